@@ -1,0 +1,141 @@
+#include "model/core/Json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kavren::json {
+
+namespace {
+
+constexpr int kMaxDepth = 512;
+
+void checkFinite(const Json& j) {
+    // Iterative: a tree handed to us may be deep.
+    std::vector<const Json*> stack{&j};
+    while (!stack.empty()) {
+        const Json* node = stack.back();
+        stack.pop_back();
+        if (node->is_number_float()) {
+            requireFinite(node->get<double>());
+        } else if (node->is_structured()) {
+            for (const auto& child : *node) stack.push_back(&child);
+        }
+    }
+}
+
+}  // namespace
+
+ReadError::ReadError(std::string path, std::string problem)
+    : std::runtime_error(path.empty() ? problem : path + ": " + problem),
+      path_(std::move(path)),
+      problem_(std::move(problem)) {}
+
+ReadError ReadError::within(std::string_view prefix) const {
+    std::string joined(prefix);
+    if (!path_.empty()) {
+        if (path_.front() != '[') joined += '.';
+        joined += path_;
+    }
+    return ReadError(std::move(joined), problem_);
+}
+
+std::string typeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "text";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::binary: return "binary data";
+        case Json::value_t::discarded: return "nothing";
+        default: return "a number";
+    }
+}
+
+void fail(std::string problem) { throw ReadError({}, std::move(problem)); }
+
+void requireObject(const Json& j) {
+    if (!j.is_object()) fail("expected an object, found " + typeName(j));
+}
+
+void requireArray(const Json& j) {
+    if (!j.is_array()) fail("expected an array, found " + typeName(j));
+}
+
+void requireFinite(double v) {
+    if (!std::isfinite(v)) throw WriteError("The project holds a number that is not finite and cannot be saved.");
+}
+
+double Codec<double>::read(const Json& j) {
+    if (!j.is_number()) fail("expected a number, found " + typeName(j));
+    return j.get<double>();
+}
+
+Json Codec<double>::write(double v) {
+    requireFinite(v);
+    return v;
+}
+
+std::int64_t Codec<std::int64_t>::read(const Json& j) {
+    if (j.is_number_integer() && !j.is_number_unsigned()) return j.get<std::int64_t>();
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            fail("integer out of range");
+        return static_cast<std::int64_t>(u);
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        // 2^63 itself is out of range; everything integral below it converts exactly.
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return static_cast<std::int64_t>(d);
+        fail("expected an integer, found " + j.dump());
+    }
+    fail("expected an integer, found " + typeName(j));
+}
+
+int Codec<int>::read(const Json& j) {
+    const auto v = Codec<std::int64_t>::read(j);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) fail("integer out of range");
+    return static_cast<int>(v);
+}
+
+bool Codec<bool>::read(const Json& j) {
+    if (!j.is_boolean()) fail("expected a boolean, found " + typeName(j));
+    return j.get<bool>();
+}
+
+std::string Codec<std::string>::read(const Json& j) {
+    if (!j.is_string()) fail("expected text, found " + typeName(j));
+    return j.get<std::string>();
+}
+
+Uuid Codec<Uuid>::read(const Json& j) {
+    const auto text = Codec<std::string>::read(j);
+    if (auto id = Uuid::parse(text)) return *id;
+    fail("not a UUID: \"" + text + "\"");
+}
+
+Json parse(std::string_view text) {
+    bool tooDeep = false;
+    const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth) tooDeep = true;
+        return true;
+    };
+    Json out;
+    try {
+        out = Json::parse(text.begin(), text.end(), limit);
+    } catch (const Json::exception& e) {
+        if (tooDeep) throw ReadError({}, "The data is nested too deeply.");
+        throw ReadError({}, std::string("The data is not valid JSON (") + e.what() + ").");
+    }
+    if (tooDeep) throw ReadError({}, "The data is nested too deeply.");
+    return out;
+}
+
+std::string serialize(const Json& j) {
+    checkFinite(j);
+    return j.dump(2, ' ', false, Json::error_handler_t::strict);
+}
+
+}  // namespace kavren::json

@@ -1,0 +1,241 @@
+#pragma once
+
+// The one JSON layer of the project file. Every record reads and writes through these helpers so
+// that the rules hold everywhere: keys sorted, optional values left out rather than null, strict
+// types on reading, enumerations as their exact raw texts, and never a NaN or infinity in a file.
+//
+// A record type T takes part by having `static T fromJson(const Json&)` and `Json toJson() const`;
+// an enumeration by a specialisation of `EnumTraits`.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "model/core/Uuid.h"
+
+namespace kavren {
+
+using Json = nlohmann::json;  // std::map objects: keys ascending at every depth
+
+namespace json {
+
+// A failed read. `path` names where it failed, e.g. "compositions[0].layers[2].opacity.value".
+class ReadError : public std::runtime_error {
+public:
+    ReadError(std::string path, std::string problem);
+    const std::string& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
+    // The same error seen from one level up: `prefix` is a key or an "[index]".
+    ReadError within(std::string_view prefix) const;
+
+private:
+    std::string path_;
+    std::string problem_;
+};
+
+// A failed write (a NaN or infinite number). Nothing is written when this is thrown.
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Specialise with `static constexpr std::array<std::pair<E, std::string_view>, N> cases`, the
+// cases in declaration order with their stored raw texts.
+template <class E>
+struct EnumTraits;
+
+template <class E>
+concept TextEnum = std::is_enum_v<E> && requires { EnumTraits<E>::cases; };
+
+template <TextEnum E>
+constexpr std::string_view rawValue(E value) {
+    for (const auto& [c, text] : EnumTraits<E>::cases)
+        if (c == value) return text;
+    return {};
+}
+
+// Exact and case-sensitive: absent for any text that is not a stored raw text.
+template <TextEnum E>
+constexpr std::optional<E> enumFromRaw(std::string_view text) {
+    for (const auto& [c, raw] : EnumTraits<E>::cases)
+        if (raw == text) return c;
+    return std::nullopt;
+}
+
+template <TextEnum E>
+constexpr auto allCases() {
+    std::array<E, EnumTraits<E>::cases.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = EnumTraits<E>::cases[i].first;
+    return out;
+}
+
+std::string typeName(const Json& j);
+[[noreturn]] void fail(std::string problem);
+void requireObject(const Json& j);
+void requireArray(const Json& j);
+// Throws WriteError for a value that no reader could read back.
+void requireFinite(double v);
+
+template <class T>
+struct Codec {
+    static T read(const Json& j) { return T::fromJson(j); }
+    static Json write(const T& v) { return v.toJson(); }
+};
+
+template <>
+struct Codec<double> {
+    static double read(const Json& j);
+    static Json write(double v);
+};
+template <>
+struct Codec<std::int64_t> {
+    static std::int64_t read(const Json& j);
+    static Json write(std::int64_t v) { return v; }
+};
+template <>
+struct Codec<int> {
+    static int read(const Json& j);
+    static Json write(int v) { return v; }
+};
+template <>
+struct Codec<bool> {
+    static bool read(const Json& j);
+    static Json write(bool v) { return v; }
+};
+template <>
+struct Codec<std::string> {
+    static std::string read(const Json& j);
+    static Json write(const std::string& v) { return v; }
+};
+template <>
+struct Codec<Uuid> {
+    static Uuid read(const Json& j);
+    static Json write(const Uuid& v) { return v.text(); }
+};
+
+template <TextEnum E>
+struct Codec<E> {
+    static E read(const Json& j) {
+        const auto text = Codec<std::string>::read(j);
+        if (auto v = enumFromRaw<E>(text)) return *v;
+        fail("unknown value \"" + text + "\"");
+    }
+    static Json write(E v) { return std::string(rawValue(v)); }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static std::vector<T> read(const Json& j) {
+        requireArray(j);
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                out.push_back(Codec<T>::read(j[i]));
+            } catch (const ReadError& e) {
+                throw e.within("[" + std::to_string(i) + "]");
+            }
+        }
+        return out;
+    }
+    static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(Codec<T>::write(item));
+        return out;
+    }
+};
+
+template <class T>
+struct Codec<std::map<std::string, T>> {
+    static std::map<std::string, T> read(const Json& j) {
+        requireObject(j);
+        std::map<std::string, T> out;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            try {
+                out.emplace(it.key(), Codec<T>::read(it.value()));
+            } catch (const ReadError& e) {
+                throw e.within(it.key());
+            }
+        }
+        return out;
+    }
+    static Json write(const std::map<std::string, T>& v) {
+        Json out = Json::object();
+        for (const auto& [k, item] : v) out[k] = Codec<T>::write(item);
+        return out;
+    }
+};
+
+// Reads any value through its codec, naming `key` in the error path.
+template <class T>
+T readAs(const Json& j, std::string_view key) {
+    try {
+        return Codec<T>::read(j);
+    } catch (const ReadError& e) {
+        throw e.within(key);
+    }
+}
+
+// The value under `key`: a missing key or null fails.
+template <class T>
+T required(const Json& obj, std::string_view key) {
+    requireObject(obj);
+    const auto it = obj.find(std::string(key));
+    if (it == obj.end() || it->is_null()) throw ReadError(std::string(key), "required key is missing");
+    return readAs<T>(*it, key);
+}
+
+// A missing key or null reads as absent; a present value of the wrong type fails.
+template <class T>
+std::optional<T> optional(const Json& obj, std::string_view key) {
+    requireObject(obj);
+    const auto it = obj.find(std::string(key));
+    if (it == obj.end() || it->is_null()) return std::nullopt;
+    return readAs<T>(*it, key);
+}
+
+// The value under `key` when present and not null, else `fallback` (for the few records whose
+// reader fills in defaults).
+template <class T>
+T valueOr(const Json& obj, std::string_view key, T fallback) {
+    auto v = optional<T>(obj, key);
+    return v ? std::move(*v) : std::move(fallback);
+}
+
+template <class T>
+void put(Json& obj, std::string_view key, const T& v) {
+    obj[std::string(key)] = Codec<T>::write(v);
+}
+
+// Absent values leave the key out; they are never written as null.
+template <class T>
+void put(Json& obj, std::string_view key, const std::optional<T>& v) {
+    if (v) obj[std::string(key)] = Codec<T>::write(*v);
+}
+
+template <class T>
+T fromJson(const Json& j) {
+    return Codec<T>::read(j);
+}
+template <class T>
+Json toJson(const T& v) {
+    return Codec<T>::write(v);
+}
+
+// Parses UTF-8 JSON text. Throws ReadError (empty path) when it is not JSON or nests deeper than
+// any document of ours can.
+Json parse(std::string_view text);
+
+// Pretty-printed text with sorted keys. Throws WriteError when the tree holds a non-finite number.
+std::string serialize(const Json& j);
+
+}  // namespace json
+}  // namespace kavren

@@ -1,0 +1,163 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "model/animation/AnimProp.h"
+#include "model/core/Json.h"
+#include "model/core/Text.h"
+
+namespace kavren {
+namespace {
+
+TEST(JsonLayer, IntegersAcceptOnlyIntegralNumbersInRange) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"plain", "42", true, 42},
+        {"negative", "-7", true, -7},
+        {"integral float", "2.0", true, 2},
+        {"exponent", "1e3", true, 1000},
+        {"max", "9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
+        {"fraction", "2.7", false, 0},
+        {"unsigned overflow", "18446744073709551615", false, 0},
+        {"just past max", "9223372036854775808", false, 0},
+        {"huge float", "1e300", false, 0},
+        {"text", "\"3\"", false, 0},
+        {"bool", "true", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json j = json::parse(c.text);
+        if (c.ok) {
+            EXPECT_EQ(json::fromJson<std::int64_t>(j), c.value);
+        } else {
+            EXPECT_THROW(json::fromJson<std::int64_t>(j), json::ReadError);
+        }
+    }
+    EXPECT_THROW(json::fromJson<int>(json::parse("4294967296")), json::ReadError);
+}
+
+TEST(JsonLayer, DoublesBooleansAndTextAreStrict) {
+    EXPECT_EQ(json::fromJson<double>(json::parse("3")), 3.0);
+    EXPECT_EQ(json::fromJson<double>(json::parse("-1.5e2")), -150.0);
+    EXPECT_THROW(json::fromJson<double>(json::parse("\"1.5\"")), json::ReadError);
+    EXPECT_THROW(json::fromJson<double>(json::parse("null")), json::ReadError);
+    EXPECT_THROW(json::fromJson<bool>(json::parse("1")), json::ReadError);
+    EXPECT_THROW(json::fromJson<bool>(json::parse("\"true\"")), json::ReadError);
+    EXPECT_THROW(json::fromJson<std::string>(json::parse("5")), json::ReadError);
+}
+
+TEST(JsonLayer, OptionalAndRequiredKeys) {
+    const Json j = json::parse(R"({"a": 1, "n": null, "s": "x"})");
+    EXPECT_EQ(json::optional<double>(j, "a"), 1.0);
+    EXPECT_EQ(json::optional<double>(j, "missing"), std::nullopt);
+    EXPECT_EQ(json::optional<double>(j, "n"), std::nullopt);
+    EXPECT_THROW(json::optional<double>(j, "s"), json::ReadError);
+    EXPECT_THROW(json::required<double>(j, "n"), json::ReadError);
+    EXPECT_THROW(json::required<double>(j, "missing"), json::ReadError);
+
+    Json out = Json::object();
+    json::put(out, "absent", std::optional<double>{});
+    json::put(out, "present", std::optional<double>{2.5});
+    EXPECT_FALSE(out.contains("absent"));
+    EXPECT_EQ(out["present"], 2.5);
+}
+
+TEST(JsonLayer, ErrorsNameTheKeyPath) {
+    const Json j = json::parse(R"({"value": 1, "keyframes": [
+        {"id": "8E0F2F4C-2C55-4A51-9B64-2D7D3F0F5E11", "time": 0, "value": 1, "interpolation": "linear",
+         "easeIn": {"influence": 16.6667, "speed": 0}, "easeOut": {"influence": 16.6667, "speed": 0}},
+        {"id": "8E0F2F4C-2C55-4A51-9B64-2D7D3F0F5E12", "time": 1, "value": 1, "interpolation": "linear",
+         "easeIn": {"influence": 16.6667, "speed": 0}, "easeOut": {"influence": "fast", "speed": 0}}]})");
+    try {
+        json::fromJson<AnimProp1>(j);
+        FAIL() << "expected a read error";
+    } catch (const json::ReadError& e) {
+        EXPECT_EQ(e.path(), "keyframes[1].easeOut.influence");
+        EXPECT_NE(std::string(e.what()).find("keyframes[1].easeOut.influence"), std::string::npos);
+    }
+}
+
+TEST(JsonLayer, EnumerationsAreExactRawTexts) {
+    EXPECT_EQ(json::fromJson<KeyInterpolation>(Json("hold")), KeyInterpolation::hold);
+    for (const char* bad : {"Ease", "HOLD", "", " linear"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(json::fromJson<KeyInterpolation>(Json(bad)), json::ReadError);
+    }
+    EXPECT_EQ(json::toJson(KeyInterpolation::ease), Json("ease"));
+}
+
+TEST(JsonLayer, NonFiniteNumbersFailTheWrite) {
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(json::toJson(AnimProp1::constant(bad)), json::WriteError);
+        Json tree = Json::object();
+        tree["deep"] = Json::array({1.0, Json::object({{"x", bad}})});
+        EXPECT_THROW(json::serialize(tree), json::WriteError);
+    }
+}
+
+TEST(JsonLayer, SerializeSortsKeysAndPrettyPrints) {
+    Json j = Json::object();
+    j["zeta"] = 1;
+    j["alpha"] = Json::object({{"b", 2}, {"a", 1}});
+    const auto text = json::serialize(j);
+    EXPECT_LT(text.find("\"alpha\""), text.find("\"zeta\""));
+    EXPECT_LT(text.find("\"a\""), text.find("\"b\""));
+    EXPECT_NE(text.find('\n'), std::string::npos);
+    EXPECT_EQ(json::parse(text), j);
+}
+
+TEST(JsonLayer, ParseRejectsBrokenAndDeepInput) {
+    EXPECT_THROW(json::parse("{\"a\": "), json::ReadError);
+    EXPECT_THROW(json::parse("not json"), json::ReadError);
+    EXPECT_THROW(json::parse(std::string(100000, '[')), json::ReadError);
+    std::string deepButValid = std::string(600, '[') + std::string(600, ']');
+    EXPECT_THROW(json::parse(deepButValid), json::ReadError);
+    std::string shallow = std::string(100, '[') + std::string(100, ']');
+    EXPECT_NO_THROW(json::parse(shallow));
+}
+
+TEST(JsonLayer, NumbersIgnoreTheProcessLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    // Any decimal-comma locale present on the machine; the test still checks the C path without one.
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(json::fromJson<double>(json::parse("1.5")), 1.5);
+    EXPECT_EQ(text::formatDouble(1.5), "1.5");
+    EXPECT_NE(json::serialize(Json(0.25)).find("0.25"), std::string::npos);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
+    const auto id = Uuid::parse("8e0f2f4c-2c55-4a51-9b64-2d7d3f0f5e11");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->text(), "8E0F2F4C-2C55-4A51-9B64-2D7D3F0F5E11");
+    EXPECT_EQ(Uuid::parse(id->text()), id);
+    for (const char* bad : {"", "8e0f2f4c2c554a519b642d7d3f0f5e11", "8e0f2f4c-2c55-4a51-9b64-2d7d3f0f5e1g",
+                            "8e0f2f4c-2c55-4a51-9b642-d7d3f0f5e11", "{8e0f2f4c-2c55-4a51-9b64-2d7d3f0f5e1}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Uuid::parse(bad));
+    }
+}
+
+TEST(Uuid, RandomIdsAreVersionFourAndDistinct) {
+    const auto a = Uuid::random(), b = Uuid::random();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.text()[14], '4');
+    EXPECT_NE(std::string("89AB").find(a.text()[19]), std::string::npos);
+}
+
+TEST(Text, TrimsTheUnicodeWhitespaceSet) {
+    EXPECT_EQ(text::trimmed(" \t\n x y \r\n"), "x y");
+    EXPECT_TRUE(text::isBlank("\u00A0\u2028\u3000\u0085\v\f"));
+    EXPECT_FALSE(text::isBlank("\u200B"));  // zero width space is a format character, not white space
+    EXPECT_EQ(text::trimmed("\u2003time\u2029"), "time");
+}
+
+}  // namespace
+}  // namespace kavren
