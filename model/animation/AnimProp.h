@@ -71,6 +71,9 @@ struct AnimProp1 {
     // Keeps the latest key's value as the static value.
     void removeAllKeys();
 
+    // The value at `time` (see evaluateProp).
+    double evaluated(double time, double seed) const;
+
     friend bool operator==(const AnimProp1&, const AnimProp1&) = default;
     static AnimProp1 fromJson(const Json& j);
     Json toJson() const;
@@ -95,6 +98,8 @@ struct AnimColor {
     bool animates() const { return r.animates() || g.animates() || b.animates() || a.animates(); }
     // Keys the channels that have keyframes when a time is given; sets the static value otherwise.
     void setColor(const RGBA& c, std::optional<double> time);
+    // The channels at `time` with seeds seed + 0.1 … + 0.4; not clamped.
+    RGBA evaluated(double time, double seed) const;
 
     friend bool operator==(const AnimColor&, const AnimColor&) = default;
     static AnimColor fromJson(const Json& j);
