@@ -27,7 +27,10 @@ std::vector<ParticleDot> simulateParticles(double time, double width, double hei
     const double first = std::max(std::floor((time - lifeSpan) * birthRate) - 1, 0.0);
     const double last = std::floor(time * birthRate) + 1;
     const double end = std::min(std::max(last, first), first + 400);
-    for (double i = first; i <= end; i += 1) {
+    // A bounded integer count: `i += 1` on a huge double index would never advance.
+    const int count = static_cast<int>(end - first) + 1;
+    for (int step = 0; step < count; ++step) {
+        const double i = first + step;
         const double birth = i / birthRate;
         const double age = time - birth;
         if (!(age >= 0 && age <= lifeSpan)) continue;
@@ -40,6 +43,7 @@ std::vector<ParticleDot> simulateParticles(double time, double width, double hei
         const double shrunk = (age * (-0.35) / lifeSpan + 1) * size;
         const double radius = shrunk >= 0.5 ? shrunk : 0.5;
         const double fade = 1 - age / lifeSpan;
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) continue;
         dots.push_back({x, y, radius, fade >= 0 ? fade : 0});
     }
     return dots;

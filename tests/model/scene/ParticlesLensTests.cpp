@@ -22,6 +22,17 @@ TEST(Particles, NoEmissionCases) {
     EXPECT_TRUE(emit(std::nan(""), 10, 1).empty());
 }
 
+TEST(Particles, HugeTimesStayBoundedAndFinite) {
+    // At 1e17 s adding 1 to the index no longer changes it; the walk must still end.
+    const auto dots = emit(1e17, 50, 1e16);
+    EXPECT_LE(dots.size(), 401u);
+    EXPECT_TRUE(simulateParticles(1, 200, 100, 10, 1, INFINITY, 0, 30, 4, 0.5, 0.5, 0).empty() ||
+                std::isfinite(simulateParticles(1, 200, 100, 10, 1, INFINITY, 0, 30, 4, 0.5, 0.5, 0)[0].x));
+    for (const auto& d : simulateParticles(1, 200, 100, 10, 1, 1e308, 1e308, 30, 4, 0.5, 0.5, 0)) {
+        EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y));
+    }
+}
+
 TEST(Particles, NewbornSitsAtTheOrigin) {
     const auto dots = emit(0, 10, 1);
     ASSERT_EQ(dots.size(), 1u);
