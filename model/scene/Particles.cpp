@@ -28,7 +28,7 @@ std::vector<ParticleDot> simulateParticles(double time, double width, double hei
     const double last = std::floor(time * birthRate) + 1;
     const double end = std::min(std::max(last, first), first + 400);
     // A bounded integer count: `i += 1` on a huge double index would never advance.
-    const int count = static_cast<int>(end - first) + 1;
+    const int count = static_cast<int>(std::min(end - first, 400.0)) + 1;
     for (int step = 0; step < count; ++step) {
         const double i = first + step;
         const double birth = i / birthRate;
