@@ -1,0 +1,104 @@
+#include "model/project/CameraLightSettings.h"
+
+namespace kavren {
+
+std::string_view title(CameraNodeType type) {
+    switch (type) {
+        case CameraNodeType::oneNode: return "One-Node";
+        case CameraNodeType::twoNode: return "Two-Node";
+    }
+    return {};
+}
+
+std::string_view title(LightType type) {
+    switch (type) {
+        case LightType::parallel: return "Parallel";
+        case LightType::spot: return "Spot";
+        case LightType::point: return "Point";
+        case LightType::ambient: return "Ambient";
+    }
+    return {};
+}
+
+CameraSettings::CameraSettings(CameraNodeType nodeType_, double zoom_, double focalLength_, double focusDistance_,
+                               double compWidth, double compHeight)
+    : nodeType(nodeType_),
+      zoom(AnimProp1::constant(zoom_)),
+      focalLength(AnimProp1::constant(focalLength_)),
+      focusDistance(AnimProp1::constant(focusDistance_)),
+      pointOfInterestX(AnimProp1::constant(compWidth * 0.5)),
+      pointOfInterestY(AnimProp1::constant(compHeight * 0.5)),
+      pointOfInterestZ(AnimProp1::constant(0)) {}
+
+CameraSettings CameraSettings::fromJson(const Json& j) {
+    CameraSettings c;
+    c.nodeType = json::required<CameraNodeType>(j, "nodeType");
+    c.zoom = json::required<AnimProp1>(j, "zoom");
+    c.focalLength = json::required<AnimProp1>(j, "focalLength");
+    c.focusDistance = json::required<AnimProp1>(j, "focusDistance");
+    c.aperture = json::required<AnimProp1>(j, "aperture");
+    c.depthOfField = json::required<bool>(j, "depthOfField");
+    c.pointOfInterestX = json::required<AnimProp1>(j, "pointOfInterestX");
+    c.pointOfInterestY = json::required<AnimProp1>(j, "pointOfInterestY");
+    c.pointOfInterestZ = json::required<AnimProp1>(j, "pointOfInterestZ");
+    return c;
+}
+
+Json CameraSettings::toJson() const {
+    Json j = Json::object();
+    json::put(j, "nodeType", nodeType);
+    json::put(j, "zoom", zoom);
+    json::put(j, "focalLength", focalLength);
+    json::put(j, "focusDistance", focusDistance);
+    json::put(j, "aperture", aperture);
+    json::put(j, "depthOfField", depthOfField);
+    json::put(j, "pointOfInterestX", pointOfInterestX);
+    json::put(j, "pointOfInterestY", pointOfInterestY);
+    json::put(j, "pointOfInterestZ", pointOfInterestZ);
+    return j;
+}
+
+LightSettings::LightSettings(LightType lightType_, const RGBA& color_, double intensity_, double compWidth,
+                             double compHeight, bool castsShadows_)
+    : lightType(lightType_),
+      color(color_),
+      intensity(AnimProp1::constant(intensity_)),
+      coneAngle(AnimProp1::constant(lightType_ == LightType::spot ? 40 : 90)),
+      coneFeather(AnimProp1::constant(50)),
+      falloff(AnimProp1::constant(0)),
+      pointOfInterestX(AnimProp1::constant(compWidth * 0.5)),
+      pointOfInterestY(AnimProp1::constant(compHeight * 0.5)),
+      pointOfInterestZ(AnimProp1::constant(0)),
+      castsShadows(castsShadows_) {}
+
+LightSettings LightSettings::fromJson(const Json& j) {
+    LightSettings l;
+    l.lightType = json::required<LightType>(j, "lightType");
+    l.color = json::required<RGBA>(j, "color");
+    l.intensity = json::required<AnimProp1>(j, "intensity");
+    l.coneAngle = json::required<AnimProp1>(j, "coneAngle");
+    l.coneFeather = json::required<AnimProp1>(j, "coneFeather");
+    l.falloff = json::required<AnimProp1>(j, "falloff");
+    l.pointOfInterestX = json::required<AnimProp1>(j, "pointOfInterestX");
+    l.pointOfInterestY = json::required<AnimProp1>(j, "pointOfInterestY");
+    l.pointOfInterestZ = json::required<AnimProp1>(j, "pointOfInterestZ");
+    l.castsShadows = json::optional<bool>(j, "castsShadows");
+    return l;
+}
+
+Json LightSettings::toJson() const {
+    Json j = Json::object();
+    json::put(j, "lightType", lightType);
+    json::put(j, "color", color);
+    json::put(j, "intensity", intensity);
+    json::put(j, "coneAngle", coneAngle);
+    json::put(j, "coneFeather", coneFeather);
+    json::put(j, "falloff", falloff);
+    json::put(j, "pointOfInterestX", pointOfInterestX);
+    json::put(j, "pointOfInterestY", pointOfInterestY);
+    json::put(j, "pointOfInterestZ", pointOfInterestZ);
+    json::put(j, "castsShadows", castsShadows);
+    return j;
+}
+
+}  // namespace kavren

@@ -1,0 +1,83 @@
+#include "model/project/ShapeContent.h"
+
+#include <utility>
+
+namespace kavren {
+
+ShapeItem ShapeItem::fromJson(const Json& j) {
+    ShapeItem item;
+    item.id = json::required<Uuid>(j, "id");
+    item.kind = json::required<ShapeItemKind>(j, "kind");
+    item.width = json::required<double>(j, "width");
+    item.height = json::required<double>(j, "height");
+    item.cornerRadius = json::required<double>(j, "cornerRadius");
+    item.points = json::required<std::vector<MaskPoint>>(j, "points");
+    item.originX = json::optional<double>(j, "originX");
+    item.originY = json::optional<double>(j, "originY");
+    return item;
+}
+
+Json ShapeItem::toJson() const {
+    Json j = Json::object();
+    json::put(j, "id", id);
+    json::put(j, "kind", kind);
+    json::put(j, "width", width);
+    json::put(j, "height", height);
+    json::put(j, "cornerRadius", cornerRadius);
+    json::put(j, "points", points);
+    json::put(j, "originX", originX);
+    json::put(j, "originY", originY);
+    return j;
+}
+
+ShapeContent::ShapeContent(std::vector<ShapeItem> items_, bool fillEnabled_, const RGBA& fill_, bool strokeEnabled_,
+                           const RGBA& stroke_, double strokeWidth_, bool repeaterEnabled_)
+    : items(std::move(items_)),
+      fillEnabled(fillEnabled_),
+      fill(fill_),
+      strokeEnabled(strokeEnabled_),
+      stroke(stroke_),
+      strokeWidth(AnimProp1::constant(strokeWidth_)),
+      repeaterEnabled(repeaterEnabled_) {}
+
+ShapeContent ShapeContent::fromJson(const Json& j) {
+    ShapeContent c;
+    c.items = json::required<std::vector<ShapeItem>>(j, "items");
+    c.fillEnabled = json::required<bool>(j, "fillEnabled");
+    c.fill = json::required<AnimColor>(j, "fill");
+    c.strokeEnabled = json::required<bool>(j, "strokeEnabled");
+    c.stroke = json::required<AnimColor>(j, "stroke");
+    c.strokeWidth = json::required<AnimProp1>(j, "strokeWidth");
+    c.trimStart = json::required<AnimProp1>(j, "trimStart");
+    c.trimEnd = json::required<AnimProp1>(j, "trimEnd");
+    c.trimOffset = json::required<AnimProp1>(j, "trimOffset");
+    c.repeaterEnabled = json::required<bool>(j, "repeaterEnabled");
+    c.repeaterCopies = json::required<AnimProp1>(j, "repeaterCopies");
+    c.repeaterOffsetX = json::required<AnimProp1>(j, "repeaterOffsetX");
+    c.repeaterOffsetY = json::required<AnimProp1>(j, "repeaterOffsetY");
+    c.repeaterRotation = json::required<AnimProp1>(j, "repeaterRotation");
+    c.repeaterScale = json::required<AnimProp1>(j, "repeaterScale");
+    return c;
+}
+
+Json ShapeContent::toJson() const {
+    Json j = Json::object();
+    json::put(j, "items", items);
+    json::put(j, "fillEnabled", fillEnabled);
+    json::put(j, "fill", fill);
+    json::put(j, "strokeEnabled", strokeEnabled);
+    json::put(j, "stroke", stroke);
+    json::put(j, "strokeWidth", strokeWidth);
+    json::put(j, "trimStart", trimStart);
+    json::put(j, "trimEnd", trimEnd);
+    json::put(j, "trimOffset", trimOffset);
+    json::put(j, "repeaterEnabled", repeaterEnabled);
+    json::put(j, "repeaterCopies", repeaterCopies);
+    json::put(j, "repeaterOffsetX", repeaterOffsetX);
+    json::put(j, "repeaterOffsetY", repeaterOffsetY);
+    json::put(j, "repeaterRotation", repeaterRotation);
+    json::put(j, "repeaterScale", repeaterScale);
+    return j;
+}
+
+}  // namespace kavren
