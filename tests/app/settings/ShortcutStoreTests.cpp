@@ -408,3 +408,21 @@ TEST(ShortcutStore, SignalsFollowEveryChange) {
 
 }  // namespace
 }  // namespace kavren
+
+namespace kavren {
+namespace {
+
+TEST(ShortcutStore, OneSharedStoreOverTheUserSettingsFile) {
+    // The test main points the user's configuration folder at a temporary folder.
+    ShortcutStore& store = ShortcutStore::shared();
+    EXPECT_EQ(&store, &ShortcutStore::shared());
+    store.clear(CommandID::newShape);
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kavren/KavrenVFX.conf";
+    QSettings written(file, QSettings::IniFormat);
+    const Json doc = json::parse(written.value("KavrenVFX.shortcuts").toString().toStdString());
+    EXPECT_EQ(doc.at("cleared"), Json::array({"newShape"}));
+    store.resetToDefaults();
+}
+
+}  // namespace
+}  // namespace kavren
