@@ -1,0 +1,118 @@
+#include "app/settings/KeyChord.h"
+
+#include <array>
+#include <utility>
+
+#include <QString>
+#include <QTextBoundaryFinder>
+
+#include "model/core/Text.h"
+
+namespace kavren {
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string toStdString(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+constexpr std::array<std::pair<std::uint16_t, std::string_view>, 13> kNamedCodes{{
+    {30, "rightbracket"},
+    {33, "leftbracket"},
+    {49, "space"},
+    {50, "grave"},
+    {51, "delete"},
+    {82, "numpad0"},
+    {101, "f9"},
+    {115, "home"},
+    {116, "pageup"},
+    {119, "end"},
+    {121, "pagedown"},
+    {123, "left"},
+    {124, "right"},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kLabels{{
+    {"space", "Space"},
+    {"left", "\u2190"},
+    {"right", "\u2192"},
+    {"home", "Home"},
+    {"end", "End"},
+    {"pageup", "Page Up"},
+    {"pagedown", "Page Down"},
+    {"f9", "F9"},
+    {"numpad0", "Num 0"},
+    {"grave", "~"},
+    {"delete", "Delete"},
+    {"leftbracket", "["},
+    {"rightbracket", "]"},
+    {",", ","},
+}};
+
+}  // namespace
+
+std::string lowercasedText(std::string_view text) { return toStdString(toQString(text).toLower()); }
+
+std::string uppercasedText(std::string_view text) { return toStdString(toQString(text).toUpper()); }
+
+bool isSingleCharacter(std::string_view text) {
+    if (text.empty()) return false;
+    const QString q = toQString(text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, q);
+    return finder.toNextBoundary() == q.size();
+}
+
+std::string KeyChord::tokenLabel() const {
+    for (const auto& [name, label] : kLabels)
+        if (token == name) return std::string(label);
+    return uppercasedText(token);
+}
+
+std::string KeyChord::display() const {
+    std::string out;
+    if (control) out += "\u2303";
+    if (option) out += "\u2325";
+    if (shift) out += "\u21E7";
+    if (command) out += "\u2318";
+    return out + tokenLabel();
+}
+
+std::string KeyChord::tokenFor(std::uint16_t code, std::string_view characters) {
+    for (const auto& [c, name] : kNamedCodes)
+        if (c == code) return std::string(name);
+    const std::string lower = lowercasedText(characters);
+    const std::string_view bare = text::trimmed(lower);
+    if (isSingleCharacter(bare)) return std::string(bare);
+    // Whitespace-only characters (Return, Tab) trim to nothing and are kept as they came.
+    if (!characters.empty()) return lower;
+    return "key" + std::to_string(code);
+}
+
+KeyChord KeyChord::fromJson(const Json& j) {
+    KeyChord c;
+    c.token = json::required<std::string>(j, "token");
+    const auto code = json::required<std::int64_t>(j, "keyCode");
+    if (code < 0 || code > 0xFFFF) throw json::ReadError("keyCode", "key code out of range");
+    c.keyCode = static_cast<std::uint16_t>(code);
+    c.command = json::required<bool>(j, "command");
+    c.shift = json::required<bool>(j, "shift");
+    c.option = json::required<bool>(j, "option");
+    c.control = json::required<bool>(j, "control");
+    return c;
+}
+
+Json KeyChord::toJson() const {
+    Json j = Json::object();
+    json::put(j, "token", token);
+    json::put(j, "keyCode", static_cast<std::int64_t>(keyCode));
+    json::put(j, "command", command);
+    json::put(j, "shift", shift);
+    json::put(j, "option", option);
+    json::put(j, "control", control);
+    return j;
+}
+
+}  // namespace kavren

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <QObject>
+#include <QSettings>
+
+#include "app/settings/CommandID.h"
+#include "app/settings/KeyChord.h"
+
+namespace kavren {
+
+// The single owner of the keyboard bindings: the built-in chords (DefaultBindings.h), the user's
+// overrides and cleared commands, named presets, and the state with which the shortcut editor
+// records a new chord and resolves a clash.
+//
+// A command's effective chord is none when it is cleared, else its override, else its built-in
+// chord. Maps and sets are keyed by command raw value; keys naming no command are kept and written
+// back but never consulted.
+//
+// Stored documents (compact JSON text in the settings): "KavrenVFX.shortcuts" holds
+// {"overrides": {raw: chord}, "cleared": [raw]}, both members required; "KavrenVFX.shortcutPresets"
+// holds {name: {raw: chord}}. A document that does not read completely is ignored whole and left
+// stored until the next write replaces it. Loading writes nothing.
+class ShortcutStore : public QObject {
+    Q_OBJECT
+
+public:
+    using ChordMap = std::map<std::string, KeyChord>;
+    using PresetMap = std::map<std::string, ChordMap>;
+
+    static constexpr std::string_view bindingKey = "KavrenVFX.shortcuts";
+    static constexpr std::string_view presetKey = "KavrenVFX.shortcutPresets";
+    static constexpr std::uint16_t escapeKeyCode = 53;
+
+    // The store of the process over the user's settings file, built on first use and never released.
+    static ShortcutStore& shared();
+
+    // A store over the given settings, loaded at once.
+    explicit ShortcutStore(std::unique_ptr<QSettings> settings, QObject* parent = nullptr);
+    ~ShortcutStore() override;
+
+    // The effective chord of a command.
+    std::optional<KeyChord> chord(CommandID id) const;
+
+    // The command a key-down means, walking the commands in declaration order; the first match wins.
+    // `flagsRaw` is read only at its Shift, Control, Option and Command bits (KeyEventTranslation.h).
+    // A one-character token matches the event's characters (both lowercased); any other token
+    // matches the key code. Failing that, the left and right arrows without Command and Option step
+    // back and forward, when the walk reaches those commands and they have a chord.
+    std::optional<CommandID> match(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw) const;
+
+    // Binds `chord` to `id`. When another command (the first in declaration order) already has
+    // that chord: without `replace`, nothing is bound or written, the clash is held in `conflict`
+    // and `pending` with `recording` set to `id`, and the other command is returned; with
+    // `replace`, the other command is cleared and the binding goes ahead. A binding ends any
+    // recording and is written at once. Returns the clashing command, or nothing when bound.
+    std::optional<CommandID> assign(CommandID id, const KeyChord& chord, bool replace);
+
+    // Removes the command's binding, built-in chord included, and writes at once.
+    void clear(CommandID id);
+
+    // Saves the effective chord of every bound command under `presetName` trimmed (a blank name
+    // does nothing), replacing a preset of that name, and writes the presets document.
+    void savePreset();
+    // Makes the named preset (looked up exactly) the whole binding set: its chords become the
+    // overrides and every command it does not bind is cleared. An unknown name changes nothing.
+    void loadPreset(std::string_view name);
+
+    // Back to the built-in bindings: no overrides, nothing cleared. Presets stay.
+    void resetToDefaults();
+
+    // Writes the bindings document and announces bindingsChanged. Returns false when it could not
+    // be written; the stored document then stays as it was and the in-memory state stays changed.
+    bool persist();
+
+    // The chord a key press records: its token, its key code and its four modifier flags.
+    static KeyChord chordForKeyPress(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw);
+    // A key-down while a command is being recorded: Escape cancels the recording, any other key
+    // (Delete included) is assigned to the recorded command without replacing. Returns false, doing
+    // nothing, when nothing is being recorded.
+    bool recordKeyPress(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw);
+    // Ends a recording and forgets a held clash.
+    void cancelRecording();
+
+    const ChordMap& overrides() const { return overrides_; }
+    const std::set<std::string>& cleared() const { return cleared_; }
+    const PresetMap& presets() const { return presets_; }
+    std::optional<CommandID> recording() const { return recording_; }
+    std::optional<CommandID> conflict() const { return conflict_; }
+    const std::optional<KeyChord>& pending() const { return pending_; }
+    const std::string& search() const { return search_; }
+    const std::string& presetName() const { return presetName_; }
+
+    // Starts (or, with nothing, stops) recording a chord for a command.
+    void setRecording(std::optional<CommandID> id);
+    void setSearch(std::string text);
+    void setPresetName(std::string name);
+
+signals:
+    void bindingsChanged();
+    void presetsChanged();
+    void recordingChanged();
+    void searchChanged();
+    void presetNameChanged();
+
+private:
+    bool writePresets();
+    void setCapture(std::optional<CommandID> recording, std::optional<CommandID> conflict,
+                    std::optional<KeyChord> pending);
+
+    std::unique_ptr<QSettings> settings_;
+    ChordMap overrides_;
+    std::set<std::string> cleared_;
+    PresetMap presets_;
+    std::optional<CommandID> recording_;
+    std::optional<CommandID> conflict_;
+    std::optional<KeyChord> pending_;
+    std::string search_;
+    std::string presetName_ = "My Shortcuts";
+};
+
+}  // namespace kavren

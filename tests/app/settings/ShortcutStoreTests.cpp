@@ -1,0 +1,428 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestSettings.h"
+#include "app/settings/DefaultBindings.h"
+#include "app/settings/KeyEventTranslation.h"
+#include "app/settings/ShortcutStore.h"
+
+namespace kavren {
+namespace {
+
+using kavren::testing::TestSettings;
+
+constexpr auto kShift = modifierBits::shift;
+constexpr auto kCommand = modifierBits::command;
+constexpr auto kOption = modifierBits::option;
+constexpr auto kControl = modifierBits::control;
+constexpr std::uint64_t kCapsLock = 0x10000;
+constexpr std::uint64_t kFunction = 0x800000;
+
+const char* kBindings = "KavrenVFX.shortcuts";
+const char* kPresets = "KavrenVFX.shortcutPresets";
+
+KeyChord cmd(const char* token, std::uint16_t code) { return {token, code, true, false, false, false}; }
+
+std::string raw(CommandID id) { return std::string(json::rawValue(id)); }
+
+TEST(ShortcutStore, WithNothingStoredTheBuiltInChordsApply) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    EXPECT_EQ(store.chord(CommandID::save), cmd("s", 1));
+    EXPECT_EQ(store.chord(CommandID::newShape), std::nullopt);
+    for (const auto id : allCommands()) EXPECT_EQ(store.chord(id), defaultChord(id)) << raw(id);
+    EXPECT_TRUE(store.overrides().empty());
+    EXPECT_TRUE(store.cleared().empty());
+    EXPECT_TRUE(store.presets().empty());
+    EXPECT_EQ(store.presetName(), "My Shortcuts");
+    EXPECT_EQ(store.search(), "");
+    EXPECT_EQ(store.recording(), std::nullopt);
+    EXPECT_EQ(settings.text(kBindings), "<absent>");
+    EXPECT_EQ(settings.text(kPresets), "<absent>");
+}
+
+TEST(ShortcutStore, MatchingKeyPresses) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    struct Case {
+        const char* name;
+        std::uint16_t code;
+        const char* characters;
+        std::uint64_t flags;
+        std::optional<CommandID> expected;
+    };
+    const Case cases[] = {
+        {"command s saves", 1, "s", kCommand, CommandID::save},
+        {"caps lock is ignored", 1, "s", kCommand | kCapsLock, CommandID::save},
+        {"function and other bits are ignored", 1, "s", kCommand | kFunction | 0x3, CommandID::save},
+        {"shift changes the chord", 1, "S", kCommand | kShift, std::nullopt},
+        {"plain s reveals scale", 1, "s", 0, CommandID::revealScale},
+        {"uppercase characters with shift and option", 1, "S", kShift | kOption, CommandID::keyScale},
+        {"letters match by characters, not by code", 99, "s", kCommand, CommandID::save},
+        {"a letter key typing another letter", 1, "d", kCommand, CommandID::duplicate},
+        {"named tokens match by code", 49, "", 0, CommandID::play},
+        {"named token ignores characters", 49, "x", 0, CommandID::play},
+        {"control is part of the chord", 1, "s", kCommand | kControl, std::nullopt},
+        {"plain t reveals opacity", 17, "t", 0, CommandID::revealOpacity},
+        {"command t is the type tool", 17, "t", kCommand, CommandID::typeTool},
+        {"grave maximizes", 50, "`", 0, CommandID::maximizePanel},
+        {"delete deletes the layer", 51, "\x7f", 0, CommandID::deleteLayer},
+        {"keypad zero", 82, "0", modifierBits::numericPad, CommandID::ramPreview},
+        {"main-row zero is nothing", 29, "0", 0, std::nullopt},
+        {"left arrow steps back", 123, "", 0, CommandID::stepBack},
+        {"left arrow with shift steps back", 123, "", kShift, CommandID::stepBack},
+        {"left arrow with control steps back", 123, "", kControl, CommandID::stepBack},
+        {"left arrow with option is nothing", 123, "", kOption, std::nullopt},
+        {"left arrow with command is nothing", 123, "", kCommand, std::nullopt},
+        {"right arrow steps forward", 124, "", 0, CommandID::stepForward},
+        {"right arrow with shift and control", 124, "", kShift | kControl, CommandID::stepForward},
+        {"page up steps back", 116, "", 0, CommandID::stepBack},
+        {"unbound key", 7, "x", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.match(c.code, c.characters, c.flags), c.expected);
+    }
+}
+
+TEST(ShortcutStore, ArrowFallbacksFollowTheWalk) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    const KeyChord left{"left", 123};
+    const KeyChord right{"right", 124};
+
+    // An earlier command bound to the left arrow wins over the fallback.
+    store.assign(CommandID::previousKeyframe, left, false);
+    EXPECT_EQ(store.match(123, "", 0), CommandID::previousKeyframe);
+
+    // A later command bound to the plain right arrow is never reached while stepForward has a chord.
+    store.assign(CommandID::goToStart, right, false);
+    EXPECT_EQ(store.match(124, "", 0), CommandID::stepForward);
+    // With command held the fallback does not answer, so a later chord is reached.
+    store.assign(CommandID::goToEnd, KeyChord{"right", 124, true}, false);
+    EXPECT_EQ(store.match(124, "", kCommand), CommandID::goToEnd);
+
+    // Without a chord for stepBack there is no fallback.
+    store.clear(CommandID::previousKeyframe);
+    store.clear(CommandID::stepBack);
+    EXPECT_EQ(store.match(123, "", 0), std::nullopt);
+    EXPECT_EQ(store.match(116, "", 0), std::nullopt);
+}
+
+TEST(ShortcutStore, ShiftedLetterMatchesItsLowercaseToken) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    store.assign(CommandID::newShape, KeyChord{"q", 12, true, true}, false);
+    EXPECT_EQ(store.match(12, "Q", kCommand | kShift), CommandID::newShape);
+    // An uppercase token, as a hand-written document might hold, matches too.
+    store.assign(CommandID::newParticle, KeyChord{"W", 13, true, true}, false);
+    EXPECT_EQ(store.match(13, "w", kCommand | kShift), CommandID::newParticle);
+}
+
+TEST(ShortcutStore, AssignWithClashHoldsItWithoutWriting) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    int bindingSignals = 0;
+    QObject::connect(&store, &ShortcutStore::bindingsChanged, [&] { ++bindingSignals; });
+
+    const KeyChord commandD = cmd("d", 2);
+    store.setRecording(CommandID::undo);
+    EXPECT_EQ(store.assign(CommandID::undo, commandD, false), CommandID::duplicate);
+    EXPECT_EQ(store.conflict(), CommandID::duplicate);
+    EXPECT_EQ(store.pending(), commandD);
+    EXPECT_EQ(store.recording(), CommandID::undo);
+    EXPECT_EQ(store.chord(CommandID::undo), cmd("z", 6));
+    EXPECT_EQ(store.chord(CommandID::duplicate), commandD);
+    EXPECT_TRUE(store.overrides().empty());
+    EXPECT_EQ(settings.text(kBindings), "<absent>");
+    EXPECT_EQ(bindingSignals, 0);
+
+    // Replace: the other command loses its chord, built-in or not.
+    EXPECT_EQ(store.assign(*store.recording(), *store.pending(), true), std::nullopt);
+    EXPECT_EQ(store.chord(CommandID::duplicate), std::nullopt);
+    EXPECT_EQ(store.chord(CommandID::undo), commandD);
+    EXPECT_EQ(store.recording(), std::nullopt);
+    EXPECT_EQ(store.conflict(), std::nullopt);
+    EXPECT_EQ(store.pending(), std::nullopt);
+    EXPECT_EQ(store.cleared(), std::set<std::string>{"duplicate"});
+    EXPECT_EQ(bindingSignals, 1);
+    EXPECT_NE(settings.text(kBindings), "<absent>");
+    EXPECT_EQ(store.match(2, "d", kCommand), CommandID::undo);
+}
+
+TEST(ShortcutStore, AssignWithoutClash) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    // The command's own chord is no clash, and is stored as an override all the same.
+    EXPECT_EQ(store.assign(CommandID::save, cmd("s", 1), false), std::nullopt);
+    EXPECT_EQ(store.overrides().at("save"), cmd("s", 1));
+
+    // Every built-in chord recorded for its own command reports no clash.
+    for (const auto& [id, chord] : defaultBindings()) EXPECT_EQ(store.assign(id, chord, false), std::nullopt) << raw(id);
+
+    const KeyChord f5{"\xEF\x9C\x88", 96};
+    EXPECT_EQ(store.assign(CommandID::newShape, f5, false), std::nullopt);
+    EXPECT_EQ(store.chord(CommandID::newShape), f5);
+    EXPECT_EQ(store.match(96, "\xEF\x9C\x88", 0), CommandID::newShape);
+}
+
+TEST(ShortcutStore, ClearAndReassign) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    store.clear(CommandID::play);
+    EXPECT_EQ(store.chord(CommandID::play), std::nullopt);
+    EXPECT_EQ(store.match(49, " ", 0), std::nullopt);
+    EXPECT_EQ(store.cleared().count("play"), 1u);
+
+    // The cleared chord is free: assigning it elsewhere is no clash.
+    EXPECT_EQ(store.assign(CommandID::ramPreview, KeyChord{"space", 49}, false), std::nullopt);
+    EXPECT_EQ(store.match(49, " ", 0), CommandID::ramPreview);
+
+    store.assign(CommandID::play, KeyChord{"p", 35, false, false, false, true}, false);
+    EXPECT_EQ(store.cleared().count("play"), 0u);
+    EXPECT_EQ(store.chord(CommandID::play), (KeyChord{"p", 35, false, false, false, true}));
+
+    store.clear(CommandID::play);
+    EXPECT_EQ(store.overrides().count("play"), 0u);
+}
+
+TEST(ShortcutStore, RecordingKeyPresses) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    EXPECT_FALSE(store.recordKeyPress(1, "s", kCommand));
+
+    // Escape always cancels; it can never become a chord.
+    store.setRecording(CommandID::newShape);
+    EXPECT_TRUE(store.recordKeyPress(ShortcutStore::escapeKeyCode, "\x1b", 0));
+    EXPECT_EQ(store.recording(), std::nullopt);
+    EXPECT_EQ(store.chord(CommandID::newShape), std::nullopt);
+
+    // Delete is recorded like any other key.
+    store.setRecording(CommandID::newShape);
+    EXPECT_TRUE(store.recordKeyPress(51, "\x7f", kCommand));
+    EXPECT_EQ(store.chord(CommandID::newShape), (KeyChord{"delete", 51, true}));
+
+    // A clash holds; a new key in the clash state is a new attempt for the same command.
+    store.setRecording(CommandID::newParticle);
+    EXPECT_TRUE(store.recordKeyPress(1, "S", kCommand));
+    EXPECT_EQ(store.conflict(), CommandID::save);
+    EXPECT_EQ(store.recording(), CommandID::newParticle);
+    EXPECT_TRUE(store.recordKeyPress(122, "", kCommand | kShift));
+    EXPECT_EQ(store.chord(CommandID::newParticle), (KeyChord{"key122", 122, true, true}));
+    EXPECT_EQ(store.conflict(), std::nullopt);
+    EXPECT_EQ(store.recording(), std::nullopt);
+}
+
+TEST(ShortcutStore, Presets) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    store.clear(CommandID::play);
+    store.assign(CommandID::newShape, cmd("e", 14), false);
+
+    store.setPresetName("  \n ");
+    store.savePreset();
+    EXPECT_TRUE(store.presets().empty());
+    EXPECT_EQ(settings.text(kPresets), "<absent>");
+
+    store.setPresetName(" \tMine\n");
+    store.savePreset();
+    ASSERT_EQ(store.presets().count("Mine"), 1u);
+    const auto& mine = store.presets().at("Mine");
+    EXPECT_EQ(mine.size(), 61u);  // 61 built-in, minus play, plus newShape
+    EXPECT_EQ(mine.count("play"), 0u);
+    EXPECT_EQ(mine.at("newShape"), cmd("e", 14));
+    EXPECT_EQ(mine.at("save"), cmd("s", 1));
+    EXPECT_EQ(mine.count("newParticle"), 0u);
+    EXPECT_NE(settings.text(kPresets), "<absent>");
+
+    // Back to the built-in set; presets stay.
+    store.resetToDefaults();
+    EXPECT_EQ(store.chord(CommandID::play), (KeyChord{"space", 49}));
+    EXPECT_EQ(store.presets().size(), 1u);
+
+    // Loading makes the preset the whole set: play stays unbound although it has a built-in chord.
+    store.loadPreset("Mine");
+    EXPECT_EQ(store.chord(CommandID::play), std::nullopt);
+    EXPECT_EQ(store.chord(CommandID::newShape), cmd("e", 14));
+    EXPECT_EQ(store.chord(CommandID::newParticle), std::nullopt);
+    for (const auto id : allCommands()) {
+        const auto it = mine.find(raw(id));
+        EXPECT_EQ(store.chord(id), it == mine.end() ? std::nullopt : std::optional<KeyChord>(it->second)) << raw(id);
+    }
+
+    // Unknown names, and names that only match after trimming, change and write nothing.
+    const std::string before = settings.text(kBindings);
+    store.resetToDefaults();
+    const std::string afterReset = settings.text(kBindings);
+    EXPECT_NE(before, afterReset);
+    store.loadPreset("mine");
+    store.loadPreset(" Mine");
+    EXPECT_EQ(settings.text(kBindings), afterReset);
+    EXPECT_EQ(store.chord(CommandID::play), (KeyChord{"space", 49}));
+
+    // Saving under the same name replaces.
+    store.setPresetName("Mine");
+    store.savePreset();
+    EXPECT_EQ(store.presets().at("Mine").size(), 61u);
+    EXPECT_EQ(store.presets().at("Mine").count("play"), 1u);
+}
+
+TEST(ShortcutStore, LoadingAPresetKeepsTheRecordingState) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    store.savePreset();
+    store.setRecording(CommandID::undo);
+    store.assign(CommandID::undo, cmd("d", 2), false);
+    store.loadPreset("My Shortcuts");
+    EXPECT_EQ(store.recording(), CommandID::undo);
+    EXPECT_EQ(store.conflict(), CommandID::duplicate);
+}
+
+TEST(ShortcutStore, BindingsAndPresetsPersistThroughTheSettings) {
+    TestSettings settings;
+    const KeyChord odd{"\"\\\r", 36, false, true, false, true};  // quotes, backslash and a return
+    const KeyChord wide{"\xC3\xA9", kUnplacedKeyCode, true};
+    {
+        ShortcutStore store(settings.open());
+        store.assign(CommandID::newShape, odd, false);
+        store.assign(CommandID::newParticle, wide, false);
+        store.clear(CommandID::save);
+        store.setPresetName("Ünïcode preset");
+        store.savePreset();
+    }
+    ShortcutStore again(settings.open());
+    EXPECT_EQ(again.chord(CommandID::newShape), odd);
+    EXPECT_EQ(again.chord(CommandID::newParticle), wide);
+    EXPECT_EQ(again.chord(CommandID::save), std::nullopt);
+    ASSERT_EQ(again.presets().count("Ünïcode preset"), 1u);
+    EXPECT_EQ(again.presets().at("Ünïcode preset").at("newShape"), odd);
+    EXPECT_EQ(again.presetName(), "My Shortcuts");
+
+    // The stored text is the JSON document itself.
+    const Json doc = json::parse(settings.text(kBindings));
+    EXPECT_EQ(doc.at("cleared"), Json::array({"save"}));
+    EXPECT_EQ(KeyChord::fromJson(doc.at("overrides").at("newShape")), odd);
+}
+
+TEST(ShortcutStore, ReadsDocumentsWrittenByEarlierVersions) {
+    TestSettings settings;
+    settings.put(kBindings, QString::fromUtf8(R"({"cleared":["play","notACommand"],"overrides":{
+        "save":{"control":false,"keyCode":1,"option":true,"command":true,"shift":false,"token":"s"},
+        "play":{"token":"p","keyCode":35,"command":false,"shift":false,"option":false,"control":false},
+        "gone":{"token":"g","keyCode":5,"command":false,"shift":false,"option":false,"control":false}}})"));
+    settings.put(kPresets, QString::fromUtf8(R"({"Studio":{"undo":{"token":"z","keyCode":6,"command":false,
+        "shift":false,"option":true,"control":false}}})"));
+    ShortcutStore store(settings.open());
+    EXPECT_EQ(store.chord(CommandID::save), (KeyChord{"s", 1, true, false, true}));
+    // Both an override and cleared: cleared wins.
+    EXPECT_EQ(store.chord(CommandID::play), std::nullopt);
+    // Unknown names are kept and written back, never consulted.
+    EXPECT_EQ(store.overrides().count("gone"), 1u);
+    store.clear(CommandID::undo);
+    const Json doc = json::parse(settings.text(kBindings));
+    EXPECT_TRUE(doc.at("overrides").contains("gone"));
+    EXPECT_EQ(doc.at("cleared"), Json::array({"notACommand", "play", "undo"}));
+    EXPECT_EQ(store.presets().at("Studio").at("undo"), (KeyChord{"z", 6, false, false, true}));
+}
+
+TEST(ShortcutStore, UnreadableDocumentsAreIgnoredWholeAndKept) {
+    const char* validPresets = R"({"P":{}})";
+    struct Case {
+        const char* name;
+        QVariant bindings;
+        QVariant presets;
+        bool presetsRead;
+    };
+    const Case cases[] = {
+        {"not json", QString("{\"overrides\":"), QString(validPresets), true},
+        {"cleared missing", QString(R"({"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false,"control":false}}})"),
+         QString(validPresets), true},
+        {"overrides missing", QString(R"({"cleared":["save"]})"), QString(validPresets), true},
+        {"chord lacks a member", QString(R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false}}})"),
+         QString(validPresets), true},
+        {"key code of the wrong type", QString(R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":"7","command":true,"shift":false,"option":false,"control":false}}})"),
+         QString(validPresets), true},
+        {"cleared holds a number", QString(R"({"cleared":[3],"overrides":{}})"), QString(validPresets), true},
+        {"top level is an array", QString("[]"), QString(validPresets), true},
+        {"a number instead of text", QVariant(42), QString(validPresets), true},
+        {"a list instead of text", QVariant(QStringList{"a", "b"}), QString(validPresets), true},
+        {"deeply nested", QString(std::string(5000, '[').c_str()), QString(validPresets), true},
+        {"presets unreadable too", QString("{}"), QString(R"({"P":{"save":{"token":"x"}}})"), false},
+        {"presets of the wrong shape", QString("{}"), QString(R"({"P":[]})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSettings settings;
+        settings.put(kBindings, c.bindings);
+        settings.put(kPresets, c.presets);
+        settings.put("KavrenVFX.workspace", QString("{\"keep\":true}"));
+        const std::string storedBindings = settings.text(kBindings);
+        {
+            ShortcutStore store(settings.open());
+            EXPECT_TRUE(store.overrides().empty());
+            EXPECT_TRUE(store.cleared().empty());
+            EXPECT_EQ(store.chord(CommandID::save), cmd("s", 1));
+            EXPECT_EQ(store.presets().count("P"), c.presetsRead ? 1u : 0u);
+        }
+        // Nothing was written back; other settings are untouched.
+        EXPECT_EQ(settings.text(kBindings), storedBindings);
+        EXPECT_EQ(settings.text("KavrenVFX.workspace"), "{\"keep\":true}");
+        {
+            // The next change replaces the unreadable document with a readable one.
+            ShortcutStore store(settings.open());
+            store.clear(CommandID::play);
+            EXPECT_EQ(settings.text(kPresets), c.presets.toString().toStdString());
+        }
+        ShortcutStore again(settings.open());
+        EXPECT_EQ(again.cleared(), std::set<std::string>{"play"});
+        EXPECT_EQ(settings.text("KavrenVFX.workspace"), "{\"keep\":true}");
+    }
+}
+
+TEST(ShortcutStore, SignalsFollowEveryChange) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    int bindings = 0, presets = 0, capture = 0, search = 0, name = 0;
+    QObject::connect(&store, &ShortcutStore::bindingsChanged, [&] { ++bindings; });
+    QObject::connect(&store, &ShortcutStore::presetsChanged, [&] { ++presets; });
+    QObject::connect(&store, &ShortcutStore::recordingChanged, [&] { ++capture; });
+    QObject::connect(&store, &ShortcutStore::searchChanged, [&] { ++search; });
+    QObject::connect(&store, &ShortcutStore::presetNameChanged, [&] { ++name; });
+    store.clear(CommandID::play);
+    store.assign(CommandID::play, KeyChord{"space", 49}, false);
+    store.savePreset();
+    store.loadPreset("My Shortcuts");
+    store.loadPreset("none such");
+    store.setSearch("key");
+    store.setPresetName("X");
+    store.setRecording(CommandID::play);
+    store.cancelRecording();
+    EXPECT_EQ(bindings, 3);
+    EXPECT_EQ(presets, 1);
+    EXPECT_EQ(capture, 3);  // assign ends a recording, then set and cancel
+    EXPECT_EQ(search, 1);
+    EXPECT_EQ(name, 1);
+    EXPECT_EQ(store.search(), "key");
+}
+
+}  // namespace
+}  // namespace kavren
+
+namespace kavren {
+namespace {
+
+TEST(ShortcutStore, OneSharedStoreOverTheUserSettingsFile) {
+    // The test main points the user's configuration folder at a temporary folder.
+    ShortcutStore& store = ShortcutStore::shared();
+    EXPECT_EQ(&store, &ShortcutStore::shared());
+    store.clear(CommandID::newShape);
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kavren/KavrenVFX.conf";
+    QSettings written(file, QSettings::IniFormat);
+    const Json doc = json::parse(written.value("KavrenVFX.shortcuts").toString().toStdString());
+    EXPECT_EQ(doc.at("cleared"), Json::array({"newShape"}));
+    store.resetToDefaults();
+}
+
+}  // namespace
+}  // namespace kavren
