@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/project/Composition.h"
+#include "model/project/Layer.h"
+#include "model/scene/SceneTypes.h"
+
+namespace kavren::scenetest {
+
+// A layer of `kind` with anchor and position at 0, live from 0 to 10 s.
+inline Layer sceneLayer(LayerKind kind, bool is3D, const std::string& name = "layer") {
+    Layer layer(name, kind, 0, 0, 10);
+    layer.is3D = is3D;
+    return layer;
+}
+
+inline Composition sceneComp(std::int64_t width = 1920, std::int64_t height = 1080) {
+    return Composition::make("Comp", width, height, 30, 10);
+}
+
+inline AnimProp1 c(double v) { return AnimProp1::constant(v); }
+
+inline AnimProp1 withExpression(double v, const std::string& expression) {
+    AnimProp1 p = AnimProp1::constant(v);
+    p.expression = expression;
+    return p;
+}
+
+inline void setPosition(Layer& layer, double x, double y, double z = 0) {
+    layer.positionX = c(x);
+    layer.positionY = c(y);
+    layer.positionZ = c(z);
+}
+
+inline void setAnchor(Layer& layer, double x, double y, double z = 0) {
+    layer.anchorX = c(x);
+    layer.anchorY = c(y);
+    layer.anchorZ = c(z);
+}
+
+inline ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected, double tolerance = 1e-9) {
+    const Vec3 d = actual - expected;
+    if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+inline ::testing::AssertionResult near(const Vec2& actual, const Vec2& expected, double tolerance = 1e-9) {
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
+                                         << expected.y << ")";
+}
+
+}  // namespace kavren::scenetest
