@@ -1,0 +1,121 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/project/Footage.h"
+#include "model/project/ProjectBin.h"
+#include "model/project/RenderItem.h"
+
+namespace kavren {
+namespace {
+
+template <class T>
+void expectReadErrorAt(const Json& j, const std::string& path) {
+    try {
+        json::fromJson<T>(j);
+        ADD_FAILURE() << "expected a read error";
+    } catch (const json::ReadError& e) {
+        EXPECT_EQ(e.path(), path);
+    }
+}
+
+TEST(ExportCodec, Table) {
+    struct Case {
+        ExportCodec codec;
+        const char* raw;
+        const char* title;
+        const char* preset;
+        const char* extension;
+        bool alpha;
+    };
+    const std::vector<Case> cases{
+        {ExportCodec::prores422, "prores422", "ProRes 422", "prores422", "mov", false},
+        {ExportCodec::prores422HQ, "prores422HQ", "ProRes 422 HQ", "prores422hq", "mov", false},
+        {ExportCodec::prores4444, "prores4444", "ProRes 4444", "prores4444", "mov", true},
+        {ExportCodec::h264, "h264", "H.264", "h264", "mp4", false},
+        {ExportCodec::hevc, "hevc", "HEVC", "hevc", "mp4", false},
+    };
+    const auto all = json::allCases<ExportCodec>();
+    ASSERT_EQ(all.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(all[i], c.codec);
+        EXPECT_EQ(json::rawValue(c.codec), c.raw);
+        EXPECT_EQ(json::enumFromRaw<ExportCodec>(c.raw), c.codec);
+        EXPECT_EQ(title(c.codec), c.title);
+        EXPECT_EQ(encoderPreset(c.codec), c.preset);
+        EXPECT_EQ(fileExtension(c.codec), c.extension);
+        EXPECT_EQ(supportsAlpha(c.codec), c.alpha);
+    }
+    EXPECT_FALSE(json::enumFromRaw<ExportCodec>("prores422hq"));
+    EXPECT_FALSE(json::enumFromRaw<ExportCodec>("ProRes"));
+    EXPECT_FALSE(json::enumFromRaw<FootageKind>("Video"));
+}
+
+TEST(FootageItem, RoundTripAndDefaults) {
+    const FootageItem item{Uuid::random(), "Clip", "/media/clip.mov", FootageKind::video, 1920, 1080, 12.5, 23.976,
+                           Uuid::random(), 4};
+    const Json j = json::toJson(item);
+    EXPECT_EQ(j.size(), 10u);
+    EXPECT_EQ(j["kind"], "video");
+    EXPECT_EQ(json::fromJson<FootageItem>(j), item);
+
+    Json minimal = j;
+    minimal.erase("folderID");
+    minimal.erase("label");
+    const auto read = json::fromJson<FootageItem>(minimal);
+    EXPECT_FALSE(read.folderID);
+    EXPECT_EQ(read.label, 0);
+
+    auto top = item;
+    top.folderID.reset();
+    EXPECT_FALSE(json::toJson(top).contains("folderID"));
+
+    for (const char* k : {"id", "name", "path", "kind", "width", "height", "duration", "fps"}) {
+        SCOPED_TRACE(k);
+        Json bad = j;
+        bad.erase(k);
+        expectReadErrorAt<FootageItem>(bad, k);
+    }
+    Json badKind = j;
+    badKind["kind"] = "movie";
+    expectReadErrorAt<FootageItem>(badKind, "kind");
+}
+
+TEST(ProjectBin, LabelIsRequired) {
+    const ProjectBin bin{Uuid::random(), "Footage", Uuid::random(), 2};
+    const Json j = json::toJson(bin);
+    EXPECT_EQ(json::fromJson<ProjectBin>(j), bin);
+    Json top = j;
+    top.erase("parentID");
+    EXPECT_FALSE(json::fromJson<ProjectBin>(top).parentID);
+    for (const char* k : {"id", "name", "label"}) {
+        SCOPED_TRACE(k);
+        Json bad = j;
+        bad.erase(k);
+        expectReadErrorAt<ProjectBin>(bad, k);
+    }
+}
+
+TEST(RenderItem, EveryKeyIsRequired) {
+    const RenderItem r{Uuid::random(), Uuid::random(), "/out/a.mp4", ExportCodec::hevc, false, "done", 1, "Finished"};
+    const Json j = json::toJson(r);
+    EXPECT_EQ(j.size(), 8u);
+    EXPECT_EQ(json::fromJson<RenderItem>(j), r);
+    for (const char* k : {"id", "compID", "outputPath", "codec", "useWorkArea", "status", "progress", "message"}) {
+        SCOPED_TRACE(k);
+        Json bad = j;
+        bad.erase(k);
+        expectReadErrorAt<RenderItem>(bad, k);
+    }
+    Json hq = j;
+    hq["codec"] = "prores422HQ";
+    EXPECT_EQ(json::fromJson<RenderItem>(hq).codec, ExportCodec::prores422HQ);
+    hq["codec"] = "prores422hq";
+    expectReadErrorAt<RenderItem>(hq, "codec");
+}
+
+}  // namespace
+}  // namespace kavren
