@@ -28,8 +28,8 @@ std::optional<std::string> readSettingsText(QSettings& settings, std::string_vie
 
 std::optional<std::string> compactJsonText(const Json& document) {
     try {
-        return document.dump(-1, ' ', false, Json::error_handler_t::strict);
-    } catch (const Json::exception&) {
+        return json::serializeCompact(document);
+    } catch (const json::WriteError&) {
         return std::nullopt;
     }
 }

@@ -133,9 +133,22 @@ Json parse(std::string_view text) {
     return out;
 }
 
-std::string serialize(const Json& j) {
+namespace {
+
+std::string dumpChecked(const Json& j, int indent) {
     checkFinite(j);
-    return j.dump(2, ' ', false, Json::error_handler_t::strict);
+    try {
+        return j.dump(indent, ' ', false, Json::error_handler_t::strict);
+    } catch (const Json::exception&) {
+        // Text that is not UTF-8: nothing could read such a document back.
+        throw WriteError("The data holds text that is not valid UTF-8 and cannot be saved.");
+    }
 }
+
+}  // namespace
+
+std::string serialize(const Json& j) { return dumpChecked(j, 2); }
+
+std::string serializeCompact(const Json& j) { return dumpChecked(j, -1); }
 
 }  // namespace kavren::json

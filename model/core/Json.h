@@ -234,8 +234,11 @@ Json toJson(const T& v) {
 // any document of ours can.
 Json parse(std::string_view text);
 
-// Pretty-printed text with sorted keys. Throws WriteError when the tree holds a non-finite number.
+// Pretty-printed text with sorted keys. Throws WriteError when the tree holds a non-finite number
+// or text that is not UTF-8.
 std::string serialize(const Json& j);
+// The same on one line, for the settings documents.
+std::string serializeCompact(const Json& j);
 
 }  // namespace json
 }  // namespace kavren

@@ -8,14 +8,7 @@ ProjectReadError::ProjectReadError(const json::ReadError& cause) : json::ReadErr
 
 namespace ProjectFile {
 
-std::string data(const Project& project) {
-    try {
-        return json::serialize(project.toJson());
-    } catch (const Json::exception& e) {
-        // The writer refuses text that is not UTF-8; nothing could read such a file back.
-        throw json::WriteError(std::string("The project holds text that cannot be saved (") + e.what() + ").");
-    }
-}
+std::string data(const Project& project) { return json::serialize(project.toJson()); }
 
 Project project(std::string_view bytes) {
     Project p;

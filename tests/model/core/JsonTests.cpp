@@ -161,3 +161,19 @@ TEST(Text, TrimsTheUnicodeWhitespaceSet) {
 
 }  // namespace
 }  // namespace kavren
+
+namespace kavren {
+namespace {
+
+TEST(JsonLayer, InvalidUtf8FailsTheWriteCleanly) {
+    Json j = Json::object();
+    j["name"] = std::string("bad \xff\xfe text");
+    EXPECT_THROW(json::serialize(j), json::WriteError);
+    EXPECT_THROW(json::serializeCompact(j), json::WriteError);
+    j["name"] = "fine \u00e9";
+    EXPECT_EQ(json::parse(json::serializeCompact(j)), j);
+    EXPECT_EQ(json::serializeCompact(j).find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavren
