@@ -118,8 +118,12 @@ Uuid Codec<Uuid>::read(const Json& j) {
 
 Json parse(std::string_view text) {
     bool tooDeep = false;
-    const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+    bool tooLarge = false;
+    const Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json& parsed) {
         if (depth > kMaxDepth) tooDeep = true;
+        // "1e400" would otherwise read as infinity: a value that no writer can save again.
+        if (event == Json::parse_event_t::value && parsed.is_number_float() && !std::isfinite(parsed.get<double>()))
+            tooLarge = true;
         return true;
     };
     Json out;
@@ -130,6 +134,7 @@ Json parse(std::string_view text) {
         throw ReadError({}, std::string("The data is not valid JSON (") + e.what() + ").");
     }
     if (tooDeep) throw ReadError({}, "The data is nested too deeply.");
+    if (tooLarge) throw ReadError({}, "The data holds a number too large to read.");
     return out;
 }
 

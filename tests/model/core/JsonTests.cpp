@@ -118,6 +118,9 @@ TEST(JsonLayer, ParseRejectsBrokenAndDeepInput) {
     EXPECT_THROW(json::parse(std::string(100000, '[')), json::ReadError);
     std::string deepButValid = std::string(600, '[') + std::string(600, ']');
     EXPECT_THROW(json::parse(deepButValid), json::ReadError);
+    EXPECT_THROW(json::parse(R"({"a": [1, 1e400]})"), json::ReadError);
+    EXPECT_THROW(json::parse("-1e309"), json::ReadError);
+    EXPECT_EQ(json::parse("1e-400"), Json(0.0));
     std::string shallow = std::string(100, '[') + std::string(100, ']');
     EXPECT_NO_THROW(json::parse(shallow));
 }
