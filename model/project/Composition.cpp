@@ -1,0 +1,108 @@
+#include "model/project/Composition.h"
+
+#include <algorithm>
+
+namespace kavren {
+
+namespace {
+
+// Present keys replace the creation value; missing and null ones keep it.
+template <class T>
+void readIfPresent(const Json& j, std::string_view key, T& field) {
+    if (auto v = json::optional<T>(j, key)) field = std::move(*v);
+}
+
+}  // namespace
+
+Composition::Composition(Uuid id_, std::string name_, std::int64_t width_, std::int64_t height_, double fps_,
+                         double duration_, const RGBA& background_)
+    : id(id_),
+      name(std::move(name_)),
+      width(std::clamp(width_, minSize, maxSize)),
+      height(std::clamp(height_, minSize, maxSize)),
+      fps(fps_ > 1 ? fps_ : 1),
+      background(background_) {
+    const double oneFrame = 1 / fps;
+    duration = duration_ > oneFrame ? duration_ : oneFrame;
+    workAreaStart = 0;
+    workAreaEnd = duration;
+}
+
+Composition Composition::make(std::string name, std::int64_t width, std::int64_t height, double fps, double duration) {
+    return Composition(Uuid::random(), std::move(name), width, height, fps, duration, RGBA::charcoal);
+}
+
+const Layer* Composition::layer(const Uuid& layerID) const {
+    const auto it = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.id == layerID; });
+    return it == layers.end() ? nullptr : &*it;
+}
+
+Layer* Composition::layer(const Uuid& layerID) {
+    return const_cast<Layer*>(std::as_const(*this).layer(layerID));
+}
+
+Composition Composition::fromJson(const Json& j) {
+    json::requireObject(j);
+    const auto w = json::required<std::int64_t>(j, "width");
+    const auto h = json::required<std::int64_t>(j, "height");
+    const auto fps = json::required<double>(j, "fps");
+    const auto duration = json::required<double>(j, "duration");
+    const auto id = json::required<Uuid>(j, "id");
+    auto name = json::required<std::string>(j, "name");
+    const auto background = json::valueOr<RGBA>(j, "background", RGBA::charcoal);
+
+    Composition c(id, std::move(name), w, h, fps, duration, background);
+    readIfPresent(j, "layers", c.layers);
+    readIfPresent(j, "markers", c.markers);
+    readIfPresent(j, "workAreaStart", c.workAreaStart);
+    readIfPresent(j, "workAreaEnd", c.workAreaEnd);
+    readIfPresent(j, "hideShy", c.hideShy);
+    readIfPresent(j, "motionBlurEnabled", c.motionBlurEnabled);
+    readIfPresent(j, "shutterAngle", c.shutterAngle);
+    readIfPresent(j, "shutterPhase", c.shutterPhase);
+    readIfPresent(j, "motionBlurSamples", c.motionBlurSamples);
+    readIfPresent(j, "pixelAspect", c.pixelAspect);
+    readIfPresent(j, "dropFrame", c.dropFrame);
+    readIfPresent(j, "previewScale", c.previewScale);
+    readIfPresent(j, "startTimecode", c.startTimecode);
+    readIfPresent(j, "preserveFrameRate", c.preserveFrameRate);
+    readIfPresent(j, "preserveResolution", c.preserveResolution);
+    readIfPresent(j, "rendererName", c.rendererName);
+    readIfPresent(j, "resizeAnchor", c.resizeAnchor);
+    c.folderID = json::optional<Uuid>(j, "folderID");
+    readIfPresent(j, "label", c.label);
+    return c;
+}
+
+Json Composition::toJson() const {
+    Json j = Json::object();
+    json::put(j, "id", id);
+    json::put(j, "name", name);
+    json::put(j, "width", width);
+    json::put(j, "height", height);
+    json::put(j, "fps", fps);
+    json::put(j, "duration", duration);
+    json::put(j, "background", background);
+    json::put(j, "layers", layers);
+    json::put(j, "markers", markers);
+    json::put(j, "workAreaStart", workAreaStart);
+    json::put(j, "workAreaEnd", workAreaEnd);
+    json::put(j, "hideShy", hideShy);
+    json::put(j, "motionBlurEnabled", motionBlurEnabled);
+    json::put(j, "shutterAngle", shutterAngle);
+    json::put(j, "shutterPhase", shutterPhase);
+    json::put(j, "motionBlurSamples", motionBlurSamples);
+    json::put(j, "pixelAspect", pixelAspect);
+    json::put(j, "dropFrame", dropFrame);
+    json::put(j, "previewScale", previewScale);
+    json::put(j, "startTimecode", startTimecode);
+    json::put(j, "preserveFrameRate", preserveFrameRate);
+    json::put(j, "preserveResolution", preserveResolution);
+    json::put(j, "rendererName", rendererName);
+    json::put(j, "resizeAnchor", resizeAnchor);
+    json::put(j, "folderID", folderID);
+    json::put(j, "label", label);
+    return j;
+}
+
+}  // namespace kavren
