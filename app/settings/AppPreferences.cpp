@@ -4,19 +4,9 @@
 
 namespace kavren {
 
-StoredColor StoredColor::fromJson(const Json& j) {
-    return {json::required<double>(j, "r"), json::required<double>(j, "g"), json::required<double>(j, "b"),
-            json::required<double>(j, "a")};
-}
+StoredColor StoredColor::fromJson(const Json& j) { return json::readChannels<StoredColor, double>(j); }
 
-Json StoredColor::toJson() const {
-    Json j = Json::object();
-    json::put(j, "r", r);
-    json::put(j, "g", g);
-    json::put(j, "b", b);
-    json::put(j, "a", a);
-    return j;
-}
+Json StoredColor::toJson() const { return json::writeChannels(r, g, b, a); }
 
 std::string_view title(PrefPane pane) {
     switch (pane) {

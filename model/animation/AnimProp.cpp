@@ -153,18 +153,8 @@ void AnimColor::setColor(const RGBA& c, std::optional<double> time) {
     set(a, c.a);
 }
 
-AnimColor AnimColor::fromJson(const Json& j) {
-    return {json::required<AnimProp1>(j, "r"), json::required<AnimProp1>(j, "g"), json::required<AnimProp1>(j, "b"),
-            json::required<AnimProp1>(j, "a")};
-}
+AnimColor AnimColor::fromJson(const Json& j) { return json::readChannels<AnimColor, AnimProp1>(j); }
 
-Json AnimColor::toJson() const {
-    Json j = Json::object();
-    json::put(j, "r", r);
-    json::put(j, "g", g);
-    json::put(j, "b", b);
-    json::put(j, "a", a);
-    return j;
-}
+Json AnimColor::toJson() const { return json::writeChannels(r, g, b, a); }
 
 }  // namespace kavren

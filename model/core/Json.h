@@ -230,6 +230,23 @@ Json toJson(const T& v) {
     return Codec<T>::write(v);
 }
 
+// The four-channel colour objects ("r", "g", "b", "a", all required) of any channel type.
+template <class Record, class Channel>
+Record readChannels(const Json& j) {
+    return Record{required<Channel>(j, "r"), required<Channel>(j, "g"), required<Channel>(j, "b"),
+                  required<Channel>(j, "a")};
+}
+
+template <class Channel>
+Json writeChannels(const Channel& r, const Channel& g, const Channel& b, const Channel& a) {
+    Json j = Json::object();
+    put(j, "r", r);
+    put(j, "g", g);
+    put(j, "b", b);
+    put(j, "a", a);
+    return j;
+}
+
 // Parses UTF-8 JSON text. Throws ReadError (empty path) when it is not JSON or nests deeper than
 // any document of ours can.
 Json parse(std::string_view text);

@@ -13,19 +13,9 @@ const RGBA RGBA::charcoal{0.12, 0.12, 0.13, 1};
 
 const Vec3 Vec3::zero{0, 0, 0};
 
-RGBA RGBA::fromJson(const Json& j) {
-    return {json::required<double>(j, "r"), json::required<double>(j, "g"), json::required<double>(j, "b"),
-            json::required<double>(j, "a")};
-}
+RGBA RGBA::fromJson(const Json& j) { return json::readChannels<RGBA, double>(j); }
 
-Json RGBA::toJson() const {
-    Json j = Json::object();
-    json::put(j, "r", r);
-    json::put(j, "g", g);
-    json::put(j, "b", b);
-    json::put(j, "a", a);
-    return j;
-}
+Json RGBA::toJson() const { return json::writeChannels(r, g, b, a); }
 
 double Vec2::length() const { return std::sqrt(x * x + y * y); }
 
