@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "app/render/Geometry.h"
 #include "app/render/Parallel.h"
+#include "app/render/Simd.h"
 
 namespace kavren::img {
 
@@ -29,6 +32,7 @@ Setup plan(const Image& image, double radius, double angle, const Rect& region) 
     const double c = std::cos(angle), sn = std::sin(angle);
     s.vertical = std::fabs(sn) > std::fabs(c);
     s.slope = s.vertical ? c / sn : sn / c;
+    if (std::fabs(s.slope) < 1e-12) s.slope = 0;  // cos(π/2) and sin(π) are not quite 0 in floating point
     s.half = radius * (s.vertical ? std::fabs(sn) : std::fabs(c));
     const double gx = radius * std::fabs(c), gy = radius * std::fabs(sn);
     const Rect& e = image.extent();
@@ -45,15 +49,79 @@ double effectiveRadius(const Image& image, double radius) {
     return std::min(radius, std::hypot(span.width(), span.height()));
 }
 
-}  // namespace
+// Up to this half-length (along the main axis) every pixel reads its own line.
+constexpr double kShortSmear = 12.0;
 
-Image directionalBlur(const Image& image, double radiusIn, double angle, const Rect& region) {
-    const double radius = effectiveRadius(image, radiusIn);
-    if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return crop(image, region);
-    const Setup s = plan(image, radius, angle, region);
-    if (s.out.isEmpty()) return Image::transparent(s.extent);
-    ImageWriter writer(s.out, s.extent);
-    if (writer.window().isEmpty()) return Image::transparent(s.extent);
+// Short smears: the segment through a pixel is the same for every pixel, so the mean of the
+// bilinear image along it is one fixed convolution: each tap's weight is the integral along the
+// segment of that pixel's bilinear share. Between the points where the segment crosses a whole x
+// or y the shares are quadratic in the distance, so Simpson's rule integrates them exactly.
+struct Tap {
+    int dx, dy;
+    float w;
+};
+
+std::vector<Tap> smearKernel(double radius, double angle) {
+    const double c = std::cos(angle), sn = std::sin(angle);
+    std::vector<double> cuts{-radius, radius};
+    for (const double dir : {c, sn}) {
+        if (std::fabs(dir) < 1e-12) continue;
+        const double lo = std::min(-radius * dir, radius * dir), hi = std::max(-radius * dir, radius * dir);
+        for (double k = std::ceil(lo); k <= hi; ++k) cuts.push_back(k / dir);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::map<std::pair<int, int>, double> weights;
+    const auto add = [&](double t, double w) {  // the bilinear shares of the point at distance t
+        const double x = t * c, y = t * sn;
+        const double fx = std::floor(x), fy = std::floor(y), u = x - fx, v = y - fy;
+        const int ix = int(fx), iy = int(fy);
+        weights[{ix, iy}] += w * (1 - u) * (1 - v);
+        weights[{ix + 1, iy}] += w * u * (1 - v);
+        weights[{ix, iy + 1}] += w * (1 - u) * v;
+        weights[{ix + 1, iy + 1}] += w * u * v;
+    };
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = std::max(cuts[i], -radius), b = std::min(cuts[i + 1], radius);
+        if (!(b > a)) continue;
+        // Simpson on [a, b]; the shares are continuous, so the ends may sit on the cell's border.
+        const double h = (b - a) / (2 * radius) / 6;
+        add(a, h), add(0.5 * (a + b), 4 * h), add(b, h);
+    }
+    std::vector<Tap> taps;
+    for (const auto& [at, w] : weights)
+        if (w > 1e-12) taps.push_back({at.first, at.second, float(w)});
+    return taps;
+}
+
+void alongOwnLine(const Image& image, double radius, double angle, ImageWriter& writer) {
+    const std::vector<Tap> taps = smearKernel(radius, angle);
+    int dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
+    for (const Tap& t : taps) dx0 = std::min(dx0, t.dx), dx1 = std::max(dx1, t.dx), dy0 = std::min(dy0, t.dy), dy1 = std::max(dy1, t.dy);
+    const IRect w = writer.window();
+    const int span = w.width() + dx1 - dx0, rows = dy1 - dy0 + 1;
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * std::int64_t(taps.size()), [&](int ya, int yb) {
+        RowScratch scratch{rows, span};
+        std::vector<const float*> src(static_cast<std::size_t>(rows));
+        for (int y = ya; y < yb; ++y) {
+            for (int r = 0; r < rows; ++r)
+                src[std::size_t(r)] = readRow(image, y + dy0 + r, w.x0 + dx0, w.x1 + dx1, scratch[r]);
+            float* out = writer.row(y);
+            std::fill_n(out, std::size_t(w.width()) * 4, 0.0f);
+            for (const Tap& t : taps) {
+                const float* in = src[std::size_t(t.dy - dy0)] + 4 * (t.dx - dx0);
+                const simd::f4 k = simd::splat(t.w);
+                for (int i = 0; i < w.width(); ++i)
+                    simd::store(out + 4 * i, simd::load(out + 4 * i) + k * simd::load(in + 4 * i));
+            }
+        }
+    });
+}
+
+// Long smears: the image is sampled once along each line b = j + a·slope; the exact running mean
+// of each sampled line gives the result at whole j, and a pixel between two lines takes the linear
+// blend of both. That blend softens across the smear by at most a quarter pixel², which a long
+// smear hides; the cost per pixel no longer depends on the length.
+void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
 
     // Everything below in (a, b): main-axis and cross-axis indices.
     const IRect src = image.dataRect();
@@ -121,6 +189,21 @@ Image directionalBlur(const Image& image, double radiusIn, double angle, const R
             std::swap(prev, cur);
         }
     });
+}
+
+}  // namespace
+
+Image directionalBlur(const Image& image, double radiusIn, double angle, const Rect& region) {
+    const double radius = effectiveRadius(image, radiusIn);
+    if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return crop(image, region);
+    const Setup s = plan(image, radius, angle, region);
+    if (s.out.isEmpty()) return Image::transparent(s.extent);
+    ImageWriter writer(s.out, s.extent);
+    if (writer.window().isEmpty()) return Image::transparent(s.extent);
+    if (s.half <= kShortSmear)
+        alongOwnLine(image, radius, angle, writer);
+    else
+        alongLines(image, s, writer);
     return std::move(writer).finish();
 }
 
@@ -143,7 +226,8 @@ Image directionalBlurReference(const Image& image, double radiusIn, double angle
         return acc;
     };
     const double c = std::cos(angle), sn = std::sin(angle);
-    const int n = std::max(2, int(std::ceil(32 * radius)));
+    // Steps of 1/64 pixel on short segments, 1/16 on long ones, where the step error averages out.
+    const int n = std::max(2, int(std::ceil(radius * (radius > 8 ? 16 : 64))));
     for (int y = s.out.y0; y < s.out.y1; ++y)
         for (int x = s.out.x0; x < s.out.x1; ++x) {
             d4 acc{0, 0, 0, 0};

@@ -5,10 +5,12 @@
 // counter-clockwise in the engine's y-up space. The image is transparent outside its extent (no
 // clamping), so edges fade out along the smear.
 //
-// The fast path runs along lines of the blur's slope: it samples each line once, takes the exact
-// running mean of the sampled line, and interpolates between neighbouring lines. Its cost per pixel
-// does not depend on the radius; it differs from the plain integral (`directionalBlurReference`)
-// by the interpolation alone.
+// Between whole pixel indices along the smear's main axis (x when it leans more to x than y) the
+// image is read linearly along the segment. Short smears are one sparse convolution per pixel.
+// Long ones sample each line of the smear's slope once, take its exact running mean, and blend the
+// two lines around a pixel, which softens across the smear by at most a quarter pixel² and costs
+// the same per pixel for any radius. `directionalBlurReference` integrates the bilinear image
+// along each pixel's segment numerically: the definition both paths are held to.
 
 #include "app/render/Image.h"
 

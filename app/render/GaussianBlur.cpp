@@ -14,8 +14,6 @@ namespace kavren::img {
 
 namespace {
 
-using d4 = double __attribute__((vector_size(32)));
-
 int kernelRadius(double sigma) { return int(std::ceil(4.0 * sigma)); }
 
 // Weights w[0..r] of the sampled Gaussian, normalised so that w[0] + 2·Σ w[k≥1] = 1.
@@ -37,119 +35,108 @@ double effectiveSigma(const Image& image, double sigma) {
     return std::min(sigma, std::hypot(span.width(), span.height()));
 }
 
-// The third-order recursive Gaussian: a causal pass w[n] = B·x[n] + a1·w[n−1] + a2·w[n−2] + a3·w[n−3]
-// and the same pass backwards over w. The left end starts from the steady state of a constant
-// input (the clamped edge); the right end from the exact continuation of a constant input, whose
-// 3 × 3 response `right` is found once per σ by running the filter on the three unit states.
-// State is kept in double: with σ in the hundreds the feedback sums nearly cancel, and float state
-// would drown the signal in rounding noise.
-struct Recursive {
-    double B = 1, a1 = 0, a2 = 0, a3 = 0;
-    std::array<std::array<double, 3>, 3> right{};  // y[N−1+k] − u = Σ_j right[k][j]·(w[N−1−j] − u)
+// The recursive Gaussian: the sampled kernel exp(−n²/2σ²) approximated, within 1e-3 of its peak,
+// by a sum of two damped cosines on each side,
+//     g(n) ≈ Σ (A·cos(ω·n/σ) + A'·sin(ω·n/σ))·exp(−β·n/σ),   n ≥ 0,
+// so that it splits into a causal part (n ≥ 0) and an anti-causal part (n ≥ 1), each of them two
+// second-order recursions run straight over the input and added. Second-order sections keep the
+// poles exact where one fourth-order recursion would lose them to rounding at large σ. The ends
+// start from the steady state of a constant input, which is exactly what repeating the edge pixel
+// gives. Float state suffices up to σ in the hundreds; beyond, the sums of rounding errors grow,
+// and the state is kept in double.
+struct Section {
+    double n0, n1;  // causal feed-forward: x[i], x[i−1]
+    double m1, m2;  // anti-causal feed-forward: x[i+1], x[i+2]
+    double d1, d2;  // feedback of both: y[i∓1], y[i∓2]
+    double causalGain, antiGain;  // steady state per unit of constant input
+};
 
+struct Recursive {
+    std::array<Section, 2> s;
     explicit Recursive(double sigma) {
-        const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.96330 : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
-        const double q2 = q * q, q3 = q2 * q;
-        const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q2 + 0.422205 * q3;
-        a1 = (2.44413 * q + 2.85619 * q2 + 1.26661 * q3) / b0;
-        a2 = -(1.4281 * q2 + 1.26661 * q3) / b0;
-        a3 = 0.422205 * q3 / b0;
-        B = 1 - (a1 + a2 + a3);
-        for (int j = 0; j < 3; ++j) {
-            std::vector<double> w{0, 0, 0};  // w[N−3], w[N−2], w[N−1] as deviations
-            w[std::size_t(2 - j)] = 1;
-            for (std::size_t n = 3; n < 4'000'000; ++n) {
-                w.push_back(a1 * w[n - 1] + a2 * w[n - 2] + a3 * w[n - 3]);
-                if (n > 64 && std::fabs(w[n]) + std::fabs(w[n - 1]) + std::fabs(w[n - 2]) < 1e-17) break;
-            }
-            double y1 = 0, y2 = 0, y3 = 0;
-            for (std::size_t n = w.size(); n-- > 2;) {
-                const double y = B * w[n] + a1 * y1 + a2 * y2 + a3 * y3;
-                y3 = y2, y2 = y1, y1 = y;
-                if (n <= 4) right[n - 2][std::size_t(j)] = y;
-            }
+        // (A, A', β, ω) of the two terms.
+        constexpr double terms[2][4] = {{1.680, 3.735, 1.783, 0.6318}, {-0.6803, -0.2598, 1.723, 1.997}};
+        double sum = 0;
+        for (int k = 0; k < 2; ++k) {
+            const double A = terms[k][0], A2 = terms[k][1], r = std::exp(-terms[k][2] / sigma);
+            const double th = terms[k][3] / sigma;
+            Section& q = s[std::size_t(k)];
+            q.n0 = A;
+            q.n1 = r * (A2 * std::sin(th) - A * std::cos(th));
+            q.d1 = -2 * r * std::cos(th);
+            q.d2 = r * r;
+            q.m1 = q.n1 - q.n0 * q.d1;
+            q.m2 = -q.n0 * q.d2;
+            sum += (q.n0 + q.n1 + q.m1 + q.m2) / (1 + q.d1 + q.d2);
+        }
+        for (Section& q : s) {  // the whole kernel sums to 1
+            q.n0 /= sum, q.n1 /= sum, q.m1 /= sum, q.m2 /= sum;
+            q.causalGain = (q.n0 + q.n1) / (1 + q.d1 + q.d2);
+            q.antiGain = (q.m1 + q.m2) / (1 + q.d1 + q.d2);
         }
     }
 };
 
-// Horizontal pass over `n` pixels `x` into `out` (pixels [first, first + count) of the run).
-void recursiveRow(const Recursive& f, const float* x, int n, int first, int count, float* out, std::vector<d4>& w) {
-    w.resize(std::size_t(n) + 3);
-    const d4 x0{x[0], x[1], x[2], x[3]};
-    w[0] = w[1] = w[2] = x0;
-    for (int i = 0; i < n; ++i) {
-        const float* p = x + 4 * i;
-        const d4 xi{p[0], p[1], p[2], p[3]};
-        d4* s = &w[std::size_t(i) + 3];
-        *s = f.B * xi + f.a3 * s[-3] + f.a2 * s[-2] + f.a1 * s[-1];
+// The filter over `lanes` independent signals of length n: element (i, l) of the input is
+// in(i)[l]. Results for i in [first, first + count) go to out(i)[l]. `causal` holds n·lanes values.
+template <class T, class In, class Out>
+void recursivePass(const Recursive& f, int n, int lanes, In in, int first, int count, Out out, std::vector<T>& causal) {
+    const std::size_t L = std::size_t(lanes);
+    causal.resize(std::size_t(n) * L);
+    const Section &a = f.s[0], &b = f.s[1];
+    const T an0 = T(a.n0), an1 = T(a.n1), ad1 = T(a.d1), ad2 = T(a.d2), am1 = T(a.m1), am2 = T(a.m2);
+    const T bn0 = T(b.n0), bn1 = T(b.n1), bd1 = T(b.d1), bd2 = T(b.d2), bm1 = T(b.m1), bm2 = T(b.m2);
+    std::vector<T> st(8 * L);  // y1, y2 of both sections, then the previous two inputs
+    T* ya1 = &st[0];
+    T* ya2 = &st[L];
+    T* yb1 = &st[2 * L];
+    T* yb2 = &st[3 * L];
+    T* x1 = &st[4 * L];
+    T* x2 = &st[5 * L];
+    const float* first0 = in(0);
+    for (std::size_t l = 0; l < L; ++l) {
+        const T v = T(first0[l]);
+        ya1[l] = ya2[l] = T(a.causalGain) * v;
+        yb1[l] = yb2[l] = T(b.causalGain) * v;
+        x1[l] = v;
     }
-    const float* last = x + 4 * (n - 1);
-    const d4 u{last[0], last[1], last[2], last[3]};
-    const d4 e0 = w[std::size_t(n) + 2] - u, e1 = w[std::size_t(n) + 1] - u, e2 = w[std::size_t(n)] - u;
-    d4 y1 = u + f.right[0][0] * e0 + f.right[0][1] * e1 + f.right[0][2] * e2;
-    d4 y2 = u + f.right[1][0] * e0 + f.right[1][1] * e1 + f.right[1][2] * e2;
-    d4 y3 = u + f.right[2][0] * e0 + f.right[2][1] * e1 + f.right[2][2] * e2;
-    const auto put = [&](int i, const d4& v) {
-        if (i >= first && i < first + count) {
-            float* o = out + 4 * (i - first);
-            o[0] = float(v[0]), o[1] = float(v[1]), o[2] = float(v[2]), o[3] = float(v[3]);
+    for (int i = 0; i < n; ++i) {
+        const float* x = in(i);
+        T* c = &causal[std::size_t(i) * L];
+        for (std::size_t l = 0; l < L; ++l) {
+            const T v = T(x[l]);
+            const T ya = an0 * v + an1 * x1[l] - ad1 * ya1[l] - ad2 * ya2[l];
+            const T yb = bn0 * v + bn1 * x1[l] - bd1 * yb1[l] - bd2 * yb2[l];
+            ya2[l] = ya1[l], ya1[l] = ya;
+            yb2[l] = yb1[l], yb1[l] = yb;
+            x1[l] = v;
+            c[l] = ya + yb;
         }
-    };
-    put(n - 1, y1);
-    for (int i = n - 2; i >= 0; --i) {
-        const d4 y = f.B * w[std::size_t(i) + 3] + f.a3 * y3 + f.a2 * y2 + f.a1 * y1;
-        y3 = y2, y2 = y1, y1 = y;
-        put(i, y);
+    }
+    const float* last = in(n - 1);
+    for (std::size_t l = 0; l < L; ++l) {
+        const T v = T(last[l]);
+        ya1[l] = ya2[l] = T(a.antiGain) * v;
+        yb1[l] = yb2[l] = T(b.antiGain) * v;
+        x1[l] = x2[l] = v;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const float* x = in(i);
+        const T* c = &causal[std::size_t(i) * L];
+        float* o = i >= first && i < first + count ? out(i) : nullptr;
+        for (std::size_t l = 0; l < L; ++l) {
+            const T ya = am1 * x1[l] + am2 * x2[l] - ad1 * ya1[l] - ad2 * ya2[l];
+            const T yb = bm1 * x1[l] + bm2 * x2[l] - bd1 * yb1[l] - bd2 * yb2[l];
+            ya2[l] = ya1[l], ya1[l] = ya;
+            yb2[l] = yb1[l], yb1[l] = yb;
+            x2[l] = x1[l], x1[l] = T(x[l]);
+            if (o) o[l] = float(c[l] + ya + yb);
+        }
     }
 }
 
-// Vertical pass over a strip of `lanes` floats in each of `n` rows `rowAt(r)`, writing rows
-// [first, first + count) through `outAt(r)`.
-template <class In, class Out>
-void recursiveStrip(const Recursive& f, int n, int lanes, In rowAt, int first, int count, Out outAt,
-                    std::vector<double>& w) {
-    const std::size_t L = std::size_t(lanes);
-    w.resize((std::size_t(n) + 3) * L);
-    std::vector<double> y(4 * L);  // rows i+1, i+2, i+3 and the new one, rotating
-    const float* x0 = rowAt(0);
-    for (std::size_t k = 0; k < 3; ++k)
-        for (std::size_t l = 0; l < L; ++l) w[k * L + l] = x0[l];
-    for (int i = 0; i < n; ++i) {
-        const float* x = rowAt(i);
-        double* s = &w[(std::size_t(i) + 3) * L];
-        const double* s1 = s - L;
-        const double* s2 = s - 2 * L;
-        const double* s3 = s - 3 * L;
-        for (std::size_t l = 0; l < L; ++l) s[l] = f.B * x[l] + f.a3 * s3[l] + f.a2 * s2[l] + f.a1 * s1[l];
-    }
-    const float* u = rowAt(n - 1);
-    double* y1 = &y[0];
-    double* y2 = &y[L];
-    double* y3 = &y[2 * L];
-    double* yn = &y[3 * L];
-    const double* wl0 = &w[(std::size_t(n) + 2) * L];
-    const double* wl1 = &w[(std::size_t(n) + 1) * L];
-    const double* wl2 = &w[std::size_t(n) * L];
-    for (std::size_t l = 0; l < L; ++l) {
-        const double e0 = wl0[l] - u[l], e1 = wl1[l] - u[l], e2 = wl2[l] - u[l];
-        y1[l] = u[l] + f.right[0][0] * e0 + f.right[0][1] * e1 + f.right[0][2] * e2;
-        y2[l] = u[l] + f.right[1][0] * e0 + f.right[1][1] * e1 + f.right[1][2] * e2;
-        y3[l] = u[l] + f.right[2][0] * e0 + f.right[2][1] * e1 + f.right[2][2] * e2;
-    }
-    const auto put = [&](int i, const double* v) {
-        if (i < first || i >= first + count) return;
-        float* o = outAt(i);
-        for (std::size_t l = 0; l < L; ++l) o[l] = float(v[l]);
-    };
-    put(n - 1, y1);
-    for (int i = n - 2; i >= 0; --i) {
-        const double* s = &w[(std::size_t(i) + 3) * L];
-        for (std::size_t l = 0; l < L; ++l) yn[l] = f.B * s[l] + f.a3 * y3[l] + f.a2 * y2[l] + f.a1 * y1[l];
-        double* t = y3;
-        y3 = y2, y2 = y1, y1 = yn, yn = t;
-        put(i, y1);
-    }
-}
+// Up to this σ float state is accurate to a few parts in ten thousand.
+constexpr double kFloatStateLimit = 256.0;
 
 struct Plan {
     IRect out;   // pixels the result computes
@@ -186,10 +173,12 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     const std::vector<float> wf(kernel.begin(), kernel.end());
     const int r = direct ? margin : 0;
     const Recursive rec(direct ? 1.0 : sigma);
+    const bool wide = sigma > kFloatStateLimit;
 
     parallelRows(work.y0, work.y1, std::int64_t{work.width()} * (direct ? r + 1 : 8), [&](int ya, int yb) {
         std::vector<float> padded(std::size_t(work.width() + 2 * r) * 4);
-        std::vector<d4> state;
+        std::vector<float> state;
+        std::vector<double> wideState;
         for (int y = ya; y < yb; ++y) {
             float* dst = plane.row(y);
             if (y < plan.data.y0 || y >= plan.data.y1) {
@@ -200,7 +189,13 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
             const float* src = readRow(image, y, work.x0, work.x1, mid);
             if (src != mid) std::memcpy(mid, src, std::size_t(work.width()) * 4 * sizeof(float));
             if (!direct) {
-                recursiveRow(rec, mid, work.width(), out.x0 - work.x0, ow, dst, state);
+                const int skip = out.x0 - work.x0;
+                const auto in = [&](int i) { return mid + 4 * i; };
+                const auto to = [&](int i) { return dst + 4 * (i - skip); };
+                if (wide)
+                    recursivePass(rec, work.width(), 4, in, skip, ow, to, wideState);
+                else
+                    recursivePass(rec, work.width(), 4, in, skip, ow, to, state);
                 continue;
             }
             for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
@@ -236,12 +231,16 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
         const int strips = (ow + kStrip - 1) / kStrip;
         const int n = work.height();
         tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
-            std::vector<double> state;
+            std::vector<float> state;
+            std::vector<double> wideState;
             for (int s = range.begin(); s < range.end(); ++s) {
                 const int c0 = s * kStrip, lanes = std::min(kStrip, ow - c0) * 4;
-                recursiveStrip(
-                    rec, n, lanes, [&](int i) { return plane.row(work.y0 + i) + 4 * c0; }, out.y0 - work.y0,
-                    out.height(), [&](int i) { return result.row(work.y0 + i) + 4 * c0; }, state);
+                const auto in = [&](int i) { return plane.row(work.y0 + i) + 4 * c0; };
+                const auto to = [&](int i) { return result.row(work.y0 + i) + 4 * c0; };
+                if (wide)
+                    recursivePass(rec, n, lanes, in, out.y0 - work.y0, out.height(), to, wideState);
+                else
+                    recursivePass(rec, n, lanes, in, out.y0 - work.y0, out.height(), to, state);
             }
         });
     }

@@ -6,9 +6,9 @@
 //
 // Definition: the separable convolution with weights exp(−k² / 2σ²), |k| ≤ ceil(4σ), normalised to
 // sum 1, first along rows and then along columns, each pixel index clamped to the extent's pixels.
-// Small σ is computed exactly so; larger σ by a third-order recursive filter whose cost per pixel
-// does not depend on σ (its kernel differs from the sampled Gaussian by well under 1 % of the
-// peak). `gaussianBlurReference` is the definition in plain code.
+// Small σ is computed exactly so; larger σ by a fourth-order recursive filter whose cost per pixel
+// does not depend on σ (a blurred step differs from the definition by about 1e-4 of its height).
+// `gaussianBlurReference` is the definition in plain code.
 
 #include "app/render/Image.h"
 
