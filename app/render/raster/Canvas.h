@@ -4,6 +4,7 @@
 // premultiplied alpha, cleared to transparent, painted antialiased with QPainter in y-down pixel
 // coordinates (origin at the top-left corner of the top-left pixel, one unit per pixel). Text,
 // shapes, masks and particles all draw through `draw`, so they share one format and one size rule.
+// Every call owns its canvas and no state is kept between calls, so drawings may run on any thread.
 
 #include <functional>
 #include <optional>

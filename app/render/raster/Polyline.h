@@ -22,7 +22,7 @@ Polyline samplePath(const Path& path);
 
 // The stretch of the polyline from start % to end % of its length, both moved by offset %, as one
 // polyline. Positions wrap modulo 100: when the start lands after the end, the stretch runs from the
-// start through the polyline's end and on from its beginning to the end position, the two pieces
+// start through the polyline's end and on from its beginning to the end position, both runs
 // joined at the polyline's end and start (which coincide on a closed outline).
 //
 // A stretch of 100 % or more (end − start ≥ 100) is the whole polyline, unchanged, whatever the

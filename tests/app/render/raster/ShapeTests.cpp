@@ -47,6 +47,26 @@ TEST(RasterShape, BoxesSitOnTheirOriginOrTheCanvasCentre) {
     }
 }
 
+TEST(RasterShape, DrawShapeDrawsUnderThePaintersTransform) {
+    const ShapeContent content = filled({boxItem(ShapeItemKind::rectangle, 20, 10)});
+    const std::optional<QImage> image = draw(40, 40, [&](QPainter& p) {
+        p.translate(5, -3);
+        drawShape(content, p, 40, 40, 0, 0);
+    });
+    ASSERT_TRUE(image);
+    EXPECT_EQ(paintedBounds(*image, 1), QRect(15, 12, 20, 10));
+}
+
+TEST(RasterShape, LaterItemsAreDrawnOverEarlierOnes) {
+    ShapeContent content = filled({boxItem(ShapeItemKind::rectangle, 20, 20), boxItem(ShapeItemKind::ellipse, 10, 10)});
+    content.strokeEnabled = true;
+    content.strokeWidth = k(2);
+    const QImage image = drawn(content);
+    EXPECT_TRUE(pixelIs(image, 20, 20, kOpaqueRed));    // the ellipse's fill inside
+    // The ellipse's stroke over the square's fill; its curved edge lets a little red through.
+    EXPECT_TRUE(pixelIs(image, 25, 20, kOpaqueBlue, 16));
+}
+
 TEST(RasterShape, EllipseLeavesTheCornersOfItsBox) {
     const QImage image = drawn(filled({boxItem(ShapeItemKind::ellipse, 20, 20)}));
     EXPECT_TRUE(pixelIs(image, 10, 10, kClear));
@@ -255,7 +275,8 @@ TEST(RasterShape, AbsurdValuesDrawSafely) {
     ShapeContent hugeStroke = stroked({boxItem(ShapeItemKind::rectangle, 20, 20)}, 1e300);
     ShapeContent nanBox = filled({boxItem(ShapeItemKind::rectangle, kNaN, 20)});
     ShapeContent hugeBox = filled({boxItem(ShapeItemKind::ellipse, 1e300, 1e300)});
-    ShapeContent infOrigin = filled({boxItem(ShapeItemKind::rectangle, 20, 20, std::numeric_limits<double>::infinity())});
+    const double inf = std::numeric_limits<double>::infinity();
+    ShapeContent infOrigin = filled({boxItem(ShapeItemKind::rectangle, 20, 20, inf)});
     ShapeContent trimmedHuge = stroked({boxItem(ShapeItemKind::rectangle, 1e200, 1e200)}, 3);
     trimmedHuge.trimEnd = k(50);
     for (const auto& [name, content] : std::vector<Case>{{"huge stroke", hugeStroke},
