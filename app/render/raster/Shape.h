@@ -1,0 +1,42 @@
+#pragma once
+
+// The drawing of a shape layer: its items filled and stroked, optionally trimmed, and repeated.
+
+#include <optional>
+
+#include "app/render/Image.h"
+#include "app/render/raster/Path.h"
+#include "model/project/ShapeContent.h"
+
+class QPainter;
+
+namespace kavren::Raster {
+
+// The most copies the repeater draws.
+inline constexpr int kMaxRepeaterCopies = 40;
+
+// How many copies `shape` draws: 1 with the repeater off; otherwise the copies value rounded half
+// away from zero and held to [1, kMaxRepeaterCopies] (NaN gives 1).
+int repeaterCopyCount(const ShapeContent& content, double time, double seed);
+
+// The outline of one item. Rectangles and ellipses use the item's box around (originX, originY),
+// the canvas centre where absent; paths use the points, always closed, never moved by the origin.
+// A path item without points gives an empty path.
+Path itemPath(const ShapeItem& item, int width, int height);
+
+// The shape layer drawn on a W × H canvas (extent (0, 0, W, H) in the engine). The repeater draws
+// copy i moved by i offsets, turned by i rotations (clockwise in the image for positive angles)
+// and scaled by (scale/100)^i about the canvas centre, later copies over earlier ones; a copy whose
+// transform is not finite is skipped. Nothing when the canvas cannot be made.
+std::optional<img::Image> shape(const ShapeContent& content, int width, int height, double time, double seed);
+
+// Every item drawn once under the painter's current transform, in list order. Untrimmed: the
+// fill (non-zero winding) and then the stroke (flat caps, miter joins, width max(0, strokeWidth)).
+// Trimmed (trimStart, trimEnd or trimOffset more than 0.4 away from 0, 100, 0): no fill, and with
+// the stroke enabled the flattened outline's trimmed stretch stroked with round caps at width
+// max(1, strokeWidth). The fill colour reads seeds seed + 0.1 … + 0.4, the stroke colour
+// seed + 5.1 … + 5.4, every other value the seed itself. A trim value that is not finite counts
+// as its untrimmed value.
+void drawShape(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed);
+
+}  // namespace kavren::Raster
