@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "app/render/Geometry.h"
@@ -77,66 +78,80 @@ struct Recursive {
     }
 };
 
-// The filter over `lanes` independent signals of length n: element (i, l) of the input is
-// in(i)[l]. Results for i in [first, first + count) go to out(i)[l]. `causal` holds n·lanes values.
-template <class T, class In, class Out>
-void recursivePass(const Recursive& f, int n, int lanes, In in, int first, int count, Out out, std::vector<T>& causal) {
-    const std::size_t L = std::size_t(lanes);
-    causal.resize(std::size_t(n) * L);
+// Pixels as float or double 4-lane vectors.
+using f4 = simd::f4;
+using d4 = double __attribute__((vector_size(32)));
+
+template <class V>
+V loadAs(const float* p) {
+    const f4 v = simd::load(p);
+    if constexpr (std::is_same_v<V, f4>)
+        return v;
+    else
+        return V{v[0], v[1], v[2], v[3]};
+}
+
+template <class V>
+void storeFrom(float* p, const V& v) {
+    if constexpr (std::is_same_v<V, f4>)
+        simd::store(p, v);
+    else
+        simd::store(p, f4{float(v[0]), float(v[1]), float(v[2]), float(v[3])});
+}
+
+// The filter over P neighbouring pixels of n samples each: in(i) points at the P pixels of sample
+// i. Results for samples [first, first + count) go to out(i). `causal` holds n·P values. The state
+// lives in local arrays, so the compiler keeps it in registers and runs the P pixels side by side.
+template <class V, int P, class In, class Out>
+void recursivePass(const Recursive& f, int n, In in, int first, int count, Out out) {
+    V* causal = threadScratch<V, 1>(std::size_t(n) * P);
+    using S = std::conditional_t<std::is_same_v<V, f4>, float, double>;
     const Section &a = f.s[0], &b = f.s[1];
-    const T an0 = T(a.n0), an1 = T(a.n1), ad1 = T(a.d1), ad2 = T(a.d2), am1 = T(a.m1), am2 = T(a.m2);
-    const T bn0 = T(b.n0), bn1 = T(b.n1), bd1 = T(b.d1), bd2 = T(b.d2), bm1 = T(b.m1), bm2 = T(b.m2);
-    std::vector<T> st(8 * L);  // y1, y2 of both sections, then the previous two inputs
-    T* ya1 = &st[0];
-    T* ya2 = &st[L];
-    T* yb1 = &st[2 * L];
-    T* yb2 = &st[3 * L];
-    T* x1 = &st[4 * L];
-    T* x2 = &st[5 * L];
-    const float* first0 = in(0);
-    for (std::size_t l = 0; l < L; ++l) {
-        const T v = T(first0[l]);
-        ya1[l] = ya2[l] = T(a.causalGain) * v;
-        yb1[l] = yb2[l] = T(b.causalGain) * v;
-        x1[l] = v;
+    const S an0 = S(a.n0), an1 = S(a.n1), ad1 = S(a.d1), ad2 = S(a.d2), am1 = S(a.m1), am2 = S(a.m2);
+    const S bn0 = S(b.n0), bn1 = S(b.n1), bd1 = S(b.d1), bd2 = S(b.d2), bm1 = S(b.m1), bm2 = S(b.m2);
+    V ya1[P], ya2[P], yb1[P], yb2[P], x1[P], x2[P];
+    for (int p = 0; p < P; ++p) {
+        const V v = loadAs<V>(in(0) + 4 * p);
+        ya1[p] = ya2[p] = S(a.causalGain) * v;
+        yb1[p] = yb2[p] = S(b.causalGain) * v;
+        x1[p] = v;
     }
     for (int i = 0; i < n; ++i) {
         const float* x = in(i);
-        T* c = &causal[std::size_t(i) * L];
-        for (std::size_t l = 0; l < L; ++l) {
-            const T v = T(x[l]);
-            const T ya = an0 * v + an1 * x1[l] - ad1 * ya1[l] - ad2 * ya2[l];
-            const T yb = bn0 * v + bn1 * x1[l] - bd1 * yb1[l] - bd2 * yb2[l];
-            ya2[l] = ya1[l], ya1[l] = ya;
-            yb2[l] = yb1[l], yb1[l] = yb;
-            x1[l] = v;
-            c[l] = ya + yb;
+        V* c = &causal[std::size_t(i) * P];
+        for (int p = 0; p < P; ++p) {
+            const V v = loadAs<V>(x + 4 * p);
+            const V ya = an0 * v + an1 * x1[p] - ad1 * ya1[p] - ad2 * ya2[p];
+            const V yb = bn0 * v + bn1 * x1[p] - bd1 * yb1[p] - bd2 * yb2[p];
+            ya2[p] = ya1[p], ya1[p] = ya;
+            yb2[p] = yb1[p], yb1[p] = yb;
+            x1[p] = v;
+            c[p] = ya + yb;
         }
     }
-    const float* last = in(n - 1);
-    for (std::size_t l = 0; l < L; ++l) {
-        const T v = T(last[l]);
-        ya1[l] = ya2[l] = T(a.antiGain) * v;
-        yb1[l] = yb2[l] = T(b.antiGain) * v;
-        x1[l] = x2[l] = v;
+    for (int p = 0; p < P; ++p) {
+        const V v = loadAs<V>(in(n - 1) + 4 * p);
+        ya1[p] = ya2[p] = S(a.antiGain) * v;
+        yb1[p] = yb2[p] = S(b.antiGain) * v;
+        x1[p] = x2[p] = v;
     }
     for (int i = n - 1; i >= 0; --i) {
         const float* x = in(i);
-        const T* c = &causal[std::size_t(i) * L];
+        const V* c = &causal[std::size_t(i) * P];
         float* o = i >= first && i < first + count ? out(i) : nullptr;
-        for (std::size_t l = 0; l < L; ++l) {
-            const T ya = am1 * x1[l] + am2 * x2[l] - ad1 * ya1[l] - ad2 * ya2[l];
-            const T yb = bm1 * x1[l] + bm2 * x2[l] - bd1 * yb1[l] - bd2 * yb2[l];
-            ya2[l] = ya1[l], ya1[l] = ya;
-            yb2[l] = yb1[l], yb1[l] = yb;
-            x2[l] = x1[l], x1[l] = T(x[l]);
-            if (o) o[l] = float(c[l] + ya + yb);
+        for (int p = 0; p < P; ++p) {
+            const V ya = am1 * x1[p] + am2 * x2[p] - ad1 * ya1[p] - ad2 * ya2[p];
+            const V yb = bm1 * x1[p] + bm2 * x2[p] - bd1 * yb1[p] - bd2 * yb2[p];
+            ya2[p] = ya1[p], ya1[p] = ya;
+            yb2[p] = yb1[p], yb1[p] = yb;
+            x2[p] = x1[p], x1[p] = loadAs<V>(x + 4 * p);
+            if (o) storeFrom(o + 4 * p, c[p] + ya + yb);
         }
     }
 }
 
-// Up to this σ float state is accurate to a few parts in ten thousand.
-constexpr double kFloatStateLimit = 256.0;
+// Up to this σ float state keeps a blurred step within about 1e-3 of its height.
+constexpr double kFloatStateLimit = 512.0;
 
 struct Plan {
     IRect out;   // pixels the result computes
@@ -175,41 +190,82 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     const Recursive rec(direct ? 1.0 : sigma);
     const bool wide = sigma > kFloatStateLimit;
 
-    parallelRows(work.y0, work.y1, std::int64_t{work.width()} * (direct ? r + 1 : 8), [&](int ya, int yb) {
-        std::vector<float> padded(std::size_t(work.width() + 2 * r) * 4);
-        std::vector<float> state;
-        std::vector<double> wideState;
-        for (int y = ya; y < yb; ++y) {
-            float* dst = plane.row(y);
-            if (y < plan.data.y0 || y >= plan.data.y1) {
-                std::fill_n(dst, rowFloats, 0.0f);
-                continue;
+    const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
+    const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
+    const int skip = out.x0 - work.x0, n = work.width();
+
+    if (direct) {
+        parallelRows(work.y0, work.y1, std::int64_t{n} * (r + 1), [&](int ya, int yb) {
+            float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+            for (int y = ya; y < yb; ++y) {
+                if (!inData(y)) {
+                    zeroRow(y);
+                    continue;
+                }
+                float* dst = plane.row(y);
+                float* mid = padded + 4 * r;
+                const float* src = readRow(image, y, work.x0, work.x1, mid);
+                if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
+                for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
+                    std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
+                    std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
+                }
+                const float* c = mid + 4 * skip;
+                for (int i = 0; i < ow; ++i, c += 4) {
+                    simd::f4 acc = wf[0] * simd::load(c);
+                    for (int k = 1; k <= r; ++k)
+                        acc += wf[std::size_t(k)] * (simd::load(c - 4 * k) + simd::load(c + 4 * k));
+                    simd::store(dst + 4 * i, acc);
+                }
             }
-            float* mid = padded.data() + 4 * r;
-            const float* src = readRow(image, y, work.x0, work.x1, mid);
-            if (src != mid) std::memcpy(mid, src, std::size_t(work.width()) * 4 * sizeof(float));
-            if (!direct) {
-                const int skip = out.x0 - work.x0;
-                const auto in = [&](int i) { return mid + 4 * i; };
-                const auto to = [&](int i) { return dst + 4 * (i - skip); };
-                if (wide)
-                    recursivePass(rec, work.width(), 4, in, skip, ow, to, wideState);
-                else
-                    recursivePass(rec, work.width(), 4, in, skip, ow, to, state);
-                continue;
+        });
+    } else {
+        // Rows eight at a time, interleaved pixel by pixel so that their eight recursions run side
+        // by side as the columns' do; a short last group goes row by row.
+        constexpr int kGroup = 8;
+        const int groups = (work.height() + kGroup - 1) / kGroup;
+        tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
+            float* row = threadScratch<float, 2>(std::size_t(n) * 4);
+            float* mixed = threadScratch<float, 3>(std::size_t(n) * kGroup * 4);
+            float* done = threadScratch<float, 4>(std::size_t(ow) * kGroup * 4);
+            for (int g = range.begin(); g < range.end(); ++g) {
+                const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
+                bool full = y1 - y0 == kGroup;
+                for (int y = y0; y < y1; ++y) full = full && inData(y);
+                if (full) {
+                    for (int p = 0; p < kGroup; ++p) {
+                        const float* src = readRow(image, y0 + p, work.x0, work.x1, row);
+                        for (int i = 0; i < n; ++i) std::memcpy(&mixed[(std::size_t(i) * kGroup + p) * 4], src + 4 * i, 16);
+                    }
+                    const auto in = [&](int i) { return &mixed[std::size_t(i) * kGroup * 4]; };
+                    const auto to = [&](int i) { return &done[std::size_t(i - skip) * kGroup * 4]; };
+                    if (wide)
+                        recursivePass<d4, kGroup>(rec, n, in, skip, ow, to);
+                    else
+                        recursivePass<f4, kGroup>(rec, n, in, skip, ow, to);
+                    for (int p = 0; p < kGroup; ++p) {
+                        float* dst = plane.row(y0 + p);
+                        for (int i = 0; i < ow; ++i) std::memcpy(dst + 4 * i, &done[(std::size_t(i) * kGroup + p) * 4], 16);
+                    }
+                    continue;
+                }
+                for (int y = y0; y < y1; ++y) {
+                    if (!inData(y)) {
+                        zeroRow(y);
+                        continue;
+                    }
+                    const float* src = readRow(image, y, work.x0, work.x1, row);
+                    float* dst = plane.row(y);
+                    const auto in = [&](int i) { return src + 4 * i; };
+                    const auto to = [&](int i) { return dst + 4 * (i - skip); };
+                    if (wide)
+                        recursivePass<d4, 1>(rec, n, in, skip, ow, to);
+                    else
+                        recursivePass<f4, 1>(rec, n, in, skip, ow, to);
+                }
             }
-            for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
-                std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
-                std::memcpy(mid + 4 * (work.width() - 1 + k), mid + 4 * (work.width() - 1), 4 * sizeof(float));
-            }
-            const float* c = mid + 4 * (out.x0 - work.x0);
-            for (int i = 0; i < ow; ++i, c += 4) {
-                simd::f4 acc = wf[0] * simd::load(c);
-                for (int k = 1; k <= r; ++k) acc += wf[std::size_t(k)] * (simd::load(c - 4 * k) + simd::load(c + 4 * k));
-                simd::store(dst + 4 * i, acc);
-            }
-        }
-    });
+        });
+    }
 
     // Then columns, from the plane into the result.
     if (direct) {
@@ -227,20 +283,27 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
             }
         });
     } else {
-        constexpr int kStrip = 8;  // pixels per strip: enough independent lanes to fill the pipeline
+        constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
         const int strips = (ow + kStrip - 1) / kStrip;
-        const int n = work.height();
+        const int n = work.height(), first = out.y0 - work.y0;
         tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
-            std::vector<float> state;
-            std::vector<double> wideState;
             for (int s = range.begin(); s < range.end(); ++s) {
-                const int c0 = s * kStrip, lanes = std::min(kStrip, ow - c0) * 4;
-                const auto in = [&](int i) { return plane.row(work.y0 + i) + 4 * c0; };
-                const auto to = [&](int i) { return result.row(work.y0 + i) + 4 * c0; };
-                if (wide)
-                    recursivePass(rec, n, lanes, in, out.y0 - work.y0, out.height(), to, wideState);
-                else
-                    recursivePass(rec, n, lanes, in, out.y0 - work.y0, out.height(), to, state);
+                // Full strips side by side; the ragged end one pixel at a time.
+                const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
+                for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
+                    const auto in = [&](int i) { return plane.row(work.y0 + i) + 4 * c; };
+                    const auto to = [&](int i) { return result.row(work.y0 + i) + 4 * c; };
+                    if (c1 - c0 == kStrip) {
+                        if (wide)
+                            recursivePass<d4, kStrip>(rec, n, in, first, out.height(), to);
+                        else
+                            recursivePass<f4, kStrip>(rec, n, in, first, out.height(), to);
+                    } else if (wide) {
+                        recursivePass<d4, 1>(rec, n, in, first, out.height(), to);
+                    } else {
+                        recursivePass<f4, 1>(rec, n, in, first, out.height(), to);
+                    }
+                }
             }
         });
     }
