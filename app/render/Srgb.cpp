@@ -105,7 +105,7 @@ inline std::uint8_t encodeWith(const EncodeTable& t, float v) {
     return std::uint8_t(k.code + (v >= k.step));
 }
 
-// Opaque pixels, the common case: the bucket of all three channels at once.
+// Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
 inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
     using simd::f4;
     using simd::i4;
@@ -114,11 +114,12 @@ inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) 
     const i4 bucket = ((i4)c - int(std::bit_cast<std::uint32_t>(kSmallest))) >> kMantissaShift;
     for (int ch = 0; ch < 3; ++ch) {
         const Bucket& k = t.buckets[std::size_t(bucket[ch])];
-        out[ch] = std::uint8_t(k.code + (c[ch] >= k.step));
+        out[2 - ch] = std::uint8_t(k.code + (c[ch] >= k.step));
     }
     out[3] = 255;
 }
 
+// One pixel as premultiplied 8-bit b, g, r, a.
 inline void encodePixel(const EncodeTable& t, const float* px, std::uint8_t out[4]) {
     const float a = px[3];
     if (a >= 1.0f) {
@@ -126,23 +127,23 @@ inline void encodePixel(const EncodeTable& t, const float* px, std::uint8_t out[
     } else if (!(a > 0.0f)) {
         out[0] = out[1] = out[2] = out[3] = 0;
     } else {
-        encodePartial({px[0], px[1], px[2], a}, a, out);
+        std::uint8_t c[4];
+        encodePartial({px[0], px[1], px[2], a}, a, c);
+        out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = c[3];
     }
 }
 
-// Calls put(r, codes) for every row of `area`, r counted from the top of the area, with the
-// row's r, g, b, a codes.
-template <class Put>
-void encodeArea(const Image& image, const IRect& area, Put&& put) {
+// Writes every row of `area` as b, g, r, a bytes to rowAt(r), r counted from the top of the area.
+template <class RowAt>
+void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
     const EncodeTable& table = encodeTable();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
-        std::vector<std::uint8_t> codes(std::size_t(w) * 4);
         for (int r = ra; r < rb; ++r) {
             const float* row = readRow(image, area.y1 - 1 - r, area.x0, area.x1, scratch[0]);
-            for (int x = 0; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, &codes[std::size_t(x) * 4]);
-            put(r, codes.data());
+            std::uint8_t* dst = rowAt(r);
+            for (int x = 0; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, dst + std::ptrdiff_t(x) * 4);
         }
     });
 }
@@ -255,25 +256,24 @@ Image fromQImage(const QImage& image) {
 
 void toBgra8(const Image& image, const IRect& area, std::uint8_t* dst, std::ptrdiff_t bytesPerLine) {
     if (!dst || area.isEmpty()) return;
-    const int w = area.width();
-    encodeArea(image, area, [&](int r, const std::uint8_t* c) {
-        std::uint8_t* p = dst + std::ptrdiff_t(r) * bytesPerLine;
-        for (int x = 0; x < w; ++x, p += 4, c += 4) p[0] = c[2], p[1] = c[1], p[2] = c[0], p[3] = c[3];
-    });
+    encodeArea(image, area, [&](int r) { return dst + std::ptrdiff_t(r) * bytesPerLine; });
 }
 
 QImage toQImage(const Image& image, const IRect& area) {
     if (area.isEmpty() || area.area() > kMaxPixels) return {};
     QImage out(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull()) return {};
-    uchar* bits = out.bits();
-    const std::ptrdiff_t pitch = out.bytesPerLine();
-    const int w = area.width();
-    encodeArea(image, area, [&](int r, const std::uint8_t* c) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(r) * pitch);
-        for (int x = 0; x < w; ++x, c += 4)
-            line[x] = (std::uint32_t(c[3]) << 24) | (std::uint32_t(c[0]) << 16) | (std::uint32_t(c[1]) << 8) | c[2];
-    });
+    toBgra8(image, area, out.bits(), out.bytesPerLine());
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        // Format_ARGB32 is a native 32-bit word: its bytes run a, r, g, b on this machine.
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const auto* c = reinterpret_cast<const std::uint8_t*>(&line[x]);
+                line[x] = (std::uint32_t(c[3]) << 24) | (std::uint32_t(c[2]) << 16) | (std::uint32_t(c[1]) << 8) | c[0];
+            }
+        }
+    }
     return out;
 }
 
