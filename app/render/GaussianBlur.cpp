@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "app/render/Geometry.h"
 #include "app/render/Parallel.h"
+#include "app/render/RecursiveGaussian.h"
 #include "app/render/Simd.h"
 
 namespace kavren::img {
@@ -35,123 +35,6 @@ double effectiveSigma(const Image& image, double sigma) {
     const Rect span = image.extent().isFinite() ? image.extent() : Rect::of(image.dataRect());
     return std::min(sigma, std::hypot(span.width(), span.height()));
 }
-
-// The recursive Gaussian: the sampled kernel exp(−n²/2σ²) approximated, within 1e-3 of its peak,
-// by a sum of two damped cosines on each side,
-//     g(n) ≈ Σ (A·cos(ω·n/σ) + A'·sin(ω·n/σ))·exp(−β·n/σ),   n ≥ 0,
-// so that it splits into a causal part (n ≥ 0) and an anti-causal part (n ≥ 1), each of them two
-// second-order recursions run straight over the input and added. Second-order sections keep the
-// poles exact where one fourth-order recursion would lose them to rounding at large σ. The ends
-// start from the steady state of a constant input, which is exactly what repeating the edge pixel
-// gives. Float state suffices up to σ in the hundreds; beyond, the sums of rounding errors grow,
-// and the state is kept in double.
-struct Section {
-    double n0, n1;  // causal feed-forward: x[i], x[i−1]
-    double m1, m2;  // anti-causal feed-forward: x[i+1], x[i+2]
-    double d1, d2;  // feedback of both: y[i∓1], y[i∓2]
-    double causalGain, antiGain;  // steady state per unit of constant input
-};
-
-struct Recursive {
-    std::array<Section, 2> s;
-    explicit Recursive(double sigma) {
-        // (A, A', β, ω) of the two terms.
-        constexpr double terms[2][4] = {{1.680, 3.735, 1.783, 0.6318}, {-0.6803, -0.2598, 1.723, 1.997}};
-        double sum = 0;
-        for (int k = 0; k < 2; ++k) {
-            const double A = terms[k][0], A2 = terms[k][1], r = std::exp(-terms[k][2] / sigma);
-            const double th = terms[k][3] / sigma;
-            Section& q = s[std::size_t(k)];
-            q.n0 = A;
-            q.n1 = r * (A2 * std::sin(th) - A * std::cos(th));
-            q.d1 = -2 * r * std::cos(th);
-            q.d2 = r * r;
-            q.m1 = q.n1 - q.n0 * q.d1;
-            q.m2 = -q.n0 * q.d2;
-            sum += (q.n0 + q.n1 + q.m1 + q.m2) / (1 + q.d1 + q.d2);
-        }
-        for (Section& q : s) {  // the whole kernel sums to 1
-            q.n0 /= sum, q.n1 /= sum, q.m1 /= sum, q.m2 /= sum;
-            q.causalGain = (q.n0 + q.n1) / (1 + q.d1 + q.d2);
-            q.antiGain = (q.m1 + q.m2) / (1 + q.d1 + q.d2);
-        }
-    }
-};
-
-// Pixels as float or double 4-lane vectors.
-using f4 = simd::f4;
-using d4 = double __attribute__((vector_size(32)));
-
-template <class V>
-V loadAs(const float* p) {
-    const f4 v = simd::load(p);
-    if constexpr (std::is_same_v<V, f4>)
-        return v;
-    else
-        return V{v[0], v[1], v[2], v[3]};
-}
-
-template <class V>
-void storeFrom(float* p, const V& v) {
-    if constexpr (std::is_same_v<V, f4>)
-        simd::store(p, v);
-    else
-        simd::store(p, f4{float(v[0]), float(v[1]), float(v[2]), float(v[3])});
-}
-
-// The filter over P neighbouring pixels of n samples each: in(i) points at the P pixels of sample
-// i. Results for samples [first, first + count) go to out(i). `causal` holds n·P values. The state
-// lives in local arrays, so the compiler keeps it in registers and runs the P pixels side by side.
-template <class V, int P, class In, class Out>
-void recursivePass(const Recursive& f, int n, In in, int first, int count, Out out) {
-    V* causal = threadScratch<V, 1>(std::size_t(n) * P);
-    using S = std::conditional_t<std::is_same_v<V, f4>, float, double>;
-    const Section &a = f.s[0], &b = f.s[1];
-    const S an0 = S(a.n0), an1 = S(a.n1), ad1 = S(a.d1), ad2 = S(a.d2), am1 = S(a.m1), am2 = S(a.m2);
-    const S bn0 = S(b.n0), bn1 = S(b.n1), bd1 = S(b.d1), bd2 = S(b.d2), bm1 = S(b.m1), bm2 = S(b.m2);
-    V ya1[P], ya2[P], yb1[P], yb2[P], x1[P], x2[P];
-    for (int p = 0; p < P; ++p) {
-        const V v = loadAs<V>(in(0) + 4 * p);
-        ya1[p] = ya2[p] = S(a.causalGain) * v;
-        yb1[p] = yb2[p] = S(b.causalGain) * v;
-        x1[p] = v;
-    }
-    for (int i = 0; i < n; ++i) {
-        const float* x = in(i);
-        V* c = &causal[std::size_t(i) * P];
-        for (int p = 0; p < P; ++p) {
-            const V v = loadAs<V>(x + 4 * p);
-            const V ya = an0 * v + an1 * x1[p] - ad1 * ya1[p] - ad2 * ya2[p];
-            const V yb = bn0 * v + bn1 * x1[p] - bd1 * yb1[p] - bd2 * yb2[p];
-            ya2[p] = ya1[p], ya1[p] = ya;
-            yb2[p] = yb1[p], yb1[p] = yb;
-            x1[p] = v;
-            c[p] = ya + yb;
-        }
-    }
-    for (int p = 0; p < P; ++p) {
-        const V v = loadAs<V>(in(n - 1) + 4 * p);
-        ya1[p] = ya2[p] = S(a.antiGain) * v;
-        yb1[p] = yb2[p] = S(b.antiGain) * v;
-        x1[p] = x2[p] = v;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        const float* x = in(i);
-        const V* c = &causal[std::size_t(i) * P];
-        float* o = i >= first && i < first + count ? out(i) : nullptr;
-        for (int p = 0; p < P; ++p) {
-            const V ya = am1 * x1[p] + am2 * x2[p] - ad1 * ya1[p] - ad2 * ya2[p];
-            const V yb = bm1 * x1[p] + bm2 * x2[p] - bd1 * yb1[p] - bd2 * yb2[p];
-            ya2[p] = ya1[p], ya1[p] = ya;
-            yb2[p] = yb1[p], yb1[p] = yb;
-            x2[p] = x1[p], x1[p] = loadAs<V>(x + 4 * p);
-            if (o) storeFrom(o + 4 * p, c[p] + ya + yb);
-        }
-    }
-}
-
-// Up to this σ float state keeps a blurred step within about 1e-3 of its height.
-constexpr double kFloatStateLimit = 512.0;
 
 struct Plan {
     IRect out;   // pixels the result computes
@@ -187,8 +70,8 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     const std::vector<double> kernel = direct ? halfKernel(sigma) : std::vector<double>{};
     const std::vector<float> wf(kernel.begin(), kernel.end());
     const int r = direct ? margin : 0;
-    const Recursive rec(direct ? 1.0 : sigma);
-    const bool wide = sigma > kFloatStateLimit;
+    const recursive::Coefficients rec(direct ? 1.0 : sigma);
+    const bool wide = sigma > recursive::kFloatStateLimit;
 
     const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
     const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
@@ -237,12 +120,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
                         const float* src = readRow(image, y0 + p, work.x0, work.x1, row);
                         for (int i = 0; i < n; ++i) std::memcpy(&mixed[(std::size_t(i) * kGroup + p) * 4], src + 4 * i, 16);
                     }
-                    const auto in = [&](int i) { return &mixed[std::size_t(i) * kGroup * 4]; };
-                    const auto to = [&](int i) { return &done[std::size_t(i - skip) * kGroup * 4]; };
-                    if (wide)
-                        recursivePass<d4, kGroup>(rec, n, in, skip, ow, to);
-                    else
-                        recursivePass<f4, kGroup>(rec, n, in, skip, ow, to);
+                    recursive::run(rec, {mixed, kGroup * 4, done, kGroup * 4, n, skip, ow, kGroup, wide});
                     for (int p = 0; p < kGroup; ++p) {
                         float* dst = plane.row(y0 + p);
                         for (int i = 0; i < ow; ++i) std::memcpy(dst + 4 * i, &done[(std::size_t(i) * kGroup + p) * 4], 16);
@@ -255,13 +133,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
                         continue;
                     }
                     const float* src = readRow(image, y, work.x0, work.x1, row);
-                    float* dst = plane.row(y);
-                    const auto in = [&](int i) { return src + 4 * i; };
-                    const auto to = [&](int i) { return dst + 4 * (i - skip); };
-                    if (wide)
-                        recursivePass<d4, 1>(rec, n, in, skip, ow, to);
-                    else
-                        recursivePass<f4, 1>(rec, n, in, skip, ow, to);
+                    recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
                 }
             }
         });
@@ -291,18 +163,9 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
                 // Full strips side by side; the ragged end one pixel at a time.
                 const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
                 for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
-                    const auto in = [&](int i) { return plane.row(work.y0 + i) + 4 * c; };
-                    const auto to = [&](int i) { return result.row(work.y0 + i) + 4 * c; };
-                    if (c1 - c0 == kStrip) {
-                        if (wide)
-                            recursivePass<d4, kStrip>(rec, n, in, first, out.height(), to);
-                        else
-                            recursivePass<f4, kStrip>(rec, n, in, first, out.height(), to);
-                    } else if (wide) {
-                        recursivePass<d4, 1>(rec, n, in, first, out.height(), to);
-                    } else {
-                        recursivePass<f4, 1>(rec, n, in, first, out.height(), to);
-                    }
+                    const int pixels = c1 - c0 == kStrip ? kStrip : 1;
+                    recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
+                                         result.stride(), n, first, out.height(), pixels, wide});
                 }
             }
         });

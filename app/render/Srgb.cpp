@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -112,11 +113,16 @@ inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) 
     f4 c = v > kSmallest ? v : simd::splat(kSmallest);  // NaN too
     c = c < 1.0f ? c : simd::splat(1.0f);
     const i4 bucket = ((i4)c - int(std::bit_cast<std::uint32_t>(kSmallest))) >> kMantissaShift;
-    for (int ch = 0; ch < 3; ++ch) {
-        const Bucket& k = t.buckets[std::size_t(bucket[ch])];
-        out[2 - ch] = std::uint8_t(k.code + (c[ch] >= k.step));
+    const Bucket& r = t.buckets[std::size_t(bucket[0])];
+    const Bucket& g = t.buckets[std::size_t(bucket[1])];
+    const Bucket& b = t.buckets[std::size_t(bucket[2])];
+    const std::uint32_t word = (b.code + (c[2] >= b.step)) | (g.code + (c[1] >= g.step)) << 8 |
+                               (r.code + (c[0] >= r.step)) << 16 | 0xff000000u;
+    std::memcpy(out, &word, 4);  // little-endian b, g, r, a; the big-endian order is fixed below
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        const std::uint8_t tmp[4] = {out[3], out[2], out[1], out[0]};
+        std::memcpy(out, tmp, 4);
     }
-    out[3] = 255;
 }
 
 // One pixel as premultiplied 8-bit b, g, r, a.
