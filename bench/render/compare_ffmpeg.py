@@ -77,7 +77,7 @@ def source(label, fmt, frames):
             f"loop=loop={frames - 1}:size=1:start=0[{label}]")
 
 
-def run_graph(graph, threads, repeats=3):
+def run_graph(graph, threads, repeats=5):
     best = None
     for _ in range(repeats):
         start = time.perf_counter()
