@@ -103,28 +103,27 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
             }
         });
     } else {
-        // Rows eight at a time, interleaved pixel by pixel so that their eight recursions run side
-        // by side as the columns' do; a short last group goes row by row.
+        // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
+        // a short last group goes row by row.
         constexpr int kGroup = 8;
         const int groups = (work.height() + kGroup - 1) / kGroup;
         tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-            float* row = threadScratch<float, 2>(std::size_t(n) * 4);
-            float* mixed = threadScratch<float, 3>(std::size_t(n) * kGroup * 4);
-            float* done = threadScratch<float, 4>(std::size_t(ow) * kGroup * 4);
+            float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
             for (int g = range.begin(); g < range.end(); ++g) {
                 const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
                 bool full = y1 - y0 == kGroup;
                 for (int y = y0; y < y1; ++y) full = full && inData(y);
                 if (full) {
+                    const float* in[kGroup];
+                    float* to[kGroup];
                     for (int p = 0; p < kGroup; ++p) {
-                        const float* src = readRow(image, y0 + p, work.x0, work.x1, row);
-                        for (int i = 0; i < n; ++i) std::memcpy(&mixed[(std::size_t(i) * kGroup + p) * 4], src + 4 * i, 16);
+                        in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
+                        to[p] = plane.row(y0 + p);
                     }
-                    recursive::run(rec, {mixed, kGroup * 4, done, kGroup * 4, n, skip, ow, kGroup, wide});
-                    for (int p = 0; p < kGroup; ++p) {
-                        float* dst = plane.row(y0 + p);
-                        for (int i = 0; i < ow; ++i) std::memcpy(dst + 4 * i, &done[(std::size_t(i) * kGroup + p) * 4], 16);
-                    }
+                    recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
+                    run.inRows = in;
+                    run.outRows = to;
+                    recursive::run(rec, run);
                     continue;
                 }
                 for (int y = y0; y < y1; ++y) {
@@ -132,7 +131,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
                         zeroRow(y);
                         continue;
                     }
-                    const float* src = readRow(image, y, work.x0, work.x1, row);
+                    const float* src = readRow(image, y, work.x0, work.x1, rows);
                     recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
                 }
             }

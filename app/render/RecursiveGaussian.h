@@ -37,7 +37,9 @@ inline constexpr double kFloatStateLimit = 512.0;
 
 // One run of the filter along n samples of `pixels` neighbouring pixels each (1 or 8): sample i
 // starts at in + i·inStep floats; results for samples [first, first + count) go to
-// out + (i − first)·outStep.
+// out + (i − first)·outStep. With `inRows` set instead (8 pixels only), pixel p of sample i is
+// inRows[p] + 4·i and its result goes to outRows[p] + 4·(i − first): eight rows filtered along x
+// side by side, read and written in place.
 struct Run {
     const float* in;
     std::ptrdiff_t inStep;
@@ -45,6 +47,8 @@ struct Run {
     std::ptrdiff_t outStep;
     int n, first, count, pixels;
     bool wideState;  // double state, for σ above kFloatStateLimit
+    const float* const* inRows = nullptr;
+    float* const* outRows = nullptr;
 };
 
 void run(const Coefficients& f, const Run& r);
