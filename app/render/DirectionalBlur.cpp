@@ -219,6 +219,9 @@ void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
 Image directionalBlur(const Image& image, double radiusIn, double angle, const Rect& region) {
     const double radius = effectiveRadius(image, radiusIn);
     if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return crop(image, region);
+    // One colour without end stays that colour however it is smeared.
+    if (image.isConstant() && !image.extent().isFinite() && image.window() == image.pixels())
+        return crop(image, region);
     const Setup s = plan(image, radius, angle, region);
     if (s.out.isEmpty()) return Image::transparent(s.extent);
     ImageWriter writer(s.out, s.extent);

@@ -123,6 +123,8 @@ TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {
     const Image im = noise({0, 0, 5, 5});
     for (const double r : {0.0, -1.0, std::nan("")}) EXPECT_TRUE(directionalBlur(im, r, 0.3).isSameImage(im));
     EXPECT_TRUE(directionalBlur(im, 4, std::nan("")).isSameImage(im));
+    const Image everywhere = Image::constant({0, 1, 0, 1}, Rect::infinite());
+    EXPECT_TRUE(directionalBlur(everywhere, 30, 0.4).isSameImage(everywhere));
 }
 
 TEST(DirectionalBlur, ADotSmearsIntoAnEvenLine) {
