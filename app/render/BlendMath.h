@@ -1,9 +1,10 @@
 #pragma once
 
-// The whole-colour helpers of the non-separable blend modes (BlendModes.h), shared by the reference
-// (in double) and the row kernels (in float) so that both follow one definition.
+// The whole-colour helpers of the non-separable blend modes (BlendModes.h), written once for the
+// reference (T = double, one pixel) and the row kernels (T = a float vector, one pixel per lane).
+// Branches are selections, so that the lanes of a vector can take different ones.
 
-#include <algorithm>
+#include "app/render/Simd.h"
 
 namespace kavren::img::blendmath {
 
@@ -12,14 +13,22 @@ struct Rgb {
     T c[3];
 };
 
+inline double pick(bool cond, double a, double b) { return cond ? a : b; }
+inline simd::f4 pick(simd::i4 cond, simd::f4 a, simd::f4 b) { return cond ? a : b; }
+inline double lesser(double a, double b) { return a < b ? a : b; }
+inline simd::f4 lesser(simd::f4 a, simd::f4 b) { return simd::vmin(a, b); }
+inline double greater(double a, double b) { return a > b ? a : b; }
+inline simd::f4 greater(simd::f4 a, simd::f4 b) { return simd::vmax(a, b); }
+
 template <class T>
 T lum(const Rgb<T>& v) {
-    return T(0.3) * v.c[0] + T(0.59) * v.c[1] + T(0.11) * v.c[2];
+    return 0.3f * v.c[0] + 0.59f * v.c[1] + 0.11f * v.c[2];
 }
+inline double lum(const Rgb<double>& v) { return 0.3 * v.c[0] + 0.59 * v.c[1] + 0.11 * v.c[2]; }
 
 template <class T>
 T sat(const Rgb<T>& v) {
-    return std::max({v.c[0], v.c[1], v.c[2]}) - std::min({v.c[0], v.c[1], v.c[2]});
+    return greater(greater(v.c[0], v.c[1]), v.c[2]) - lesser(lesser(v.c[0], v.c[1]), v.c[2]);
 }
 
 // Pulls a colour back into [0, 1] about its luminance L; when L itself lies beyond the violated
@@ -27,16 +36,11 @@ T sat(const Rgb<T>& v) {
 template <class T>
 Rgb<T> clipColor(Rgb<T> v) {
     const T l = lum(v);
-    const T n = std::min({v.c[0], v.c[1], v.c[2]});
-    const T x = std::max({v.c[0], v.c[1], v.c[2]});
-    if (n < T(0)) {
-        if (l <= T(0)) return {{l, l, l}};
-        for (T& c : v.c) c = l + (c - l) * l / (l - n);
-    }
-    if (x > T(1)) {
-        if (l >= T(1)) return {{l, l, l}};
-        for (T& c : v.c) c = l + (c - l) * (T(1) - l) / (x - l);
-    }
+    const T n = lesser(lesser(v.c[0], v.c[1]), v.c[2]);
+    const T x = greater(greater(v.c[0], v.c[1]), v.c[2]);
+    const T zero = l - l, one = zero + 1;
+    for (T& c : v.c) c = pick(n < zero, pick(l <= zero, l, l + (c - l) * l / (l - n)), c);
+    for (T& c : v.c) c = pick(x > one, pick(l >= one, l, l + (c - l) * (one - l) / (x - l)), c);
     return v;
 }
 
@@ -47,21 +51,15 @@ Rgb<T> setLum(Rgb<T> v, T l) {
     return clipColor(v);
 }
 
+// The colour scaled so that max − min becomes s with min at 0 (all 0 for a grey).
 template <class T>
-Rgb<T> setSat(Rgb<T> v, T s) {
-    int hi = 0, lo = 0;
-    for (int i = 1; i < 3; ++i) {
-        if (v.c[i] > v.c[hi]) hi = i;
-        if (v.c[i] < v.c[lo]) lo = i;
-    }
-    if (hi == lo) lo = (hi + 1) % 3;  // all equal: any order will do
-    const int mid = 3 - hi - lo;
-    Rgb<T> out{};
-    if (v.c[hi] > v.c[lo]) {
-        out.c[mid] = (v.c[mid] - v.c[lo]) * s / (v.c[hi] - v.c[lo]);
-        out.c[hi] = s;
-    }
-    return out;  // out.c[lo] stays 0, and all stay 0 for a grey
+Rgb<T> setSat(const Rgb<T>& v, T s) {
+    const T lo = lesser(lesser(v.c[0], v.c[1]), v.c[2]);
+    const T range = greater(greater(v.c[0], v.c[1]), v.c[2]) - lo;
+    const T zero = s - s;
+    Rgb<T> out;
+    for (int i = 0; i < 3; ++i) out.c[i] = pick(range > zero, (v.c[i] - lo) * s / range, zero);
+    return out;
 }
 
 }  // namespace kavren::img::blendmath

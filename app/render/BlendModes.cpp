@@ -72,33 +72,80 @@ inline f4 pixel(const Terms& t) {
     } else if constexpr (M == BlendMode::subtract) {
         return t.finish(vmax(s * da - d * sa, splat(0.0f)));
     } else {
-        // Whole-colour modes: unpremultiply, combine, weight.
-        using blendmath::Rgb;
-        const f4 csv = t.cs(), cdv = t.cd();
-        const Rgb<float> cs{{csv[0], csv[1], csv[2]}}, cd{{cdv[0], cdv[1], cdv[2]}};
-        Rgb<float> B;
-        if constexpr (M == BlendMode::hue)
-            B = blendmath::setLum(blendmath::setSat(cs, blendmath::sat(cd)), blendmath::lum(cd));
-        else if constexpr (M == BlendMode::saturation)
-            B = blendmath::setLum(blendmath::setSat(cd, blendmath::sat(cs)), blendmath::lum(cd));
-        else if constexpr (M == BlendMode::color)
-            B = blendmath::setLum(cs, blendmath::lum(cd));
-        else
-            B = blendmath::setLum(cd, blendmath::lum(cs));
-        return t.finish(sa * da * f4{B.c[0], B.c[1], B.c[2], 0.0f});
+        static_assert(M != BlendMode::hue && M != BlendMode::saturation && M != BlendMode::color &&
+                          M != BlendMode::luminosity,
+                      "whole-colour modes go through wholeColour4");
     }
+}
+
+constexpr bool isWholeColour(BlendMode m) {
+    return m == BlendMode::hue || m == BlendMode::saturation || m == BlendMode::color || m == BlendMode::luminosity;
+}
+
+// Four pixels from interleaved r, g, b, a to one vector per channel, and back (the same shuffle).
+inline void transpose(f4& p0, f4& p1, f4& p2, f4& p3) {
+    const f4 t0 = __builtin_shuffle(p0, p1, i4{0, 4, 1, 5});
+    const f4 t1 = __builtin_shuffle(p2, p3, i4{0, 4, 1, 5});
+    const f4 t2 = __builtin_shuffle(p0, p1, i4{2, 6, 3, 7});
+    const f4 t3 = __builtin_shuffle(p2, p3, i4{2, 6, 3, 7});
+    p0 = __builtin_shuffle(t0, t1, i4{0, 1, 4, 5});
+    p1 = __builtin_shuffle(t0, t1, i4{2, 3, 6, 7});
+    p2 = __builtin_shuffle(t2, t3, i4{0, 1, 4, 5});
+    p3 = __builtin_shuffle(t2, t3, i4{2, 3, 6, 7});
+}
+
+// The whole-colour modes, four pixels at a time with one pixel per lane.
+template <BlendMode M>
+inline void wholeColour4(const float* fg, const float* bg, f4 k, float* out) {
+    using blendmath::Rgb;
+    f4 S[4], D[4];
+    for (int p = 0; p < 4; ++p) S[p] = load(fg + 4 * p) * k, D[p] = load(bg + 4 * p);
+    transpose(S[0], S[1], S[2], S[3]);
+    transpose(D[0], D[1], D[2], D[3]);
+    const f4 sa = S[3], da = D[3], zero = splat(0.0f);
+    Rgb<f4> cs, cd;
+    for (int c = 0; c < 3; ++c) {
+        cs.c[c] = sa > 0.0f ? S[c] / sa : zero;
+        cd.c[c] = da > 0.0f ? D[c] / da : zero;
+    }
+    Rgb<f4> B;
+    if constexpr (M == BlendMode::hue)
+        B = blendmath::setLum(blendmath::setSat(cs, blendmath::sat(cd)), blendmath::lum(cd));
+    else if constexpr (M == BlendMode::saturation)
+        B = blendmath::setLum(blendmath::setSat(cd, blendmath::sat(cs)), blendmath::lum(cd));
+    else if constexpr (M == BlendMode::color)
+        B = blendmath::setLum(cs, blendmath::lum(cd));
+    else
+        B = blendmath::setLum(cd, blendmath::lum(cs));
+    f4 O[4];
+    for (int c = 0; c < 3; ++c) O[c] = S[c] * (1.0f - da) + D[c] * (1.0f - sa) + sa * da * B.c[c];
+    O[3] = sa + da - sa * da;
+    transpose(O[0], O[1], O[2], O[3]);
+    for (int p = 0; p < 4; ++p) store(out + 4 * p, O[p]);
 }
 
 template <BlendMode M>
 void row(const float* fg, const float* bg, float opacity, float* out, int n) {
     const f4 k = splat(opacity);
-    for (int i = 0; i < n; ++i) {
-        Terms t;
-        t.s = load(fg + 4 * i) * k;
-        t.d = load(bg + 4 * i);
-        t.sa = alphaOf(t.s);
-        t.da = alphaOf(t.d);
-        store(out + 4 * i, pixel<M>(t));
+    if constexpr (isWholeColour(M)) {
+        int i = 0;
+        for (; i + 4 <= n; i += 4) wholeColour4<M>(fg + 4 * i, bg + 4 * i, k, out + 4 * i);
+        if (i < n) {  // the last one to three pixels, padded with transparency
+            float s[16] = {}, d[16] = {}, o[16];
+            std::copy(fg + 4 * i, fg + 4 * n, s);
+            std::copy(bg + 4 * i, bg + 4 * n, d);
+            wholeColour4<M>(s, d, k, o);
+            std::copy(o, o + 4 * (n - i), out + 4 * i);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            Terms t;
+            t.s = load(fg + 4 * i) * k;
+            t.d = load(bg + 4 * i);
+            t.sa = alphaOf(t.s);
+            t.da = alphaOf(t.d);
+            store(out + 4 * i, pixel<M>(t));
+        }
     }
 }
 

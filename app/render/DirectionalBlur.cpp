@@ -122,19 +122,23 @@ void alongOwnLine(const Image& image, double radius, double angle, ImageWriter& 
 // blend of both. That blend softens across the smear by at most a quarter pixel², which a long
 // smear hides; the cost per pixel no longer depends on the length.
 void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
-
+    using simd::f4;
     // Everything below in (a, b): main-axis and cross-axis indices.
     const IRect src = image.dataRect();
     const IRect in = s.vertical ? IRect{src.y0, src.x0, src.y1, src.x1} : src;
     const IRect out = s.vertical ? IRect{s.out.y0, s.out.x0, s.out.y1, s.out.x1} : s.out;
     const double t = s.slope, R = s.half;
-    const auto texel = [&](int a, int b) -> d4 {
-        const Pixel p = s.vertical ? image.at(b, a) : image.at(a, b);
-        return d4{p.r, p.g, p.b, p.a};
+    const IRect& win = image.window();
+    const Pixel cc = image.constantColor();
+    const f4 constant{cc.r, cc.g, cc.b, cc.a};
+    const auto texel = [&](int a, int b) -> f4 {
+        const int x = s.vertical ? b : a, y = s.vertical ? a : b;
+        if (!win.contains(x, y)) return simd::splat(0.0f);
+        if (image.isConstant()) return constant;
+        return simd::load(image.row(y) + 4 * std::ptrdiff_t(x - win.x0));
     };
-    const auto store = [&](int a, int b, const d4& v) {
-        float* p = s.vertical ? writer.row(a) + 4 * (b - s.out.x0) : writer.row(b) + 4 * (a - s.out.x0);
-        p[0] = float(v[0]), p[1] = float(v[1]), p[2] = float(v[2]), p[3] = float(v[3]);
+    const auto target = [&](int a, int b) {
+        return s.vertical ? writer.row(a) + 4 * (b - s.out.x0) : writer.row(b) + 4 * (a - s.out.x0);
     };
 
     // Lines needed: every output pixel lies between lines floor(b − a·t) and the next.
@@ -145,46 +149,65 @@ void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
     // content so that the line ramps down to nothing between sample points as it should.
     const int reach = int(std::ceil(R)) + 1;
     const int k0 = std::max(out.x0 - reach, in.x0 - 1), k1 = std::min(out.x1 + reach, in.x1 + 1);
-    const int na = out.width();
-    const double inv = 1.0 / (2.0 * R);
+    const int nk = std::max(k1 - k0, 0), na = out.width();
+    if (nk == 0) {
+        for (int b = s.out.y0; b < s.out.y1; ++b) std::fill_n(writer.row(b), std::size_t(s.out.width()) * 4, 0.0f);
+        return;
+    }
+
+    // Where each sample and each output sits relative to the lines: the same on every line.
+    const auto nkz = static_cast<std::size_t>(nk), naz = static_cast<std::size_t>(na);
+    std::vector<int> sampleRow(nkz), outRow(naz);
+    std::vector<float> sampleFrac(nkz), outFrac(naz);
+    for (int k = k0; k < k1; ++k) {
+        const double h = k * t, fl = std::floor(h);
+        sampleRow[std::size_t(k - k0)] = int(fl), sampleFrac[std::size_t(k - k0)] = float(h - fl);
+    }
+    for (int a = out.x0; a < out.x1; ++a) {
+        const double h = a * t, fl = std::floor(h), fr = h - fl;
+        // floor(b − a·t) = j − 1 for b = j − 1 + outRow; the pixel lies `outFrac` of the way on.
+        outRow[std::size_t(a - out.x0)] = int(fl) + (fr > 0 ? 1 : 0);
+        outFrac[std::size_t(a - out.x0)] = float(fr > 0 ? 1 - fr : 0);
+    }
+    // The running mean at a takes the line's integral between a − R and a + R; both ends have the
+    // same fractional offset from the samples at every a.
+    const int hiWhole = int(std::floor(R)), loWhole = -int(std::ceil(R));
+    const float hiFrac = float(R - hiWhole), loFrac = float(-R - loWhole);
+    const float inv = float(1.0 / (2.0 * R));
 
     tbb::parallel_for(tbb::blocked_range<int>(jlo + 1, jhi + 1, 8), [&](const tbb::blocked_range<int>& range) {
-        const int nk = std::max(k1 - k0, 0);
-        const std::size_t samples = std::size_t(nk) + 2, width = std::size_t(na);
-        std::vector<d4> J(samples), P(samples), prev(width), cur(width);
-        // The running mean of line j at every output a, into `dst`.
-        const auto line = [&](int j, std::vector<d4>& dst) {
-            for (int k = k0; k < k1; ++k) {
-                const double kt = k * t, fl = std::floor(kt), fr = kt - fl;
-                const int b = j + int(fl);
-                const bool inside = b + 1 >= in.y0 && b < in.y1;
-                J[std::size_t(k - k0)] = inside ? texel(k, b) * (1 - fr) + texel(k, b + 1) * fr : d4{0, 0, 0, 0};
+        f4* J = threadScratch<f4, 1>(std::size_t(nk) + 1);
+        f4* P = threadScratch<f4, 2>(std::size_t(nk) + 1);
+        f4* prev = threadScratch<f4, 3>(std::size_t(na));
+        f4* cur = threadScratch<f4, 4>(std::size_t(na));
+        // Integral of the sampled line from k0 to sample i plus f of a step (zero beyond the samples).
+        const auto integral = [&](int i, float f) -> f4 {
+            if (i < 0) return simd::splat(0.0f);
+            if (i >= nk - 1) return P[nk - 1];
+            return P[i] + f * J[i] + (0.5f * f * f) * (J[i + 1] - J[i]);
+        };
+        const auto line = [&](int j, f4* dst) {
+            for (int i = 0; i < nk; ++i) {
+                const int k = k0 + i, b = j + sampleRow[std::size_t(i)];
+                const float fr = sampleFrac[std::size_t(i)];
+                J[i] = b + 1 < in.y0 || b >= in.y1 ? simd::splat(0.0f) : texel(k, b) * (1.0f - fr) + texel(k, b + 1) * fr;
             }
-            // P(k) = integral of the piecewise-linear line from k0 to k (zero beyond the samples).
-            P[0] = d4{0, 0, 0, 0};
-            for (int i = 0; i + 1 < nk; ++i) P[std::size_t(i) + 1] = P[std::size_t(i)] + 0.5 * (J[std::size_t(i)] + J[std::size_t(i) + 1]);
-            const auto integral = [&](double x) -> d4 {  // from k0 to x, x in main-axis indices
-                const double u = x - k0;
-                if (nk == 0 || u <= 0) return d4{0, 0, 0, 0};
-                if (u >= nk - 1) return P[std::size_t(std::max(nk - 1, 0))];
-                const int i = int(std::floor(u));
-                const double f = u - i;
-                const d4 j0 = J[std::size_t(i)], j1 = J[std::size_t(i) + 1];
-                return P[std::size_t(i)] + f * j0 + (0.5 * f * f) * (j1 - j0);
-            };
-            for (int a = out.x0; a < out.x1; ++a) dst[std::size_t(a - out.x0)] = (integral(a + R) - integral(a - R)) * inv;
+            P[0] = simd::splat(0.0f);
+            for (int i = 0; i + 1 < nk; ++i) P[i + 1] = P[i] + 0.5f * (J[i] + J[i + 1]);
+            for (int a = out.x0; a < out.x1; ++a) {
+                const int i = a - k0;
+                dst[a - out.x0] = (integral(i + hiWhole, hiFrac) - integral(i + loWhole, loFrac)) * inv;
+            }
         };
         line(range.begin() - 1, prev);
         for (int j = range.begin(); j < range.end(); ++j) {
             line(j, cur);
-            // Output pixels with floor(b − a·t) = j − 1 lie between these two lines.
             for (int a = out.x0; a < out.x1; ++a) {
-                const double at = a * t, fl = std::floor(at), fr = at - fl;
-                const int b = j - 1 + int(fl) + (fr > 0 ? 1 : 0);
-                if (b < out.y0 || b >= out.y1) continue;
-                const double f = fr > 0 ? 1 - fr : 0;
                 const std::size_t i = std::size_t(a - out.x0);
-                store(a, b, prev[i] * (1 - f) + cur[i] * f);
+                const int b = j - 1 + outRow[i];
+                if (b < out.y0 || b >= out.y1) continue;
+                const float f = outFrac[i];
+                simd::store(target(a, b), prev[i] * (1.0f - f) + cur[i] * f);
             }
             std::swap(prev, cur);
         }
@@ -196,6 +219,9 @@ void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
 Image directionalBlur(const Image& image, double radiusIn, double angle, const Rect& region) {
     const double radius = effectiveRadius(image, radiusIn);
     if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return crop(image, region);
+    // One colour without end stays that colour however it is smeared.
+    if (image.isConstant() && !image.extent().isFinite() && image.window() == image.pixels())
+        return crop(image, region);
     const Setup s = plan(image, radius, angle, region);
     if (s.out.isEmpty()) return Image::transparent(s.extent);
     ImageWriter writer(s.out, s.extent);

@@ -16,10 +16,15 @@
 // * The window is the part of `pixels()` that holds content: either a shared buffer or one constant
 //   colour. Pixels of the extent outside the window are transparent (0, 0, 0, 0). So padding or
 //   cropping an image changes only its extent and window, never its pixels.
-// * An Image is a cheap handle: copies share one buffer, which nobody writes after it is made.
-//   "The same image" means the same buffer, window and extent (`isSameImage`): no copy, no work.
-//   Constant images (solids, transparent backgrounds, infinite colours) have no buffer at all.
+// * An Image is a cheap handle: copies share one buffer, which nobody writes after it is made, so
+//   images may be read from any thread. The buffer lives as long as its last handle, then goes
+//   back to a pool for the next frame. "The same image" means the same buffer, window and extent
+//   (`isSameImage`): no copy, no work. Constant images (solids, transparent backgrounds, infinite
+//   colours) have no buffer at all, and are never materialised whole.
 // * Nothing here throws. An allocation that fails yields a transparent image of the same extent.
+//
+// Operations on images (one family per header: Compositing, BlendModes, Geometry, Colour,
+// GaussianBlur, DirectionalBlur; conversions in Srgb) keep one shape, described in PixelOps.h.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,10 @@
 // operation stays on its own thread and sees a finished image when it returns.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <type_traits>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -28,15 +30,34 @@ void parallelRows(int y0, int y1, std::int64_t rowCost, Body&& body) {
                       [&](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); });
 }
 
-// Scratch rows for one task: `count` runs of `pixels` RGBA pixels each.
+// Scratch memory of the calling thread, kept from call to call so that full-frame scratch is not
+// mapped and faulted in again for every task. The contents are undefined. A task body may hold one
+// buffer per slot; since no task body starts a parallel loop of its own, no other task can run on
+// the thread and take the same slot while it is in use.
+template <class T, int Slot>
+T* threadScratch(std::size_t count) {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    thread_local std::unique_ptr<T[]> buffer;
+    thread_local std::size_t capacity = 0;
+    if (capacity < count) {
+        buffer.reset(new T[count]);
+        capacity = count;
+    }
+    return buffer.get();
+}
+
+// Scratch rows for one task: `count` runs of `pixels` RGBA pixels each (slot 0 of the thread's
+// float scratch).
 class RowScratch {
 public:
-    RowScratch(int count, int pixels) : pixels_(std::size_t(std::max(pixels, 0)) * 4), data_(pixels_ * count) {}
-    float* operator[](int i) { return data_.data() + pixels_ * std::size_t(i); }
+    RowScratch(int count, int pixels)
+        : pixels_(std::size_t(std::max(pixels, 0)) * 4),
+          data_(threadScratch<float, 0>(std::max<std::size_t>(pixels_ * std::size_t(std::max(count, 0)), 4))) {}
+    float* operator[](int i) { return data_ + pixels_ * std::size_t(i); }
 
 private:
     std::size_t pixels_;
-    std::vector<float> data_;
+    float* data_;
 };
 
 }  // namespace kavren::img

@@ -3,6 +3,17 @@
 // Drivers for per-pixel operations: they settle the output's extent and window, skip the work when
 // every input is one colour there, and run the row kernel in parallel. Operations of every family
 // build on these, so an effect that maps pixels needs only its row kernel.
+//
+// The shape every operation keeps: `Image op(inputs…, typed parameters…, const Rect& region)`.
+//  1. The result's extent is what the operation defines (the input's, the union, the mapped box),
+//     cut to the region; nothing outside the region is computed or allocated.
+//  2. Its window covers only where content can be: pixels outside every input's data stay
+//     transparent without being touched; uniform inputs give a constant image.
+//  3. Pixels are read with readRow (or Image::row inside the window), written through an
+//     ImageWriter (every pixel of its window), and rows run with parallelRows. A task body never
+//     starts a parallel loop of its own.
+//  4. Returning an input itself (or a view of it: withExtent, shifted) is the cheapest result and
+//     is preferred wherever the operation would change nothing.
 
 #include <array>
 #include <cstddef>

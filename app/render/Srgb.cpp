@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <QSysInfo>
 
 #include "app/render/Parallel.h"
+#include "app/render/Simd.h"
 
 namespace kavren::img {
 
@@ -35,37 +38,47 @@ const std::array<float, 256>& decodeTable() {
     return table;
 }
 
-// The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket whose
-// first code is stored; the exact rounding thresholds then settle the (at most one) step within it.
-// Every linear value below 2^-13 encodes to 0.
+// The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket, which
+// holds the code at its start and the value, inside it, from which the code is one higher (+∞ when
+// none is). The curve rises less than one code over 1/128 of an octave, so one comparison settles
+// the code, without a branch. Every linear value below 2^-13 encodes to 0.
 constexpr float kSmallest = 0x1p-13f;
 constexpr int kMantissaShift = 23 - 7;
 constexpr int kBuckets = 13 * 128 + 1;
 
+struct Bucket {
+    float step;
+    std::uint32_t code;
+};
+
 struct EncodeTable {
-    std::array<std::uint8_t, kBuckets> base{};
-    std::array<float, 256> threshold{};  // smallest value that encodes above code c
+    std::array<Bucket, kBuckets> buckets{};
 };
 
 const EncodeTable& encodeTable() {
     static const EncodeTable table = [] {
-        EncodeTable t;
+        std::array<float, 256> threshold{};  // smallest value that encodes above code c
         for (int c = 0; c < 255; ++c) {
             std::uint32_t lo = 0, hi = std::bit_cast<std::uint32_t>(1.0f);
-            while (lo < hi) {  // first float in [0, 1] whose code exceeds c
+            while (lo < hi) {
                 const std::uint32_t mid = lo + (hi - lo) / 2;
                 if (encodeSrgb8Reference(std::bit_cast<float>(mid)) > c)
                     hi = mid;
                 else
                     lo = mid + 1;
             }
-            t.threshold[std::size_t(c)] = std::bit_cast<float>(lo);
+            threshold[std::size_t(c)] = std::bit_cast<float>(lo);
         }
-        t.threshold[255] = std::numeric_limits<float>::infinity();
+        threshold[255] = std::numeric_limits<float>::infinity();
+        EncodeTable t;
         const std::uint32_t first = std::bit_cast<std::uint32_t>(kSmallest);
-        for (int i = 0; i < kBuckets; ++i)
-            t.base[std::size_t(i)] =
-                encodeSrgb8Reference(std::bit_cast<float>(first + (std::uint32_t(i) << kMantissaShift)));
+        for (int i = 0; i < kBuckets; ++i) {
+            const std::uint32_t lo = first + (std::uint32_t(i) << kMantissaShift);
+            const std::uint8_t code = encodeSrgb8Reference(std::bit_cast<float>(lo));
+            const float next = threshold[code];
+            const bool inside = std::bit_cast<std::uint32_t>(next) < lo + (1u << kMantissaShift);
+            t.buckets[std::size_t(i)] = {inside ? next : std::numeric_limits<float>::infinity(), code};
+        }
         return t;
     }();
     return table;
@@ -86,33 +99,57 @@ void encodePartial(const Pixel& p, float a, std::uint8_t out[4]) {
     out[3] = toByte(alpha);
 }
 
-inline void encodePixel(const float* px, std::uint8_t out[4]) {
-    const float a = px[3];
-    if (!(a > 0.0f)) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-    } else if (a >= 1.0f) {
-        out[0] = encodeSrgb8(px[0]);
-        out[1] = encodeSrgb8(px[1]);
-        out[2] = encodeSrgb8(px[2]);
-        out[3] = 255;
-    } else {
-        encodePartial({px[0], px[1], px[2], a}, a, out);
+inline std::uint8_t encodeWith(const EncodeTable& t, float v) {
+    if (!(v > kSmallest)) return 0;
+    if (v >= 1.0f) return 255;
+    const Bucket& k = t.buckets[(std::bit_cast<std::uint32_t>(v) - std::bit_cast<std::uint32_t>(kSmallest)) >> kMantissaShift];
+    return std::uint8_t(k.code + (v >= k.step));
+}
+
+// Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
+inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
+    using simd::f4;
+    using simd::i4;
+    f4 c = v > kSmallest ? v : simd::splat(kSmallest);  // NaN too
+    c = c < 1.0f ? c : simd::splat(1.0f);
+    const i4 bucket = ((i4)c - int(std::bit_cast<std::uint32_t>(kSmallest))) >> kMantissaShift;
+    const Bucket& r = t.buckets[std::size_t(bucket[0])];
+    const Bucket& g = t.buckets[std::size_t(bucket[1])];
+    const Bucket& b = t.buckets[std::size_t(bucket[2])];
+    const std::uint32_t word = (b.code + (c[2] >= b.step)) | (g.code + (c[1] >= g.step)) << 8 |
+                               (r.code + (c[0] >= r.step)) << 16 | 0xff000000u;
+    std::memcpy(out, &word, 4);  // little-endian b, g, r, a; the big-endian order is fixed below
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        const std::uint8_t tmp[4] = {out[3], out[2], out[1], out[0]};
+        std::memcpy(out, tmp, 4);
     }
 }
 
-// Calls put(x, y, codes) for every pixel of `area`, with y counted from the top of the area.
-template <class Emit>
-void encodeArea(const Image& image, const IRect& area, Emit&& put) {
+// One pixel as premultiplied 8-bit b, g, r, a.
+inline void encodePixel(const EncodeTable& t, const float* px, std::uint8_t out[4]) {
+    const float a = px[3];
+    if (a >= 1.0f) {
+        encodeOpaque(t, simd::load(px), out);
+    } else if (!(a > 0.0f)) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+    } else {
+        std::uint8_t c[4];
+        encodePartial({px[0], px[1], px[2], a}, a, c);
+        out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = c[3];
+    }
+}
+
+// Writes every row of `area` as b, g, r, a bytes to rowAt(r), r counted from the top of the area.
+template <class RowAt>
+void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
+    const EncodeTable& table = encodeTable();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
         for (int r = ra; r < rb; ++r) {
             const float* row = readRow(image, area.y1 - 1 - r, area.x0, area.x1, scratch[0]);
-            for (int x = 0; x < w; ++x) {
-                std::uint8_t c[4];
-                encodePixel(row + std::ptrdiff_t(x) * 4, c);
-                put(x, r, c);
-            }
+            std::uint8_t* dst = rowAt(r);
+            for (int x = 0; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, dst + std::ptrdiff_t(x) * 4);
         }
     });
 }
@@ -133,16 +170,7 @@ std::uint8_t encodeSrgb8Reference(float linear) {
     return toByte(encodeCurve(linear));
 }
 
-std::uint8_t encodeSrgb8(float linear) {
-    if (!(linear > kSmallest)) return 0;
-    if (linear >= 1.0f) return 255;
-    const EncodeTable& t = encodeTable();
-    const std::uint32_t bucket =
-        (std::bit_cast<std::uint32_t>(linear) - std::bit_cast<std::uint32_t>(kSmallest)) >> kMantissaShift;
-    std::uint8_t c = t.base[bucket];
-    while (linear >= t.threshold[c]) ++c;
-    return c;
-}
+std::uint8_t encodeSrgb8(float linear) { return encodeWith(encodeTable(), linear); }
 
 void encodePixelReference(const Pixel& p, std::uint8_t out[4]) {
     const float a = std::min(p.a, 1.0f);
@@ -234,25 +262,24 @@ Image fromQImage(const QImage& image) {
 
 void toBgra8(const Image& image, const IRect& area, std::uint8_t* dst, std::ptrdiff_t bytesPerLine) {
     if (!dst || area.isEmpty()) return;
-    encodeArea(image, area, [&](int x, int r, const std::uint8_t c[4]) {
-        std::uint8_t* p = dst + std::ptrdiff_t(r) * bytesPerLine + std::ptrdiff_t(x) * 4;
-        p[0] = c[2];
-        p[1] = c[1];
-        p[2] = c[0];
-        p[3] = c[3];
-    });
+    encodeArea(image, area, [&](int r) { return dst + std::ptrdiff_t(r) * bytesPerLine; });
 }
 
 QImage toQImage(const Image& image, const IRect& area) {
     if (area.isEmpty() || area.area() > kMaxPixels) return {};
     QImage out(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull()) return {};
-    uchar* bits = out.bits();
-    const std::ptrdiff_t pitch = out.bytesPerLine();
-    encodeArea(image, area, [&](int x, int r, const std::uint8_t c[4]) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + std::ptrdiff_t(r) * pitch);
-        line[x] = (std::uint32_t(c[3]) << 24) | (std::uint32_t(c[0]) << 16) | (std::uint32_t(c[1]) << 8) | c[2];
-    });
+    toBgra8(image, area, out.bits(), out.bytesPerLine());
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        // Format_ARGB32 is a native 32-bit word: its bytes run a, r, g, b on this machine.
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const auto* c = reinterpret_cast<const std::uint8_t*>(&line[x]);
+                line[x] = (std::uint32_t(c[3]) << 24) | (std::uint32_t(c[2]) << 16) | (std::uint32_t(c[1]) << 8) | c[0];
+            }
+        }
+    }
     return out;
 }
 

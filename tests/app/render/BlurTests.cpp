@@ -7,6 +7,7 @@
 #include "app/render/DirectionalBlur.h"
 #include "app/render/GaussianBlur.h"
 #include "app/render/Geometry.h"
+#include "app/render/RecursiveGaussian.h"
 
 namespace kavren::img {
 namespace {
@@ -100,10 +101,30 @@ TEST(GaussianBlur, HugeRadiiAreHeldToTheDiagonal) {
     EXPECT_TRUE(imagesNear(capped, clampedGaussianBlur(im, 15.0), im.pixels(), 1e-6));
 }
 
+TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
+    if (!recursive::hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    // Eight interleaved pixels per sample and single pixels, float and double state.
+    constexpr int n = 37;
+    std::vector<float> in(std::size_t(n) * 8 * 4);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 5, 9).r;
+    for (const double sigma : {3.5, 40.0, 700.0})
+        for (const int pixels : {1, 8}) {
+            SCOPED_TRACE(std::to_string(sigma) + " sigma, " + std::to_string(pixels) + " pixels");
+            const recursive::Coefficients f(sigma);
+            std::vector<float> a(std::size_t(n) * 8 * 4, -1), b(a.size(), -2);
+            const bool wide = sigma > recursive::kFloatStateLimit;
+            recursive::runBaseline(f, {in.data(), pixels * 4, a.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
+        }
+}
+
 TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {
     const Image im = noise({0, 0, 5, 5});
     for (const double r : {0.0, -1.0, std::nan("")}) EXPECT_TRUE(directionalBlur(im, r, 0.3).isSameImage(im));
     EXPECT_TRUE(directionalBlur(im, 4, std::nan("")).isSameImage(im));
+    const Image everywhere = Image::constant({0, 1, 0, 1}, Rect::infinite());
+    EXPECT_TRUE(directionalBlur(everywhere, 30, 0.4).isSameImage(everywhere));
 }
 
 TEST(DirectionalBlur, ADotSmearsIntoAnEvenLine) {
