@@ -48,7 +48,8 @@ QSize orientedSize(QSize stored, DisplayOrientation orientation) {
 
 QImage applyOrientation(const QImage& stored, DisplayOrientation orientation) {
     if (orientation.isIdentity() || stored.isNull()) return stored;
-    const QImage src = stored.depth() == 32 ? stored : stored.convertToFormat(QImage::Format_ARGB32);
+    const QImage src =
+        stored.depth() == 32 ? stored : stored.convertToFormat(QImage::Format_ARGB32);
     const int w = src.width();
     const int h = src.height();
     const QSize outSize = orientedSize(src.size(), orientation);

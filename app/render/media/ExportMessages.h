@@ -10,7 +10,8 @@ namespace kavren::media {
 // and must stay word for word (with their typographic apostrophes); the rest name file-system
 // problems around the output path.
 namespace exportMessage {
-inline constexpr std::string_view compositionMissing = "That composition is no longer in the project.";
+inline constexpr std::string_view compositionMissing =
+    "That composition is no longer in the project.";
 inline constexpr std::string_view codecUnavailable = "This Mac can’t write that codec.";
 inline constexpr std::string_view couldNotStart = "The export couldn’t start.";
 inline constexpr std::string_view frameBufferUnavailable = "The frame buffer wasn’t available.";

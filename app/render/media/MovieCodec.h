@@ -19,10 +19,10 @@ inline constexpr std::array<MovieCodec, 5> allMovieCodecs = {
 // How a codec is written with FFmpeg. The container follows the codec, never the output path's
 // extension: QuickTime for ProRes, MPEG-4 for H.264 and HEVC.
 struct EncoderSettings {
-    std::string_view encoder;      // FFmpeg encoder name
-    std::string_view muxer;        // FFmpeg muxer name: "mov" or "mp4"
-    std::string_view pixelFormat;  // the encoder's input format, e.g. "yuv422p10le"
-    std::string_view profile;      // value of the encoder's "profile" option; empty for none
+    std::string_view encoder;         // FFmpeg encoder name
+    std::string_view muxer;           // FFmpeg muxer name: "mov" or "mp4"
+    std::string_view pixelFormat;     // the encoder's input format, e.g. "yuv422p10le"
+    std::string_view profile;         // value of the encoder's "profile" option; empty for none
     std::int64_t averageBitRate = 0;  // bits per second; 0 leaves the rate to the encoder
     int maxKeyFrameInterval = 0;      // frames; 0 leaves the spacing to the encoder
     bool straightAlpha = false;       // the movie keeps alpha, unpremultiplied

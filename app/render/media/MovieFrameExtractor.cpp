@@ -48,26 +48,34 @@ std::int64_t frameDurationOf(const AVFrame* frame) {
 // size (BT.709 for HD and larger, BT.601 below).
 int yuvCoefficientsFor(const AVFrame* frame) {
     switch (frame->colorspace) {
-    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
-    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
-    case AVCOL_SPC_FCC: return SWS_CS_FCC;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
-    default: return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
+        case AVCOL_SPC_BT470BG:
+        case AVCOL_SPC_SMPTE170M:
+            return SWS_CS_ITU601;
+        case AVCOL_SPC_SMPTE240M:
+            return SWS_CS_SMPTE240M;
+        case AVCOL_SPC_FCC:
+            return SWS_CS_FCC;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return SWS_CS_BT2020;
+        default:
+            return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
     }
 }
 
 bool isFullRangeYuv(const AVFrame* frame) {
     if (frame->color_range == AVCOL_RANGE_JPEG) return true;
     switch (frame->format) {
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVJ422P:
-    case AV_PIX_FMT_YUVJ444P:
-    case AV_PIX_FMT_YUVJ440P:
-    case AV_PIX_FMT_YUVJ411P: return true;
-    default: return false;
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -118,7 +126,7 @@ struct MovieFrameExtractor::State {
 
     std::optional<Held> current;
     std::optional<Held> ahead;
-    std::int64_t positionHint = 0;  // where decoding resumes when no frame is held
+    std::int64_t positionHint = 0;        // where decoding resumes when no frame is held
     std::optional<std::int64_t> lastPts;  // of the last frame decoded since the last seek
     bool nextIsFirst = true;
     bool demuxerDrained = false;
@@ -171,7 +179,8 @@ bool MovieFrameExtractor::State::open() {
         return false;
     }
     // Several movies may be open at once; a few threads each is plenty for one frame at a time.
-    decoder->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    decoder->thread_count =
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     decoder->pkt_timebase = stream->time_base;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
         error = "The movie’s video format can’t be decoded.";
@@ -196,8 +205,16 @@ bool MovieFrameExtractor::State::open() {
         info.duration = static_cast<double>(input->duration) / AV_TIME_BASE;
 
     size_t sideDataSize = 0;
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+    const AVPacketSideData* side =
+        av_packet_side_data_get(stream->codecpar->coded_side_data,
+                                stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    const uint8_t* matrix = side ? side->data : nullptr;
+    if (side) sideDataSize = side->size;
+#else
     const uint8_t* matrix =
         av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &sideDataSize);
+#endif
     if (matrix && sideDataSize >= 9 * sizeof(std::int32_t))
         orientation = orientationFromDisplayMatrix(reinterpret_cast<const std::int32_t*>(matrix));
     info.size = orientedSize(QSize(stream->codecpar->width, stream->codecpar->height), orientation);
@@ -205,7 +222,8 @@ bool MovieFrameExtractor::State::open() {
 
     reorderTicks = std::max<std::int64_t>(0, stream->codecpar->video_delay) * nominalFrameTicks;
     if (avformat_index_get_entries_count(stream) > 0)
-        reorderTicks = std::max(reorderTicks, startTicks - avformat_index_get_entry(stream, 0)->timestamp);
+        reorderTicks =
+            std::max(reorderTicks, startTicks - avformat_index_get_entry(stream, 0)->timestamp);
     // The probe's packets stay buffered, so reading starts at the beginning without a seek.
     return true;
 }

@@ -41,7 +41,7 @@ struct DictionaryDeleter {
 }  // namespace
 
 struct MovieWriter::State {
-    MovieWriterSpec spec;
+    MovieWriterOptions options;
     EncoderSettings settings;
     QSize encoded;
     std::optional<PendingMovieFile> file;
@@ -61,7 +61,7 @@ struct MovieWriter::State {
     bool spent = false;
 
     std::int64_t ticksOf(std::int64_t index) const {
-        return std::llround(static_cast<long double>(index) * kTimeBase.den / spec.fps);
+        return std::llround(static_cast<long double>(index) * kTimeBase.den / options.fps);
     }
     void openEncoder();
     void startMovie();
@@ -89,8 +89,10 @@ void MovieWriter::State::openEncoder() {
     c.height = encoded.height();
     c.pix_fmt = pixelFormat;
     c.time_base = kTimeBase;
-    c.framerate = av_d2q(spec.fps, 60000);
+    c.framerate = av_d2q(options.fps, 60000);
     c.sample_aspect_ratio = AVRational{1, 1};
+    // Every core: the export is meant to be limited by the encoder, not held to one thread of it.
+    c.thread_count = 0;
     c.color_primaries = AVCOL_PRI_BT709;
     c.color_trc = AVCOL_TRC_BT709;
     c.colorspace = AVCOL_SPC_BT709;
@@ -134,14 +136,14 @@ void MovieWriter::State::openEncoder() {
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
-    if (settings.straightAlpha || encoded != QSize(spec.width, spec.height)) {
+    if (settings.straightAlpha || encoded != QSize(options.width, options.height)) {
         scratchStride = static_cast<std::ptrdiff_t>(encoded.width()) * 4;
         scratch.resize(static_cast<std::size_t>(scratchStride) * encoded.height());
     }
 }
 
 void MovieWriter::State::startMovie() {
-    file.emplace(spec.outputPath);
+    file.emplace(options.outputPath);
     stream = avformat_new_stream(output.get(), nullptr);
     if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
         fail(exportMessage::couldNotStart);
@@ -156,8 +158,8 @@ void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesP
     const std::uint8_t* source = bgra;
     std::ptrdiff_t sourceStride = bytesPerLine;
     if (!scratch.empty()) {
-        copyFramePadded(bgra, bytesPerLine, spec.width, spec.height, scratch.data(), scratchStride,
-                        encoded.width(), encoded.height(), settings.straightAlpha);
+        copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(),
+                        scratchStride, encoded.width(), encoded.height(), settings.straightAlpha);
         source = scratch.data();
         sourceStride = scratchStride;
     }
@@ -202,17 +204,17 @@ void MovieWriter::State::abandon() {
     if (file) file->discard();
 }
 
-MovieWriter::MovieWriter(const MovieWriterSpec& spec) : d_(std::make_unique<State>()) {
+MovieWriter::MovieWriter(const MovieWriterOptions& options) : d_(std::make_unique<State>()) {
     State& s = *d_;
-    s.spec = spec;
-    PendingMovieFile::checkTarget(spec.outputPath);
-    if (spec.width < 1 || spec.height < 1 || spec.width > kLargestSide ||
-        spec.height > kLargestSide || !std::isfinite(spec.fps) || spec.fps <= 0 ||
-        spec.fps > kHighestRate)
+    s.options = options;
+    PendingMovieFile::checkTarget(options.outputPath);
+    if (options.width < 1 || options.height < 1 || options.width > kLargestSide ||
+        options.height > kLargestSide || !std::isfinite(options.fps) || options.fps <= 0 ||
+        options.fps > kHighestRate)
         fail(exportMessage::codecUnavailable);
     ff::quietLibraryLogs();
-    s.settings = encoderSettings(spec.codec, spec.width, spec.height);
-    s.encoded = media::encodedSize(spec.codec, spec.width, spec.height);
+    s.settings = encoderSettings(options.codec, options.width, options.height);
+    s.encoded = media::encodedSize(options.codec, options.width, options.height);
     try {
         s.openEncoder();
         s.startMovie();
@@ -228,7 +230,7 @@ MovieWriter::~MovieWriter() {
 
 void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
     State& s = *d_;
-    if (s.spent || !bgra || bytesPerLine < static_cast<std::ptrdiff_t>(s.spec.width) * 4) {
+    if (s.spent || !bgra || bytesPerLine < static_cast<std::ptrdiff_t>(s.options.width) * 4) {
         s.abandon();
         fail(exportMessage::frameNotWritten);
     }
@@ -249,8 +251,9 @@ void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerL
 }
 
 void MovieWriter::appendFrame(const QImage& frame) {
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "ARGB32 words are BGRA bytes only on little-endian");
-    if (frame.width() != d_->spec.width || frame.height() != d_->spec.height) {
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+                  "ARGB32 words are BGRA bytes only on little-endian");
+    if (frame.width() != d_->options.width || frame.height() != d_->options.height) {
         d_->abandon();
         fail(exportMessage::frameNotWritten);
     }

@@ -13,10 +13,10 @@
 
 namespace kavren::media {
 
-struct MovieWriterSpec {
+struct MovieWriterOptions {
     std::string outputPath;  // the movie's final path; its extension does not choose the container
     MovieCodec codec = MovieCodec::h264;
-    int width = 0;   // the size of every frame handed in, 1 to 16384
+    int width = 0;  // the size of every frame handed in, 1 to 16384
     int height = 0;
     double fps = 30;  // frames per second, above 0 and at most 1000
 };
@@ -37,17 +37,17 @@ public:
     // Checks the target and the settings, opens the encoder, and only then creates the output
     // folder and the temporary file and starts the movie. Throws MovieWriteError; when the target
     // is empty or a folder, or the codec cannot take these settings, nothing on disk is touched.
-    explicit MovieWriter(const MovieWriterSpec& spec);
+    explicit MovieWriter(const MovieWriterOptions& options);
     ~MovieWriter();
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    // Appends the next frame: `spec.width` × `spec.height` pixels of 8-bit sRGB BGRA (bytes in
-    // memory order blue, green, red, alpha) with premultiplied alpha, rows `bytesPerLine` apart.
+    // Appends the next frame: `options.width` × `options.height` pixels of 8-bit sRGB BGRA (bytes
+    // in memory order blue, green, red, alpha) with premultiplied alpha, rows `bytesPerLine` apart.
     // Codecs without alpha keep the premultiplied colours (the frame as seen over black); ProRes
     // 4444 stores straight alpha. Throws MovieWriteError; the writer is then spent.
     void appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
-    // The same from an image of the spec's size, converted to premultiplied ARGB32 when needed.
+    // The same from an image of the options' size, converted to premultiplied ARGB32 when needed.
     void appendFrame(const QImage& frame);
 
     // Drains the encoder, completes the movie and moves it over the target. Throws

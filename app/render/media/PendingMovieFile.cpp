@@ -52,8 +52,8 @@ PendingMovieFile::PendingMovieFile(std::string target) : target_(std::move(targe
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw MovieWriteError("The folder " + inQuotes(folder) + " couldn’t be created: " +
-                              ec.message() + ".");
+        throw MovieWriteError("The folder " + inQuotes(folder) +
+                              " couldn’t be created: " + ec.message() + ".");
 
     // A hidden name in the same folder, so that the final rename stays on one file system.
     std::random_device entropy;
@@ -61,8 +61,7 @@ PendingMovieFile::PendingMovieFile(std::string target) : target_(std::move(targe
     int lastError = 0;
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx",
-                      static_cast<unsigned long long>(random()));
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
         const fs::path candidate =
             folder / ("." + path.filename().string() + "." + suffix + ".partial");
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -48,8 +48,7 @@ QImage picture(const std::vector<std::string>& rows) {
     QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
                  QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba(rows[y][x], 0, 0, 255));
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgba(rows[y][x], 0, 0, 255));
     return image;
 }
 
@@ -73,7 +72,9 @@ TEST(DisplayOrientation, TurnsPicturesPixelForPixel) {
     const std::vector<Row> rows = {
         {"identity", {}, {"abc", "def"}},
         {"clockwise", orientationFromDisplayMatrix(matrix(0, 1, -1, 0).data()), {"da", "eb", "fc"}},
-        {"anticlockwise", orientationFromDisplayMatrix(matrix(0, -1, 1, 0).data()), {"cf", "be", "ad"}},
+        {"anticlockwise",
+         orientationFromDisplayMatrix(matrix(0, -1, 1, 0).data()),
+         {"cf", "be", "ad"}},
         {"half turn", orientationFromDisplayMatrix(matrix(-1, 0, 0, -1).data()), {"fed", "cba"}},
         {"mirror", orientationFromDisplayMatrix(matrix(-1, 0, 0, 1).data()), {"cba", "fed"}},
         {"transpose", orientationFromDisplayMatrix(matrix(0, 1, 1, 0).data()), {"ad", "be", "cf"}},

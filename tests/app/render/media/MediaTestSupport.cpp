@@ -69,9 +69,13 @@ void makeMovieFromRgbFrames(const std::string& path, int width, int height, int 
                 out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), width * 3);
         }
     }
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y",  "-f", "rawvideo", "-pix_fmt",
-                     "rgb24", "-s", QStringLiteral("%1x%2").arg(width).arg(height), "-r",
-                     QString::number(fps), "-i", QString::fromStdString(raw)};
+    QStringList args{"-hide_banner", "-loglevel",
+                     "error",        "-y",
+                     "-f",           "rawvideo",
+                     "-pix_fmt",     "rgb24",
+                     "-s",           QStringLiteral("%1x%2").arg(width).arg(height),
+                     "-r",           QString::number(fps),
+                     "-i",           QString::fromStdString(raw)};
     args << outputArguments << QString::fromStdString(path);
     runTool(ffmpegTool(), args);
     std::filesystem::remove(raw);
@@ -90,10 +94,10 @@ void makeMarkerMovie(const std::string& path, int width, int height, int count, 
 }
 
 nlohmann::json probe(const std::string& path) {
-    const QByteArray out = runTool(
-        ffprobeTool(), {"-v", "error", "-count_frames", "-show_format", "-show_streams",
-                        "-show_entries", "frame=pts,pts_time,pkt_duration", "-of", "json",
-                        QString::fromStdString(path)});
+    const QByteArray out =
+        runTool(ffprobeTool(),
+                {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-show_entries",
+                 "frame=pts,pts_time,pkt_duration", "-of", "json", QString::fromStdString(path)});
     return nlohmann::json::parse(out.toStdString(), nullptr, false);
 }
 
@@ -103,8 +107,8 @@ QImage decodeWithTool(const std::string& path, int index, int width, int height)
                        "-vf", QStringLiteral("select=eq(n\\,%1)").arg(index), "-frames:v", "1",
                        "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
     if (out.size() != static_cast<qsizetype>(width) * height * 4) {
-        ADD_FAILURE() << "decoded " << out.size() << " bytes, expected a " << width << "x"
-                      << height << " frame";
+        ADD_FAILURE() << "decoded " << out.size() << " bytes, expected a " << width << "x" << height
+                      << " frame";
         return {};
     }
     QImage image(width, height, QImage::Format_ARGB32);

@@ -37,8 +37,10 @@ protected:
                         h264 + QStringList{"-bf", "0"});
         // Fixed B-frames and key frames every 10 frames, so that decode order differs from
         // display order and seeking has somewhere to go.
-        makeMarkerMovie(path("bframes.mp4"), kWidth, kHeight, kLongFrames, kFps,
-                        h264 + QStringList{"-x264-params", "bframes=3:b-adapt=0:scenecut=0:keyint=10:min-keyint=10"});
+        makeMarkerMovie(
+            path("bframes.mp4"), kWidth, kHeight, kLongFrames, kFps,
+            h264 + QStringList{"-x264-params",
+                               "bframes=3:b-adapt=0:scenecut=0:keyint=10:min-keyint=10"});
 
         // Blue with a red block at the top left, then tagged with a quarter-turn display matrix.
         QImage quadrant(kWidth, kHeight, QImage::Format_RGB888);
@@ -47,10 +49,10 @@ protected:
             for (int x = 0; x < kWidth / 2; ++x) quadrant.setPixelColor(x, y, QColor(255, 0, 0));
         makeMovieFromRgbFrames(path("upright.mp4"), kWidth, kHeight, kFps, {quadrant, quadrant},
                                h264);
-        runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-i",
-                               QString::fromStdString(path("upright.mp4")), "-c", "copy",
-                               "-metadata:s:v:0", "rotate=90",
-                               QString::fromStdString(path("rotated.mp4"))});
+        runTool(ffmpegTool(),
+                {"-hide_banner", "-loglevel", "error", "-y", "-i",
+                 QString::fromStdString(path("upright.mp4")), "-c", "copy", "-metadata:s:v:0",
+                 "rotate=90", QString::fromStdString(path("rotated.mp4"))});
 
         runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                "sine=frequency=440:duration=0.3", "-c:a", "aac",
@@ -191,14 +193,13 @@ TEST_F(MovieFrameExtractorTest, SeeksOnlyBackwardsOrPastAKeyFrame) {
     };
     // Key frames sit at multiples of 10.
     const std::vector<Row> rows = {
-        {55, 1},  // from the start, past five key frames
-        {56, 1},  // next frame
-        {58, 1},  // a little ahead
-        {5, 2},   // backwards
-        {6, 2},
-        {12, 2},  // past a key frame, but close: decoding on is as cheap
-        {3, 3},   // backwards
-        {40, 4},  // far ahead
+        {55, 1},           // from the start, past five key frames
+        {56, 1},           // next frame
+        {58, 1},           // a little ahead
+        {5, 2},            // backwards
+        {6, 2},  {12, 2},  // past a key frame, but close: decoding on is as cheap
+        {3, 3},            // backwards
+        {40, 4},           // far ahead
         {47, 4},
     };
     for (const Row& row : rows) {

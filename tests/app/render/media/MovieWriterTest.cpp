@@ -57,13 +57,17 @@ TEST_F(MovieWriterTest, EveryCodecWritesItsContainerCodecProfileAndPixelFormat) 
         const char* tag;
         const char* profile;
         const char* pixelFormat;  // as the decoder reports it
-        int tolerance;  // decoded colour against the frame's
+        int tolerance;            // decoded colour against the frame's
     };
     const std::vector<Row> rows = {
-        {"ProRes 422", MovieCodec::prores422, "a.mov", "qt  ", "prores", "apcn", "Standard", "yuv422p10le", 4},
-        {"ProRes 422 HQ", MovieCodec::prores422HQ, "b.mp4", "qt  ", "prores", "apch", "HQ", "yuv422p10le", 4},
-        // Written from 10-bit 4:4:4 with alpha; FFmpeg's decoder hands every 4444 stream out at 12 bits.
-        {"ProRes 4444", MovieCodec::prores4444, "c", "qt  ", "prores", "ap4h", "4444", "yuva444p12le", 4},
+        {"ProRes 422", MovieCodec::prores422, "a.mov", "qt  ", "prores", "apcn", "Standard",
+         "yuv422p10le", 4},
+        {"ProRes 422 HQ", MovieCodec::prores422HQ, "b.mp4", "qt  ", "prores", "apch", "HQ",
+         "yuv422p10le", 4},
+        // Written from 10-bit 4:4:4 with alpha; FFmpeg's decoder hands every 4444 stream out at 12
+        // bits.
+        {"ProRes 4444", MovieCodec::prores4444, "c", "qt  ", "prores", "ap4h", "4444",
+         "yuva444p12le", 4},
         {"H.264", MovieCodec::h264, "d.mov", "isom", "h264", "avc1", "High", "yuv420p", 10},
         {"HEVC", MovieCodec::hevc, "e.mp4", "isom", "hevc", "hvc1", "Main", "yuv420p", 10},
     };
@@ -98,7 +102,8 @@ TEST_F(MovieWriterTest, EveryCodecWritesItsContainerCodecProfileAndPixelFormat) 
         EXPECT_EQ(text(video, "time_base"), "1/60000");
         EXPECT_EQ(text(video, "nb_read_frames"), std::to_string(frames));
         ASSERT_EQ(info["frames"].size(), static_cast<std::size_t>(frames));
-        for (int i = 0; i < frames; ++i) EXPECT_EQ(info["frames"][i]["pts"], i * 2400) << "frame " << i;
+        for (int i = 0; i < frames; ++i)
+            EXPECT_EQ(info["frames"][i]["pts"], i * 2400) << "frame " << i;
 
         const QImage decoded = decodeWithTool(file, 2, kWidth, kHeight);
         ASSERT_FALSE(decoded.isNull());
@@ -135,7 +140,8 @@ TEST_F(MovieWriterTest, FrameTimesComeFromTheIndexAndTheRateOnA60000Base) {
         SCOPED_TRACE(row.name);
         const std::string file = path("times.movie");
         MovieWriter writer({file, row.codec, kWidth, kHeight, row.fps});
-        for (std::size_t i = 0; i < row.pts.size(); ++i) writer.appendFrame(markerFrame(static_cast<int>(i)));
+        for (std::size_t i = 0; i < row.pts.size(); ++i)
+            writer.appendFrame(markerFrame(static_cast<int>(i)));
         writer.finish();
         const nlohmann::json info = probe(file);
         ASSERT_EQ(info["frames"].size(), row.pts.size());
@@ -199,7 +205,8 @@ TEST_F(MovieWriterTest, ProRes4444StoresStraightAlphaAndOtherCodecsShowTheFrameO
         for (const QImage& image : {tools, ours}) {
             const QRgb left = image.pixel(8, 24);
             const QRgb right = image.pixel(56, 24);
-            EXPECT_TRUE(near(left, row.left[0], row.left[1], row.left[2], row.left[3], row.tolerance))
+            EXPECT_TRUE(
+                near(left, row.left[0], row.left[1], row.left[2], row.left[3], row.tolerance))
                 << describe(left);
             if (row.right[3] == 0)
                 EXPECT_EQ(qAlpha(right), 0) << describe(right);
@@ -277,7 +284,8 @@ TEST_F(MovieWriterTest, FinishingEarlyGivesAPlayableMovieOfTheFramesSoFar) {
         MovieWriter writer({file, row.codec, kWidth, kHeight, 30});
         for (int i = 0; i < row.framesBeforeCancel; ++i) writer.appendFrame(markerFrame(i));
         writer.finish();
-        EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"cancelled.mp4"});
+        EXPECT_EQ(folderEntries(folder_.path().toStdString()),
+                  std::vector<std::string>{"cancelled.mp4"});
         const nlohmann::json info = probe(file);
         ASSERT_TRUE(info.is_object());
         EXPECT_TRUE(info.contains("format"));
@@ -301,7 +309,8 @@ TEST_F(MovieWriterTest, ReplacesAnEarlierFileAndCreatesMissingFolders) {
         EXPECT_EQ(text(probe(file)["streams"][0], "codec_name"), "prores");
     }
     EXPECT_EQ(folderEntries(path("renders/today")), std::vector<std::string>{"out.mov"});
-    EXPECT_EQ(folderEntries(folder_.path().toStdString()), (std::vector<std::string>{"out.mp4", "renders"}));
+    EXPECT_EQ(folderEntries(folder_.path().toStdString()),
+              (std::vector<std::string>{"out.mp4", "renders"}));
 }
 
 // Each failure leaves the folder as it was: the earlier movie intact and no temporary file.
@@ -313,26 +322,47 @@ TEST_F(MovieWriterTest, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         std::string message;  // exact, or a prefix when `prefixOnly`
         bool prefixOnly = false;
     };
-    auto writeOnly = [](MovieWriterSpec spec) { MovieWriter writer(spec); };
+    auto writeOnly = [](MovieWriterOptions options) { MovieWriter writer(options); };
     const std::vector<Row> rows = {
-        {"empty path", [&](const std::string&) { writeOnly({"", MovieCodec::h264, 64, 48, 30}); },
+        {"empty path",
+         [&](const std::string&) {
+             writeOnly({"", MovieCodec::h264, 64, 48, 30});
+         },
          std::string(exportMessage::noOutputPath)},
-        {"blank path", [&](const std::string&) { writeOnly({"  ", MovieCodec::h264, 64, 48, 30}); },
+        {"blank path",
+         [&](const std::string&) {
+             writeOnly({"  ", MovieCodec::h264, 64, 48, 30});
+         },
          std::string(exportMessage::noOutputPath)},
         {"path is a folder",
-         [&](const std::string&) { writeOnly({path("folder"), MovieCodec::h264, 64, 48, 30}); },
+         [&](const std::string&) {
+             writeOnly({path("folder"), MovieCodec::h264, 64, 48, 30});
+         },
          std::string(exportMessage::outputIsFolder)},
         {"path ends in a separator",
-         [&](const std::string&) { writeOnly({path("new") + "/", MovieCodec::prores422, 64, 48, 30}); },
+         [&](const std::string&) {
+             writeOnly({path("new") + "/", MovieCodec::prores422, 64, 48, 30});
+         },
          std::string(exportMessage::outputIsFolder)},
-        {"zero width", [&](const std::string& t) { writeOnly({t, MovieCodec::h264, 0, 48, 30}); },
+        {"zero width",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::h264, 0, 48, 30});
+         },
          std::string(exportMessage::codecUnavailable)},
-        {"too large", [&](const std::string& t) { writeOnly({t, MovieCodec::hevc, 20000, 48, 30}); },
+        {"too large",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::hevc, 20000, 48, 30});
+         },
          std::string(exportMessage::codecUnavailable)},
-        {"rate not a number", [&](const std::string& t) { writeOnly({t, MovieCodec::prores4444, 64, 48, nan}); },
+        {"rate not a number",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::prores4444, 64, 48, nan});
+         },
          std::string(exportMessage::codecUnavailable)},
         {"parent is a file",
-         [&](const std::string&) { writeOnly({path("notes.txt") + "/out.mp4", MovieCodec::h264, 64, 48, 30}); },
+         [&](const std::string&) {
+             writeOnly({path("notes.txt") + "/out.mp4", MovieCodec::h264, 64, 48, 30});
+         },
          "The folder “", true},
         {"frame of the wrong size",
          [&](const std::string& t) {
