@@ -1,0 +1,63 @@
+#pragma once
+
+// Fixtures for the media tests: movies made with the ffmpeg tool from frames described here, and
+// ffprobe's view of a written file.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+namespace kavren::media::test {
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// Runs a tool with a time limit; the test fails (and the result is empty) when it cannot start,
+// runs too long or exits with an error.
+QByteArray runTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
+QString ffmpegTool();
+QString ffprobeTool();
+
+// The colour that marks frame `index` (0–215): base-6 digits spread 40 apart over red, green and
+// blue, far enough apart to survive lossy coding.
+Rgb frameMarker(int index);
+// The frame index whose marker is nearest to a pixel; -1 when none is within 20 on every channel.
+int markerIndex(QRgb pixel);
+
+// Writes a movie of `count` frames of `width` × `height`, frame i filled with frameMarker(i),
+// at `fps`, encoded with the given ffmpeg output arguments. Fails the test on error.
+void makeMarkerMovie(const std::string& path, int width, int height, int count, int fps,
+                     const QStringList& outputArguments);
+
+// Raw RGB frames handed to ffmpeg as they are.
+void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps,
+                            const std::vector<QImage>& frames, const QStringList& outputArguments);
+
+// ffprobe's JSON for a file: format, streams (with counted frames) and every frame's timing.
+nlohmann::json probe(const std::string& path);
+
+// Frame `index` of a movie decoded by the ffmpeg tool (display matrix applied) as ARGB32 with
+// straight alpha; null on failure.
+QImage decodeWithTool(const std::string& path, int index, int width, int height);
+
+// True when each channel of `pixel` is within `tolerance` of the expected straight-alpha values.
+bool near(QRgb pixel, int r, int g, int b, int a, int tolerance);
+std::string describe(QRgb pixel);
+
+// Reads a file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+// The names in a folder, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
+
+}  // namespace kavren::media::test
