@@ -3,6 +3,7 @@
 
 #include "app/render/pipeline/FrameRenderer.h"
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -58,8 +59,26 @@ const std::vector<LightEval>& FrameRenderer::Walk::lights() {
     return *lightList;
 }
 
+FrameRenderer::Session::Session(FrameRenderer& r) : renderer_(r) {
+    if (renderer_.depth_++ == 0) renderer_.nestedFrames_.clear();
+}
+
+FrameRenderer::Session::~Session() {
+    if (--renderer_.depth_ == 0) renderer_.nestedFrames_.clear();
+}
+
+img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time,
+                                       CompStack& stack, bool exact) {
+    NestedKey key{nested.id, std::bit_cast<std::uint64_t>(time), exact, stack};
+    if (const auto it = nestedFrames_.find(key); it != nestedFrames_.end()) return it->second;
+    img::Image frame = renderComp(project, nested, time, stack, exact);
+    nestedFrames_.emplace(std::move(key), frame);
+    return frame;
+}
+
 img::Image FrameRenderer::renderComp(const Project& project, const Composition& comp, double time,
                                      CompStack& stack, bool exact) {
+    const Session session(*this);
     const img::Rect bounds = img::Rect::xywh(0, 0, double(comp.width), double(comp.height));
     if (stack.contains(comp.id) || stack.size() >= kMaxNesting)
         return img::Image::constant(img::linearColor(kNestingColor), bounds);
@@ -93,6 +112,7 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
 std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const img::Image& accum,
                                                      const Project& project, const Composition& comp, double time,
                                                      CompStack& stack, bool exact, bool asMatte) {
+    const Session session(*this);
     Walk walk(project, comp, time, exact);
     return placed(layer, accum, walk, stack, asMatte);
 }

@@ -4,6 +4,9 @@
 // preview and the movie export all render through `renderComp`; a precomp layer renders its own
 // composition through it again.
 
+#include <compare>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -85,6 +88,31 @@ private:
     // when its kind or content gives nothing.
     std::optional<img::Image> source(const Layer& layer, Walk& walk, CompStack& stack, int width, int height);
 
+    // A composition shown by several precomp layers at one moment is rendered once per frame.
+    // Kept only while an outermost call runs, so an edited project never gets an old picture.
+    struct NestedKey {
+        Uuid comp;
+        std::uint64_t timeBits;
+        bool exact;
+        CompStack stack;  // the nesting guard's view, which decides the picture too
+        friend auto operator<=>(const NestedKey&, const NestedKey&) = default;
+    };
+    // Marks one call from outside (depth 0) or from within; the outermost empties the frames.
+    class Session {
+    public:
+        explicit Session(FrameRenderer& r);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+    private:
+        FrameRenderer& renderer_;
+    };
+    img::Image nestedRender(const Project& project, const Composition& nested, double time, CompStack& stack,
+                            bool exact);
+
+    std::map<NestedKey, img::Image> nestedFrames_;
+    int depth_ = 0;
     std::shared_ptr<FootageCache> footage_;
     LutTable luts_;
     KernelStore kernels_;

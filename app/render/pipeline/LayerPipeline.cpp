@@ -79,8 +79,8 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
     case LayerKind::precomp: {
         const Composition* nested = layer.precompID ? walk.project.composition(*layer.precompID) : nullptr;
         if (!nested) return fromRaster(Raster::placeholder(width, height));
-        return renderComp(walk.project, *nested, precompLocalTime(layer, *nested, walk.time), stack,
-                          sourceExact(layer, walk.exact));
+        return nestedRender(walk.project, *nested, precompLocalTime(layer, *nested, walk.time), stack,
+                            sourceExact(layer, walk.exact));
     }
     case LayerKind::adjustment:
     case LayerKind::nullObject:

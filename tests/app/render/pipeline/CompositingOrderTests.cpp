@@ -12,16 +12,16 @@ namespace kavren::pipeline {
 namespace {
 
 // One layer of a test stack, listed top (index 0) first: kind, 3D switch, z position, matte.
-struct Spec {
+struct Sketch {
     LayerKind kind = LayerKind::solid;
     bool is3D = false;
     double z = 0;
     TrackMatte matte = TrackMatte::none;
 };
 
-Composition stackOf(const std::vector<Spec>& specs) {
+Composition stackOf(const std::vector<Sketch>& sketches) {
     Composition comp = test::smallComp(64, 64);
-    for (const Spec& s : specs) {
+    for (const Sketch& s : sketches) {
         Layer l = LayerFactory::solid("L", comp, RGBA::white, 16.0, 16.0);
         l.kind = s.kind;
         l.is3D = s.is3D;
@@ -43,21 +43,21 @@ std::vector<std::size_t> orderOf(const Composition& comp, int* cameraCalls = nul
 }
 
 TEST(CompositingOrder, RunsSplitAndSortFarthestFirst) {
-    const Spec flat{};
-    const auto at = [](double z) { return Spec{LayerKind::solid, true, z}; };
+    const Sketch flat{};
+    const auto at = [](double z) { return Sketch{LayerKind::solid, true, z}; };
     struct Row {
         std::string name;
-        std::vector<Spec> stack;  // top first
+        std::vector<Sketch> stack;  // top first
         std::vector<std::size_t> expected;
     };
     const std::vector<Row> rows{
         {"2D only: bottom up", {flat, flat, flat}, {2, 1, 0}},
         {"one run, farthest first whatever the stack order", {at(100), at(300), at(200)}, {1, 2, 0}},
         {"a 2D layer splits the run", {at(100), flat, at(300), at(50)}, {2, 3, 1, 0}},
-        {"a null object splits the run", {at(300), Spec{LayerKind::nullObject, true, 0}, at(100), at(200)},
+        {"a null object splits the run", {at(300), Sketch{LayerKind::nullObject, true, 0}, at(100), at(200)},
          {3, 2, 1, 0}},
-        {"a 3D camera splits the run", {at(300), Spec{LayerKind::camera, true, 0}, at(100)}, {2, 1, 0}},
-        {"a 3D light splits the run", {at(300), Spec{LayerKind::light, true, 0}, at(100)}, {2, 1, 0}},
+        {"a 3D camera splits the run", {at(300), Sketch{LayerKind::camera, true, 0}, at(100)}, {2, 1, 0}},
+        {"a 3D light splits the run", {at(300), Sketch{LayerKind::light, true, 0}, at(100)}, {2, 1, 0}},
         {"equal depths keep bottom-up order", {at(100), at(100), at(100)}, {2, 1, 0}},
         {"equal depths among others", {at(100), at(500), at(100)}, {1, 2, 0}},
     };
@@ -68,15 +68,15 @@ TEST(CompositingOrder, RunsSplitAndSortFarthestFirst) {
 }
 
 TEST(CompositingOrder, MatteSourcesAreLeftOutAndSplitRuns) {
-    const auto at = [](double z, TrackMatte m = TrackMatte::none) { return Spec{LayerKind::solid, true, z, m}; };
+    const auto at = [](double z, TrackMatte m = TrackMatte::none) { return Sketch{LayerKind::solid, true, z, m}; };
     struct Row {
         std::string name;
-        std::vector<Spec> stack;
+        std::vector<Sketch> stack;
         std::vector<std::size_t> expected;
     };
     const std::vector<Row> rows{
-        {"the layer above a matted layer is skipped", {Spec{}, Spec{{}, false, 0, TrackMatte::alpha}}, {1}},
-        {"a matte on the top layer hides nothing", {Spec{{}, false, 0, TrackMatte::luma}, Spec{}}, {1, 0}},
+        {"the layer above a matted layer is skipped", {Sketch{}, Sketch{{}, false, 0, TrackMatte::alpha}}, {1}},
+        {"a matte on the top layer hides nothing", {Sketch{{}, false, 0, TrackMatte::luma}, Sketch{}}, {1, 0}},
         {"a matte source between 3D layers ends the run",
          {at(100), at(900), at(300, TrackMatte::alpha), at(200)},
          {2, 3, 0}},
@@ -89,7 +89,7 @@ TEST(CompositingOrder, MatteSourcesAreLeftOutAndSplitRuns) {
 }
 
 TEST(CompositingOrder, MatteSourcesByIdAndCameraAskedOnlyForRuns) {
-    const Composition flat = stackOf({Spec{}, Spec{{}, false, 0, TrackMatte::lumaInverted}, Spec{}});
+    const Composition flat = stackOf({Sketch{}, Sketch{{}, false, 0, TrackMatte::lumaInverted}, Sketch{}});
     const auto sources = matteSources(flat);
     ASSERT_EQ(sources.size(), 1u);
     EXPECT_TRUE(sources.contains(flat.layers[0].id));
@@ -97,7 +97,7 @@ TEST(CompositingOrder, MatteSourcesByIdAndCameraAskedOnlyForRuns) {
     int calls = 0;
     orderOf(flat, &calls);
     EXPECT_EQ(calls, 0);
-    const Composition runs = stackOf({Spec{LayerKind::solid, true, 1}, Spec{}, Spec{LayerKind::solid, true, 2}});
+    const Composition runs = stackOf({Sketch{LayerKind::solid, true, 1}, Sketch{}, Sketch{LayerKind::solid, true, 2}});
     orderOf(runs, &calls);
     EXPECT_EQ(calls, 2);  // once per run; the walk keeps the frame
 }

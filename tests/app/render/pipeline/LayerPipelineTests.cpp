@@ -284,5 +284,32 @@ TEST(LayerPipeline, LightsShadeThreeDLayersOnly) {
     EXPECT_EQ(srgbAt(frame, 8, 16), srgbOf(RGBA::white));
 }
 
+TEST(LayerPipeline, NestedFramesAreSharedWithinOneRenderOnly) {
+    // Two precomp layers of one composition at different local times, side by side.
+    Composition nested = smallComp(16, 16, RGBA::clear, 4, 30);
+    Layer early = solidAt(nested, kRed, 0, 0, 16, 16);
+    early.outPoint = 1;
+    nested.layers = {early};
+    Composition comp = smallComp(32, 16, kGrey);
+    Layer now = test::precompAt(comp, nested);
+    Layer later = now;
+    later.id = Uuid::random();
+    later.positionX = AnimProp1::constant(16);
+    later.startTime = -2;  // shows nested time 2.5 at 0.5
+    comp.layers = {now, later};
+    Project project = test::projectOf({comp, nested});
+
+    FrameRenderer renderer;
+    CompStack stack;
+    img::Image frame = renderer.renderComp(project, comp, 0.5, stack, false);
+    EXPECT_EQ(srgbAt(frame, 4, 8), srgbOf(kRed));
+    EXPECT_EQ(srgbAt(frame, 20, 8), srgbOf(kGrey));
+
+    // The same renderer sees an edit made between two frames.
+    project.compositions[1].layers[0].solidColor = kBlue;
+    frame = renderer.renderComp(project, comp, 0.5, stack, false);
+    EXPECT_EQ(srgbAt(frame, 4, 8), srgbOf(kBlue));
+}
+
 }  // namespace
 }  // namespace kavren

@@ -43,7 +43,9 @@ TEST_F(RememberLut, LoadsOnceAndKeepsTheFirstTable) {
     EXPECT_EQ(renderer.luts().at(path).dimension, 2);
     EXPECT_FLOAT_EQ(renderer.luts().at(path).data[4], 1.0f);
 
-    write("a.cube", "LUT_3D_SIZE 2\n" + std::string(8, ' ') + "0.5 0.5 0.5\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 0\n");
+    std::string halves = "LUT_3D_SIZE 2\n";
+    for (int i = 0; i < 8; ++i) halves += "0.5 0.5 0.5\n";
+    write("a.cube", halves);
     renderer.rememberLUT(path);
     EXPECT_FLOAT_EQ(renderer.luts().at(path).data[4], 1.0f) << "a table once read is not read again";
 }
