@@ -1,0 +1,134 @@
+// The composition walk: background, compositing order, opacity and blending, and the guard
+// against endless nesting. The picture of each single layer comes from LayerPipeline.cpp.
+
+#include "app/render/pipeline/FrameRenderer.h"
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/render/BlendModes.h"
+#include "app/render/CubeReader.h"
+#include "app/render/Geometry.h"
+#include "app/render/Srgb.h"
+#include "app/render/pipeline/CompositingOrder.h"
+#include "app/render/pipeline/PipelineRules.h"
+#include "app/render/pipeline/RenderSeams.h"
+#include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
+
+namespace kavren {
+
+namespace {
+
+// The layer modes and the engine's modes list the same eighteen operations in the same order.
+static_assert(int(LayerBlendMode::normal) == int(img::BlendMode::normal));
+static_assert(int(LayerBlendMode::softLight) == int(img::BlendMode::softLight));
+static_assert(int(LayerBlendMode::exclusion) == int(img::BlendMode::exclusion));
+static_assert(int(LayerBlendMode::luminosity) == int(img::BlendMode::luminosity));
+static_assert(int(LayerBlendMode::subtract) == int(img::BlendMode::subtract));
+static_assert(img::kBlendModeCount == 18);
+
+img::BlendMode engineMode(LayerBlendMode mode) { return img::BlendMode(int(mode)); }
+
+// .cube tables run to a few megabytes; anything beyond this is not one.
+constexpr std::streamoff kMaxLutFileBytes = std::streamoff{1} << 30;
+
+}  // namespace
+
+FrameRenderer::FrameRenderer() : footage_(makeFootageCache()) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+FrameRenderer::Walk::Walk(const Project& project, const Composition& comp, double time, bool exact)
+    : project(project),
+      comp(comp),
+      time(time),
+      exact(exact),
+      bounds(img::Rect::xywh(0, 0, double(comp.width), double(comp.height))),
+      anySolo(pipeline::anySolo(comp)) {}
+
+const CameraFrame& FrameRenderer::Walk::camera() {
+    if (!cameraFrame) cameraFrame = kavren::cameraFrame(comp, time);
+    return *cameraFrame;
+}
+
+const std::vector<LightEval>& FrameRenderer::Walk::lights() {
+    if (!lightList) lightList = evaluateLights(comp, time);
+    return *lightList;
+}
+
+FrameRenderer::Session::Session(FrameRenderer& r) : renderer_(r) {
+    if (renderer_.depth_++ == 0) renderer_.nestedFrames_.clear();
+}
+
+FrameRenderer::Session::~Session() {
+    if (--renderer_.depth_ == 0) renderer_.nestedFrames_.clear();
+}
+
+img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time,
+                                       CompStack& stack, bool exact) {
+    NestedKey key{nested.id, std::bit_cast<std::uint64_t>(time), exact, stack};
+    if (const auto it = nestedFrames_.find(key); it != nestedFrames_.end()) return it->second;
+    img::Image frame = renderComp(project, nested, time, stack, exact);
+    nestedFrames_.emplace(std::move(key), frame);
+    return frame;
+}
+
+img::Image FrameRenderer::renderComp(const Project& project, const Composition& comp, double time,
+                                     CompStack& stack, bool exact) {
+    const Session session(*this);
+    const img::Rect bounds = img::Rect::xywh(0, 0, double(comp.width), double(comp.height));
+    if (stack.contains(comp.id) || stack.size() >= kMaxNesting)
+        return img::Image::constant(img::linearColor(kNestingColor), bounds);
+
+    stack.insert(comp.id);
+    struct Leave {
+        CompStack& stack;
+        const Uuid& id;
+        ~Leave() { stack.erase(id); }
+    } leave{stack, comp.id};
+
+    Walk walk(project, comp, time, exact);
+    img::Image accum = img::Image::constant(img::linearColor(comp.background), bounds);
+    const auto order = pipeline::compositingOrder(comp, time, [&]() -> const CameraFrame& { return walk.camera(); });
+    for (const std::size_t index : order) {
+        const Layer& layer = comp.layers[index];
+        const double seed = stableSeed(layer.id) + seedOffset::forProp(PropID::opacity);
+        const double opacity = clampDouble(evaluateProp(layer.opacity, time, seed) / 100, 0, 1);
+        // A layer without opacity leaves what lies below unchanged in every blend mode.
+        if (opacity <= 0) continue;
+        const std::optional<img::Image> picture = placed(layer, accum, walk, stack, false);
+        if (!picture) continue;
+        // Opacity is folded into the blend, one pass; from 0.999 up it counts as full.
+        const float k = opacity >= 0.999 ? 1.0f : float(opacity);
+        accum = img::blend(img::crop(*picture, bounds), img::crop(accum, bounds), engineMode(layer.blendMode), k,
+                           bounds);
+    }
+    return img::crop(accum, bounds);
+}
+
+std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const img::Image& accum,
+                                                     const Project& project, const Composition& comp, double time,
+                                                     CompStack& stack, bool exact, bool asMatte) {
+    const Session session(*this);
+    Walk walk(project, comp, time, exact);
+    return placed(layer, accum, walk, stack, asMatte);
+}
+
+void FrameRenderer::rememberLUT(const std::string& path) {
+    if (luts_.contains(path)) return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > kMaxLutFileBytes) return;
+    file.seekg(0);
+    std::string text(std::size_t(size), '\0');
+    if (!file.read(text.data(), size)) return;
+    if (auto table = parseCUBE(text)) luts_.emplace(path, std::move(*table));
+}
+
+}  // namespace kavren

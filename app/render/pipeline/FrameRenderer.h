@@ -1,0 +1,121 @@
+#pragma once
+
+// The frame renderer: one composition at one time into one engine image. The viewer, the RAM
+// preview and the movie export all render through `renderComp`; a precomp layer renders its own
+// composition through it again.
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/render/Image.h"
+#include "app/render/effects/EffectContext.h"
+#include "model/core/Uuid.h"
+#include "model/project/Composition.h"
+#include "model/project/Layer.h"
+#include "model/project/Project.h"
+#include "model/scene/Camera.h"
+#include "model/scene/Lights.h"
+
+namespace kavren {
+
+class FootageCache;
+
+// The ids of the compositions being rendered along one chain of nested precomps.
+using CompStack = std::set<Uuid>;
+
+// Not thread-safe: one rendering at a time, and its caches are touched without locks. The images
+// it returns share nothing mutable with it and may be used anywhere.
+class FrameRenderer {
+public:
+    // The composition depth at which nesting stops: the eighth composition of a chain shows
+    // the nesting solid.
+    static constexpr std::size_t kMaxNesting = 7;
+    // What stands for a composition nested inside itself or too deep (sRGB).
+    static constexpr RGBA kNestingColor{0.6, 0.1, 0.5, 1};
+
+    FrameRenderer();
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // The composition at composition time `time` (seconds, not snapped): an image whose extent is
+    // (0, 0, width, height) in engine coordinates. There is always a result. Outside callers pass
+    // an empty stack, which holds the same ids again on return. `exact` asks movie sources for
+    // frames at exactly the asked time (the export) rather than a nearby one (viewer, preview).
+    img::Image renderComp(const Project& project, const Composition& comp, double time, CompStack& stack,
+                          bool exact);
+
+    // One layer's finished picture at `time`, placed in the composition's space and cropped to its
+    // rectangle, before its opacity and blend mode: what `renderComp` composites. `accum` is the
+    // picture of the layers below (the source of adjustment layers); `asMatte` renders the layer
+    // as the track matte of the layer below it. Absent when the layer contributes nothing.
+    std::optional<img::Image> placedLayer(const Layer& layer, const img::Image& accum, const Project& project,
+                                          const Composition& comp, double time, CompStack& stack, bool exact,
+                                          bool asMatte);
+
+    // Loads the .cube file at `path` into the colour tables unless the path is already there. A
+    // file that cannot be read or parsed leaves no entry. Tables are never reloaded or dropped.
+    void rememberLUT(const std::string& path);
+    const LutTable& luts() const { return luts_; }
+    const KernelStore& kernels() const { return kernels_; }
+
+private:
+    // What every layer of one composition walk shares, worked out at most once per walk.
+    struct Walk {
+        const Project& project;
+        const Composition& comp;
+        double time;
+        bool exact;
+        img::Rect bounds;  // the composition rectangle
+        bool anySolo;
+        std::optional<CameraFrame> cameraFrame;
+        std::optional<std::vector<LightEval>> lightList;
+
+        Walk(const Project& project, const Composition& comp, double time, bool exact);
+        const CameraFrame& camera();
+        const std::vector<LightEval>& lights();
+    };
+
+    std::optional<img::Image> placed(const Layer& layer, const img::Image& accum, Walk& walk, CompStack& stack,
+                                     bool asMatte);
+    // The layer's own picture at its raster size (extent from the origin), before masks; absent
+    // when its kind or content gives nothing.
+    std::optional<img::Image> source(const Layer& layer, Walk& walk, CompStack& stack, int width, int height);
+
+    // A composition shown by several precomp layers at one moment is rendered once per frame.
+    // Kept only while an outermost call runs, so an edited project never gets an old picture.
+    struct NestedKey {
+        Uuid comp;
+        std::uint64_t timeBits;
+        bool exact;
+        CompStack stack;  // the nesting guard's view, which decides the picture too
+        friend auto operator<=>(const NestedKey&, const NestedKey&) = default;
+    };
+    // Marks one call from outside (depth 0) or from within; the outermost empties the frames.
+    class Session {
+    public:
+        explicit Session(FrameRenderer& r);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+    private:
+        FrameRenderer& renderer_;
+    };
+    img::Image nestedRender(const Project& project, const Composition& nested, double time, CompStack& stack,
+                            bool exact);
+
+    std::map<NestedKey, img::Image> nestedFrames_;
+    int depth_ = 0;
+    std::shared_ptr<FootageCache> footage_;
+    LutTable luts_;
+    KernelStore kernels_;
+};
+
+}  // namespace kavren

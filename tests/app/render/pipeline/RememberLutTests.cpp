@@ -1,0 +1,71 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/render/pipeline/FrameRenderer.h"
+
+namespace kavren {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RememberLut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kavren-lut-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    fs::path dir_;
+};
+
+std::string identity2() {
+    return "LUT_3D_SIZE 2\n"
+           "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+}
+
+TEST_F(RememberLut, LoadsOnceAndKeepsTheFirstTable) {
+    FrameRenderer renderer;
+    const std::string path = write("a.cube", identity2());
+    renderer.rememberLUT(path);
+    ASSERT_TRUE(renderer.luts().contains(path));
+    EXPECT_EQ(renderer.luts().at(path).dimension, 2);
+    EXPECT_FLOAT_EQ(renderer.luts().at(path).data[4], 1.0f);
+
+    std::string halves = "LUT_3D_SIZE 2\n";
+    for (int i = 0; i < 8; ++i) halves += "0.5 0.5 0.5\n";
+    write("a.cube", halves);
+    renderer.rememberLUT(path);
+    EXPECT_FLOAT_EQ(renderer.luts().at(path).data[4], 1.0f) << "a table once read is not read again";
+}
+
+TEST_F(RememberLut, UnreadableOrUnparsableFilesLeaveNoEntry) {
+    FrameRenderer renderer;
+    const std::string missing = (dir_ / "missing.cube").string();
+    const std::string broken = write("broken.cube", "LUT_3D_SIZE 2\n0 0 0\n");
+    const std::string folder = (dir_ / "folder.cube").string();
+    fs::create_directories(folder);
+    for (const std::string& p : {missing, broken, folder}) {
+        SCOPED_TRACE(p);
+        renderer.rememberLUT(p);
+        EXPECT_FALSE(renderer.luts().contains(p));
+    }
+    // A failed load is tried again once the file is there.
+    write("missing.cube", identity2());
+    renderer.rememberLUT(missing);
+    EXPECT_TRUE(renderer.luts().contains(missing));
+}
+
+}  // namespace
+}  // namespace kavren
