@@ -27,6 +27,8 @@ std::vector<ParticleDot> simulateParticles(double time, double width, double hei
     const double first = std::max(std::floor((time - lifeSpan) * birthRate) - 1, 0.0);
     const double last = std::floor(time * birthRate) + 1;
     const double end = std::min(std::max(last, first), first + 400);
+    // time × birthRate can overflow even when both are finite; inf − inf would make the count NaN.
+    if (!std::isfinite(first) || !std::isfinite(end)) return dots;
     // A bounded integer count: `i += 1` on a huge double index would never advance.
     const int count = static_cast<int>(std::min(end - first, 400.0)) + 1;
     for (int step = 0; step < count; ++step) {

@@ -20,6 +20,10 @@ TEST(Particles, NoEmissionCases) {
     EXPECT_TRUE(emit(1, std::nan(""), 1).empty());
     EXPECT_TRUE(emit(-0.1, 10, 1).empty());
     EXPECT_TRUE(emit(std::nan(""), 10, 1).empty());
+    EXPECT_TRUE(emit(INFINITY, 10, 1).empty());
+    EXPECT_TRUE(emit(1, INFINITY, 1).empty());
+    // Both finite, but their product overflows the index window.
+    EXPECT_TRUE(emit(1e300, 1e10, 1).empty());
 }
 
 TEST(Particles, HugeTimesStayBoundedAndFinite) {
@@ -103,6 +107,12 @@ TEST(Timecode, Table) {
         EXPECT_EQ(timecodeString(c.time, c.fps, c.drop, 0), c.expected);
     }
     EXPECT_EQ(timecodeString(1, 30, false, 2), "00:00:03:00");
+    // Inputs that give no frame count format as zero on both paths.
+    EXPECT_EQ(timecodeString(1, 30, false, std::nan("")), "00:00:00:00");
+    EXPECT_EQ(timecodeString(1e300, 30, false, 0), "00:00:00:00");
+    EXPECT_EQ(timecodeString(INFINITY, 29.97, true, 0), "00:00:00;00");
+    EXPECT_EQ(timecodeString(1, 29.97, true, -INFINITY), "00:00:00;00");
+    EXPECT_EQ(timecodeString(1e300, 59.94, true, 0), "00:00:00;00");
 }
 
 TEST(Lens, Conversions) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// What every effect arm receives: the effect, where the layer's own pixels lie, the frame's time and
+// seed, the keying kernels and the parsed colour tables. Arms have one shape:
+//     img::Image arm(const img::Image& input, const EffectContext& ctx);
+// and return a picture with the input's extent.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/render/CubeReader.h"
+#include "app/render/Image.h"
+#include "model/effects/EffectInstance.h"
+#include "model/scene/SceneTypes.h"
+
+namespace kavren {
+
+// Where the layer's own pixels lie inside the picture, in engine coordinates (y up). The pipeline
+// passes (100, 100, w, h): the picture carries a transparent border of 100 pixels.
+struct ContentRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const ContentRect&, const ContentRect&) = default;
+};
+
+// The renderer's two keying colour kernels, "compiled" once: plain per-pixel functions here. Either
+// may be absent, in which case the keying arms take their colour-table fallback.
+struct KernelStore {
+    using ChromaKernel = img::Image (*)(const img::Image& input, float keyR, float keyG, float keyB, float threshold,
+                                        float softness, float despill);
+    using LumaKernel = img::Image (*)(const img::Image& input, float low, float high, float softness, float invert);
+
+    ChromaKernel chroma = nullptr;
+    LumaKernel luma = nullptr;
+    bool ready = false;
+
+    // Fills both kernels unless already ready.
+    void prepare();
+};
+
+// Parsed .cube tables by file path.
+using LutTable = std::map<std::string, LUTCube, std::less<>>;
+
+struct EffectContext {
+    const EffectInstance& effect;
+    ContentRect content;
+    double time = 0;
+    double seed = 0;  // the effect's seed: stableSeed(effect id) + the layer's seed
+    const KernelStore& kernels;
+    const LutTable& luts;
+
+    // A parameter at the frame's time; `fallback` when the effect has no entry for the key.
+    double number(std::string_view key, double fallback) const { return effect.number(key, time, seed, fallback); }
+    RGBA color(std::string_view key, const RGBA& fallback) const { return effect.color(key, time, seed, fallback); }
+};
+
+}  // namespace kavren
