@@ -20,7 +20,9 @@ using namespace img::simd;
 
 namespace {
 
+// At most 2^12 samples; each pass reads up to kZoomRadix of them.
 constexpr int kMaxZoomPasses = 12;
+constexpr int kZoomRadix = 8;
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -65,19 +67,31 @@ Image zoomBlur(const Image& image, Vec2 c, double amount) {
     if (N == 1) return image;
     const double L = zoomLog(amount);
     Image current = image;
-    for (int span = 1; span < N; span *= 2) {
-        const double f = std::exp(L * span / (N - 1));
+    // Mixed radix: a pass of radix r after passes whose radices multiply to `span` averages r reads at
+    // exponents j·span, j < r; all passes together read every exponent 0 … N − 1 once.
+    for (int span = 1; span < N;) {
+        const int radix = std::min(kZoomRadix, N / span);
+        std::array<double, kZoomRadix> f{};
+        for (int j = 0; j < radix; ++j) f[std::size_t(j)] = std::exp(L * double(j) * span / (N - 1));
         const Image source = current;
         const IRect data = source.dataRect();
         if (data.isEmpty()) break;
         const Bilinear read(source);
-        current = generateRows(image.extent(), zoomReach(data, c, f), 3, [&](int y, int x0, int n, float* out) {
-            const double py = c.y + (y + 0.5 - c.y) * f - 0.5;
+        const f4 weight = splat(1.0f / float(radix));
+        const IRect window = zoomReach(data, c, f[std::size_t(radix - 1)]);
+        current = generateRows(image.extent(), window, 2 * radix, [&](int y, int x0, int n, float* out) {
+            const double dy = y + 0.5 - c.y;
             for (int i = 0; i < n; ++i) {
-                const double px = c.x + (x0 + i + 0.5 - c.x) * f - 0.5;
-                store(out + 4 * i, (read.texel(x0 + i, y) + read.at(px, py)) * splat(0.5f));
+                const double dx = x0 + i + 0.5 - c.x;
+                f4 sum = read.texel(x0 + i, y);
+                for (int j = 1; j < radix; ++j) {
+                    const double k = f[std::size_t(j)];
+                    sum += read.at(c.x + dx * k - 0.5, c.y + dy * k - 0.5);
+                }
+                store(out + 4 * i, sum * weight);
             }
         });
+        span *= radix;
     }
     return current;
 }

@@ -8,10 +8,11 @@
 // S = 1 − amount / 100 held to [0.05, 2]. So the centre stays sharp, streaks point at it, and their
 // length grows with the distance from the centre and with the amount (amount 12 reaches 12 % of the
 // way in); a negative amount streaks outward. N is the power of two that spaces the samples at
-// most about one pixel apart at the farthest pixel (at most 4096). The fast path halves N each pass:
-// pass k averages the image with itself scaled by s_k = S^(2^k / (N − 1)) about c, so log2 N passes
-// of two reads each give the mean of N samples; the repeated bilinear reads soften it slightly more
-// than `zoomBlurReference`, which reads the N samples directly.
+// most about one pixel apart at the farthest pixel (at most 4096). The fast path splits N into passes
+// of up to 8 reads: a pass averages the image so far at scales q^(j·span), j < radix, about c, with
+// q = S^(1 / (N − 1)) and span the product of the earlier radices, so three or four passes give the
+// mean of all N samples; the repeated bilinear reads soften it slightly more than
+// `zoomBlurReference`, which reads the N samples directly.
 //
 // Spin blur: the mean of seven copies rotated about the centre by (k / 6 − 0.5)·range, k = 0 … 6,
 // range = amount in degrees; each copy weighs 1/7 (as a float) and the copies are added, alpha held

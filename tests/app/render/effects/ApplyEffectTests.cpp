@@ -84,7 +84,7 @@ TEST(ApplyEffect, FractionsAreMeasuredFromTheContentsTopLeft) {
     const IRect content{4, 2, 13, 11};  // centre (8.5, 6.5): pixel (8, 6)
     const Image in = padded(20, content, [](int x, int y) { return noisePixel(x, y, 4); });
     const Image out = run(in, makeEffect(K::radialBlur, {{"amount", 50}}), contentOf(content));
-    EXPECT_EQ(out.at(8, 6), in.at(8, 6));
+    EXPECT_TRUE(pixelNear(out.at(8, 6), in.at(8, 6), 1e-6));
     EXPECT_NE(out.at(10, 10), in.at(10, 10));
     // Centre (0, 0) is the content's top-left corner as seen: a bulge there leaves the bottom right.
     const Image corner = run(in, makeEffect(K::bulge, {{"centerX", 0}, {"centerY", 0}, {"radius", 4}}), contentOf(content));

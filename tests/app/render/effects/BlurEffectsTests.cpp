@@ -59,7 +59,7 @@ TEST(ZoomBlur, LeavesTheCentreAndNoAmountAlone) {
     EXPECT_TRUE(fx::zoomBlur(in, {8.5, 8.5}, 0).isSameImage(in));
     EXPECT_TRUE(fx::zoomBlur(in, {8.5, 8.5}, std::nan("")).isSameImage(in));
     EXPECT_TRUE(fx::zoomBlur(in, {8.5, 8.5}, INFINITY).isSameImage(in));
-    EXPECT_EQ(fx::zoomBlur(in, {8.5, 8.5}, 30).at(8, 8), in.at(8, 8));
+    EXPECT_TRUE(pixelNear(fx::zoomBlur(in, {8.5, 8.5}, 30).at(8, 8), in.at(8, 8), 1e-6));
     EXPECT_LE(fx::zoomBlurSamples(in, {8.5, 8.5}, 1e9), 4096);
 }
 
