@@ -23,14 +23,14 @@ Pixel blob(int x, int y, double cx, double cy, double r) {
 }
 
 // The passes resample what earlier passes resampled, which softens a little more than reading the
-// samples once: within 2 % of the peak on a smooth picture.
+// samples once: within 1 % of the peak on a smooth picture.
 TEST(ZoomBlur, PassesMatchTheDirectSamples) {
     const Image in = makeImage({0, 0, 32, 32}, [](int x, int y) { return blob(x, y, 20, 12, 6); });
     for (const double amount : {12.0, 40.0, -30.0}) {
         SCOPED_TRACE(amount);
         const Image fast = fx::zoomBlur(in, {16.5, 16.5}, amount);
         EXPECT_EQ(fast.extent(), in.extent());
-        EXPECT_TRUE(imagesNear(fast, fx::zoomBlurReference(in, {16.5, 16.5}, amount), {0, 0, 32, 32}, 0.02));
+        EXPECT_TRUE(imagesNear(fast, fx::zoomBlurReference(in, {16.5, 16.5}, amount), {0, 0, 32, 32}, 0.008));
     }
 }
 
