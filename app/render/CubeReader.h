@@ -15,7 +15,9 @@ struct LUTCube {
 };
 
 // Reads the text of a .cube file. Absent when it is not an acceptable 3D table: no size or a size
-// below 2, a 1D table, or a number of data lines other than dimension³. Never throws.
+// below 2, a 1D table, or a number of data lines other than dimension³. A data line whose first
+// three numbers do not all convert to finite floats is not a data line. Memory grows with the data
+// lines the text holds, never with the size it announces. Never throws.
 std::optional<LUTCube> parseCUBE(std::string_view text);
 
 }  // namespace kavren

@@ -3,6 +3,8 @@
 
 #include "app/render/pipeline/FrameRenderer.h"
 
+#include "app/render/effects/CubeFile.h"
+
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +33,6 @@ static_assert(int(LayerBlendMode::subtract) == int(img::BlendMode::subtract));
 static_assert(img::kBlendModeCount == 18);
 
 img::BlendMode engineMode(LayerBlendMode mode) { return img::BlendMode(int(mode)); }
-
-// .cube tables run to a few megabytes; anything beyond this is not one.
-constexpr std::streamoff kMaxLutFileBytes = std::streamoff{1} << 30;
 
 }  // namespace
 
@@ -119,16 +118,7 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
 
 void FrameRenderer::rememberLUT(const std::string& path) {
     if (luts_.contains(path)) return;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxLutFileBytes) return;
-    file.seekg(0);
-    std::string text(std::size_t(size), '\0');
-    if (!file.read(text.data(), size)) return;
-    if (auto table = parseCUBE(text)) luts_.emplace(path, std::move(*table));
+    if (auto table = loadCubeFile(path)) luts_.emplace(path, std::move(*table));
 }
 
 }  // namespace kavren

@@ -30,11 +30,4 @@ img::Image applyTrackMatte(const img::Image& image, const img::Image&, TrackMatt
 
 const CameraSettings* activeCameraSettings(const Composition&, double) { return nullptr; }
 
-img::Image applyEffect(const img::Image& image, const EffectInstance&, const ContentRect&, double, double,
-                       const KernelStore&, const LutTable&) {
-    return image;
-}
-
-void KernelStore::prepare() { ready = true; }
-
 }  // namespace kavren

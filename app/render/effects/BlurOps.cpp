@@ -1,0 +1,198 @@
+#include "app/render/effects/BlurOps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/render/Compositing.h"
+#include "app/render/Geometry.h"
+#include "app/render/ImageHelpers.h"
+#include "app/render/PixelOps.h"
+#include "app/render/effects/RowDriver.h"
+#include "app/render/effects/Sampling.h"
+
+namespace kavren::fx {
+
+using img::Image;
+using img::IRect;
+using img::Rect;
+using namespace img::simd;
+
+namespace {
+
+// At most 2^12 samples; each pass reads up to kZoomRadix of them.
+constexpr int kMaxZoomPasses = 12;
+constexpr int kZoomRadix = 8;
+
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The pixels whose values can reach `data` through reads at c + (p − c)·f: those p with
+// c + (p − c)·f in the data, and the data itself.
+IRect zoomReach(const IRect& data, Vec2 c, double f) {
+    const Rect d = Rect::of(data.grown(1, 1));
+    const auto out = [&](double v, double cv) { return cv + (v - cv) / f; };
+    const Rect scaled{std::min(out(d.x0, c.x), out(d.x1, c.x)), std::min(out(d.y0, c.y), out(d.y1, c.y)),
+                      std::max(out(d.x0, c.x), out(d.x1, c.x)), std::max(out(d.y0, c.y), out(d.y1, c.y))};
+    return data.united(img::pixelsOf(scaled));
+}
+
+double farthestCorner(const IRect& r, Vec2 c) {
+    double far = 0;
+    for (const double x : {double(r.x0), double(r.x1)})
+        for (const double y : {double(r.y0), double(r.y1)}) far = std::max(far, std::hypot(x - c.x, y - c.y));
+    return far;
+}
+
+// log S of the zoom, or 0 when the zoom does nothing.
+double zoomLog(double amount) {
+    if (!std::isfinite(amount)) return 0;
+    return std::log(std::clamp(1.0 - amount / 100.0, 0.05, 2.0));
+}
+
+}  // namespace
+
+int zoomBlurSamples(const Image& image, Vec2 c, double amount) {
+    const double L = zoomLog(amount);
+    const IRect data = image.dataRect();
+    if (L == 0 || !finite(c) || data.isEmpty() || image.isEmpty()) return 1;
+    const IRect reach = zoomReach(data, c, std::exp(L)).intersected(image.pixels());
+    const double spread = farthestCorner(reach, c) * std::fabs(L);
+    int m = 1;
+    while (m < kMaxZoomPasses && double(1 << m) - 1 < spread) ++m;
+    return 1 << m;
+}
+
+Image zoomBlur(const Image& image, Vec2 c, double amount) {
+    const int N = zoomBlurSamples(image, c, amount);
+    if (N == 1) return image;
+    const double L = zoomLog(amount);
+    Image current = image;
+    // Mixed radix: a pass of radix r after passes whose radices multiply to `span` averages r reads at
+    // exponents j·span, j < r; all passes together read every exponent 0 … N − 1 once.
+    for (int span = 1; span < N;) {
+        const int radix = std::min(kZoomRadix, N / span);
+        std::array<double, kZoomRadix> f{};
+        for (int j = 0; j < radix; ++j) f[std::size_t(j)] = std::exp(L * double(j) * span / (N - 1));
+        const Image source = current;
+        const IRect data = source.dataRect();
+        if (data.isEmpty()) break;
+        const Bilinear read(source);
+        const f4 weight = splat(1.0f / float(radix));
+        const IRect window = zoomReach(data, c, f[std::size_t(radix - 1)]);
+        current = generateRows(image.extent(), window, 2 * radix, [&](int y, int x0, int n, float* out) {
+            const double dy = y + 0.5 - c.y;
+            for (int i = 0; i < n; ++i) {
+                const double dx = x0 + i + 0.5 - c.x;
+                f4 sum = read.texel(x0 + i, y);
+                for (int j = 1; j < radix; ++j) {
+                    const double k = f[std::size_t(j)];
+                    sum += read.at(c.x + dx * k - 0.5, c.y + dy * k - 0.5);
+                }
+                store(out + 4 * i, sum * weight);
+            }
+        });
+        span *= radix;
+    }
+    return current;
+}
+
+Image zoomBlurReference(const Image& image, Vec2 c, double amount) {
+    const int N = zoomBlurSamples(image, c, amount);
+    if (N == 1) return image;
+    const double L = zoomLog(amount);
+    const Bilinear read(image);
+    const IRect reach = zoomReach(image.dataRect(), c, std::exp(L));
+    return generateRows(image.extent(), reach, N, [&](int y, int x0, int n, float* out) {
+        for (int i = 0; i < n; ++i) {
+            std::array<double, 4> sum{};
+            for (int j = 0; j < N; ++j) {
+                const double s = std::exp(L * j / (N - 1));
+                const f4 v = read.at(c.x + (x0 + i + 0.5 - c.x) * s - 0.5, c.y + (y + 0.5 - c.y) * s - 0.5);
+                for (int k = 0; k < 4; ++k) sum[std::size_t(k)] += v[k];
+            }
+            for (int k = 0; k < 4; ++k) out[4 * i + k] = float(sum[std::size_t(k)] / N);
+        }
+    });
+}
+
+namespace {
+
+constexpr int kSpinCopies = 7;
+const float kSpinWeight = float(0.14285714285714285);
+
+double spinAngle(int k, double range) { return (k / 6.0 - 0.5) * range; }
+
+}  // namespace
+
+Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
+    const double range = amountDegrees * 3.141592653589793 / 180.0;
+    if (!std::isfinite(range) || range == 0 || !finite(c) || image.isEmpty()) return image;
+    const IRect data = image.dataRect();
+    if (data.isEmpty()) return image;
+    std::array<double, kSpinCopies> cs, sn;
+    IRect window;
+    for (int k = 0; k < kSpinCopies; ++k) {
+        const double t = spinAngle(k, range);
+        cs[std::size_t(k)] = std::cos(t), sn[std::size_t(k)] = std::sin(t);
+        const img::Affine about =
+            img::Affine::translation(-c.x, -c.y).then(img::Affine::rotation(t)).then(img::Affine::translation(c.x, c.y));
+        const Rect d = Rect::of(data.grown(1, 1));
+        Rect box{1e300, 1e300, -1e300, -1e300};
+        for (const Vec2 p : {Vec2{d.x0, d.y0}, Vec2{d.x1, d.y0}, Vec2{d.x0, d.y1}, Vec2{d.x1, d.y1}}) {
+            const Vec2 q = about.map(p);
+            box = {std::min(box.x0, q.x), std::min(box.y0, q.y), std::max(box.x1, q.x), std::max(box.y1, q.y)};
+        }
+        window = window.united(img::pixelsOf(box));
+    }
+    const Bilinear read(image);
+    const f4 weight = splat(kSpinWeight);
+    return generateRows(image.extent(), window, 4 * kSpinCopies, [&](int y, int x0, int n, float* out) {
+        const double dy = y + 0.5 - c.y;
+        for (int i = 0; i < n; ++i) {
+            const double dx = x0 + i + 0.5 - c.x;
+            f4 acc = splat(0.0f);
+            for (std::size_t k = 0; k < kSpinCopies; ++k) {
+                const double u = c.x + cs[k] * dx + sn[k] * dy - 0.5, v = c.y - sn[k] * dx + cs[k] * dy - 0.5;
+                f4 s = read.at(u, v) * weight;
+                s[3] = std::min(s[3], 1.0f);
+                acc = s + acc;
+                acc[3] = std::clamp(acc[3], 0.0f, 1.0f);
+            }
+            store(out + 4 * i, acc);
+        }
+    });
+}
+
+Image spinBlurReference(const Image& image, double amountDegrees, Vec2 c) {
+    const double range = amountDegrees * 3.141592653589793 / 180.0;
+    if (!std::isfinite(range) || range == 0 || !finite(c) || image.isEmpty()) return image;
+    const Rect& e = image.extent();
+    Image acc = Image::transparent(e);
+    for (int k = 0; k < kSpinCopies; ++k) {
+        const img::Affine about = img::Affine::translation(-c.x, -c.y)
+                                      .then(img::Affine::rotation(spinAngle(k, range)))
+                                      .then(img::Affine::translation(c.x, c.y));
+        const Image sample = withOpacity(img::crop(img::transform(image, about, e), e), 0.14285714285714285);
+        acc = img::crop(img::addition(sample, acc, e), e);
+    }
+    return acc;
+}
+
+Image bloom(const Image& image, double radius, double intensity) {
+    if (!(intensity > 0) || image.isEmpty()) return image;
+    const Image blurred = gaussianBlur(image, std::isnan(radius) ? 0.0 : radius);
+    const float k = float(std::min(intensity, 1e6));
+    const IRect window = image.dataRect().united(blurred.dataRect());
+    return img::combinePixels<2>({&image, &blurred}, image.extent(), window,
+                                 [k](const float* const* in, float* out, int n) {
+                                     const float* a = in[0];
+                                     const float* b = in[1];
+                                     for (int i = 0; i < 4 * n; ++i) {
+                                         const float g = std::clamp(k * b[i], 0.0f, 1.0f);
+                                         out[i] = a[i] + g * std::max(0.0f, 1.0f - a[i]);
+                                         if (i % 4 == 3) out[i] = std::min(out[i], 1.0f);
+                                     }
+                                 });
+}
+
+}  // namespace kavren::fx

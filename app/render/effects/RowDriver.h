@@ -1,0 +1,28 @@
+#pragma once
+
+// A driver for operations whose pixels depend on where they are (distortions, screens, cells):
+// the window of a new image of `extent` is filled row by row in parallel.
+
+#include <cstdint>
+
+#include "app/render/Image.h"
+#include "app/render/Parallel.h"
+
+namespace kavren::fx {
+
+// kernel(int y, int x0, int n, float* out) writes pixels x0 … x0 + n − 1 of row y. `pixelCost` is
+// the work of one pixel in pixel-equivalents, for sizing the parallel tasks. Pixels of the extent
+// outside the window are transparent.
+template <class Kernel>
+img::Image generateRows(const img::Rect& extent, const img::IRect& window, std::int64_t pixelCost, Kernel&& kernel) {
+    const img::IRect w = window.intersected(img::pixelsOf(extent));
+    if (w.isEmpty()) return img::Image::transparent(extent);
+    img::ImageWriter writer(w, extent);
+    const img::IRect& ww = writer.window();
+    img::parallelRows(ww.y0, ww.y1, std::int64_t{ww.width()} * pixelCost, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) kernel(y, ww.x0, ww.width(), writer.row(y));
+    });
+    return std::move(writer).finish();
+}
+
+}  // namespace kavren::fx

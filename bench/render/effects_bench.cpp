@@ -1,0 +1,213 @@
+// The effect engine at 1920 × 1080, with FFmpeg's lut3d, gblur and avgblur on the same float frame
+// in the same run. Both sides are held to four threads, as a shared machine asks.
+//
+//     build/bench/render/kavren_effects_bench --benchmark_min_time=0.5
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <oneapi/tbb/global_control.h>
+
+#include "app/render/ImageHelpers.h"
+#include "app/render/effects/ApplyEffect.h"
+#include "app/render/effects/ColourCube.h"
+
+#ifdef KAVREN_BENCH_FFMPEG
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+}
+#endif
+
+namespace {
+
+using namespace kavren;
+
+constexpr int kWidth = 1920, kHeight = 1080, kPad = 100, kThreads = 4;
+
+const tbb::global_control kLimit(tbb::global_control::max_allowed_parallelism, kThreads);
+
+float hash(int x, int y, int k) {
+    unsigned v = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(k) * 83492791u;
+    v ^= v >> 13, v *= 0x5bd1e995u, v ^= v >> 15;
+    return float(v & 0xffff) / 65535.0f;
+}
+
+// A smooth picture with some detail: what a layer looks like more than noise does.
+float tone(int x, int y, int k) {
+    return 0.5f + 0.35f * std::sin(float(x) * (0.013f + 0.004f * k) + float(y) * 0.007f) + 0.1f * hash(x, y, k);
+}
+
+// The frame as the layer pipeline hands it over: opaque content in a transparent border.
+const img::Image& frame() {
+    static const img::Image image = [] {
+        const img::Rect extent{0, 0, double(kWidth + 2 * kPad), double(kHeight + 2 * kPad)};
+        img::ImageWriter w({kPad, kPad, kPad + kWidth, kPad + kHeight}, extent);
+        for (int y = kPad; y < kPad + kHeight; ++y) {
+            float* row = w.row(y);
+            for (int x = 0; x < kWidth; ++x)
+                row[4 * x] = tone(x, y, 0), row[4 * x + 1] = tone(x, y, 1), row[4 * x + 2] = tone(x, y, 2),
+                        row[4 * x + 3] = 1;
+        }
+        return std::move(w).finish();
+    }();
+    return image;
+}
+
+const ContentRect kContent{kPad, kPad, kWidth, kHeight};
+
+std::array<float, 4> grade(float r, float g, float b) {
+    return {std::sqrt(r) * (1 - 0.3f * b), g * g + 0.2f * r, 0.6f * b + 0.4f * r * g, 1};
+}
+
+const std::vector<float>& cube33() {
+    static const std::vector<float> table = buildCube(33, grade);
+    return table;
+}
+
+void BM_applyColorCube33(benchmark::State& state) {
+    frame(), cube33();
+    for (auto _ : state) benchmark::DoNotOptimize(applyColorCube(frame(), 33, cube33()));
+}
+BENCHMARK(BM_applyColorCube33)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Building the table on every call, as the levels and luma-key arms do.
+void BM_applyCube(benchmark::State& state) {
+    const int n = int(state.range(0));
+    frame();
+    for (auto _ : state) benchmark::DoNotOptimize(applyCube(frame(), n, grade));
+}
+BENCHMARK(BM_applyCube)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void effect(benchmark::State& state, EffectKind kind, std::vector<std::pair<std::string, double>> params) {
+    EffectInstance e = EffectInstance::make(kind);
+    for (const auto& [key, value] : params) e.params[key] = AnimProp1::constant(value);
+    KernelStore kernels;
+    kernels.prepare();
+    const LutTable luts;
+    frame();
+    for (auto _ : state) benchmark::DoNotOptimize(applyEffect(frame(), e, kContent, 0, 0, kernels, luts));
+}
+BENCHMARK_CAPTURE(effect, gaussianBlur_r20, EffectKind::gaussianBlur, {{"radius", 20}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, gaussianBlur_r2, EffectKind::gaussianBlur, {{"radius", 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, directionalBlur_r20, EffectKind::directionalBlur, {{"radius", 20}, {"angle", 30}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, radialBlur_zoom12, EffectKind::radialBlur, {{"amount", 12}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, radialBlur_spin12, EffectKind::radialBlur, {{"amount", 12}, {"spin", 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, glow_r18, EffectKind::glow, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, vignette, EffectKind::vignette, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, mosaic, EffectKind::mosaic, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, posterize, EffectKind::posterize, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, findEdges, EffectKind::findEdges, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, emboss, EffectKind::emboss, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, halftone, EffectKind::halftone, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, bulge, EffectKind::bulge, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, twirl, EffectKind::twirl, {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, motionTile_50, EffectKind::motionTile, {{"scale", 50}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef KAVREN_BENCH_FFMPEG
+
+// One FFmpeg filter on the same content as a planar float frame (GBR), run through a filter graph.
+class FfmpegFilter {
+public:
+    explicit FfmpegFilter(const std::string& description) {
+        graph_ = avfilter_graph_alloc();
+        graph_->nb_threads = kThreads;
+        const std::string args = "video_size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                 ":pix_fmt=" + std::to_string(int(AV_PIX_FMT_GBRPF32LE)) +
+                                 ":time_base=1/25:pixel_aspect=1/1";
+        ok_ = avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr, graph_) >= 0 &&
+              avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph_) >= 0;
+        if (!ok_) return;
+        const AVPixelFormat formats[] = {AV_PIX_FMT_GBRPF32LE, AV_PIX_FMT_NONE};
+        av_opt_set_int_list(sink_, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        outputs->name = av_strdup("in"), outputs->filter_ctx = source_, outputs->pad_idx = 0, outputs->next = nullptr;
+        inputs->name = av_strdup("out"), inputs->filter_ctx = sink_, inputs->pad_idx = 0, inputs->next = nullptr;
+        ok_ = avfilter_graph_parse_ptr(graph_, description.c_str(), &inputs, &outputs, nullptr) >= 0 &&
+              avfilter_graph_config(graph_, nullptr) >= 0;
+        avfilter_inout_free(&inputs);
+        avfilter_inout_free(&outputs);
+
+        input_ = av_frame_alloc();
+        input_->format = AV_PIX_FMT_GBRPF32LE, input_->width = kWidth, input_->height = kHeight;
+        av_frame_get_buffer(input_, 0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int plane = 0; plane < 3; ++plane)  // G, B, R
+                    reinterpret_cast<float*>(input_->data[plane] + std::ptrdiff_t(y) * input_->linesize[plane])[x] =
+                        tone(x, y, (plane + 1) % 3);
+        output_ = av_frame_alloc();
+    }
+    ~FfmpegFilter() {
+        av_frame_free(&input_);
+        av_frame_free(&output_);
+        avfilter_graph_free(&graph_);
+    }
+
+    bool ok() const { return ok_; }
+    bool runOnce() {
+        input_->pts = pts_++;
+        if (av_buffersrc_add_frame_flags(source_, input_, AV_BUFFERSRC_FLAG_KEEP_REF) < 0) return false;
+        if (av_buffersink_get_frame(sink_, output_) < 0) return false;
+        av_frame_unref(output_);
+        return true;
+    }
+
+private:
+    AVFilterGraph* graph_ = nullptr;
+    AVFilterContext* source_ = nullptr;
+    AVFilterContext* sink_ = nullptr;
+    AVFrame* input_ = nullptr;
+    AVFrame* output_ = nullptr;
+    std::int64_t pts_ = 0;
+    bool ok_ = false;
+};
+
+void ffmpeg(benchmark::State& state, const std::string& description) {
+    FfmpegFilter filter(description);
+    if (!filter.ok()) {
+        state.SkipWithError("the filter graph could not be built");
+        return;
+    }
+    for (auto _ : state)
+        if (!filter.runOnce()) {
+            state.SkipWithError("the filter failed");
+            break;
+        }
+}
+
+// The same 33³ table as BM_applyColorCube33, as a file for lut3d.
+std::string cubeFile() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "kavren-bench-grade33.cube";
+        std::string text = "LUT_3D_SIZE 33\n";
+        const auto& t = cube33();
+        for (std::size_t i = 0; i < t.size(); i += 4)
+            for (std::size_t k = 0; k < 3; ++k) {
+                char number[32];
+                text.append(number, std::to_chars(number, number + sizeof number, t[i + k]).ptr).append(k < 2 ? " " : "\n");
+            }
+        std::ofstream(file) << text;
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_ffmpeg_lut3d33(benchmark::State& state) { ffmpeg(state, "lut3d=file=" + cubeFile() + ":interp=trilinear"); }
+BENCHMARK(BM_ffmpeg_lut3d33)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ffmpeg, gblur_sigma20, std::string("gblur=sigma=20"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ffmpeg, gblur_sigma2, std::string("gblur=sigma=2"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ffmpeg, avgblur_20, std::string("avgblur=sizeX=20"))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+}  // namespace
