@@ -1,0 +1,96 @@
+#include "app/render/footage/FootageDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QImage>
+
+#include "app/render/Compositing.h"
+#include "app/render/Geometry.h"
+#include "app/render/Srgb.h"
+#include "app/render/footage/StillLoader.h"
+#include "app/render/footage/Stretch.h"
+#include "app/render/raster/Placeholder.h"
+
+namespace kavren {
+
+namespace {
+
+// Within this share of the raster size on both axes the picture is used as it is: resampling it
+// would only soften it.
+constexpr double kFitTolerance = 0.01;
+// An extent origin closer than this to (0, 0) counts as the origin.
+constexpr double kOriginTolerance = 0.01;
+
+const FootageItem* findItem(const Project& project, const Uuid& id) {
+    const auto it = std::find_if(project.footage.begin(), project.footage.end(),
+                                 [&](const FootageItem& item) { return item.id == id; });
+    return it == project.footage.end() ? nullptr : &*it;
+}
+
+// One frame period of the item, for frame blending: rates below 1 (or not finite) count as 1.
+double framePeriod(const FootageItem& item) {
+    return std::isfinite(item.fps) && item.fps > 1 ? 1.0 / item.fps : 1.0;
+}
+
+img::Image fitted(img::Image picture, int width, int height) {
+    const img::Rect& e = picture.extent();
+    if (std::fabs(e.x0) > kOriginTolerance || std::fabs(e.y0) > kOriginTolerance)
+        picture = img::translate(picture, -e.x0, -e.y0);
+    const double sx = width / std::max(1.0, picture.extent().width());
+    const double sy = height / std::max(1.0, picture.extent().height());
+    if (std::fabs(sx - 1) > kFitTolerance || std::fabs(sy - 1) > kFitTolerance)
+        return img::stretchToSize(picture, width, height);
+    return picture.withExtent(img::Rect{0, 0, double(width), double(height)});
+}
+
+}  // namespace
+
+FootageDecoder::FootageDecoder() = default;
+FootageDecoder::~FootageDecoder() = default;
+
+std::optional<img::Image> FootageDecoder::footageImage(const Layer& layer, const Project& project, double time,
+                                                       bool exact, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const FootageItem* item = layer.footageID ? findItem(project, *layer.footageID) : nullptr;
+    std::optional<img::Image> picture;
+    if (item) {
+        picture = item->kind == FootageKind::image ? still(*item) : movieFrame(layer, *item, time, exact);
+    }
+    if (!picture) return Raster::placeholder(width, height);
+    return fitted(std::move(*picture), width, height);
+}
+
+std::optional<img::Image> FootageDecoder::videoFrame(const FootageItem& item, double time, bool exact) {
+    const QImage frame = movies_.extractor(item.path).frameAt(time, exact);
+    if (frame.isNull()) return std::nullopt;
+    img::Image picture = img::fromQImage(frame);
+    if (picture.isEmpty()) return std::nullopt;
+    return picture;
+}
+
+std::optional<img::Image> FootageDecoder::still(const FootageItem& item) {
+    // Keyed by the item, but an item that now names another file is read again.
+    if (const auto it = stills_.find(item.id); it != stills_.end() && it->second.path == item.path)
+        return it->second.picture;
+    const QImage decoded = footage::loadStill(item.path);
+    if (decoded.isNull()) return std::nullopt;
+    img::Image picture = img::fromQImage(decoded);
+    if (picture.isEmpty()) return std::nullopt;
+    stills_.insert_or_assign(item.id, Still{item.path, picture});
+    return picture;
+}
+
+std::optional<img::Image> FootageDecoder::movieFrame(const Layer& layer, const FootageItem& item, double time,
+                                                     bool exact) {
+    std::optional<img::Image> frame = videoFrame(item, time, exact);
+    if (!frame || !layer.frameBlend.value_or(false)) return frame;
+    // A frame time that is not a number counts as 0, as the extractor takes it.
+    const double start = std::isnan(time) ? 0.0 : time;
+    const std::optional<img::Image> next = videoFrame(item, start + framePeriod(item), exact);
+    if (!next) return frame;
+    return img::dissolve(*frame, *next, 0.5f);
+}
+
+}  // namespace kavren

@@ -1,0 +1,68 @@
+#pragma once
+
+// Footage and image layers as pictures: the still or movie frame a layer shows, at the layer's
+// raster size, with the placeholder wherever the source is missing.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "app/render/Image.h"
+#include "app/render/media/MovieExtractorCache.h"
+#include "model/core/Uuid.h"
+#include "model/project/Footage.h"
+#include "model/project/Layer.h"
+#include "model/project/Project.h"
+
+namespace kavren {
+
+// Owns the decoded stills (by footage id) and the movie frame extractors (by file path) of one
+// renderer. Both only grow, for the decoder's life: a file replaced on disk under the same path
+// after a successful read is not noticed, though an item that now names another path is read
+// again. A still that fails to load is not kept, so a file put in place later is picked up by the
+// next call. Stills are kept decoded at full size in the engine's float format (16 bytes a pixel),
+// which saves converting them for every frame. Not thread-safe: one caller at a time.
+class FootageDecoder {
+public:
+    FootageDecoder();
+    ~FootageDecoder();
+    FootageDecoder(const FootageDecoder&) = delete;
+    FootageDecoder& operator=(const FootageDecoder&) = delete;
+
+    // What a footage or image layer shows at its local `time` (seconds), stretched on each axis to
+    // width × height (each taken as at least 1): extent (0, 0, width, height). A picture already
+    // within 1 % of that size on both axes is not resampled but cut or padded with transparency
+    // to it. With the layer's frame blending on, a movie frame is mixed evenly with the frame one
+    // frame period (1 ÷ the item's fps, at most 1 s) later, or shown alone when there is none.
+    // The placeholder at that size when the layer names no footage, the project has no item with
+    // that id, or its file or frame cannot be had; nothing only when even the placeholder cannot
+    // be drawn. `exact` asks movies for the frame at exactly `time` rather than one within the
+    // extractor's tolerance; stills ignore it.
+    std::optional<img::Image> footageImage(const Layer& layer, const Project& project, double time, bool exact,
+                                           int width, int height);
+
+    // The movie frame of `item` shown at `time` (seconds; below 0 or not a number counts as 0) at
+    // the movie's displayed size, turned by its display matrix: extent (0, 0, w, h). Nothing past
+    // the last frame, or when the file cannot be read or the frame decoded. The extractor for the
+    // item's path is made on the first request, whether or not the file can be read.
+    std::optional<img::Image> videoFrame(const FootageItem& item, double time, bool exact);
+
+    // What the caches hold, for tests.
+    std::size_t cachedStillCount() const { return stills_.size(); }
+    std::size_t movieExtractorCount() const { return movies_.size(); }
+
+private:
+    struct Still {
+        std::string path;  // the file it was read from
+        img::Image picture;
+    };
+
+    std::optional<img::Image> still(const FootageItem& item);
+    std::optional<img::Image> movieFrame(const Layer& layer, const FootageItem& item, double time, bool exact);
+
+    std::unordered_map<Uuid, Still> stills_;
+    media::MovieExtractorCache movies_;
+};
+
+}  // namespace kavren
