@@ -4,6 +4,7 @@
 #include "app/render/pipeline/FrameRenderer.h"
 
 #include "app/render/effects/CubeFile.h"
+#include "app/render/footage/FootageDecoder.h"
 
 #include <bit>
 #include <filesystem>
@@ -36,7 +37,7 @@ img::BlendMode engineMode(LayerBlendMode mode) { return img::BlendMode(int(mode)
 
 }  // namespace
 
-FrameRenderer::FrameRenderer() : footage_(makeFootageCache()) {}
+FrameRenderer::FrameRenderer() : footage_(std::make_shared<FootageDecoder>()) {}
 
 FrameRenderer::~FrameRenderer() = default;
 

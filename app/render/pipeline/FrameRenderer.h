@@ -24,7 +24,7 @@
 
 namespace kavren {
 
-class FootageCache;
+class FootageDecoder;
 
 // The ids of the compositions being rendered along one chain of nested precomps.
 using CompStack = std::set<Uuid>;
@@ -113,7 +113,7 @@ private:
 
     std::map<NestedKey, img::Image> nestedFrames_;
     int depth_ = 0;
-    std::shared_ptr<FootageCache> footage_;
+    std::shared_ptr<FootageDecoder> footage_;
     LutTable luts_;
     KernelStore kernels_;
 };

@@ -12,6 +12,7 @@
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/render/pipeline/PipelineRules.h"
 #include "app/render/pipeline/RasterIntake.h"
+#include "app/render/footage/FootageDecoder.h"
 #include "app/render/pipeline/RenderSeams.h"
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Placeholder.h"
@@ -67,9 +68,9 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
     switch (layer.kind) {
     case LayerKind::footage:
     case LayerKind::image: {
-        img::Image picture = footageImage(*footage_, layer, walk.project, sourceTime(layer, walk.time),
-                                          sourceExact(layer, walk.exact), width, height);
-        if (picture.isEmpty()) return std::nullopt;
+        auto picture = footage_->footageImage(layer, walk.project, sourceTime(layer, walk.time),
+                                              sourceExact(layer, walk.exact), width, height);
+        if (!picture || picture->isEmpty()) return std::nullopt;
         return picture;
     }
     case LayerKind::solid:

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the layer pipeline calls of the renderer's other families: footage decoding, the raster
-// drawings, masks and track mattes, and the effect engine. Each is declared here once, with the
-// contract the pipeline relies on; the pipeline includes nothing else of those families.
+// What the layer pipeline calls of the renderer's other families: the raster text, masks and
+// track mattes, and the effect engine. Each is declared here once, with the contract the pipeline
+// relies on.
 //
 // Every one of them never throws and never reports an error: where there is nothing to show it
 // gives its defined substitute or an empty image / null QImage ("nothing").
@@ -23,20 +23,6 @@
 #include "model/project/TextContent.h"
 
 namespace kavren {
-
-// ---- Footage decoding ------------------------------------------------------------------------
-
-// Decoded stills by footage id and movie frame extractors by file path. One per renderer, kept
-// for its life; entries are never removed. Not thread-safe.
-class FootageCache;
-std::shared_ptr<FootageCache> makeFootageCache();
-
-// The footage of a footage or image layer at the layer's local time (seconds), stretched to
-// width × height (each at least 1): extent (0, 0, width, height). The placeholder at that size
-// when the item, its file or the frame is missing; an empty image when even that cannot be drawn.
-// `exact` asks for the frame at exactly that time rather than a nearby one.
-img::Image footageImage(FootageCache& cache, const Layer& layer, const Project& project, double time, bool exact,
-                        int width, int height);
 
 // ---- Raster text ------------------------------------------------------------------------------
 

@@ -7,15 +7,6 @@
 
 namespace kavren {
 
-class FootageCache {};
-
-std::shared_ptr<FootageCache> makeFootageCache() { return std::make_shared<FootageCache>(); }
-
-img::Image footageImage(FootageCache&, const Layer&, const Project&, double, bool, int width, int height) {
-    // Nothing is decoded yet, so every footage layer shows a flat grey in place of the placeholder.
-    return img::Image::constant(img::linearColor(RGBA{0.5, 0.5, 0.5, 1}), img::Rect::xywh(0, 0, width, height));
-}
-
 namespace Raster {
 
 void drawText(const TextContent&, QPainter&, int, int, double, double) {}
