@@ -1,0 +1,24 @@
+#include "app/render/effects/GeneratorEffectsSupport.h"
+
+#include <algorithm>
+
+namespace kavren::fx {
+
+int pixelSide(double size, int floor) {
+    if (std::isnan(size)) return floor;
+    const double r = std::round(std::min(size, double(kMaxCanvasSide)));
+    return r < floor ? floor : int(r);
+}
+
+ContentCanvas ContentCanvas::of(const ContentRect& content, int floor) {
+    ContentCanvas c;
+    c.width = pixelSide(content.width, floor);
+    c.height = pixelSide(content.height, floor);
+    c.contentWidth = finiteOr(content.width, 0);
+    c.contentHeight = finiteOr(content.height, 0);
+    c.left = finiteOr(content.x, 0);
+    c.top = finiteOr(content.y, 0) + c.contentHeight;
+    return c;
+}
+
+}  // namespace kavren::fx
