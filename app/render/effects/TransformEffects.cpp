@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/render/Compositing.h"
 #include "app/render/ImageHelpers.h"
@@ -10,6 +11,7 @@
 #include "app/render/Srgb.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
+#include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"
 
 namespace kavren {
@@ -86,11 +88,26 @@ Image applyDropShadow(const Image& input, const EffectContext& ctx) {
     const double angle = fx::radians(finiteOr(ctx.number(PK::angle, 135), 0));
     // Clockwise on screen from the right: 135 puts the shadow down and to the left.
     const double dx = std::cos(angle) * distance, dy = -std::sin(angle) * distance;
-    const Image silhouette = img::mapPixels(input, img::Rect::infinite(), true, [=](const float* in, float* out, int n) {
-        for (int i = 0; i < n; ++i) store(out + 4 * i, colour * in[4 * i + 3]);
+    const double radiusIn = ctx.number(PK::radius, 12);
+    const double radius = std::isnan(radiusIn) ? 0.0 : std::max(radiusIn, 0.0);
+    // The silhouette is the colour times the layer's alpha, so blurring the alpha alone suffices;
+    // it is read back moved by (dx, dy) while the layer is laid over it.
+    fx::SoftPlane silhouette = fx::SoftPlane::fromAlpha(input, fx::softCellFor(radius));
+    silhouette.blur(radius);
+    const bool offWorld = !(std::fabs(dx) < img::kWorldLimit && std::fabs(dy) < img::kWorldLimit);
+    const img::IRect shadow =
+        offWorld ? img::IRect{}
+                 : silhouette.support().translated(int(std::round(dx)), int(std::round(dy))).grown(1, 1);
+    const img::IRect window = input.dataRect().united(shadow);
+    return fx::produceRows(&input, input.extent(), window, 6, [&](int y, int x0, int n, const float* in, float* out) {
+        thread_local std::vector<float> shade;
+        shade.resize(std::size_t(n));
+        silhouette.sampleRow(x0 + 0.5 - dx, y + 0.5 - dy, n, shade.data());
+        for (int k = 0; k < n; ++k) {
+            const f4 p = load(in + 4 * k);
+            store(out + 4 * k, p + colour * (shade[std::size_t(k)] * (1.0f - p[3])));
+        }
     });
-    const Image shadow = img::translate(gaussianBlur(silhouette, ctx.number(PK::radius, 12)), dx, dy);
-    return fx::fitExtent(img::sourceOver(input, shadow, input.extent()), input.extent());
 }
 
 Image applyStroke(const Image& input, const EffectContext& ctx) {

@@ -47,14 +47,22 @@ img::Image greyFromAlpha(const img::Rect& extent, const img::IRect& window, cons
     return std::move(out).finish();
 }
 
+// Working memory of the blocks run on one thread, kept from block to block and frame to frame:
+// fresh pages of that size cost more than the work done in them.
+struct BlockMemory {
+    std::vector<float> tables, rgba;
+    std::vector<int> rowOf;
+};
+
 // Rows of a block of output columns. Each source row's sparse table (level k: the extreme of 2^k
 // neighbours from each position) answers any window's extreme in two reads; the tables of the
 // 2R + 1 rows around the output row are kept in a ring and each built once per block.
 class Block {
 public:
-    Block(const img::Image& image, const img::IRect& data, const std::vector<int>& halfWidths, bool grow, int x0, int x1)
+    Block(const img::Image& image, const img::IRect& data, const std::vector<int>& halfWidths, bool grow, int x0, int x1,
+          BlockMemory& memory)
         : image_(image), data_(data), hw_(halfWidths), grow_(grow), R_(int(halfWidths.size()) - 1), x0_(x0),
-          n_(x1 - x0), length_(n_ + 2 * R_) {
+          n_(x1 - x0), length_(n_ + 2 * R_), tables_(memory.tables), rgba_(memory.rgba), rowOf_(memory.rowOf) {
         levels_ = 1;
         while ((1 << levels_) <= 2 * R_ + 1) ++levels_;
         log2_.resize(std::size_t(2 * R_ + 2));
@@ -136,8 +144,9 @@ private:
     bool grow_;
     int R_, x0_, n_, length_, levels_ = 1;
     std::vector<int> log2_;
-    std::vector<float> tables_, rgba_;
-    std::vector<int> rowOf_;
+    std::vector<float>& tables_;
+    std::vector<float>& rgba_;
+    std::vector<int>& rowOf_;
 };
 
 }  // namespace
@@ -160,8 +169,10 @@ img::Image morphAlpha(const img::Image& image, double radius, bool grow) {
     tbb::parallel_for(tbb::blocked_range2d<int>(w.y0, w.y1, rowsPerTask, w.x0, w.x1, colsPerTask),
                       [&](const tbb::blocked_range2d<int>& r2) {
                           const int xa = r2.cols().begin(), xb = r2.cols().end();
-                          Block block(image, data, hw, grow, xa, xb);
-                          std::vector<float> acc(std::size_t(xb - xa));
+                          thread_local BlockMemory memory;
+                          Block block(image, data, hw, grow, xa, xb, memory);
+                          thread_local std::vector<float> acc;
+                          acc.resize(std::size_t(xb - xa));
                           for (int y = r2.rows().begin(); y < r2.rows().end(); ++y) {
                               block.row(y, acc.data());
                               float* dst = out.row(y) + std::ptrdiff_t(xa - w.x0) * 4;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorEffectsTestSupport.h"
+#include "app/render/Compositing.h"
+#include "app/render/Geometry.h"
+#include "app/render/ImageHelpers.h"
 #include "app/render/Srgb.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
 #include "model/effects/PK.h"
@@ -185,6 +188,27 @@ TEST(DropShadow, SoftnessBlursTheSilhouette) {
     EXPECT_GT(far.a, 0.0f);
     EXPECT_LT(far.a, 0.2f);
     EXPECT_EQ(far.r, 0.0f);
+}
+
+TEST(DropShadow, WideSoftnessMatchesTheFullResolutionBlur) {
+    // Wide blurs are computed on a coarser grid; they stay close to blurring every pixel.
+    const Image in = img::test::makeImage({40, 40, 100, 80}, [](int x, int y) {
+        return (x / 7 + y / 5) % 3 ? Pixel{0.2f, 0.4f, 0.6f, 1} : Pixel{0.1f, 0.1f, 0.1f, 0.5f};
+    }, img::Rect::xywh(0, 0, 140, 120));
+    const float o = 0.75f;
+    const Pixel k = img::linearColor({0.5, 0, 1, 1});
+    const Image silhouette = img::test::makeImage(in.pixels(), [&](int x, int y) {
+        const float a = in.at(x, y).a * o;
+        return Pixel{k.r * a, k.g * a, k.b * a, a};
+    }, in.extent());
+    const double angle = 200 * 3.141592653589793 / 180;
+    for (const double radius : {12.0, 30.0}) {
+        SCOPED_TRACE(radius);
+        ArmFixture f(EffectKind::dropShadow, {40, 40, 60, 40});
+        f.set(PK::radius, radius).set(PK::distance, 13).set(PK::angle, 200).setColor("color", {0.5, 0, 1, 1});
+        const Image shadow = img::translate(gaussianBlur(silhouette, radius), std::cos(angle) * 13, -std::sin(angle) * 13);
+        EXPECT_TRUE(imagesNear(applyDropShadow(in, f.ctx()), img::sourceOver(in, shadow, in.extent()), in.pixels(), 2e-3));
+    }
 }
 
 // ---- Stroke --------------------------------------------------------------------------------

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorEffectsTestSupport.h"
+#include "app/render/Colour.h"
+#include "app/render/ImageHelpers.h"
+#include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"
 
 namespace kavren {
 namespace {
 
 using img::Image;
+using img::IRect;
 using img::Pixel;
 using img::test::imagesNear;
 using img::test::noisePixel;
@@ -144,11 +148,92 @@ TEST(Wipes, FeatherBlursTheMask) {
                            in.pixels(), 0));
 }
 
+TEST(Wipes, WideFeatherMatchesTheFullResolutionBlur) {
+    // A 200 × 120 content; feathers of 40 and 30 pixels are softened on a coarser grid.
+    const ContentRect content{10, 10, 200, 120};
+    const Image in = test::picture(220, 140, [](int x, int y) {
+        Pixel p = noisePixel(x, y, 4, 0.2f, 1);
+        return Pixel{p.r / std::max(p.a, 0.01f), p.g / std::max(p.a, 0.01f), p.b / std::max(p.a, 0.01f), 1};
+    });
+    struct Row {
+        const char* name;
+        EffectKind kind;
+        Arm arm;
+        Image (*mask)(const EffectInstance&, const ContentRect&, double, double);
+        double completion, angle, feather, radius;
+    };
+    for (const Row& r : std::vector<Row>{
+             {"linear", EffectKind::linearWipe, applyLinearWipe, linearWipeMask, 0.45, 30, 0.2, 40},
+             {"radial", EffectKind::radialWipe, applyRadialWipe, radialWipeMask, 0.3, 0, 0.15, 30},
+             {"blinds", EffectKind::venetianBlinds, applyVenetianBlinds, blindsMask, 0.4, 20, 0.75, 30}}) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(r.kind, content);
+        f.set(PK::completion, r.completion).set(PK::angle, r.angle).set(PK::feather, r.feather).set(PK::width, 90);
+        const Image want = featherMask(in, r.mask(f.effect, content, 0, 0), content, r.radius);
+        const Image got = r.arm(in, f.ctx());
+        // Near the content's edge the clamped blur leans on single edge pixels, which the coarser
+        // grid only averages: a looser bound there.
+        EXPECT_TRUE(imagesNear(got, want, IRect{40, 40, 180, 100}, 2e-3));
+        EXPECT_TRUE(imagesNear(got, want, in.pixels(), 0.01));
+    }
+}
+
 TEST(Wipes, MasksCoverTheRoundedContentWithAtLeastTwoPixels) {
     EffectInstance effect;
     const Image mask = linearWipeMask(effect, {3, 4, 0.4, 7.6}, 0, 0);
     EXPECT_EQ(mask.extent(), (img::Rect{3, (4 + 7.6) - 8, 5, 4 + 7.6}));
     EXPECT_EQ(mask.at(4, 11), (Pixel{1, 1, 1, 1}));
+}
+
+// ---- Soft planes -----------------------------------------------------------------------------
+
+Image softLayer() {
+    return img::test::makeImage({6, 5, 30, 22}, [](int x, int y) { return noisePixel(x, y, 12); },
+                                img::Rect::xywh(2, 1, 34, 26));
+}
+
+TEST(SoftPlane, OnePixelCellsGiveTheEngineBlurExactly) {
+    const Image in = softLayer();
+    fx::SoftPlane plane = fx::SoftPlane::fromAlpha(in, 1);
+    plane.blur(4.5);
+    const Image want = gaussianBlur(img::alphaToGrey(in), 4.5);
+    for (int y = 1; y < 27; ++y)
+        for (int x = 2; x < 36; ++x) ASSERT_EQ(plane.at(x + 0.5, y + 0.5), want.at(x, y).a) << x << ", " << y;
+    // Between pixels it reads bilinearly, fading into transparency beyond the edge.
+    EXPECT_NEAR(plane.at(10.75, 9.5), want.at(10, 9).a * 0.75f + want.at(11, 9).a * 0.25f, 1e-6);
+    EXPECT_NEAR(plane.at(2.2, 9.5), want.at(2, 9).a * 0.7f, 1e-6);
+    EXPECT_EQ(plane.at(1.4, 9.5), 0.0f);
+}
+
+TEST(SoftPlane, RowsReadAsSinglePoints) {
+    const Image in = softLayer();
+    for (const int cell : {1, 3, 5}) {
+        SCOPED_TRACE(cell);
+        fx::SoftPlane plane = fx::SoftPlane::fromAlpha(in, cell);
+        plane.blur(cell == 1 ? 2.0 : 6.0 * cell);
+        for (const double y : {0.7, 1.5, 9.25, 26.8}) {
+            std::vector<float> row(40);
+            plane.sampleRow(0.3, y, 40, row.data());
+            for (int k = 0; k < 40; ++k) ASSERT_NEAR(row[std::size_t(k)], plane.at(0.3 + k, y), 1e-6) << k << ", " << y;
+        }
+    }
+}
+
+TEST(SoftPlane, CellsHoldTheMeanOfTheirPixels) {
+    // A constant alpha stays constant on any grid, edges included.
+    const Image flat = Image::constant({0.3f, 0.3f, 0.3f, 0.6f}, img::Rect::xywh(0, 0, 23, 17));
+    fx::SoftPlane plane = fx::SoftPlane::fromAlpha(flat, 5);
+    plane.blur(30);
+    for (const double x : {0.5, 7.3, 22.5})
+        for (const double y : {0.5, 11.0, 16.5}) EXPECT_NEAR(plane.at(x, y), 0.6f, 1e-5);
+    // A shape given by its means: a half-plane x < 10 over a 20 × 10 area.
+    const fx::SoftPlane half = fx::SoftPlane::fromMeans({0, 0, 20, 10}, 3, [](double x, double, double w, double) {
+        return std::clamp((10 - (x - w / 2)) / w, 0.0, 1.0);
+    });
+    EXPECT_FALSE(half.allOne());
+    EXPECT_FALSE(half.allZero());
+    EXPECT_NEAR(half.at(3.5, 4.5), 1.0f, 1e-6);
+    EXPECT_NEAR(half.at(18.5, 4.5), 0.0f, 1e-6);
 }
 
 }  // namespace
