@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/render/Colour.h"
 #include "app/render/Geometry.h"
@@ -103,8 +104,6 @@ std::array<float, 9> hueRotation(double degrees) {
 
 namespace {
 
-using fx::finiteOr;
-
 float f32(double v) { return float(v); }
 
 inline f4 unpremultiplied(f4 p, float a) { return a > 0.0f ? p / a : splat(0.0f); }
@@ -113,10 +112,9 @@ inline f4 unpremultiplied(f4 p, float a) { return a > 0.0f ? p / a : splat(0.0f)
 
 Image applyLevels(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const float k = f32(ctx.number(PK::inBlack, 0)), w = f32(ctx.number(PK::inWhite, 1));
-    const double gammaIn = ctx.number(PK::gamma, 1);
-    const float gamma = f32(std::isnan(gammaIn) ? 1.0 : std::max(gammaIn, 0.05));
-    const float o = f32(ctx.number(PK::outBlack, 0)), p = f32(ctx.number(PK::outWhite, 1));
+    const float k = f32(fx::param(ctx, PK::inBlack, 0)), w = f32(fx::param(ctx, PK::inWhite, 1));
+    const float gamma = f32(std::max(fx::param(ctx, PK::gamma, 1), 0.05));
+    const float o = f32(fx::param(ctx, PK::outBlack, 0)), p = f32(fx::param(ctx, PK::outWhite, 1));
     if (k == 0.0f && w == 1.0f && gamma == 1.0f && o == 0.0f && p == 1.0f) return input;
     const fx::ColourTable table = fx::buildColourTable(17, [&](float r, float g, float b) {
         return fx::levelsEntry(r, g, b, k, w, gamma, o, p);
@@ -152,9 +150,9 @@ Image applyCurves(const Image& input, const EffectContext& ctx) {
 
 Image applyHueSaturation(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const double hue = finiteOr(ctx.number(PK::hue, 0), 0);
-    const float saturation = f32(finiteOr(ctx.number(PK::saturation, 1), 1));
-    const float brightness = f32(finiteOr(ctx.number(PK::brightness, 0), 0));
+    const double hue = fx::param(ctx, PK::hue, 0);
+    const float saturation = f32(fx::param(ctx, PK::saturation, 1));
+    const float brightness = f32(fx::param(ctx, PK::brightness, 0));
     if (hue == 0) return img::colorControls(input, saturation, brightness, 1.0f);
     const std::array<float, 9> m = fx::hueRotation(hue);
     const f4 col0{m[0], m[3], m[6], 0}, col1{m[1], m[4], m[7], 0}, col2{m[2], m[5], m[8], 0};
@@ -175,8 +173,8 @@ Image applyHueSaturation(const Image& input, const EffectContext& ctx) {
 
 Image applyTint(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const img::Pixel dark = img::linearColor(ctx.color("black", RGBA::black));
-    const img::Pixel light = img::linearColor(ctx.color("white", RGBA::gold));
+    const img::Pixel dark = img::linearColor(fx::colourParam(ctx, "black", RGBA::black));
+    const img::Pixel light = img::linearColor(fx::colourParam(ctx, "white", RGBA::gold));
     const double amount = clampDouble(ctx.number(PK::amount, 1), 0.0, 1.0);
     if (amount <= 0.001) return input;
     const f4 t = splat(amount >= 0.999 ? 1.0f : f32(amount));
@@ -196,7 +194,7 @@ Image applyTint(const Image& input, const EffectContext& ctx) {
 
 Image applyFill(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const img::Pixel colour = img::linearColor(ctx.color("color", RGBA::gold));
+    const img::Pixel colour = img::linearColor(fx::colourParam(ctx, "color", RGBA::gold));
     double o = clampDouble(ctx.number(PK::opacity, 1), 0.0, 1.0);
     if (o >= 0.999) o = 1;
     const f4 k = f4{colour.r, colour.g, colour.b, colour.a} * f32(o);
@@ -207,9 +205,9 @@ Image applyFill(const Image& input, const EffectContext& ctx) {
 
 Image applyExposure(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const double ev = finiteOr(ctx.number(PK::ev, 0), 0);
-    const double gammaIn = ctx.number(PK::gamma, 1);
-    const float power = f32(1.0 / (std::isnan(gammaIn) ? 1.0 : std::max(gammaIn, 0.05)));
+    // Beyond ±64 stops every colour is black or out of any range a picture can hold.
+    const double ev = std::clamp(fx::param(ctx, PK::ev, 0), -64.0, 64.0);
+    const float power = f32(1.0 / std::max(fx::param(ctx, PK::gamma, 1), 0.05));
     const float gain = f32(std::exp2(ev));
     if (power == 1.0f) return gain == 1.0f ? input : img::scaleChannels(input, {gain, gain, gain, 1.0f});
     return img::mapPixels(input, img::Rect::infinite(), true, [=](const float* in, float* out, int n) {
@@ -217,7 +215,8 @@ Image applyExposure(const Image& input, const EffectContext& ctx) {
             const float a = in[4 * i + 3];
             for (int ch = 0; ch < 3; ++ch) {
                 const float c = a > 0.0f ? in[4 * i + ch] / a * gain : 0.0f;
-                out[4 * i + ch] = std::copysign(std::pow(std::fabs(c), power), c) * a;
+                const float v = std::min(std::pow(std::fabs(c), power), std::numeric_limits<float>::max());
+                out[4 * i + ch] = std::copysign(v, c) * a;
             }
             out[4 * i + 3] = a;
         }
@@ -229,6 +228,8 @@ Image applyLut(const Image& input, const EffectContext& ctx) {
     const auto found = ctx.luts.find(*ctx.effect.lutPath);
     if (found == ctx.luts.end()) return input;
     const LUTCube& cube = found->second;
+    // A table with entries that are not numbers is no acceptable table.
+    if (!std::all_of(cube.data.begin(), cube.data.end(), [](float v) { return std::isfinite(v); })) return input;
     const double intensity = ctx.number(PK::intensity, 1);
     if (!(intensity > 0.001)) return input;  // also NaN: nothing of the table shows
     return mixImages(input, fx::applyColourTable(input, cube.dimension, cube.data), intensity);
@@ -238,11 +239,11 @@ Image applyChromaKey(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
     // The key is a colour like every other: its sRGB slot value is compared in linear light, as the
     // pixels are. Its alpha plays no part.
-    RGBA keyColour = ctx.color("screen", RGBA{0, 1, 0, 1});
+    RGBA keyColour = fx::colourParam(ctx, "screen", RGBA{0, 1, 0, 1});
     keyColour.a = 1;
     const img::Pixel key = img::linearColor(keyColour);
-    const float t = f32(ctx.number(PK::threshold, 0.4)), s = f32(ctx.number(PK::softness, 0.12));
-    const float p = f32(ctx.number(PK::despill, 0.6));
+    const float t = f32(fx::param(ctx, PK::threshold, 0.4)), s = f32(fx::param(ctx, PK::softness, 0.12));
+    const float p = f32(fx::param(ctx, PK::despill, 0.6));
     if (ctx.kernels.chroma) {
         const Image keyed = ctx.kernels.chroma(input, key.r, key.g, key.b, t, s, p);
         if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());
@@ -255,8 +256,8 @@ Image applyChromaKey(const Image& input, const EffectContext& ctx) {
 
 Image applyLumaKey(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const float low = f32(ctx.number(PK::low, 0)), high = f32(ctx.number(PK::high, 1));
-    const float s = f32(ctx.number(PK::softness, 0.05)), v = f32(ctx.number(PK::invert, 0));
+    const float low = f32(fx::param(ctx, PK::low, 0)), high = f32(fx::param(ctx, PK::high, 1));
+    const float s = f32(fx::param(ctx, PK::softness, 0.05)), v = f32(fx::param(ctx, PK::invert, 0));
     if (ctx.kernels.luma) {
         const Image keyed = ctx.kernels.luma(input, low, high, s, v);
         if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());

@@ -60,7 +60,8 @@ Image fractalNoise(const Image& input, double contrast, double brightness, doubl
     if (!(scale > 0) || !std::isfinite(scale)) return Image::transparent(input.extent());
     const int octaves = std::clamp(complexity, 1, 6);
     const double e = finiteOr(evolution, 0);
-    const float c = float(finiteOr(contrast, 1)), b = float(finiteOr(brightness, 0));
+    const float c = float(std::clamp(finiteOr(contrast, 1), -fx::kParamLimit, fx::kParamLimit));
+    const float b = float(std::clamp(finiteOr(brightness, 0), -fx::kParamLimit, fx::kParamLimit));
     return fx::produceRows(&input, input.extent(), input.dataRect(), 6 * octaves,
                            [&](int y, int x0, int n, const float* in, float* out) {
                                std::vector<float> sum(std::size_t(n), 0.0f);
@@ -83,8 +84,9 @@ Image applyFractalNoise(const Image& input, const EffectContext& ctx) {
     const double complexity = std::round(ctx.number(PK::complexity, 4));
     // A complexity that is not a number has no octave count; the default one serves.
     const int octaves = std::isnan(complexity) ? 4 : int(std::clamp(complexity, 1.0, 6.0));
-    return fractalNoise(input, ctx.number(PK::contrast, 1.2), ctx.number(PK::brightness, 0), ctx.number(PK::scale, 1),
-                        octaves, ctx.number(PK::evolution, 0) + finiteOr(ctx.time, 0));
+    const double scale = ctx.number(PK::scale, 1);
+    return fractalNoise(input, fx::param(ctx, PK::contrast, 1.2), fx::param(ctx, PK::brightness, 0),
+                        std::isnan(scale) ? 1.0 : scale, octaves, ctx.number(PK::evolution, 0) + finiteOr(ctx.time, 0));
 }
 
 Image applyTurbulentDisplace(const Image& input, const EffectContext& ctx) {
@@ -92,7 +94,7 @@ Image applyTurbulentDisplace(const Image& input, const EffectContext& ctx) {
     const double sizeIn = ctx.number(PK::size, 80);
     const double s = sizeIn >= 4 ? std::min(sizeIn, 1e9) : 4.0;
     const double e = finiteOr(ctx.number(PK::evolution, 0) + 20.0 * finiteOr(ctx.time, 0), 0);
-    const double amount = finiteOr(ctx.number(PK::amount, 30), 0);
+    const double amount = fx::param(ctx, PK::amount, 30);
     if (amount == 0) return input;
     // The field scaled by s / 64 after moving by (e, 0.3·e): pixel centre q reads field position
     // q·64 / s − (e, 0.3·e).
@@ -126,9 +128,8 @@ std::vector<std::uint8_t> fx::waveWarpMap(int width, int height, double frequenc
 
 Image applyWaveWarp(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const double amplitude = finiteOr(ctx.number(PK::amplitude, 16), 0);
-    const double frequency = finiteOr(ctx.number(PK::frequency, 2), 0);
-    const double phase = finiteOr(ctx.number(PK::phase, 0), 0), angle = finiteOr(ctx.number(PK::angle, 0), 0);
+    const double amplitude = fx::param(ctx, PK::amplitude, 16), frequency = fx::param(ctx, PK::frequency, 2);
+    const double phase = fx::param(ctx, PK::phase, 0), angle = fx::param(ctx, PK::angle, 0);
     const fx::ContentCanvas canvas = fx::ContentCanvas::of(ctx.content, 0);
     if (amplitude == 0 || !(canvas.contentWidth > 0) || !(canvas.contentHeight > 0)) return input;
     const std::vector<std::uint8_t> bytes = fx::waveWarpMap(canvas.width, canvas.height, frequency, phase, angle);

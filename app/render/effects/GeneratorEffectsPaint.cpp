@@ -50,11 +50,11 @@ Image applyGradientRamp(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
     const fx::ContentCanvas canvas = fx::ContentCanvas::of(ctx.content, 1);
     if (!canvas.fits()) return input;
-    const double sx = finiteOr(ctx.number(PK::startX, 0.5), 0.5) * canvas.contentWidth;
-    const double sy = finiteOr(ctx.number(PK::startY, 0), 0) * canvas.contentHeight;
-    const double ex = finiteOr(ctx.number(PK::endX, 0.5), 0.5) * canvas.contentWidth;
-    const double ey = finiteOr(ctx.number(PK::endY, 1), 1) * canvas.contentHeight;
-    const std::vector<f4> ramp = rampTable(ctx.color("a", RGBA::black), ctx.color("b", RGBA::gold));
+    const double sx = fx::param(ctx, PK::startX, 0.5) * canvas.contentWidth;
+    const double sy = fx::param(ctx, PK::startY, 0) * canvas.contentHeight;
+    const double ex = fx::param(ctx, PK::endX, 0.5) * canvas.contentWidth;
+    const double ey = fx::param(ctx, PK::endY, 1) * canvas.contentHeight;
+    const std::vector<f4> ramp = rampTable(fx::colourParam(ctx, "a", RGBA::black), fx::colourParam(ctx, "b", RGBA::gold));
     const double dx = ex - sx, dy = ey - sy, length2 = dx * dx + dy * dy;
     // With start and end on one point the ramp has no direction: colour a lies before the point
     // (to its left) and colour b from the point on, the gradient extended to both sides.
@@ -77,8 +77,8 @@ Image applyFourColorGradient(const Image& input, const EffectContext& ctx) {
     const f4 weight = splat(amount >= 0.999 ? 1.0f : float(amount));
     const fx::ContentCanvas canvas = fx::ContentCanvas::of(ctx.content, 2);
     if (!canvas.fits()) return input;
-    const RGBA c1 = ctx.color("c1", RGBA::black), c2 = ctx.color("c2", RGBA::white);
-    const RGBA c3 = ctx.color("c3", RGBA::black), c4 = ctx.color("c4", RGBA::gold);
+    const RGBA c1 = fx::colourParam(ctx, "c1", RGBA::black), c2 = fx::colourParam(ctx, "c2", RGBA::white);
+    const RGBA c3 = fx::colourParam(ctx, "c3", RGBA::black), c4 = fx::colourParam(ctx, "c4", RGBA::gold);
     // 28 × 28 flat cells; each is painted half a pixel wider and taller than its share, over the
     // cells before it, so the cell a pixel shows is the one whose share holds the pixel's centre.
     constexpr int kCells = 28;
@@ -193,7 +193,8 @@ Image sunbeams(const img::Rect& extent, Vec2 center, const img::Pixel& k, double
 Image lightLeak(const Image& input, const ContentRect& content, double intensity, double angle, Vec2 center,
                 double warm) {
     if (input.isEmpty()) return input;
-    const double w = finiteOr(warm, 0), i = finiteOr(intensity, 0);
+    const double w = std::clamp(finiteOr(warm, 0), -fx::kParamLimit, fx::kParamLimit);
+    const double i = std::clamp(finiteOr(intensity, 0), -fx::kParamLimit, fx::kParamLimit);
     const img::Pixel k = img::linearColor({1, 0.72 + 0.2 * (1 - w), 0.15 + 0.35 * (1 - w), 1});
     // The beams' share follows the opacity rule: held to [0, 1], full from 0.999.
     double beams = clampDouble(clampDouble(i, 0.0, 2.0), 0.0, 1.0);
@@ -217,10 +218,10 @@ Image lightLeak(const Image& input, const ContentRect& content, double intensity
 
 Image applyLightLeak(const Image& input, const EffectContext& ctx) {
     const fx::ContentCanvas canvas = fx::ContentCanvas::of(ctx.content, 0);
-    const double cx = finiteOr(ctx.number(PK::centerX, 0.5), 0.5), cy = finiteOr(ctx.number(PK::centerY, 0.5), 0.5);
+    const double cx = fx::param(ctx, PK::centerX, 0.5), cy = fx::param(ctx, PK::centerY, 0.5);
     const Vec2 center{canvas.left + cx * canvas.contentWidth, canvas.top - cy * canvas.contentHeight};
-    return lightLeak(input, ctx.content, ctx.number(PK::intensity, 0.75), ctx.number(PK::angle, 35), center,
-                     ctx.number(PK::warm, 0.8));
+    return lightLeak(input, ctx.content, fx::param(ctx, PK::intensity, 0.75), fx::param(ctx, PK::angle, 35), center,
+                     fx::param(ctx, PK::warm, 0.8));
 }
 
 }  // namespace kavren

@@ -29,9 +29,27 @@ img::Image fx::particlesPicture(int width, int height, const EffectInstance& eff
         number(PK::gravity, 400), number(PK::spread, 30), number(PK::size, 8), number(PK::originX, 0.5),
         number(PK::originY, 0.6), number(PK::seed, 1) + seed);
 
-    // Only the part of the canvas the dots touch is painted; the rest stays clear.
+    // Only the part of the canvas the dots touch is painted; the rest stays clear. A dot of absurd
+    // size has an edge that is all but straight across the canvas: it is drawn as a smaller disc
+    // whose edge crosses the line through the canvas centre at the same place, which keeps every
+    // coordinate within what the painter can rasterise. Dots that miss the canvas are dropped.
+    const double diagonal = std::hypot(double(width), double(height)), limit = 64 * diagonal + 1e4;
+    const double mx = width / 2.0, my = height / 2.0;
+    std::vector<ParticleDot> shown;
+    shown.reserve(dots.size());
+    for (ParticleDot d : dots) {
+        if (d.radius > limit) {
+            const double dc = std::hypot(d.x - mx, d.y - my);
+            const double ux = dc > 0 ? (d.x - mx) / dc : 1.0, uy = dc > 0 ? (d.y - my) / dc : 0.0;
+            const double reach = std::max(dc - d.radius + limit, 0.0);
+            d.x = mx + ux * reach, d.y = my + uy * reach, d.radius = limit;
+        }
+        const double nx = std::clamp(d.x, 0.0, double(width)), ny = std::clamp(d.y, 0.0, double(height));
+        if (std::hypot(d.x - nx, d.y - ny) >= d.radius) continue;
+        shown.push_back(d);
+    }
     double x0 = width, y0 = height, x1 = 0, y1 = 0;
-    for (const ParticleDot& d : dots) {
+    for (const ParticleDot& d : shown) {
         x0 = std::min(x0, d.x - d.radius), y0 = std::min(y0, d.y - d.radius);
         x1 = std::max(x1, d.x + d.radius), y1 = std::max(y1, d.y + d.radius);
     }
@@ -49,7 +67,7 @@ img::Image fx::particlesPicture(int width, int height, const EffectInstance& eff
         painter.setPen(Qt::NoPen);
         painter.translate(-bx0, -by0);
         const auto unit = [](double v) { return float(clampDouble(v, 0.0, 1.0)); };
-        for (const ParticleDot& d : dots) {
+        for (const ParticleDot& d : shown) {
             painter.setBrush(QColor::fromRgbF(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a * d.alpha)));
             painter.drawEllipse(QRectF(d.x - d.radius, d.y - d.radius, 2 * d.radius, 2 * d.radius));
         }

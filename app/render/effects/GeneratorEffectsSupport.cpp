@@ -4,6 +4,15 @@
 
 namespace kavren::fx {
 
+RGBA finiteColour(const RGBA& c) {
+    const auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, -1000.0, 1000.0) : 0.0; };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+RGBA colourParam(const EffectContext& ctx, std::string_view key, const RGBA& fallback) {
+    return finiteColour(ctx.color(key, fallback));
+}
+
 int pixelSide(double size, int floor) {
     if (std::isnan(size)) return floor;
     const double r = std::round(std::min(size, double(kMaxCanvasSide)));

@@ -3,8 +3,10 @@
 // Pieces shared by the colour, generator, transform and wipe arms: safe number handling, the
 // canvas an arm paints over the layer's content, and a row driver whose kernels know where they are.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,18 @@ inline double radians(double degrees) { return degrees * kPi / 180.0; }
 
 // `v`, or `otherwise` when it is not a finite number (an expression gone wrong).
 inline double finiteOr(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
+
+// Parameters that reach pixel arithmetic: a value that is not a finite number (an expression gone
+// wrong) reads as the fallback, and magnitudes beyond any sensible setting are held to kParamLimit,
+// so that no parameter can turn a picture into infinities or NaNs.
+inline constexpr double kParamLimit = 1e6;
+inline double param(const EffectContext& ctx, std::string_view key, double fallback) {
+    const double v = ctx.number(key, fallback);
+    return std::isfinite(v) ? std::clamp(v, -kParamLimit, kParamLimit) : fallback;
+}
+// A colour slot likewise: channels that are not finite read as 0, and are held to ±1000.
+RGBA colourParam(const EffectContext& ctx, std::string_view key, const RGBA& fallback);
+RGBA finiteColour(const RGBA& c);
 
 // A content size as a pixel count: rounded half away from zero, at least `floor`. Sizes that are not
 // finite, and sizes beyond any picture the engine makes, give `floor` and the cap respectively.

@@ -44,7 +44,7 @@ img::Affine transformEffectMap(Vec2 anchor, double skew, double scaleX, double s
 
 Image applyTransform(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const auto read = [&](std::string_view key, double fallback) { return finiteOr(ctx.number(key, fallback), fallback); };
+    const auto read = [&](std::string_view key, double fallback) { return fx::param(ctx, key, fallback); };
     const fx::ContentCanvas canvas = fx::ContentCanvas::of(ctx.content, 0);
     const Vec2 anchor{canvas.left + read(PK::anchorX, 0.5) * canvas.contentWidth,
                       canvas.top - read(PK::anchorY, 0.5) * canvas.contentHeight};
@@ -82,10 +82,11 @@ Image applyMirror(const Image& input, const EffectContext& ctx) {
 
 Image applyDropShadow(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const f4 colour = lanes(img::linearColor(ctx.color("color", RGBA::black))) * opacityFactor(ctx.number(PK::opacity, 0.75));
+    const f4 colour =
+        lanes(img::linearColor(fx::colourParam(ctx, "color", RGBA::black))) * opacityFactor(ctx.number(PK::opacity, 0.75));
     if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0 && colour[3] == 0) return input;
-    const double distance = finiteOr(ctx.number(PK::distance, 16), 0);
-    const double angle = fx::radians(finiteOr(ctx.number(PK::angle, 135), 0));
+    const double distance = fx::param(ctx, PK::distance, 16);
+    const double angle = fx::radians(fx::param(ctx, PK::angle, 135));
     // Clockwise on screen from the right: 135 puts the shadow down and to the left.
     const double dx = std::cos(angle) * distance, dy = -std::sin(angle) * distance;
     const double radiusIn = ctx.number(PK::radius, 12);
@@ -105,14 +106,16 @@ Image applyDropShadow(const Image& input, const EffectContext& ctx) {
         silhouette.sampleRow(x0 + 0.5 - dx, y + 0.5 - dy, n, shade.data());
         for (int k = 0; k < n; ++k) {
             const f4 p = load(in + 4 * k);
-            store(out + 4 * k, p + colour * (shade[std::size_t(k)] * (1.0f - p[3])));
+            const float s = std::clamp(shade[std::size_t(k)], 0.0f, 1.0f);
+            store(out + 4 * k, p + colour * (s * (1.0f - p[3])));
         }
     });
 }
 
 Image applyStroke(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const f4 colour = lanes(img::linearColor(ctx.color("color", RGBA::white))) * opacityFactor(ctx.number(PK::opacity, 1));
+    const f4 colour =
+        lanes(img::linearColor(fx::colourParam(ctx, "color", RGBA::white))) * opacityFactor(ctx.number(PK::opacity, 1));
     if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0 && colour[3] == 0) return input;
     const bool inside = ctx.number(PK::inside, 0) > 0.5;
     const Image morphed = fx::morphAlpha(input, ctx.number(PK::width, 4), !inside);

@@ -173,15 +173,15 @@ Image featherMask(const Image& picture, const Image& mask, const ContentRect&, d
 }
 
 Image applyLinearWipe(const Image& input, const EffectContext& ctx) {
-    return wipe<LinearShape>(input, ctx, ctx.content.width * ctx.number(PK::feather, 0.04));
+    return wipe<LinearShape>(input, ctx, ctx.content.width * fx::param(ctx, PK::feather, 0.04));
 }
 
 Image applyRadialWipe(const Image& input, const EffectContext& ctx) {
-    return wipe<RadialShape>(input, ctx, ctx.content.width * ctx.number(PK::feather, 0.02));
+    return wipe<RadialShape>(input, ctx, ctx.content.width * fx::param(ctx, PK::feather, 0.02));
 }
 
 Image applyVenetianBlinds(const Image& input, const EffectContext& ctx) {
-    return wipe<BlindsShape>(input, ctx, ctx.number(PK::feather, 0.08) * 40);
+    return wipe<BlindsShape>(input, ctx, fx::param(ctx, PK::feather, 0.08) * 40);
 }
 
 }  // namespace kavren
