@@ -100,6 +100,49 @@ SoftPlane SoftPlane::fromAlpha(const img::Image& image, int cell) {
     return p;
 }
 
+namespace {
+
+// The engine blurs four channels at once, while a plane has one: the plane's rows are cut into four
+// bands, one per channel, each with a margin of rows that the blur needs around it, so that one
+// blur of a picture a quarter as tall (plus the margins) does the work. The first band starts on the
+// plane's first row and the last ends on its last, so the edge rows repeat outward exactly as they
+// would for the whole plane; the margins hold 8σ of rows, past which the blur's reach falls below a
+// millionth. Planes too short to gain keep the plain blur.
+img::Image blurGrey(const img::Image& grey, double sigma) {
+    const img::IRect all = grey.pixels();
+    const int rows = all.height(), columns = all.width();
+    const int margin = int(std::ceil(8 * sigma)) + 4, band = (rows + 3) / 4, packed = band + 2 * margin;
+    if (band < margin || packed >= rows || all.x0 != 0 || all.y0 != 0) return gaussianBlur(grey, sigma);
+    const int start[4] = {0, band - margin, 2 * band - margin, rows - packed};
+    img::ImageWriter bands(img::IRect{0, 0, columns, packed}, img::Rect{0, 0, double(columns), double(packed)});
+    if (bands.window().isEmpty()) return gaussianBlur(grey, sigma);
+    img::parallelRows(0, packed, std::int64_t{columns} * 4, [&](int ra, int rb) {
+        std::vector<float> scratch(std::size_t(columns) * 4);
+        for (int r = ra; r < rb; ++r) {
+            float* dst = bands.row(r);
+            for (int c = 0; c < 4; ++c) {
+                const float* src = img::readRow(grey, start[c] + r, 0, columns, scratch.data());
+                for (int i = 0; i < columns; ++i) dst[4 * i + c] = src[4 * i + 3];
+            }
+        }
+    });
+    const img::Image blurred = gaussianBlur(std::move(bands).finish(), sigma);
+    img::ImageWriter out(all, grey.extent());
+    if (out.window().isEmpty()) return gaussianBlur(grey, sigma);
+    img::parallelRows(0, rows, columns, [&](int ya, int yb) {
+        std::vector<float> scratch(std::size_t(columns) * 4);
+        for (int y = ya; y < yb; ++y) {
+            const int c = std::min(y / band, 3);
+            const float* src = img::readRow(blurred, y - start[c], 0, columns, scratch.data());
+            float* dst = out.row(y);
+            for (int i = 0; i < columns; ++i) dst[4 * i] = dst[4 * i + 1] = dst[4 * i + 2] = dst[4 * i + 3] = src[4 * i + c];
+        }
+    });
+    return std::move(out).finish();
+}
+
+}  // namespace
+
 void SoftPlane::blur(double sigma) {
     if (empty() || !(sigma >= 0.15)) return;
     // The cell mean and the bilinear read each add their own spread (variances (s² − 1)/12 and
@@ -107,7 +150,7 @@ void SoftPlane::blur(double sigma) {
     const double s = cell_;
     const double onGrid =
         cell_ == 1 ? sigma : std::sqrt(std::max(sigma * sigma - (s * s - 1) / 12 - s * s / 6, 0.0)) / s;
-    grid_ = gaussianBlur(grid_, onGrid);
+    grid_ = onGrid >= 0.15 ? blurGrey(grid_, onGrid) : grid_;
     survey();
 }
 

@@ -205,6 +205,19 @@ TEST(SoftPlane, OnePixelCellsGiveTheEngineBlurExactly) {
     EXPECT_EQ(plane.at(1.4, 9.5), 0.0f);
 }
 
+TEST(SoftPlane, TallPlanesBlurInFourBandsLikeTheWholePlane) {
+    // Tall enough that the plane's rows go through the blur as four bands of one channel each.
+    const Image in = img::test::makeImage({0, 0, 23, 200}, [](int x, int y) { return noisePixel(x, y, 13); });
+    for (const double sigma : {1.5, 2.9, 4.5}) {
+        SCOPED_TRACE(sigma);
+        fx::SoftPlane plane = fx::SoftPlane::fromAlpha(in, 1);
+        plane.blur(sigma);
+        const Image want = gaussianBlur(img::alphaToGrey(in), sigma);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 23; ++x) ASSERT_NEAR(plane.at(x + 0.5, y + 0.5), want.at(x, y).a, 1e-5) << x << ", " << y;
+    }
+}
+
 TEST(SoftPlane, RowsReadAsSinglePoints) {
     const Image in = softLayer();
     for (const int cell : {1, 3, 5}) {
