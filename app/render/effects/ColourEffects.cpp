@@ -39,7 +39,9 @@ std::array<float, 4> levelsEntry(float r, float g, float b, float inBlack, float
     const float d = inWhite - inBlack;
     const float span = d > 0.0001f ? d : 0.0001f;
     const float inverseGamma = 1.0f / gamma;
-    const auto map = [&](float x) { return std::pow(unit((x - inBlack) / span), inverseGamma) * (outWhite - outBlack) + outBlack; };
+    const auto map = [&](float x) {
+        return std::pow(unit((x - inBlack) / span), inverseGamma) * (outWhite - outBlack) + outBlack;
+    };
     return {map(r), map(g), map(b), 1.0f};
 }
 
@@ -116,9 +118,8 @@ Image applyLevels(const Image& input, const EffectContext& ctx) {
     const float gamma = f32(std::max(fx::param(ctx, PK::gamma, 1), 0.05));
     const float o = f32(fx::param(ctx, PK::outBlack, 0)), p = f32(fx::param(ctx, PK::outWhite, 1));
     if (k == 0.0f && w == 1.0f && gamma == 1.0f && o == 0.0f && p == 1.0f) return input;
-    const fx::ColourTable table = fx::buildColourTable(17, [&](float r, float g, float b) {
-        return fx::levelsEntry(r, g, b, k, w, gamma, o, p);
-    });
+    const fx::ColourTable table = fx::buildColourTable(
+        17, [&](float r, float g, float b) { return fx::levelsEntry(r, g, b, k, w, gamma, o, p); });
     return fx::applyColourTable(input, table);
 }
 
@@ -127,8 +128,8 @@ Image applyCurves(const Image& input, const EffectContext& ctx) {
     const auto point = [&](std::string_view key, double fallback) {
         return f32(clampDouble(ctx.number(key, fallback), 0.0, 1.0));
     };
-    const fx::ToneCurve curve({point(PK::y0, 0), point(PK::y1, 0.25), point(PK::y2, 0.5), point(PK::y3, 0.75),
-                               point(PK::y4, 1)});
+    const fx::ToneCurve curve(
+        {point(PK::y0, 0), point(PK::y1, 0.25), point(PK::y2, 0.5), point(PK::y3, 0.75), point(PK::y4, 1)});
     if (curve.isIdentity()) return input;
     const auto channel = [&](float c) {
         const float x = std::copysign(std::sqrt(std::fabs(c)), c);
@@ -248,9 +249,8 @@ Image applyChromaKey(const Image& input, const EffectContext& ctx) {
         const Image keyed = ctx.kernels.chroma(input, key.r, key.g, key.b, t, s, p);
         if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());
     }
-    const fx::ColourTable table = fx::buildColourTable(33, [&](float r, float g, float b) {
-        return fx::chromaKeyEntry(r, g, b, key.r, key.g, key.b, t, s, p);
-    });
+    const fx::ColourTable table = fx::buildColourTable(
+        33, [&](float r, float g, float b) { return fx::chromaKeyEntry(r, g, b, key.r, key.g, key.b, t, s, p); });
     return fx::applyColourTable(input, table);
 }
 
@@ -262,9 +262,8 @@ Image applyLumaKey(const Image& input, const EffectContext& ctx) {
         const Image keyed = ctx.kernels.luma(input, low, high, s, v);
         if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());
     }
-    const fx::ColourTable table = fx::buildColourTable(25, [&](float r, float g, float b) {
-        return fx::lumaKeyEntry(r, g, b, low, high, s, v);
-    });
+    const fx::ColourTable table =
+        fx::buildColourTable(25, [&](float r, float g, float b) { return fx::lumaKeyEntry(r, g, b, low, high, s, v); });
     return fx::applyColourTable(input, table);
 }
 

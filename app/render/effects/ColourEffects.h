@@ -28,8 +28,8 @@ namespace fx {
 
 // Levels: per channel t = (x − inBlack) / (inWhite − inBlack) (a span of 0.0001 or less divides by
 // 0.0001), clamped to [0, 1] with NaN as 0, raised to 1 / gamma, mapped onto [outBlack, outWhite].
-std::array<float, 4> levelsEntry(float r, float g, float b, float inBlack, float inWhite, float gamma,
-                                 float outBlack, float outWhite);
+std::array<float, 4> levelsEntry(float r, float g, float b, float inBlack, float inWhite, float gamma, float outBlack,
+                                 float outWhite);
 
 // Luma key: a = S(low) · (1 − S(high)) of the Rec. 709 luminance, S(e) the smooth step from e to
 // e + max(softness, 0.0008); invert above 0.5 keeps the outside of the band.

@@ -73,8 +73,9 @@ img::Pixel lookupColourTableReference(const img::Pixel& p, std::int64_t size, st
             idx[k] = lo[k] + up;
             w *= up ? f[k] : 1 - f[k];
         }
-        const std::size_t at = (std::size_t(idx[2]) * std::size_t(n) * std::size_t(n) + std::size_t(idx[1]) * std::size_t(n) +
-                                std::size_t(idx[0])) * 4;
+        const std::size_t at = (std::size_t(idx[2]) * std::size_t(n) * std::size_t(n) +
+                                std::size_t(idx[1]) * std::size_t(n) + std::size_t(idx[0])) *
+                               4;
         for (int ch = 0; ch < 4; ++ch) sum[ch] += w * data[at + std::size_t(ch)];
     }
     return {float(sum[0] * p.a), float(sum[1] * p.a), float(sum[2] * p.a), float(sum[3] * p.a)};

@@ -62,22 +62,21 @@ Image fractalNoise(const Image& input, double contrast, double brightness, doubl
     const double e = finiteOr(evolution, 0);
     const float c = float(std::clamp(finiteOr(contrast, 1), -fx::kParamLimit, fx::kParamLimit));
     const float b = float(std::clamp(finiteOr(brightness, 0), -fx::kParamLimit, fx::kParamLimit));
-    return fx::produceRows(&input, input.extent(), input.dataRect(), 6 * octaves,
-                           [&](int y, int x0, int n, const float* in, float* out) {
-                               std::vector<float> sum(std::size_t(n), 0.0f);
-                               for (int k = 0; k < octaves; ++k) {
-                                   const double f = double(1 << k), step = f / scale;
-                                   fx::accumulateNoiseLuma((x0 + 0.5 - e * f) * step - 0.5, step,
-                                                           (y + 0.5 - 0.37 * e * f) * step - 0.5, n,
-                                                           float(1.0 / f), sum.data());
-                               }
-                               // The octaves' alphas add up to at least 1 and are held there, so
-                               // the sum is already the unpremultiplied colour.
-                               for (int k = 0; k < n; ++k) {
-                                   const float v = ((sum[std::size_t(k)] + b) - 0.5f) * c + 0.5f;
-                                   store(out + 4 * k, f4{v, v, v, 1.0f} * in[4 * k + 3]);
-                               }
-                           });
+    return fx::produceRows(
+        &input, input.extent(), input.dataRect(), 6 * octaves, [&](int y, int x0, int n, const float* in, float* out) {
+            std::vector<float> sum(std::size_t(n), 0.0f);
+            for (int k = 0; k < octaves; ++k) {
+                const double f = double(1 << k), step = f / scale;
+                fx::accumulateNoiseLuma((x0 + 0.5 - e * f) * step - 0.5, step, (y + 0.5 - 0.37 * e * f) * step - 0.5, n,
+                                        float(1.0 / f), sum.data());
+            }
+            // The octaves' alphas add up to at least 1 and are held there, so
+            // the sum is already the unpremultiplied colour.
+            for (int k = 0; k < n; ++k) {
+                const float v = ((sum[std::size_t(k)] + b) - 0.5f) * c + 0.5f;
+                store(out + 4 * k, f4{v, v, v, 1.0f} * in[4 * k + 3]);
+            }
+        });
 }
 
 Image applyFractalNoise(const Image& input, const EffectContext& ctx) {

@@ -66,8 +66,8 @@ img::Image displace(const img::Image& input, double reach, Offsets&& offsets) {
         std::vector<float> d(std::size_t(n) * 2);
         offsets(y, x0, n, d.data());
         for (int k = 0; k < n; ++k)
-            img::simd::store(out + 4 * k, reader.at(double(x0 + k) + d[2 * std::size_t(k)],
-                                                    double(y) + d[2 * std::size_t(k) + 1]));
+            img::simd::store(out + 4 * k,
+                             reader.at(double(x0 + k) + d[2 * std::size_t(k)], double(y) + d[2 * std::size_t(k) + 1]));
     });
 }
 

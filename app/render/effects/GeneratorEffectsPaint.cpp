@@ -33,7 +33,8 @@ constexpr int kRampSteps = 1024;
 
 std::vector<f4> rampTable(const RGBA& a, const RGBA& b) {
     std::vector<f4> table(kRampSteps + 1);
-    for (int i = 0; i <= kRampSteps; ++i) table[std::size_t(i)] = lanes(img::linearColor(lerp(a, b, double(i) / kRampSteps)));
+    for (int i = 0; i <= kRampSteps; ++i)
+        table[std::size_t(i)] = lanes(img::linearColor(lerp(a, b, double(i) / kRampSteps)));
     return table;
 }
 
@@ -54,7 +55,8 @@ Image applyGradientRamp(const Image& input, const EffectContext& ctx) {
     const double sy = fx::param(ctx, PK::startY, 0) * canvas.contentHeight;
     const double ex = fx::param(ctx, PK::endX, 0.5) * canvas.contentWidth;
     const double ey = fx::param(ctx, PK::endY, 1) * canvas.contentHeight;
-    const std::vector<f4> ramp = rampTable(fx::colourParam(ctx, "a", RGBA::black), fx::colourParam(ctx, "b", RGBA::gold));
+    const std::vector<f4> ramp =
+        rampTable(fx::colourParam(ctx, "a", RGBA::black), fx::colourParam(ctx, "b", RGBA::gold));
     const double dx = ex - sx, dy = ey - sy, length2 = dx * dx + dy * dy;
     // With start and end on one point the ramp has no direction: colour a lies before the point
     // (to its left) and colour b from the point on, the gradient extended to both sides.
@@ -126,7 +128,10 @@ inline float fastAtan2(float y, float x) {
 class SunField {
 public:
     SunField(Vec2 center, double sunRadius, double maxRadius, double striation, double time)
-        : cx_(center.x), cy_(center.y), sun_(finiteOr(sunRadius, 0)), max_(finiteOr(maxRadius, 0)),
+        : cx_(center.x),
+          cy_(center.y),
+          sun_(finiteOr(sunRadius, 0)),
+          max_(finiteOr(maxRadius, 0)),
           striation_(float(finiteOr(striation, 0))) {
         // The rays' pattern around the circle: smooth value noise over 48 cells, turned and
         // re-drawn as `time` moves, sharpened by a contrast of 1.375.
@@ -164,7 +169,8 @@ public:
             float a = fastAtan2(dy, dx) * float(kProfile / (2 * kPi));
             if (a < 0.0f) a += float(kProfile);
             const int i = std::min(int(a), kProfile - 1);
-            const float ray = profile_[std::size_t(i)] + (profile_[std::size_t(i) + 1] - profile_[std::size_t(i)]) * (a - float(i));
+            const float ray =
+                profile_[std::size_t(i)] + (profile_[std::size_t(i) + 1] - profile_[std::size_t(i)]) * (a - float(i));
             v += striation_ * ray * fall * fall;
         }
         return std::clamp(v, 0.0f, 1.0f);

@@ -1,11 +1,10 @@
 #include "app/render/effects/GeneratorEffectsParticles.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "app/render/Compositing.h"
 #include "app/render/Geometry.h"
@@ -53,7 +52,8 @@ img::Image fx::particlesPicture(int width, int height, const EffectInstance& eff
         x0 = std::min(x0, d.x - d.radius), y0 = std::min(y0, d.y - d.radius);
         x1 = std::max(x1, d.x + d.radius), y1 = std::max(y1, d.y + d.radius);
     }
-    const int bx0 = std::max(0, int(std::floor(std::max(x0, -1.0)))), by0 = std::max(0, int(std::floor(std::max(y0, -1.0))));
+    const int bx0 = std::max(0, int(std::floor(std::max(x0, -1.0)))),
+              by0 = std::max(0, int(std::floor(std::max(y0, -1.0))));
     const int bx1 = std::min(width, int(std::ceil(std::min(x1, double(width) + 1))));
     const int by1 = std::min(height, int(std::ceil(std::min(y1, double(height) + 1))));
     if (bx1 <= bx0 || by1 <= by0) return Image::transparent(extent);
@@ -68,7 +68,8 @@ img::Image fx::particlesPicture(int width, int height, const EffectInstance& eff
         painter.translate(-bx0, -by0);
         const auto unit = [](double v) { return float(clampDouble(v, 0.0, 1.0)); };
         for (const ParticleDot& d : shown) {
-            painter.setBrush(QColor::fromRgbF(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a * d.alpha)));
+            painter.setBrush(
+                QColor::fromRgbF(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a * d.alpha)));
             painter.drawEllipse(QRectF(d.x - d.radius, d.y - d.radius, 2 * d.radius, 2 * d.radius));
         }
     }

@@ -82,8 +82,8 @@ Image applyMirror(const Image& input, const EffectContext& ctx) {
 
 Image applyDropShadow(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
-    const f4 colour =
-        lanes(img::linearColor(fx::colourParam(ctx, "color", RGBA::black))) * opacityFactor(ctx.number(PK::opacity, 0.75));
+    const f4 colour = lanes(img::linearColor(fx::colourParam(ctx, "color", RGBA::black))) *
+                      opacityFactor(ctx.number(PK::opacity, 0.75));
     if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0 && colour[3] == 0) return input;
     const double distance = fx::param(ctx, PK::distance, 16);
     const double angle = fx::radians(fx::param(ctx, PK::angle, 135));
@@ -97,8 +97,7 @@ Image applyDropShadow(const Image& input, const EffectContext& ctx) {
     silhouette.blur(radius);
     const bool offWorld = !(std::fabs(dx) < img::kWorldLimit && std::fabs(dy) < img::kWorldLimit);
     const img::IRect shadow =
-        offWorld ? img::IRect{}
-                 : silhouette.support().translated(int(std::round(dx)), int(std::round(dy))).grown(1, 1);
+        offWorld ? img::IRect{} : silhouette.support().translated(int(std::round(dx)), int(std::round(dy))).grown(1, 1);
     const img::IRect window = input.dataRect().united(shadow);
     return fx::produceRows(&input, input.extent(), window, 6, [&](int y, int x0, int n, const float* in, float* out) {
         thread_local std::vector<float> shade;

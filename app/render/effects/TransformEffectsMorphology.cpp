@@ -1,11 +1,11 @@
 #include "app/render/effects/TransformEffectsMorphology.h"
 
+#include <oneapi/tbb/blocked_range2d.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <oneapi/tbb/blocked_range2d.h>
-#include <oneapi/tbb/parallel_for.h>
 
 namespace kavren::fx {
 
@@ -40,7 +40,8 @@ img::Image greyFromAlpha(const img::Rect& extent, const img::IRect& window, cons
     for (int y = w.y0; y < w.y1; ++y) {
         float* row = out.row(y);
         for (int x = w.x0; x < w.x1; ++x) {
-            const float a = alpha[std::size_t(y - window.y0) * std::size_t(window.width()) + std::size_t(x - window.x0)];
+            const float a =
+                alpha[std::size_t(y - window.y0) * std::size_t(window.width()) + std::size_t(x - window.x0)];
             row[4 * (x - w.x0)] = row[4 * (x - w.x0) + 1] = row[4 * (x - w.x0) + 2] = row[4 * (x - w.x0) + 3] = a;
         }
     }
@@ -59,10 +60,19 @@ struct BlockMemory {
 // 2R + 1 rows around the output row are kept in a ring and each built once per block.
 class Block {
 public:
-    Block(const img::Image& image, const img::IRect& data, const std::vector<int>& halfWidths, bool grow, int x0, int x1,
-          BlockMemory& memory)
-        : image_(image), data_(data), hw_(halfWidths), grow_(grow), R_(int(halfWidths.size()) - 1), x0_(x0),
-          n_(x1 - x0), length_(n_ + 2 * R_), tables_(memory.tables), rgba_(memory.rgba), rowOf_(memory.rowOf) {
+    Block(const img::Image& image, const img::IRect& data, const std::vector<int>& halfWidths, bool grow, int x0,
+          int x1, BlockMemory& memory)
+        : image_(image),
+          data_(data),
+          hw_(halfWidths),
+          grow_(grow),
+          R_(int(halfWidths.size()) - 1),
+          x0_(x0),
+          n_(x1 - x0),
+          length_(n_ + 2 * R_),
+          tables_(memory.tables),
+          rgba_(memory.rgba),
+          rowOf_(memory.rowOf) {
         levels_ = 1;
         while ((1 << levels_) <= 2 * R_ + 1) ++levels_;
         log2_.resize(std::size_t(2 * R_ + 2));

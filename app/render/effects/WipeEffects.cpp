@@ -14,8 +14,8 @@
 
 namespace kavren {
 
-using img::Image;
 using fx::finiteOr;
+using img::Image;
 
 namespace {
 
@@ -129,9 +129,9 @@ Image wipe(const Image& input, const EffectContext& ctx, double radius) {
     const Shape shape(ctx.effect, canvas, ctx.time, ctx.seed);
     const double r = std::isnan(radius) ? 0.0 : std::max(radius, 0.0);
     const img::IRect area = img::pixelsOf(canvas.rect());
-    fx::SoftPlane mask = fx::SoftPlane::fromMeans(area, fx::softCellFor(r), [&](double x, double y, double w, double h) {
-        return shape(x - canvas.left, canvas.top - y, w, h);
-    });
+    fx::SoftPlane mask = fx::SoftPlane::fromMeans(
+        area, fx::softCellFor(r),
+        [&](double x, double y, double w, double h) { return shape(x - canvas.left, canvas.top - y, w, h); });
     if (mask.empty()) return input;
     if (mask.allZero()) return Image::transparent(input.extent());
     // A white mask stays white under the clamped blur: the layer shows over the canvas, untouched.

@@ -32,7 +32,9 @@ SoftPlane SoftPlane::fromAlpha(const img::Image& image, int cell) {
     const img::IRect data = image.dataRect().intersected(p.area_);
     img::ImageWriter grid(img::IRect{0, 0, p.columns_, p.rows_}, p.gridExtent());
     if (grid.window().isEmpty()) return SoftPlane();
-    const auto store = [](float* row, int i, float v) { row[4 * i] = row[4 * i + 1] = row[4 * i + 2] = row[4 * i + 3] = v; };
+    const auto store = [](float* row, int i, float v) {
+        row[4 * i] = row[4 * i + 1] = row[4 * i + 2] = row[4 * i + 3] = v;
+    };
     if (p.cell_ == 1) {
         img::parallelRows(0, p.rows_, p.columns_, [&](int ja, int jb) {
             for (int j = ja; j < jb; ++j) {
@@ -77,7 +79,9 @@ SoftPlane SoftPlane::fromAlpha(const img::Image& image, int cell) {
             }
             for (int x = 0; x < W; ++x) out[std::size_t(x) + 1] += out[std::size_t(x)];
         };
-        const auto in = [](const std::vector<double>& v, int a, int b) { return v[std::size_t(b)] - v[std::size_t(a)]; };
+        const auto in = [](const std::vector<double>& v, int a, int b) {
+            return v[std::size_t(b)] - v[std::size_t(a)];
+        };
         for (int j = ja; j < jb; ++j) {
             const Span ys = span(p.offsetY(j), H);
             sumRows(ys.first, ys.end, prefix);
@@ -135,7 +139,8 @@ img::Image blurGrey(const img::Image& grey, double sigma) {
             const int c = std::min(y / band, 3);
             const float* src = img::readRow(blurred, y - start[c], 0, columns, scratch.data());
             float* dst = out.row(y);
-            for (int i = 0; i < columns; ++i) dst[4 * i] = dst[4 * i + 1] = dst[4 * i + 2] = dst[4 * i + 3] = src[4 * i + c];
+            for (int i = 0; i < columns; ++i)
+                dst[4 * i] = dst[4 * i + 1] = dst[4 * i + 2] = dst[4 * i + 3] = src[4 * i + c];
         }
     });
     return std::move(out).finish();

@@ -1,15 +1,17 @@
 #pragma once
 
 // Soft coverage: a one-channel plane (a wipe's mask, a shadow's silhouette) blurred with clamped
-// edges and read back anywhere. Wide blurs do not need every pixel: the plane is held at a grid of
-// points a cell (an odd number of pixels) apart, the first on the first pixel and the last on or
-// just beyond the last. Each holds the plane's mean over the cell around it, except that points on
-// the edge hold the edge line itself, which the clamped blur repeats outward; the grid is blurred with its share of the radius and read back bilinearly. The cell
-// mean, the blur and the bilinear read together spread the plane by the requested radius (their
-// variances add up to it), and cells are small beside the blur, so the result stays within a few
-// thousandths of blurring every pixel (near the edges, where single edge pixels weigh more, within
-// a few hundredths). Below a radius of 12 the grid is the pixels themselves and the result is
-// exactly the engine's blur of the plane.
+// edges and read back anywhere.
+//
+// Wide blurs do not need every pixel. The plane is held at a grid of points a cell (an odd number
+// of pixels) apart, the first on the first pixel and the last on or just beyond the last. Each
+// holds the plane's mean over the cell around it, except that points on the edge hold the edge line
+// itself, which the clamped blur repeats outward. The grid is blurred with its share of the radius
+// and read back bilinearly: the cell mean, the blur and the bilinear read together spread the plane
+// by the requested radius (their variances add up to it). Cells are small beside the blur, so the
+// result stays within about a thousandth of blurring every pixel, and within about a hundredth near
+// the edges, where single edge pixels weigh more. Below a radius of 12 the grid is the pixels
+// themselves and the result is the engine's blur of the plane (within 1e-5).
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +30,8 @@ class SoftPlane {
 public:
     SoftPlane() = default;
 
-    // A grid over the engine pixels `area` with points `cell` pixels apart. mean(x, y, w, h) gives the plane's mean over the box of w × h pixels around engine
-    // point (x, y), inside the area.
+    // A grid over the engine pixels `area` with points `cell` pixels apart. mean(x, y, w, h) gives
+    // the plane's mean over the box of w × h pixels around engine point (x, y), inside the area.
     template <class Mean>
     static SoftPlane fromMeans(const img::IRect& area, int cell, Mean&& mean) {
         SoftPlane p(area, cell);

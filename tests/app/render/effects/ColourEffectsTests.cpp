@@ -1,12 +1,11 @@
-#include "app/render/effects/ColourEffects.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "GeneratorEffectsTestSupport.h"
 #include "app/render/Srgb.h"
+#include "app/render/effects/ColourEffects.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "model/effects/PK.h"
 
@@ -33,7 +32,9 @@ Pixel opaque(float r, float g, float b) { return {r, g, b, 1}; }
 // ---- The colour table ----------------------------------------------------------------------
 
 TEST(ColourTable, IdentityTableKeepsColoursAndAlpha) {
-    const auto table = fx::buildColourTable(5, [](float r, float g, float b) { return std::array<float, 4>{r, g, b, 1}; });
+    const auto table = fx::buildColourTable(5, [](float r, float g, float b) {
+        return std::array<float, 4>{r, g, b, 1};
+    });
     ASSERT_EQ(table.data.size(), 5u * 5 * 5 * 4);
     const Image in = test::picture(6, 5, [](int x, int y) { return noisePixel(x, y, 3); });
     EXPECT_TRUE(imagesNear(fx::applyColourTable(in, table), in, in.pixels(), 2e-7));
@@ -46,7 +47,10 @@ TEST(ColourTable, RedVariesFastestAndEntriesScaleByThePixelAlpha) {
     });
     for (int i = 0; i < 8; ++i) EXPECT_EQ(table.data[std::size_t(i) * 4], float(i));
     // Unpremultiplied (1, 0, 1) at alpha 0.5 looks up entry 5 and comes out scaled by 0.5.
-    const Pixel out = fx::applyColourTable(test::picture(1, 1, [](int, int) { return Pixel{0.5f, 0, 0.5f, 0.5f}; }),
+    const Pixel out = fx::applyColourTable(test::picture(1, 1,
+                                                         [](int, int) {
+                                                             return Pixel{0.5f, 0, 0.5f, 0.5f};
+                                                         }),
                                            table)
                           .at(0, 0);
     EXPECT_TRUE(pixelNear(out, {2.5f, 0, 0, 0.5f}, 1e-6));
@@ -63,7 +67,8 @@ TEST(ColourTable, RowKernelMatchesTheReferenceAndBadTablesChangeNothing) {
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 9; ++x) {
             SCOPED_TRACE(testing::Message() << x << ", " << y);
-            EXPECT_TRUE(pixelNear(out.at(x, y), fx::lookupColourTableReference(in.at(x, y), table.size, table.data), 2e-6));
+            EXPECT_TRUE(
+                pixelNear(out.at(x, y), fx::lookupColourTableReference(in.at(x, y), table.size, table.data), 2e-6));
         }
     EXPECT_TRUE(fx::applyColourTable(in, 7, std::span(table.data).first(10)).isSameImage(in));
     EXPECT_TRUE(fx::applyColourTable(in, 1, {}).isSameImage(in));
@@ -85,7 +90,14 @@ TEST(Levels, Mappings) {
         {"gamma below the floor acts as 0.05", 0, 1, 0.01, 0, 1, opaque(0.5f, 1, 0), opaque(std::pow(0.5f, 20), 1, 0)},
         {"equal blacks and whites threshold at input black", 0.5, 0.5, 1, 0, 1, opaque(0.25f, 0.75f, 0.5f),
          opaque(0, 1, 0)},
-        {"premultiplied colour keeps its alpha", 0.2, 0.6, 1, 0, 1, {0.2f, 0.2f, 0.2f, 0.5f}, {0.25f, 0.25f, 0.25f, 0.5f}},
+        {"premultiplied colour keeps its alpha",
+         0.2,
+         0.6,
+         1,
+         0,
+         1,
+         {0.2f, 0.2f, 0.2f, 0.5f},
+         {0.25f, 0.25f, 0.25f, 0.5f}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -262,21 +274,27 @@ TEST(Lut, MissingPathOrTablePassesThePictureThrough) {
 // The keying kernels as their sources define them, with the key's alpha scaling the colour too, on
 // unpremultiplied colour: the reference both paths are held to.
 Image chromaKernel(const Image& in, float kr, float kg, float kb, float t, float s, float p) {
-    return img::test::makeImage(in.pixels(), [&](int x, int y) {
-        const Pixel q = in.at(x, y);
-        if (!(q.a > 0)) return Pixel{};
-        const auto e = fx::chromaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, kr, kg, kb, t, s, p);
-        return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
-    }, in.extent());
+    return img::test::makeImage(
+        in.pixels(),
+        [&](int x, int y) {
+            const Pixel q = in.at(x, y);
+            if (!(q.a > 0)) return Pixel{};
+            const auto e = fx::chromaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, kr, kg, kb, t, s, p);
+            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
+        },
+        in.extent());
 }
 
 Image lumaKernel(const Image& in, float low, float high, float s, float v) {
-    return img::test::makeImage(in.pixels(), [&](int x, int y) {
-        const Pixel q = in.at(x, y);
-        if (!(q.a > 0)) return Pixel{};
-        const auto e = fx::lumaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, low, high, s, v);
-        return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
-    }, in.extent());
+    return img::test::makeImage(
+        in.pixels(),
+        [&](int x, int y) {
+            const Pixel q = in.at(x, y);
+            if (!(q.a > 0)) return Pixel{};
+            const auto e = fx::lumaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, low, high, s, v);
+            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
+        },
+        in.extent());
 }
 
 Image emptyKernel(const Image&, float, float, float, float, float, float) { return {}; }
@@ -350,8 +368,8 @@ TEST(LumaKey, KernelAndTablePathsAgree) {
             f->set(PK::low, r.low).set(PK::high, r.high).set(PK::softness, r.softness).set(PK::invert, r.invert);
         kernel.kernels.luma = lumaKernel;
         const Image onGrid = gridColours(24);
-        EXPECT_TRUE(imagesNear(applyLumaKey(onGrid, table.ctx()), applyLumaKey(onGrid, kernel.ctx()), onGrid.pixels(),
-                               2e-6));
+        EXPECT_TRUE(
+            imagesNear(applyLumaKey(onGrid, table.ctx()), applyLumaKey(onGrid, kernel.ctx()), onGrid.pixels(), 2e-6));
     }
 }
 
@@ -371,8 +389,8 @@ TEST(LumaKey, InvertKeepsWhatLiesOutsideTheBand) {
 TEST(ColourArms, ReturnTheInputExtentAndLeaveTransparencyAlone) {
     using Arm = Image (*)(const Image&, const EffectContext&);
     const std::vector<std::pair<const char*, Arm>> arms{
-        {"levels", applyLevels}, {"curves", applyCurves}, {"hue", applyHueSaturation}, {"tint", applyTint},
-        {"fill", applyFill},     {"exposure", applyExposure}, {"chroma", applyChromaKey}, {"luma", applyLumaKey}};
+        {"levels", applyLevels}, {"curves", applyCurves},     {"hue", applyHueSaturation}, {"tint", applyTint},
+        {"fill", applyFill},     {"exposure", applyExposure}, {"chroma", applyChromaKey},  {"luma", applyLumaKey}};
     const Image in = test::paddedLayer(3, 2, 2, {0.2f, 0.1f, 0.05f, 0.5f});
     for (const auto& [name, arm] : arms) {
         SCOPED_TRACE(name);

@@ -2,12 +2,12 @@
 // or absurdly large. Rendering never fails: each arm keeps the input's extent and gives finite
 // pixels with alpha within [0, 1].
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "GeneratorEffectsTestSupport.h"
 #include "app/render/effects/ColourEffects.h"
@@ -68,7 +68,8 @@ const std::vector<Kind>& kinds() {
         for (int x = all.x0; x < all.x1; ++x) {
             const Pixel p = out.at(x, y);
             if (!std::isfinite(p.r) || !std::isfinite(p.g) || !std::isfinite(p.b) || !(p.a >= 0.0f && p.a <= 1.0f))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << img::test::describe(p);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << img::test::describe(p);
         }
     return ::testing::AssertionSuccess();
 }

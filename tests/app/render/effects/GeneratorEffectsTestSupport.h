@@ -41,8 +41,9 @@ inline img::Image picture(int w, int h, const std::function<img::Pixel(int, int)
 
 // A w × h layer of `colour` placed at (pad, pad) in a transparent picture with a border of `pad`.
 inline img::Image paddedLayer(int w, int h, int pad, const img::Pixel& colour) {
-    return img::test::makeImage({pad, pad, pad + w, pad + h}, [&](int, int) { return colour; },
-                                img::Rect::xywh(0, 0, w + 2 * pad, h + 2 * pad));
+    return img::test::makeImage(
+        {pad, pad, pad + w, pad + h}, [&](int, int) { return colour; },
+        img::Rect::xywh(0, 0, w + 2 * pad, h + 2 * pad));
 }
 
 }  // namespace kavren::test

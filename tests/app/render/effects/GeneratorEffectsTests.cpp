@@ -1,13 +1,12 @@
-#include "app/render/effects/GeneratorEffects.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "GeneratorEffectsTestSupport.h"
 #include "app/render/Srgb.h"
+#include "app/render/effects/GeneratorEffects.h"
 #include "app/render/effects/GeneratorEffectsNoise.h"
 #include "model/effects/PK.h"
 #include "model/scene/Particles.h"
@@ -59,7 +58,8 @@ TEST(NoiseField, RowsAreBilinearBetweenLatticePoints) {
         const float wx = float(u - i);
         const auto at = [&](int di, int dj) { return fx::latticeColour(i + di, 7 + dj); };
         const auto want = ((at(0, 0) * (1 - wx) + at(1, 0) * wx) + (at(0, 1) * (1 - wx) + at(1, 1) * wx)) * 0.5f;
-        EXPECT_TRUE(pixelNear(Pixel{row[4 * k], row[4 * k + 1], row[4 * k + 2], row[4 * k + 3]}, fromLanes(want), 1e-6));
+        EXPECT_TRUE(
+            pixelNear(Pixel{row[4 * k], row[4 * k + 1], row[4 * k + 2], row[4 * k + 3]}, fromLanes(want), 1e-6));
     }
 }
 
@@ -142,7 +142,8 @@ TEST(FractalNoise, GreyInsideTheLayersAlpha) {
         }
     // Contrast 0 leaves only mid grey, lifted by nothing.
     const Pixel flat = fractalNoise(in, 0, 0.3, 2, 6, 5).at(2, 3);
-    EXPECT_TRUE(pixelNear(flat, {0.5f * in.at(2, 3).a, 0.5f * in.at(2, 3).a, 0.5f * in.at(2, 3).a, in.at(2, 3).a}, 1e-6));
+    EXPECT_TRUE(
+        pixelNear(flat, {0.5f * in.at(2, 3).a, 0.5f * in.at(2, 3).a, 0.5f * in.at(2, 3).a, in.at(2, 3).a}, 1e-6));
     EXPECT_EQ(fractalNoise(in, 1, 0, 0, 4, 0).at(2, 3), Pixel{});
 }
 
@@ -167,8 +168,8 @@ TEST(TurbulentDisplace, EvolutionAdvancesTwentyUnitsASecond) {
     ArmFixture a(EffectKind::turbulentDisplace, {0, 0, 20, 20}), b = a;
     a.time = 0.5;
     b.set(PK::evolution, 10);
-    EXPECT_TRUE(imagesNear(applyTurbulentDisplace(layer, a.ctx()), applyTurbulentDisplace(layer, b.ctx()),
-                           layer.pixels(), 0));
+    EXPECT_TRUE(
+        imagesNear(applyTurbulentDisplace(layer, a.ctx()), applyTurbulentDisplace(layer, b.ctx()), layer.pixels(), 0));
 }
 
 // ---- Wave warp -----------------------------------------------------------------------------
@@ -259,7 +260,8 @@ TEST(GradientRamp, RunsFromColourAToColourBInsideTheContent) {
         ArmFixture f(EffectKind::gradientRamp, {2, 3, 4, 8});
         f.set(PK::startX, r.sx).set(PK::startY, r.sy).set(PK::endX, r.ex).set(PK::endY, r.ey);
         const RGBA a = RGBA::black, b = RGBA::gold;
-        const Pixel want = img::linearColor({a.r + (b.r - a.r) * r.t, a.g + (b.g - a.g) * r.t, a.b + (b.b - a.b) * r.t, 1});
+        const Pixel want =
+            img::linearColor({a.r + (b.r - a.r) * r.t, a.g + (b.g - a.g) * r.t, a.b + (b.b - a.b) * r.t, 1});
         const float alpha = in.at(r.x, r.y).a;
         const Image out = applyGradientRamp(in, f.ctx());
         EXPECT_TRUE(pixelNear(out.at(r.x, r.y), {want.r * alpha, want.g * alpha, want.b * alpha, alpha}, 1e-6));
@@ -302,11 +304,11 @@ TEST(FourColorGradient, NarrowContentPaintsATwoPixelCanvasFromItsTopLeftCorner) 
     const Image in = opaqueWhite(6, 8);
     ArmFixture f(EffectKind::fourColorGradient, {2, 2, 1, 4});
     const Image out = applyFourColorGradient(in, f.ctx());
-    EXPECT_EQ(out.at(1, 4), Pixel{});          // left of the content: no canvas there
-    EXPECT_EQ(out.at(3, 4).a, 1.0f);            // the canvas's second column
-    EXPECT_NE(out.at(3, 4), out.at(2, 4));      // in its own cell
-    EXPECT_EQ(out.at(4, 4), Pixel{});          // beyond the canvas
-    EXPECT_EQ(out.at(2, 6), Pixel{});          // above the content's top
+    EXPECT_EQ(out.at(1, 4), Pixel{});       // left of the content: no canvas there
+    EXPECT_EQ(out.at(3, 4).a, 1.0f);        // the canvas's second column
+    EXPECT_NE(out.at(3, 4), out.at(2, 4));  // in its own cell
+    EXPECT_EQ(out.at(4, 4), Pixel{});       // beyond the canvas
+    EXPECT_EQ(out.at(2, 6), Pixel{});       // above the content's top
     EXPECT_EQ(out.at(2, 5).a, 1.0f);
 }
 
@@ -389,9 +391,9 @@ TEST(Particles, EmptyContentDrawsOnATinyCanvas) {
 TEST(GeneratorArms, ReturnTheInputExtent) {
     using Arm = Image (*)(const Image&, const EffectContext&);
     const std::vector<std::pair<const char*, Arm>> arms{
-        {"noise", applyNoise},         {"fractal", applyFractalNoise},       {"turbulent", applyTurbulentDisplace},
-        {"wave", applyWaveWarp},       {"ramp", applyGradientRamp},          {"four", applyFourColorGradient},
-        {"leak", applyLightLeak},      {"particles", applyParticles}};
+        {"noise", applyNoise},    {"fractal", applyFractalNoise}, {"turbulent", applyTurbulentDisplace},
+        {"wave", applyWaveWarp},  {"ramp", applyGradientRamp},    {"four", applyFourColorGradient},
+        {"leak", applyLightLeak}, {"particles", applyParticles}};
     const Image in = test::paddedLayer(5, 4, 3, {0.2f, 0.1f, 0.05f, 0.5f});
     for (const auto& [name, arm] : arms) {
         SCOPED_TRACE(name);

@@ -1,15 +1,14 @@
-#include "app/render/effects/TransformEffects.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "GeneratorEffectsTestSupport.h"
 #include "app/render/Compositing.h"
 #include "app/render/Geometry.h"
 #include "app/render/ImageHelpers.h"
 #include "app/render/Srgb.h"
+#include "app/render/effects/TransformEffects.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
 #include "model/effects/PK.h"
 
@@ -57,7 +56,8 @@ TEST(TransformEffect, OrderOfOperations) {
 TEST(TransformEffect, AnchorIsAFractionOfTheContentFromItsTopLeft) {
     // One pixel at the content's top-left corner, scaled by 300 % about anchor (0, 0): the top-left
     // corner stays and the pixel grows right and down.
-    const Image in = img::test::makeImage({2, 7, 3, 8}, [](int, int) { return kOpaque; }, img::Rect::xywh(0, 0, 12, 10));
+    const Image in = img::test::makeImage(
+        {2, 7, 3, 8}, [](int, int) { return kOpaque; }, img::Rect::xywh(0, 0, 12, 10));
     ArmFixture f(EffectKind::transform, {2, 2, 6, 6});
     f.set(PK::anchorX, 0).set(PK::anchorY, 0).set(PK::scaleX, 300).set(PK::scaleY, 300);
     const Image out = applyTransform(in, f.ctx());
@@ -93,11 +93,12 @@ TEST(TransformEffect, ZeroScaleLeavesNothingButKeepsTheExtent) {
 
 // Columns (or rows) numbered by colour: pixel (x, y) is (x, y, 0, 1) / 10.
 Image numbered(int w, int h, const img::Rect& extent) {
-    return img::test::makeImage({int(extent.x0), int(extent.y0), int(extent.x0) + w, int(extent.y0) + h},
-                                [&](int x, int y) {
-                                    return Pixel{float(x - extent.x0) / 10, float(y - extent.y0) / 10, 0, 1};
-                                },
-                                extent);
+    return img::test::makeImage(
+        {int(extent.x0), int(extent.y0), int(extent.x0) + w, int(extent.y0) + h},
+        [&](int x, int y) {
+            return Pixel{float(x - extent.x0) / 10, float(y - extent.y0) / 10, 0, 1};
+        },
+        extent);
 }
 
 TEST(Mirror, Bands) {
@@ -107,7 +108,7 @@ TEST(Mirror, Bands) {
         const char* name;
         bool horizontal;
         double offset;
-        int x, y;   // relative to the extent's corner
+        int x, y;  // relative to the extent's corner
         int fromX, fromY;
     };
     const std::vector<Row> rows{
@@ -134,7 +135,9 @@ TEST(Mirror, Bands) {
 
 TEST(Mirror, ReflectionLiesOverThePicture) {
     // A half-transparent left half reflected over an opaque right half.
-    const Image in = test::picture(4, 1, [](int x, int) { return x < 2 ? Pixel{0.25f, 0, 0, 0.5f} : Pixel{0, 0, 1, 1}; });
+    const Image in = test::picture(4, 1, [](int x, int) {
+        return x < 2 ? Pixel{0.25f, 0, 0, 0.5f} : Pixel{0, 0, 1, 1};
+    });
     const Image out = mirror(in, false, 0.5);
     EXPECT_TRUE(pixelNear(out.at(2, 0), {0.25f, 0, 0.5f, 1}, 1e-6));
     EXPECT_TRUE(pixelNear(out.at(1, 0), {0.25f, 0, 0, 0.5f}, 1e-6));
@@ -154,7 +157,8 @@ TEST(DropShadow, FallsInTheDirectionOfTheAngle) {
         {"180 is to the left", 180, -10, 0},
         {"-90 is up on screen", -90, 0, 10},
     };
-    const Image in = img::test::makeImage({20, 20, 21, 21}, [](int, int) { return kOpaque; }, img::Rect::xywh(0, 0, 41, 41));
+    const Image in = img::test::makeImage(
+        {20, 20, 21, 21}, [](int, int) { return kOpaque; }, img::Rect::xywh(0, 0, 41, 41));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ArmFixture f(EffectKind::dropShadow, {0, 0, 41, 41});
@@ -192,30 +196,38 @@ TEST(DropShadow, SoftnessBlursTheSilhouette) {
 
 TEST(DropShadow, WideSoftnessMatchesTheFullResolutionBlur) {
     // Wide blurs are computed on a coarser grid; they stay close to blurring every pixel.
-    const Image in = img::test::makeImage({40, 40, 100, 80}, [](int x, int y) {
-        return (x / 7 + y / 5) % 3 ? Pixel{0.2f, 0.4f, 0.6f, 1} : Pixel{0.1f, 0.1f, 0.1f, 0.5f};
-    }, img::Rect::xywh(0, 0, 140, 120));
+    const Image in = img::test::makeImage(
+        {40, 40, 100, 80},
+        [](int x, int y) {
+            return (x / 7 + y / 5) % 3 ? Pixel{0.2f, 0.4f, 0.6f, 1} : Pixel{0.1f, 0.1f, 0.1f, 0.5f};
+        },
+        img::Rect::xywh(0, 0, 140, 120));
     const float o = 0.75f;
     const Pixel k = img::linearColor({0.5, 0, 1, 1});
-    const Image silhouette = img::test::makeImage(in.pixels(), [&](int x, int y) {
-        const float a = in.at(x, y).a * o;
-        return Pixel{k.r * a, k.g * a, k.b * a, a};
-    }, in.extent());
+    const Image silhouette = img::test::makeImage(
+        in.pixels(),
+        [&](int x, int y) {
+            const float a = in.at(x, y).a * o;
+            return Pixel{k.r * a, k.g * a, k.b * a, a};
+        },
+        in.extent());
     const double angle = 200 * 3.141592653589793 / 180;
     for (const double radius : {12.0, 30.0}) {
         SCOPED_TRACE(radius);
         ArmFixture f(EffectKind::dropShadow, {40, 40, 60, 40});
         f.set(PK::radius, radius).set(PK::distance, 13).set(PK::angle, 200).setColor("color", {0.5, 0, 1, 1});
-        const Image shadow = img::translate(gaussianBlur(silhouette, radius), std::cos(angle) * 13, -std::sin(angle) * 13);
-        EXPECT_TRUE(imagesNear(applyDropShadow(in, f.ctx()), img::sourceOver(in, shadow, in.extent()), in.pixels(), 2e-3));
+        const Image shadow =
+            img::translate(gaussianBlur(silhouette, radius), std::cos(angle) * 13, -std::sin(angle) * 13);
+        EXPECT_TRUE(
+            imagesNear(applyDropShadow(in, f.ctx()), img::sourceOver(in, shadow, in.extent()), in.pixels(), 2e-3));
     }
 }
 
 // ---- Stroke --------------------------------------------------------------------------------
 
 TEST(Morphology, FastPathMatchesTheDefinition) {
-    const Image noisy = img::test::makeImage({3, 2, 17, 13}, [](int x, int y) { return noisePixel(x, y, 2); },
-                                             img::Rect::xywh(0, 0, 20, 16));
+    const Image noisy = img::test::makeImage(
+        {3, 2, 17, 13}, [](int x, int y) { return noisePixel(x, y, 2); }, img::Rect::xywh(0, 0, 20, 16));
     const Image solid = Image::constant({1, 1, 1, 1}, img::Rect::xywh(0, 0, 20, 16), {4, 4, 15, 12});
     for (const Image* in : {&noisy, &solid})
         for (const double r : {0.0, 0.5, 1.0, 1.5, 2.0, 3.7, 6.0, -1.0, std::nan("")})

@@ -1,14 +1,13 @@
-#include "app/render/effects/WipeEffects.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "GeneratorEffectsTestSupport.h"
 #include "app/render/Colour.h"
 #include "app/render/ImageHelpers.h"
+#include "app/render/effects/WipeEffects.h"
 #include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"
 
@@ -77,7 +76,7 @@ TEST(Wipes, VisibleColumnsForCompletionsWidthsAndAngles) {
         ArmFixture f(r.kind, kContent);
         f.set(PK::completion, r.completion).set(PK::angle, r.angle).set(PK::feather, 0);
         if (r.width > 0) f.set(PK::width, r.width);
-        const Arm arm = r.kind == EffectKind::linearWipe  ? applyLinearWipe
+        const Arm arm = r.kind == EffectKind::linearWipe   ? applyLinearWipe
                         : r.kind == EffectKind::radialWipe ? applyRadialWipe
                                                            : applyVenetianBlinds;
         const Image out = arm(in, f.ctx());
@@ -162,10 +161,10 @@ TEST(Wipes, WideFeatherMatchesTheFullResolutionBlur) {
         Image (*mask)(const EffectInstance&, const ContentRect&, double, double);
         double completion, angle, feather, radius;
     };
-    for (const Row& r : std::vector<Row>{
-             {"linear", EffectKind::linearWipe, applyLinearWipe, linearWipeMask, 0.45, 30, 0.2, 40},
-             {"radial", EffectKind::radialWipe, applyRadialWipe, radialWipeMask, 0.3, 0, 0.15, 30},
-             {"blinds", EffectKind::venetianBlinds, applyVenetianBlinds, blindsMask, 0.4, 20, 0.75, 30}}) {
+    for (const Row& r :
+         std::vector<Row>{{"linear", EffectKind::linearWipe, applyLinearWipe, linearWipeMask, 0.45, 30, 0.2, 40},
+                          {"radial", EffectKind::radialWipe, applyRadialWipe, radialWipeMask, 0.3, 0, 0.15, 30},
+                          {"blinds", EffectKind::venetianBlinds, applyVenetianBlinds, blindsMask, 0.4, 20, 0.75, 30}}) {
         SCOPED_TRACE(r.name);
         ArmFixture f(r.kind, content);
         f.set(PK::completion, r.completion).set(PK::angle, r.angle).set(PK::feather, r.feather).set(PK::width, 90);
@@ -188,8 +187,8 @@ TEST(Wipes, MasksCoverTheRoundedContentWithAtLeastTwoPixels) {
 // ---- Soft planes -----------------------------------------------------------------------------
 
 Image softLayer() {
-    return img::test::makeImage({6, 5, 30, 22}, [](int x, int y) { return noisePixel(x, y, 12); },
-                                img::Rect::xywh(2, 1, 34, 26));
+    return img::test::makeImage(
+        {6, 5, 30, 22}, [](int x, int y) { return noisePixel(x, y, 12); }, img::Rect::xywh(2, 1, 34, 26));
 }
 
 TEST(SoftPlane, OnePixelCellsGiveTheEngineBlurExactly) {
@@ -214,7 +213,8 @@ TEST(SoftPlane, TallPlanesBlurInFourBandsLikeTheWholePlane) {
         plane.blur(sigma);
         const Image want = gaussianBlur(img::alphaToGrey(in), sigma);
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 23; ++x) ASSERT_NEAR(plane.at(x + 0.5, y + 0.5), want.at(x, y).a, 1e-5) << x << ", " << y;
+            for (int x = 0; x < 23; ++x)
+                ASSERT_NEAR(plane.at(x + 0.5, y + 0.5), want.at(x, y).a, 1e-5) << x << ", " << y;
     }
 }
 
