@@ -1,0 +1,55 @@
+#pragma once
+
+// 3D colour tables: built from a per-colour function, or read from a .cube file, and applied to an
+// image the way a colour cube filter applies them.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/render/Image.h"
+
+namespace kavren::fx {
+
+// size³ entries of (r, g, b, a), each premultiplied by its own alpha; the red index varies fastest,
+// then green, then blue; grid value i of an axis is i / (size − 1).
+struct ColourTable {
+    int size = 0;
+    std::vector<float> data;
+};
+
+// Sizes beyond this are refused (a 256³ table already holds a gigabyte of floats).
+inline constexpr std::int64_t kMaxTableSize = 256;
+
+// The table of f(r, g, b) → {r, g, b, a}, all in 32-bit floats, built with blue outermost and red
+// innermost. Sizes below 2 give an empty table.
+template <class F>
+ColourTable buildColourTable(int size, F&& f) {
+    ColourTable t;
+    if (size < 2 || size > kMaxTableSize) return t;
+    t.size = size;
+    t.data.reserve(std::size_t(size) * std::size_t(size) * std::size_t(size) * 4);
+    const float step = 1.0f / float(size - 1);
+    for (int b = 0; b < size; ++b)
+        for (int g = 0; g < size; ++g)
+            for (int r = 0; r < size; ++r) {
+                const std::array<float, 4> e = f(float(r) * step, float(g) * step, float(b) * step);
+                t.data.insert(t.data.end(), e.begin(), e.end());
+            }
+    return t;
+}
+
+// Each pixel's unpremultiplied colour, clamped to [0, 1] (NaN counts as 0), is looked up between the
+// eight nearest entries (trilinearly), and the entry, already premultiplied by its own alpha, is
+// scaled by the pixel's alpha. Transparent pixels stay transparent. A size below 2 or above
+// kMaxTableSize, or data that is not size³ × 4 floats, leaves the image unchanged (the same image).
+img::Image applyColourTable(const img::Image& image, std::int64_t size, std::span<const float> data);
+inline img::Image applyColourTable(const img::Image& image, const ColourTable& table) {
+    return applyColourTable(image, table.size, table.data);
+}
+
+// One premultiplied pixel through the table, by the plain formula the row kernel must match.
+img::Pixel lookupColourTableReference(const img::Pixel& p, std::int64_t size, std::span<const float> data);
+
+}  // namespace kavren::fx

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GeneratorEffectsTestSupport.h"
+#include "app/render/Srgb.h"
+#include "app/render/effects/ColourEffects.h"
+#include "app/render/effects/ColourEffectsTable.h"
+#include "model/effects/PK.h"
+
+namespace kavren {
+namespace {
+
+using img::Image;
+using img::Pixel;
+using img::test::imagesNear;
+using img::test::noisePixel;
+using img::test::pixelNear;
+using test::ArmFixture;
+
+const ContentRect kContent{0, 0, 4, 4};
+
+// One pixel through an arm.
+Pixel throughArm(Image (*arm)(const Image&, const EffectContext&), const ArmFixture& f, const Pixel& p) {
+    const Image in = test::picture(1, 1, [&](int, int) { return p; });
+    return arm(in, f.ctx()).at(0, 0);
+}
+
+Pixel opaque(float r, float g, float b) { return {r, g, b, 1}; }
+
+// ---- The colour table ----------------------------------------------------------------------
+
+TEST(ColourTable, IdentityTableKeepsColoursAndAlpha) {
+    const auto table = fx::buildColourTable(5, [](float r, float g, float b) {
+        return std::array<float, 4>{r, g, b, 1};
+    });
+    ASSERT_EQ(table.data.size(), 5u * 5 * 5 * 4);
+    const Image in = test::picture(6, 5, [](int x, int y) { return noisePixel(x, y, 3); });
+    EXPECT_TRUE(imagesNear(fx::applyColourTable(in, table), in, in.pixels(), 2e-7));
+}
+
+TEST(ColourTable, RedVariesFastestAndEntriesScaleByThePixelAlpha) {
+    // A table whose entry is its own index: red fastest, then green, then blue.
+    const auto table = fx::buildColourTable(2, [](float r, float g, float b) {
+        return std::array<float, 4>{r * 1 + g * 2 + b * 4, 0, 0, 1};
+    });
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(table.data[std::size_t(i) * 4], float(i));
+    // Unpremultiplied (1, 0, 1) at alpha 0.5 looks up entry 5 and comes out scaled by 0.5.
+    const Pixel out = fx::applyColourTable(test::picture(1, 1,
+                                                         [](int, int) {
+                                                             return Pixel{0.5f, 0, 0.5f, 0.5f};
+                                                         }),
+                                           table)
+                          .at(0, 0);
+    EXPECT_TRUE(pixelNear(out, {2.5f, 0, 0, 0.5f}, 1e-6));
+}
+
+TEST(ColourTable, RowKernelMatchesTheReferenceAndBadTablesChangeNothing) {
+    const auto table = fx::buildColourTable(7, [](float r, float g, float b) {
+        const float a = 0.25f + 0.75f * g;
+        return std::array<float, 4>{b * b * a, r * a, (1 - g) * a, a};
+    });
+    // Colours beyond [0, 1] are clamped onto the table.
+    const Image in = test::picture(9, 7, [](int x, int y) { return noisePixel(x, y, 8, -0.2f, 1.3f); });
+    const Image out = fx::applyColourTable(in, table);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            EXPECT_TRUE(
+                pixelNear(out.at(x, y), fx::lookupColourTableReference(in.at(x, y), table.size, table.data), 2e-6));
+        }
+    EXPECT_TRUE(fx::applyColourTable(in, 7, std::span(table.data).first(10)).isSameImage(in));
+    EXPECT_TRUE(fx::applyColourTable(in, 1, {}).isSameImage(in));
+}
+
+// ---- Levels and curves -------------------------------------------------------------------
+
+TEST(Levels, Mappings) {
+    struct Row {
+        const char* name;
+        double inBlack, inWhite, gamma, outBlack, outWhite;
+        Pixel in, want;
+    };
+    // Inputs sit where the table is exact: on its grid, or inside a straight part of the mapping.
+    const std::vector<Row> rows{
+        {"input range stretched", 0.2, 0.6, 1, 0, 1, opaque(0.4f, 0.5f, 0.125f), opaque(0.5f, 0.75f, 0)},
+        {"output range", 0, 1, 1, 0.2, 0.8, opaque(0.5f, 0, 1), opaque(0.5f, 0.2f, 0.8f)},
+        {"gamma 2 lifts a quarter to a half", 0, 1, 2, 0, 1, opaque(0.25f, 0.0625f, 1), opaque(0.5f, 0.25f, 1)},
+        {"gamma below the floor acts as 0.05", 0, 1, 0.01, 0, 1, opaque(0.5f, 1, 0), opaque(std::pow(0.5f, 20), 1, 0)},
+        {"equal blacks and whites threshold at input black", 0.5, 0.5, 1, 0, 1, opaque(0.25f, 0.75f, 0.5f),
+         opaque(0, 1, 0)},
+        {"premultiplied colour keeps its alpha",
+         0.2,
+         0.6,
+         1,
+         0,
+         1,
+         {0.2f, 0.2f, 0.2f, 0.5f},
+         {0.25f, 0.25f, 0.25f, 0.5f}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(EffectKind::levels, kContent);
+        f.set(PK::inBlack, r.inBlack).set(PK::inWhite, r.inWhite).set(PK::gamma, r.gamma);
+        f.set(PK::outBlack, r.outBlack).set(PK::outWhite, r.outWhite);
+        EXPECT_TRUE(pixelNear(throughArm(applyLevels, f, r.in), r.want, 2e-6));
+    }
+}
+
+TEST(Levels, FallbacksLeaveThePictureAlone) {
+    const Image in = test::picture(3, 3, [](int x, int y) { return noisePixel(x, y, 1); });
+    ArmFixture f(EffectKind::levels, kContent);
+    EXPECT_TRUE(applyLevels(in, f.ctx()).isSameImage(in));
+    // Nearly the identity goes through the table, which is then nearly exact.
+    f.set(PK::gamma, 1.0000002);
+    EXPECT_TRUE(imagesNear(applyLevels(in, f.ctx()), in, in.pixels(), 1e-6));
+}
+
+TEST(Levels, EntryFunctionMatchesItsDefinition) {
+    const auto e = fx::levelsEntry(0.3f, 0.9f, std::nanf(""), 0.1f, 0.7f, 0.5f, 0.1f, 0.9f);
+    EXPECT_NEAR(e[0], std::pow(0.2f / 0.6f, 2.0f) * 0.8f + 0.1f, 1e-6);
+    EXPECT_NEAR(e[1], 0.9f, 1e-6);  // clamped at input white
+    EXPECT_NEAR(e[2], 0.1f, 1e-6);  // NaN counts as 0
+    EXPECT_EQ(e[3], 1.0f);
+}
+
+TEST(Curves, Mappings) {
+    struct Row {
+        const char* name;
+        std::array<double, 5> y;
+        Pixel in, want;
+    };
+    const std::vector<Row> rows{
+        // The curve acts on the square root of linear values: 0.25 is its midpoint.
+        {"midpoint raised", {0, 0.25, 0.7, 0.75, 1}, opaque(0.25f, 0, 1), opaque(0.49f, 0, 1)},
+        {"values above 1 clamp to 1", {1.5, 1.5, 1.5, 1.5, 1.5}, opaque(0.1f, 0.6f, 0.9f), opaque(1, 1, 1)},
+        {"values below 0 clamp to 0", {-0.2, -0.2, -0.2, -0.2, -0.2}, opaque(0.1f, 0.6f, 0.9f), opaque(0, 0, 0)},
+        {"inverted", {1, 0.75, 0.5, 0.25, 0}, opaque(0, 1, 0.25f), opaque(1, 0, 0.25f)},
+        {"alpha kept", {0, 0.25, 0.7, 0.75, 1}, {0.125f, 0, 0, 0.5f}, {0.245f, 0, 0, 0.5f}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(EffectKind::curves, kContent);
+        f.set(PK::y0, r.y[0]).set(PK::y1, r.y[1]).set(PK::y2, r.y[2]).set(PK::y3, r.y[3]).set(PK::y4, r.y[4]);
+        EXPECT_TRUE(pixelNear(throughArm(applyCurves, f, r.in), r.want, 2e-6));
+    }
+}
+
+TEST(Curves, IdentityReturnsTheImageAndTheSplinePassesThroughItsPoints) {
+    const Image in = test::picture(2, 2, [](int x, int y) { return noisePixel(x, y, 4, 0, 2); });
+    EXPECT_TRUE(applyCurves(in, ArmFixture(EffectKind::curves, kContent).ctx()).isSameImage(in));
+    const fx::ToneCurve curve({0.1f, 0.4f, 0.3f, 0.9f, 0.8f});
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(curve(i * 0.25f), curve.y[std::size_t(i)], 1e-6);
+    // Beyond the ends the curve carries on along its end tangents.
+    EXPECT_NEAR(curve(1.5f) - curve(1.25f), curve(1.25f) - curve(1.0f), 1e-6);
+    EXPECT_EQ(fx::ToneCurve({0, 0.25f, 0.5f, 0.75f, 1})(2.0f), 2.0f);
+}
+
+// ---- Hue, tint, fill, exposure ---------------------------------------------------------------
+
+TEST(HueSaturation, Mappings) {
+    struct Row {
+        const char* name;
+        double hue, saturation, brightness;
+        Pixel in, want;
+    };
+    const float L = 0.2126f * 0.8f + 0.7152f * 0.4f + 0.0722f * 0.2f;
+    const std::vector<Row> rows{
+        {"120 turns red into green", 120, 1, 0, opaque(1, 0, 0), opaque(0, 1, 0)},
+        {"240 turns red into blue", 240, 1, 0, opaque(1, 0, 0), opaque(0, 0, 1)},
+        {"-120 turns red into blue", -120, 1, 0, opaque(1, 0, 0), opaque(0, 0, 1)},
+        {"greys do not turn", 77, 1, 0, opaque(0.3f, 0.3f, 0.3f), opaque(0.3f, 0.3f, 0.3f)},
+        {"saturation 0 gives the luminance", 0, 0, 0, opaque(0.8f, 0.4f, 0.2f), opaque(L, L, L)},
+        {"brightness adds", 0, 1, 0.1, opaque(0.5f, 0.2f, 0), opaque(0.6f, 0.3f, 0.1f)},
+        {"premultiplied", 120, 1, 0.1, {0.5f, 0, 0, 0.5f}, {0.05f, 0.55f, 0.05f, 0.5f}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(EffectKind::hueSaturation, kContent);
+        f.set(PK::hue, r.hue).set(PK::saturation, r.saturation).set(PK::brightness, r.brightness);
+        EXPECT_TRUE(pixelNear(throughArm(applyHueSaturation, f, r.in), r.want, 2e-6));
+    }
+    const Image in = test::picture(2, 2, [](int x, int y) { return noisePixel(x, y, 5); });
+    EXPECT_TRUE(applyHueSaturation(in, ArmFixture(EffectKind::hueSaturation, kContent).ctx()).isSameImage(in));
+}
+
+TEST(Tint, MapsDarkAndLightToTheTwoColoursAndMixesByAmount) {
+    const Pixel gold = img::linearColor(RGBA::gold);
+    ArmFixture f(EffectKind::tint, kContent);
+    EXPECT_TRUE(pixelNear(throughArm(applyTint, f, opaque(1, 1, 1)), gold, 1e-6));
+    EXPECT_TRUE(pixelNear(throughArm(applyTint, f, opaque(0, 0, 0)), opaque(0, 0, 0), 1e-6));
+    EXPECT_TRUE(pixelNear(throughArm(applyTint, f, {0.5f, 0.5f, 0.5f, 0.5f}),
+                          {gold.r * 0.5f, gold.g * 0.5f, gold.b * 0.5f, 0.5f}, 1e-6));
+    f.set(PK::amount, 0.5);
+    EXPECT_TRUE(pixelNear(throughArm(applyTint, f, opaque(1, 1, 1)),
+                          {(1 + gold.r) / 2, (1 + gold.g) / 2, (1 + gold.b) / 2, 1}, 1e-6));
+    const Image in = test::picture(2, 2, [](int x, int y) { return noisePixel(x, y, 6); });
+    f.set(PK::amount, 0.0005);
+    EXPECT_TRUE(applyTint(in, f.ctx()).isSameImage(in));
+}
+
+TEST(Fill, ReplacesColourInsideTheAlphaAndFadesByOpacity) {
+    ArmFixture f(EffectKind::fill, kContent);
+    f.setColor("color", {1, 0, 0, 1}).set(PK::opacity, 0.5);
+    EXPECT_TRUE(pixelNear(throughArm(applyFill, f, {0.1f, 0.2f, 0.3f, 0.8f}), {0.4f, 0, 0, 0.4f}, 1e-6));
+    EXPECT_EQ(throughArm(applyFill, f, {}), Pixel{});
+    const Pixel gold = img::linearColor(RGBA::gold);
+    EXPECT_TRUE(pixelNear(throughArm(applyFill, ArmFixture(EffectKind::fill, kContent), opaque(0, 0, 1)), gold, 1e-6));
+}
+
+TEST(Exposure, Mappings) {
+    struct Row {
+        const char* name;
+        double ev, gamma;
+        Pixel in, want;
+    };
+    const std::vector<Row> rows{
+        {"one stop doubles", 1, 1, {0.2f, 0.4f, 0.8f, 0.5f}, {0.4f, 0.8f, 1.6f, 0.5f}},
+        {"gamma 2 takes the square root", 0, 2, opaque(0.25f, 0.64f, 1), opaque(0.5f, 0.8f, 1)},
+        {"gamma 0 acts as 0.05", 0, 0, opaque(0.5f, 1, 0.9f), opaque(std::pow(0.5f, 20), 1, std::pow(0.9f, 20))},
+        {"negative colour keeps its sign", 0, 0.5, opaque(-0.5f, 0, 0), opaque(-0.25f, 0, 0)},
+        {"exposure before gamma", 2, 2, opaque(0.25f, 0, 0), opaque(1, 0, 0)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(EffectKind::exposure, kContent);
+        f.set(PK::ev, r.ev).set(PK::gamma, r.gamma);
+        EXPECT_TRUE(pixelNear(throughArm(applyExposure, f, r.in), r.want, 2e-6));
+    }
+}
+
+// ---- LUT -------------------------------------------------------------------------------------
+
+LUTCube swapRedAndBlue() {
+    LUTCube cube;
+    cube.dimension = 2;
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r) cube.data.insert(cube.data.end(), {float(b), float(g), float(r), 1});
+    return cube;
+}
+
+TEST(Lut, AppliesTheCachedTableMixedByIntensity) {
+    ArmFixture f(EffectKind::lut, kContent);
+    f.effect.lutPath = "/looks/swap.cube";
+    f.luts.emplace("/looks/swap.cube", swapRedAndBlue());
+    EXPECT_TRUE(pixelNear(throughArm(applyLut, f, {0.4f, 0.2f, 0, 0.5f}), {0, 0.2f, 0.4f, 0.5f}, 1e-6));
+    f.set(PK::intensity, 0.5);
+    EXPECT_TRUE(pixelNear(throughArm(applyLut, f, opaque(1, 0, 0)), opaque(0.5f, 0, 0.5f), 1e-6));
+}
+
+TEST(Lut, MissingPathOrTablePassesThePictureThrough) {
+    const Image in = test::picture(2, 2, [](int x, int y) { return noisePixel(x, y, 7); });
+    struct Row {
+        const char* name;
+        std::optional<std::string> path;
+        bool cached;
+    };
+    for (const Row& r : std::vector<Row>{{"no path", std::nullopt, true},
+                                         {"empty path", "", true},
+                                         {"never loaded", "/looks/other.cube", true},
+                                         {"nothing cached", "/looks/swap.cube", false}}) {
+        SCOPED_TRACE(r.name);
+        ArmFixture f(EffectKind::lut, kContent);
+        f.effect.lutPath = r.path;
+        if (r.cached) f.luts.emplace("/looks/swap.cube", swapRedAndBlue());
+        EXPECT_TRUE(applyLut(in, f.ctx()).isSameImage(in));
+    }
+}
+
+// ---- Keying ----------------------------------------------------------------------------------
+
+// The keying kernels as their sources define them, with the key's alpha scaling the colour too, on
+// unpremultiplied colour: the reference both paths are held to.
+Image chromaKernel(const Image& in, float kr, float kg, float kb, float t, float s, float p) {
+    return img::test::makeImage(
+        in.pixels(),
+        [&](int x, int y) {
+            const Pixel q = in.at(x, y);
+            if (!(q.a > 0)) return Pixel{};
+            const auto e = fx::chromaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, kr, kg, kb, t, s, p);
+            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
+        },
+        in.extent());
+}
+
+Image lumaKernel(const Image& in, float low, float high, float s, float v) {
+    return img::test::makeImage(
+        in.pixels(),
+        [&](int x, int y) {
+            const Pixel q = in.at(x, y);
+            if (!(q.a > 0)) return Pixel{};
+            const auto e = fx::lumaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, low, high, s, v);
+            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
+        },
+        in.extent());
+}
+
+Image emptyKernel(const Image&, float, float, float, float, float, float) { return {}; }
+
+// Colours on the tables' grids (multiples of 1/32 are on the 33 grid; 1/24 on the 25 grid), and
+// some between them.
+Image gridColours(int steps) {
+    return test::picture(8, 8, [=](int x, int y) {
+        const float a = (x + y) % 3 == 0 ? 0.5f : 1.0f;
+        const float r = float((x * 5 + y) % (steps + 1)) / float(steps);
+        const float g = float((x * 3 + y * 7) % (steps + 1)) / float(steps);
+        const float b = float((x + y * 11) % (steps + 1)) / float(steps);
+        return Pixel{r * a, g * a, b * a, a};
+    });
+}
+
+TEST(ChromaKey, StandByTableKeysGreenAndKeepsRed) {
+    ArmFixture f(EffectKind::chromaKey, kContent);
+    const Pixel green = throughArm(applyChromaKey, f, opaque(0, 1, 0));
+    EXPECT_EQ(green, Pixel{});  // keyed out: no colour left to add onto the layers below
+    EXPECT_TRUE(pixelNear(throughArm(applyChromaKey, f, opaque(1, 0, 0)), opaque(1, 0, 0), 1e-6));
+    // Despill pulls back green that exceeds red and blue.
+    const auto e = fx::chromaKeyEntry(0.5f, 0.9f, 0.25f, 0, 1, 0, 0.1f, 0.05f, 0.6f);
+    EXPECT_NEAR(e[1], 0.9f - 0.6f * 0.4f, 1e-6);
+    EXPECT_EQ(e[0], 0.5f);
+}
+
+TEST(ChromaKey, KernelAndTablePathsAgree) {
+    ArmFixture table(EffectKind::chromaKey, kContent), kernel(EffectKind::chromaKey, kContent);
+    for (ArmFixture* f : {&table, &kernel}) f->set(PK::threshold, 0.3).set(PK::softness, 0.2).set(PK::despill, 0.5);
+    kernel.kernels.chroma = chromaKernel;
+    const Image onGrid = gridColours(32);
+    const Image viaKernel = applyChromaKey(onGrid, kernel.ctx());
+    EXPECT_TRUE(imagesNear(applyChromaKey(onGrid, table.ctx()), viaKernel, onGrid.pixels(), 2e-6));
+    EXPECT_TRUE(imagesNear(viaKernel, chromaKernel(onGrid, 0, 1, 0, 0.3f, 0.2f, 0.5f), onGrid.pixels(), 0));
+    // Between grid points the table interpolates the smooth edge.
+    const Image between = test::picture(8, 8, [](int x, int y) { return noisePixel(x, y, 9); });
+    EXPECT_TRUE(imagesNear(applyChromaKey(between, table.ctx()), applyChromaKey(between, kernel.ctx()),
+                           between.pixels(), 0.05));
+}
+
+TEST(ChromaKey, KernelWithoutAPictureFallsBackToTheTable) {
+    ArmFixture table(EffectKind::chromaKey, kContent), broken(EffectKind::chromaKey, kContent);
+    broken.kernels.chroma = emptyKernel;
+    const Image in = gridColours(32);
+    EXPECT_TRUE(imagesNear(applyChromaKey(in, broken.ctx()), applyChromaKey(in, table.ctx()), in.pixels(), 0));
+}
+
+TEST(ChromaKey, KeyColourIsComparedInLinearLight) {
+    // A pixel whose linear value is the key's sRGB slot colour decoded is keyed out.
+    const RGBA slot{0.2, 0.6, 0.3, 1};
+    const Pixel key = img::linearColor(slot);
+    ArmFixture f(EffectKind::chromaKey, kContent);
+    f.setColor("screen", slot).set(PK::threshold, 0.01).set(PK::softness, 0.01);
+    f.kernels.chroma = chromaKernel;
+    EXPECT_EQ(throughArm(applyChromaKey, f, key).a, 0.0f);
+    EXPECT_EQ(throughArm(applyChromaKey, f, opaque(0.2f, 0.6f, 0.3f)).a, 1.0f);
+}
+
+TEST(LumaKey, KernelAndTablePathsAgree) {
+    struct Row {
+        const char* name;
+        double low, high, softness, invert;
+    };
+    for (const Row& r : std::vector<Row>{{"band", 0.2, 0.6, 0.1, 0},
+                                         {"inverted band keeps the outside", 0.2, 0.6, 0.1, 1},
+                                         {"softness floor", 0.3, 0.7, 0, 0.6}}) {
+        SCOPED_TRACE(r.name);
+        ArmFixture table(EffectKind::lumaKey, kContent), kernel(EffectKind::lumaKey, kContent);
+        for (ArmFixture* f : {&table, &kernel})
+            f->set(PK::low, r.low).set(PK::high, r.high).set(PK::softness, r.softness).set(PK::invert, r.invert);
+        kernel.kernels.luma = lumaKernel;
+        const Image onGrid = gridColours(24);
+        EXPECT_TRUE(
+            imagesNear(applyLumaKey(onGrid, table.ctx()), applyLumaKey(onGrid, kernel.ctx()), onGrid.pixels(), 2e-6));
+    }
+}
+
+TEST(LumaKey, InvertKeepsWhatLiesOutsideTheBand) {
+    ArmFixture f(EffectKind::lumaKey, kContent);
+    f.set(PK::low, 0.25).set(PK::high, 0.5).set(PK::softness, 0.0);
+    const Pixel mid = opaque(0.375f, 0.375f, 0.375f), bright = opaque(0.75f, 0.75f, 0.75f);
+    EXPECT_NEAR(throughArm(applyLumaKey, f, mid).a, 1.0f, 1e-6);
+    EXPECT_NEAR(throughArm(applyLumaKey, f, bright).a, 0.0f, 1e-6);
+    f.set(PK::invert, 0.7);
+    EXPECT_NEAR(throughArm(applyLumaKey, f, mid).a, 0.0f, 1e-6);
+    EXPECT_TRUE(pixelNear(throughArm(applyLumaKey, f, bright), bright, 1e-6));
+    f.set(PK::invert, 0.5);  // not above 0.5: off
+    EXPECT_NEAR(throughArm(applyLumaKey, f, mid).a, 1.0f, 1e-6);
+}
+
+TEST(ColourArms, ReturnTheInputExtentAndLeaveTransparencyAlone) {
+    using Arm = Image (*)(const Image&, const EffectContext&);
+    const std::vector<std::pair<const char*, Arm>> arms{
+        {"levels", applyLevels}, {"curves", applyCurves},     {"hue", applyHueSaturation}, {"tint", applyTint},
+        {"fill", applyFill},     {"exposure", applyExposure}, {"chroma", applyChromaKey},  {"luma", applyLumaKey}};
+    const Image in = test::paddedLayer(3, 2, 2, {0.2f, 0.1f, 0.05f, 0.5f});
+    for (const auto& [name, arm] : arms) {
+        SCOPED_TRACE(name);
+        ArmFixture f(EffectKind::levels, kContent);
+        f.set(PK::inWhite, 0.5).set(PK::y2, 0.7).set(PK::hue, 30).set(PK::ev, 1).set(PK::gamma, 1.5);
+        const Image out = arm(in, f.ctx());
+        EXPECT_EQ(out.extent(), in.extent());
+        EXPECT_EQ(out.at(0, 0), Pixel{});
+        EXPECT_EQ(out.at(6, 5), Pixel{});
+    }
+}
+
+}  // namespace
+}  // namespace kavren
