@@ -2,13 +2,16 @@
 
 #include "app/render/Geometry.h"
 #include "app/render/effects/BlurStylizeEffects.h"
+#include "app/render/effects/ColourEffects.h"
+#include "app/render/effects/GeneratorEffects.h"
+#include "app/render/effects/TransformEffects.h"
+#include "app/render/effects/WipeEffects.h"
 
 namespace kavren {
 
 namespace {
 
-// The arm of each kind, in the catalogue's order. Kinds whose family is not wired yet pass the
-// picture through (marked "unwired").
+// The arm of each kind, in the catalogue's order.
 img::Image dispatch(const img::Image& in, const EffectContext& ctx) {
     using K = EffectKind;
     switch (ctx.effect.kind) {
@@ -16,39 +19,39 @@ img::Image dispatch(const img::Image& in, const EffectContext& ctx) {
         case K::directionalBlur: return directionalBlurEffect(in, ctx);
         case K::radialBlur: return radialBlurEffect(in, ctx);
         case K::glow: return glowEffect(in, ctx);
-        case K::levels: return in;  // unwired: colour family
-        case K::curves: return in;  // unwired: colour family
-        case K::hueSaturation: return in;  // unwired: colour family
-        case K::tint: return in;  // unwired: colour family
-        case K::fill: return in;  // unwired: colour family
-        case K::exposure: return in;  // unwired: colour family
-        case K::lut: return in;  // unwired: colour family
-        case K::chromaKey: return in;  // unwired: colour family
-        case K::lumaKey: return in;  // unwired: colour family
-        case K::dropShadow: return in;  // unwired: transform family
-        case K::stroke: return in;  // unwired: transform family
-        case K::noise: return in;  // unwired: generator family
-        case K::fractalNoise: return in;  // unwired: generator family
-        case K::gradientRamp: return in;  // unwired: generator family
-        case K::fourColorGradient: return in;  // unwired: generator family
+        case K::levels: return applyLevels(in, ctx);
+        case K::curves: return applyCurves(in, ctx);
+        case K::hueSaturation: return applyHueSaturation(in, ctx);
+        case K::tint: return applyTint(in, ctx);
+        case K::fill: return applyFill(in, ctx);
+        case K::exposure: return applyExposure(in, ctx);
+        case K::lut: return applyLut(in, ctx);
+        case K::chromaKey: return applyChromaKey(in, ctx);
+        case K::lumaKey: return applyLumaKey(in, ctx);
+        case K::dropShadow: return applyDropShadow(in, ctx);
+        case K::stroke: return applyStroke(in, ctx);
+        case K::noise: return applyNoise(in, ctx);
+        case K::fractalNoise: return applyFractalNoise(in, ctx);
+        case K::gradientRamp: return applyGradientRamp(in, ctx);
+        case K::fourColorGradient: return applyFourColorGradient(in, ctx);
         case K::vignette: return vignetteEffect(in, ctx);
         case K::mosaic: return mosaicEffect(in, ctx);
         case K::posterize: return posterizeEffect(in, ctx);
         case K::findEdges: return findEdgesEffect(in, ctx);
         case K::emboss: return embossEffect(in, ctx);
         case K::halftone: return halftoneEffect(in, ctx);
-        case K::turbulentDisplace: return in;  // unwired: generator family
-        case K::waveWarp: return in;  // unwired: generator family
+        case K::turbulentDisplace: return applyTurbulentDisplace(in, ctx);
+        case K::waveWarp: return applyWaveWarp(in, ctx);
         case K::bulge: return bulgeEffect(in, ctx);
         case K::twirl: return twirlEffect(in, ctx);
-        case K::mirror: return in;  // unwired: transform family
+        case K::mirror: return applyMirror(in, ctx);
         case K::motionTile: return motionTileEffect(in, ctx);
-        case K::transform: return in;  // unwired: transform family
-        case K::linearWipe: return in;  // unwired: wipe family
-        case K::radialWipe: return in;  // unwired: wipe family
-        case K::venetianBlinds: return in;  // unwired: wipe family
-        case K::lightLeak: return in;  // unwired: generator family
-        case K::particles: return in;  // unwired: generator family
+        case K::transform: return applyTransform(in, ctx);
+        case K::linearWipe: return applyLinearWipe(in, ctx);
+        case K::radialWipe: return applyRadialWipe(in, ctx);
+        case K::venetianBlinds: return applyVenetianBlinds(in, ctx);
+        case K::lightLeak: return applyLightLeak(in, ctx);
+        case K::particles: return applyParticles(in, ctx);
     }
     return in;  // a kind outside the catalogue (a damaged value): nothing to do
 }

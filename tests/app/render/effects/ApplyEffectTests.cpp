@@ -16,11 +16,11 @@ using namespace img::test;
 using namespace fxtest;
 using K = EffectKind;
 
-// The kinds this engine draws so far; the others pass the picture through until their families
-// are wired.
-const std::set<K> kWired{K::gaussianBlur, K::directionalBlur, K::radialBlur, K::glow,     K::vignette,
-                         K::mosaic,       K::posterize,       K::findEdges,  K::emboss,   K::halftone,
-                         K::bulge,        K::twirl,           K::motionTile};
+// Every kind, in catalogue order.
+std::vector<K> allKinds() {
+    const auto cases = json::allCases<K>();
+    return {cases.begin(), cases.end()};
+}
 
 const IRect kContent{6, 5, 21, 18};
 const int kSize = 28;
@@ -35,15 +35,18 @@ TEST(ApplyEffect, EveryKindKeepsThePicturesExtent) {
         SCOPED_TRACE(std::string(name));
         const Image out = run(in, EffectInstance::make(kind), contentOf(kContent));
         EXPECT_EQ(out.extent(), in.extent());
-        if (!kWired.count(kind)) EXPECT_TRUE(out.isSameImage(in));
         EXPECT_TRUE(allFinite(out));
     }
 }
 
-// With no stored parameters an arm uses its fallbacks; the catalogue's defaults equal them.
+// With no stored parameters an arm uses its fallbacks; the catalogue's defaults equal them, except
+// where the arms' own fallbacks differ on purpose (the corner colours, the leak's and the
+// particles' settings).
 TEST(ApplyEffect, FallbacksMatchTheCatalogueDefaults) {
     const Image in = picture();
-    for (const K kind : kWired) {
+    const std::set<K> ownFallbacks{K::fourColorGradient, K::lightLeak, K::particles};
+    for (const K kind : allKinds()) {
+        if (ownFallbacks.count(kind)) continue;
         SCOPED_TRACE(std::string(json::rawValue(kind)));
         const Image bare = run(in, makeEffect(kind), contentOf(kContent));
         const Image made = run(in, EffectInstance::make(kind), contentOf(kContent));
@@ -56,7 +59,7 @@ TEST(ApplyEffect, AbsurdParametersStayFinite) {
     const Image in = picture();
     const char* keys[] = {"radius", "angle", "amount", "centerX", "centerY", "spin", "intensity",
                           "size",   "levels", "strength", "width", "sharpness", "scale"};
-    for (const K kind : kWired)
+    for (const K kind : allKinds())
         for (const double v : {1e9, -1e9, double(INFINITY), -double(INFINITY), std::nan("")}) {
             SCOPED_TRACE(::testing::Message() << json::rawValue(kind) << " = " << v);
             Params params;
