@@ -16,20 +16,6 @@ img::Image footageImage(FootageCache&, const Layer&, const Project&, double, boo
     return img::Image::constant(img::linearColor(RGBA{0.5, 0.5, 0.5, 1}), img::Rect::xywh(0, 0, width, height));
 }
 
-namespace Raster {
-
-void drawText(const TextContent&, QPainter&, int, int, double, double) {}
-
-}  // namespace Raster
-
-img::Image applyMasks(const img::Image& image, const Layer&, double) { return image; }
-
-img::Image applyTrackMatte(const img::Image& image, const img::Image&, TrackMatte, const img::Rect&) {
-    return image;
-}
-
-const CameraSettings* activeCameraSettings(const Composition&, double) { return nullptr; }
-
 img::Image applyEffect(const img::Image& image, const EffectInstance&, const ContentRect&, double, double,
                        const KernelStore&, const LutTable&) {
     return image;
