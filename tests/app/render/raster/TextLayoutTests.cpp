@@ -153,9 +153,14 @@ TEST_F(TextLayout, ColourAndItsAlpha) {
     red.color = AnimColor(RGBA{1, 0, 0, 1});
     const QImage image = drawn(red);
     ASSERT_EQ(maxAlpha(image), 255);
-    const QRect ink = paintedBounds(image, 255);
-    const Rgba8 p = pixel(image, ink.center().x(), ink.center().y());
-    EXPECT_EQ(p, (Rgba8{255, 0, 0, 255}));
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (alphaAt(image, x, y) == 255) {
+                ++opaque;
+                EXPECT_EQ(pixel(image, x, y), (Rgba8{255, 0, 0, 255})) << "at " << x << ", " << y;
+            }
+    EXPECT_GT(opaque, 0);
 
     red.color = AnimColor(RGBA{1, 0, 0, 0.5});
     EXPECT_NEAR(maxAlpha(drawn(red)), 128, 1);
