@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev
   libtbb-dev qt6-base-dev libgl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg
+  fonts-liberation
 )
 
 missing=()

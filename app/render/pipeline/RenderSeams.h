@@ -29,7 +29,8 @@ namespace kavren {
 namespace Raster {
 
 // A text layer's content at composition time, seeded with the layer seed, drawn on a canvas of
-// width × height (top row first).
+// width × height (top row first), character by character. Draws nothing without a running GUI
+// application (fonts need it) or with a font size that is not above 0. (raster/Text.h)
 void drawText(const TextContent& text, QPainter& painter, int width, int height, double time, double seed);
 
 }  // namespace Raster
@@ -38,11 +39,13 @@ void drawText(const TextContent& text, QPainter& painter, int width, int height,
 
 // The layer's source picture (extent starting at the origin, layer pixels) cut by the layer's
 // masks at composition time; the same extent. Without masks, or when none can be drawn, the
-// picture itself.
+// picture itself. The masks make one coverage value per pixel (masks/Coverage.h), by which the
+// picture is multiplied.
 img::Image applyMasks(const img::Image& image, const Layer& layer, double time);
 
 // The placed layer cut by the placed matte picture in `mode`, cropped to `bounds` (the
-// composition rectangle). `none` returns the layer picture unchanged.
+// composition rectangle). `none` returns the layer picture unchanged. The inverted modes keep the
+// layer where the matte has nothing.
 img::Image applyTrackMatte(const img::Image& image, const img::Image& matte, TrackMatte mode,
                            const img::Rect& bounds);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Everything the renderer draws in 2D before the engine takes it in: shapes, masks, particles,
-// byte images, the viewer's checkerboard and the placeholder, each on the raster canvas.
+// byte images, text, the viewer's checkerboard and the placeholder, each on the raster canvas.
 
 #include "app/render/raster/ByteImage.h"
 #include "app/render/raster/Canvas.h"
@@ -12,3 +12,4 @@
 #include "app/render/raster/Polyline.h"
 #include "app/render/raster/Shape.h"
 #include "app/render/raster/SingleMask.h"
+#include "app/render/raster/Text.h"

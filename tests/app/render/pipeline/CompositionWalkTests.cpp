@@ -100,7 +100,8 @@ TEST(RenderComp, MatteSourceIsNeverDrawnByItself) {
         TrackMatte matte;
         test::Srgb8 expected;
     };
-    // Until mattes cut pictures, the matted layer shows whole; what matters here is its source.
+    // The source is opaque, so the matted layer shows whole where it shows; what matters here is
+    // that the source itself is never drawn.
     const std::vector<Row> rows{
         {"no matte: the top layer shows", true, false, TrackMatte::none, srgbOf(kRed)},
         {"matted: the source above is not drawn", true, false, TrackMatte::alpha, srgbOf(kGreen)},
