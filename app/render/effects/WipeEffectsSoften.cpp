@@ -115,7 +115,10 @@ namespace {
 img::Image blurGrey(const img::Image& grey, double sigma) {
     const img::IRect all = grey.pixels();
     const int rows = all.height(), columns = all.width();
-    const int margin = int(std::ceil(8 * sigma)) + 4, band = (rows + 3) / 4, packed = band + 2 * margin;
+    // A reach as tall as the plane gains nothing, and a huge sigma would not fit an int.
+    const double reach = std::ceil(8 * sigma) + 4;
+    if (!(reach < rows)) return gaussianBlur(grey, sigma);
+    const int margin = int(reach), band = (rows + 3) / 4, packed = band + 2 * margin;
     if (band < margin || packed >= rows || all.x0 != 0 || all.y0 != 0) return gaussianBlur(grey, sigma);
     const int start[4] = {0, band - margin, 2 * band - margin, rows - packed};
     img::ImageWriter bands(img::IRect{0, 0, columns, packed}, img::Rect{0, 0, double(columns), double(packed)});
