@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/render/Bilinear.h"
 #include "app/render/Parallel.h"
 #include "app/render/Simd.h"
 
@@ -55,48 +56,13 @@ std::array<Vec2, 4> cornersOf(const Rect& r) { return {{{r.x0, r.y0}, {r.x1, r.y
 
 bool nearInteger(double v) { return std::fabs(v - std::nearbyint(v)) <= 1e-9 && std::fabs(v) < double(1 << 30); }
 
-// Bilinear reads of one image at pixel-index coordinates (the centre of pixel i is at u = i).
-class Sampler {
-public:
-    explicit Sampler(const Image& im) : im_(im), w_(im.window()) {
-        const Pixel c = im.constantColor();
-        color_ = f4{c.r, c.g, c.b, c.a};
-    }
-
-    f4 at(double u, double v) const {
-        if (!(u > w_.x0 - 1 && u < w_.x1 && v > w_.y0 - 1 && v < w_.y1)) return splat(0.0f);
-        const double fu = std::floor(u), fv = std::floor(v);
-        const int i = int(fu), j = int(fv);
-        const f4 fx = splat(float(u - fu)), fy = splat(float(v - fv));
-        f4 t00, t10, t01, t11;
-        if (!im_.isConstant() && i >= w_.x0 && i + 1 < w_.x1 && j >= w_.y0 && j + 1 < w_.y1) {
-            const float* r0 = im_.row(j) + std::ptrdiff_t(i - w_.x0) * 4;
-            const float* r1 = im_.row(j + 1) + std::ptrdiff_t(i - w_.x0) * 4;
-            t00 = load(r0), t10 = load(r0 + 4), t01 = load(r1), t11 = load(r1 + 4);
-        } else {
-            t00 = texel(i, j), t10 = texel(i + 1, j), t01 = texel(i, j + 1), t11 = texel(i + 1, j + 1);
-        }
-        return (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy;
-    }
-
-private:
-    f4 texel(int i, int j) const {
-        if (!w_.contains(i, j)) return splat(0.0f);
-        if (im_.isConstant()) return color_;
-        return load(im_.row(j) + std::ptrdiff_t(i - w_.x0) * 4);
-    }
-
-    const Image& im_;
-    IRect w_;
-    f4 color_;
-};
 
 // Fills `window` of an image of `extent`: each pixel centre goes through `inverse` into the source
 // and is read there. Points the map sends through infinity (w ≤ 0) are transparent.
 Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
     ImageWriter out(window, extent);
     const IRect w = out.window();
-    const Sampler sampler(src);
+    const BilinearReader sampler(src);
     const Mat3& m = inverse;
     parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 4, [&](int ya, int yb) {
         for (int y = ya; y < yb; ++y) {
