@@ -1,12 +1,10 @@
 #include "app/render/export/ExportJob.h"
 
-#include <new>
 #include <stdexcept>
 
-#include "app/render/Srgb.h"
+#include "app/render/export/BackgroundMovieWriter.h"
 #include "app/render/export/ExportHooks.h"
 #include "app/render/media/ExportMessages.h"
-#include "app/render/media/MovieWriter.h"
 #include "app/render/pipeline/FrameRenderer.h"
 
 namespace kavren {
@@ -68,14 +66,7 @@ void ExportJob::start() {
         options.width = frameSide(comp_->width);
         options.height = frameSide(comp_->height);
         options.fps = range_.fps;
-        // The frame buffer first: running out of memory for it must not leave a temporary file.
-        frameStride_ = std::ptrdiff_t{options.width} * 4;
-        try {
-            frame_.assign(static_cast<std::size_t>(frameStride_) * static_cast<std::size_t>(options.height), 0);
-        } catch (const std::bad_alloc&) {
-            throw media::MovieWriteError(message::frameNotAllocated);
-        }
-        writer_ = std::make_unique<media::MovieWriter>(options);
+        writer_ = std::make_unique<BackgroundMovieWriter>(options);
     });
     phase_ = Phase::writing;
 }
@@ -92,12 +83,7 @@ bool ExportJob::step() {
     guarded([&] {
         const double time = static_cast<double>(range_.first + written_) / range_.fps;
         CompStack stack;
-        const img::Image picture = renderer_.renderComp(project_, *comp_, time, stack, true);
-        const int width = static_cast<int>(comp_->width);
-        const int height = static_cast<int>(comp_->height);
-        // The composition occupies (0, 0, width, height); anything the picture holds beyond it is cut.
-        img::toBgra8(picture, img::IRect{0, 0, width, height}, frame_.data(), frameStride_);
-        writer_->appendFrame(frame_.data(), frameStride_);
+        writer_->append(renderer_.renderComp(project_, *comp_, time, stack, true));
     });
     ++written_;
     hooks_.setProgress(static_cast<double>(written_) / static_cast<double>(range_.count));

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/render/export/ExportFailure.h"
 #include "app/render/export/ExportPipeline.h"
@@ -13,15 +11,14 @@
 
 namespace kavren {
 
-namespace media {
-class MovieWriter;
-}
-
+class BackgroundMovieWriter;
 class ExportHooks;
 class FrameRenderer;
 
 // One export of a render-queue entry, driven a step at a time so the thread that owns the renderer
-// stays responsive between frames:
+// stays responsive between frames. Frames are rendered on the calling thread, one at a time; the
+// encoder takes them on a thread of its own (BackgroundMovieWriter), so a frame renders while the
+// one before it is encoded:
 //
 //     job.start();
 //     while (job.step()) { /* let the interface run; it may set hooks.cancelled */ }
@@ -34,11 +31,11 @@ class FrameRenderer;
 // the path as it was. A cancelled export (hooks.cancelled seen before a frame) completes the movie
 // with the frames written so far, replaces the target with it and then throws "Export canceled.".
 //
-// Every call throws ExportFailure with the sentence for the user; only the writer's own failures
-// and `frameRangeUnusable` come with other sentences than the fixed ones of ExportMessages.h.
-// Exceptions that are not ExportFailure (out of memory) pass through. After any exception the job
-// is over: the temporary file is gone (or, after a cancel, the movie is in place) and further calls
-// throw std::logic_error, as does a call out of order.
+// Failures are thrown as ExportFailure with the sentence for the user: one of ExportMessages.h,
+// the writer's own about the output folder, or `frameRangeUnusable`. Other exceptions (out of
+// memory) pass through. After any exception the job is over: the temporary file is gone (or, after
+// a cancel, the movie is in place) and further calls throw std::logic_error, as does a call out of
+// order. Destroying a job that is not done abandons its movie the same way.
 //
 // The renderer and the hooks must outlive the job; the project is copied, so later edits do not
 // reach a running export. Not thread-safe, like the renderer.
@@ -53,15 +50,18 @@ public:
 
     // Finds the composition, works out the frames and opens the movie.
     void start();
-    // Writes the next frame, unless the hooks ask to cancel (see above), and sets the progress;
-    // returns whether frames remain. With none left it does nothing and returns false.
+    // Renders the next frame and hands it to the encoder, unless the hooks ask to cancel (see
+    // above), and sets the progress; returns whether frames remain. With none left it does nothing
+    // and returns false. A frame the encoder fails on is reported by a later step or by `finish`.
     bool step();
-    // Completes the movie once every frame is written and moves it to the output path.
+    // Once every frame is handed over: waits for the encoder, completes the movie and moves it to
+    // the output path.
     void finish();
 
     Phase phase() const { return phase_; }
     // Known after `start`.
     const ExportPipeline::FrameRange& range() const { return range_; }
+    // Frames handed to the encoder so far.
     std::int64_t framesWritten() const { return written_; }
     // Where the movie grows while writing; empty otherwise.
     std::string temporaryPath() const;
@@ -78,9 +78,7 @@ private:
     ExportHooks& hooks_;
     const Composition* comp_ = nullptr;  // inside project_
     ExportPipeline::FrameRange range_;
-    std::unique_ptr<media::MovieWriter> writer_;
-    std::vector<std::uint8_t> frame_;  // one 8-bit BGRA frame, reused for every frame
-    std::ptrdiff_t frameStride_ = 0;
+    std::unique_ptr<BackgroundMovieWriter> writer_;
     std::int64_t written_ = 0;
     Phase phase_ = Phase::ready;
 };

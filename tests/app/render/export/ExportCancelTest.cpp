@@ -122,5 +122,22 @@ TEST_F(ExportCancelTest, TheRunToTheEndStopsAtTheFirstFrameAfterTheCancel) {
     EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"run.mp4"});
 }
 
+// Quitting in the middle of an export, without cancelling it, keeps the earlier movie.
+TEST_F(ExportCancelTest, AJobDroppedMidwayLeavesTheEarlierMovieAndNoTemporaryFile) {
+    const Project project = markerProject(kWidth, kHeight, 10, kFrames / 10.0, 0, kFrames);
+    const std::string file = path("dropped.mp4");
+    writeFile(file, "an earlier render");
+    std::string temporary;
+    {
+        ExportJob job(project, renderItem(project, file, ExportCodec::hevc), renderer_, hooks_);
+        job.start();
+        temporary = job.temporaryPath();
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(job.step());
+    }
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(readFile(file), "an earlier render");
+    EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"dropped.mp4"});
+}
+
 }  // namespace
 }  // namespace kavren
