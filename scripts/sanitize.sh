@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass of the test command: one clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the one fuzz/run uses) runs the tests of every reader of outside input
-# (project files, expressions, preferences and shortcuts), then each fuzz target (those and the
-# .cube reader) runs for a short fixed time. Usage: scripts/sanitize.sh [fuzz seconds, default 60]
+# UndefinedBehaviorSanitizer (the one fuzz/run uses) builds and runs the whole test suite, then each
+# fuzz target (project files, expressions, .cube tables, preferences and shortcuts) runs for a short
+# fixed time. Usage: scripts/sanitize.sh [fuzz seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -19,7 +19,6 @@ done
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 fuzz/configure.sh
-cmake --build build-fuzz --parallel "$(nproc)" --target kavren_model_tests kavren_settings_tests
-build-fuzz/tests/kavren_model_tests --gtest_brief=1
-build-fuzz/tests/app/settings/kavren_settings_tests --gtest_brief=1
+cmake --build build-fuzz --parallel "$(nproc)"
+ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)"
 fuzz/run "$seconds"

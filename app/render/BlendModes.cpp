@@ -84,14 +84,14 @@ constexpr bool isWholeColour(BlendMode m) {
 
 // Four pixels from interleaved r, g, b, a to one vector per channel, and back (the same shuffle).
 inline void transpose(f4& p0, f4& p1, f4& p2, f4& p3) {
-    const f4 t0 = __builtin_shuffle(p0, p1, i4{0, 4, 1, 5});
-    const f4 t1 = __builtin_shuffle(p2, p3, i4{0, 4, 1, 5});
-    const f4 t2 = __builtin_shuffle(p0, p1, i4{2, 6, 3, 7});
-    const f4 t3 = __builtin_shuffle(p2, p3, i4{2, 6, 3, 7});
-    p0 = __builtin_shuffle(t0, t1, i4{0, 1, 4, 5});
-    p1 = __builtin_shuffle(t0, t1, i4{2, 3, 6, 7});
-    p2 = __builtin_shuffle(t2, t3, i4{0, 1, 4, 5});
-    p3 = __builtin_shuffle(t2, t3, i4{2, 3, 6, 7});
+    const f4 t0 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
+    const f4 t1 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+    const f4 t2 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7);
+    const f4 t3 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+    p0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    p1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    p2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    p3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
 // The whole-colour modes, four pixels at a time with one pixel per lane.

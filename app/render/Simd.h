@@ -1,6 +1,6 @@
 #pragma once
 
-// One RGBA pixel as a 4-lane float vector (GCC vector extensions). Kernels written with these
+// One RGBA pixel as a 4-lane float vector (vector extensions GCC and clang share). Kernels written with these
 // compile to packed SSE on any x86-64 and keep the exact IEEE results of the scalar code: lanes are
 // independent and nothing is reassociated.
 
@@ -18,9 +18,9 @@ inline f4 load(const float* p) {
 }
 inline void store(float* p, f4 v) { std::memcpy(p, &v, sizeof v); }
 inline f4 splat(float x) { return f4{x, x, x, x}; }
-inline f4 alphaOf(f4 v) { return __builtin_shuffle(v, i4{3, 3, 3, 3}); }
+inline f4 alphaOf(f4 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3); }
 // Lanes r, g, b of `rgb` and lane a of `a`.
-inline f4 withAlpha(f4 rgb, f4 a) { return __builtin_shuffle(rgb, a, i4{0, 1, 2, 7}); }
+inline f4 withAlpha(f4 rgb, f4 a) { return __builtin_shufflevector(rgb, a, 0, 1, 2, 7); }
 inline f4 vmin(f4 a, f4 b) { return a < b ? a : b; }
 inline f4 vmax(f4 a, f4 b) { return a > b ? a : b; }
 inline f4 vabs(f4 a) { return vmax(a, -a); }

@@ -148,7 +148,7 @@ TEST(BlendOperation, ResultIsTheUnionCutToTheRegion) {
     const Image fg = Image::constant({1, 0, 0, 1}, Rect::xywh(0, 0, 4, 4));
     const Image bg = Image::constant({0, 0, 1, 1}, Rect::xywh(2, 2, 4, 4));
     const Image out = blend(fg, bg, BlendMode::normal, 1.0f, Rect::xywh(1, 1, 10, 10));
-    EXPECT_EQ(out.extent(), Rect(1, 1, 6, 6));
+    EXPECT_EQ(out.extent(), (Rect{1, 1, 6, 6}));
     EXPECT_EQ(out.at(1, 1), (Pixel{1, 0, 0, 1}));
     EXPECT_EQ(out.at(5, 5), (Pixel{0, 0, 1, 1}));
     EXPECT_EQ(out.at(1, 5), Pixel{});  // in the union's box, covered by neither

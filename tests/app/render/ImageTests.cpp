@@ -34,8 +34,8 @@ TEST(ImageRects, PixelsAreThoseWhoseCentresLieInTheExtent) {
 
 TEST(ImageRects, UnionAndIntersectionIgnoreEmptyOperands) {
     const Rect a = Rect::xywh(0, 0, 2, 2), b = Rect::xywh(1, 1, 3, 3);
-    EXPECT_EQ(a.united(b), Rect(0, 0, 4, 4));
-    EXPECT_EQ(a.intersected(b), Rect(1, 1, 2, 2));
+    EXPECT_EQ(a.united(b), (Rect{0, 0, 4, 4}));
+    EXPECT_EQ(a.intersected(b), (Rect{1, 1, 2, 2}));
     EXPECT_EQ(a.united(Rect::null()), a);
     EXPECT_TRUE(a.intersected(Rect::xywh(5, 5, 1, 1)).isEmpty());
     EXPECT_EQ(a.intersected(Rect::infinite()), a);
