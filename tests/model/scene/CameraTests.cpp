@@ -129,13 +129,7 @@ TEST(CameraFrame, AnimatedZoomToZeroReportsOne) {
 }
 
 TEST(CameraFrame, EachValueUsesItsOwnSeedOffset) {
-    struct Case {
-        const char* name;
-        double offset;
-        double base;
-        AnimProp1& (*field)(Layer&);
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SeedOffsetCase> cases = {
         {"zoom", 21, 1000, [](Layer& l) -> AnimProp1& { return l.camera->zoom; }},
         {"focus distance", 22, 1000, [](Layer& l) -> AnimProp1& { return l.camera->focusDistance; }},
         {"aperture", 23, 50, [](Layer& l) -> AnimProp1& { return l.camera->aperture; }},
@@ -144,19 +138,9 @@ TEST(CameraFrame, EachValueUsesItsOwnSeedOffset) {
         {"point of interest Z", 26, 300, [](Layer& l) -> AnimProp1& { return l.camera->pointOfInterestZ; }},
         {"roll", 10, 0, [](Layer& l) -> AnimProp1& { return l.rotation; }},
     };
-    const double time = 0.83;
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        Layer wiggled = cameraLayer(CameraNodeType::twoNode, {0, 0, -1000}, {100, 50, 0});
-        row.field(wiggled) = withExpression(row.base, "wiggle(2, 30)");
-        const double s = stableSeed(wiggled.id);
-        const double own = wiggleValue(2, 30, time, s + row.offset, row.base);
-        ASSERT_NE(own, wiggleValue(2, 30, time, s + row.offset + 1, row.base));
-        ASSERT_NE(own, row.base);
-        Layer expected = wiggled;
-        row.field(expected) = c(own);
-        EXPECT_EQ(cameraFrame(compWith({wiggled}), time), cameraFrame(compWith({expected}), time));
-    }
+    expectOwnSeedOffsets(
+        cases, [] { return cameraLayer(CameraNodeType::twoNode, {0, 0, -1000}, {100, 50, 0}); }, 2, 30, 0.83,
+        [](const Layer& l) { return cameraFrame(compWith({l}), 0.83); });
     EXPECT_EQ(seedOffset::cameraZoom, 21);
     EXPECT_EQ(seedOffset::cameraPointOfInterestZ, 26);
 }

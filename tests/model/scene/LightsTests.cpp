@@ -256,13 +256,7 @@ TEST(EvaluateLights, ParentCarriesPositionAndPointOfInterest) {
 }
 
 TEST(EvaluateLights, EachValueUsesItsOwnSeedOffset) {
-    struct Case {
-        const char* name;
-        double offset;
-        double base;
-        AnimProp1& (*field)(Layer&);
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SeedOffsetCase> cases = {
         {"point of interest X", 31, 300, [](Layer& l) -> AnimProp1& { return l.light->pointOfInterestX; }},
         {"point of interest Y", 32, 300, [](Layer& l) -> AnimProp1& { return l.light->pointOfInterestY; }},
         {"point of interest Z", 33, 300, [](Layer& l) -> AnimProp1& { return l.light->pointOfInterestZ; }},
@@ -273,22 +267,13 @@ TEST(EvaluateLights, EachValueUsesItsOwnSeedOffset) {
         {"anchor X", 1, 10, [](Layer& l) -> AnimProp1& { return l.anchorX; }},
         {"anchor Z", 3, 10, [](Layer& l) -> AnimProp1& { return l.anchorZ; }},
     };
-    const double time = 2.4;
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        Layer wiggled = lightLayer(LightType::spot, {0, 0, -500}, {100, 50, 0});
-        row.field(wiggled) = withExpression(row.base, "wiggle(4, 25)");
-        const double s = stableSeed(wiggled.id);
-        const double own = wiggleValue(4, 25, time, s + row.offset, row.base);
-        ASSERT_NE(own, wiggleValue(4, 25, time, s + row.offset + 1, row.base));
-        ASSERT_NE(own, row.base);
-        Layer expected = wiggled;
-        row.field(expected) = c(own);
-        Composition a = sceneComp(), b = sceneComp();
-        a.layers = {wiggled};
-        b.layers = {expected};
-        EXPECT_EQ(evaluateLights(a, time), evaluateLights(b, time));
-    }
+    expectOwnSeedOffsets(
+        cases, [] { return lightLayer(LightType::spot, {0, 0, -500}, {100, 50, 0}); }, 4, 25, 2.4,
+        [](const Layer& l) {
+            Composition comp = sceneComp();
+            comp.layers = {l};
+            return evaluateLights(comp, 2.4);
+        });
     EXPECT_EQ(seedOffset::lightPointOfInterestX, 31);
     EXPECT_EQ(seedOffset::lightFalloff, 37);
 }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/animation/Evaluate.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/scene/SceneTypes.h"
@@ -56,6 +58,35 @@ inline ::testing::AssertionResult near(const Vec2& actual, const Vec2& expected,
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
                                          << expected.y << ")";
+}
+
+// One animatable value of a layer and the seed offset its wiggle must use.
+struct SeedOffsetCase {
+    const char* name;
+    double offset;
+    double base;
+    AnimProp1& (*field)(Layer&);
+};
+
+// For each case: the layer with that value under wiggle(frequency, amplitude) gives the same
+// `evaluate(layer)` as the layer holding, as a constant, the wiggle at the case's own seed offset
+// (and not at the next one, so that a neighbour's offset would be caught).
+template <class MakeLayer, class Evaluate>
+void expectOwnSeedOffsets(const std::vector<SeedOffsetCase>& cases, MakeLayer makeLayer, double frequency,
+                          double amplitude, double time, Evaluate evaluate) {
+    const std::string wiggle = "wiggle(" + std::to_string(frequency) + ", " + std::to_string(amplitude) + ")";
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Layer wiggled = makeLayer();
+        row.field(wiggled) = withExpression(row.base, wiggle);
+        const double s = stableSeed(wiggled.id);
+        const double own = wiggleValue(frequency, amplitude, time, s + row.offset, row.base);
+        ASSERT_NE(own, wiggleValue(frequency, amplitude, time, s + row.offset + 1, row.base));
+        ASSERT_NE(own, row.base);
+        Layer expected = wiggled;
+        row.field(expected) = c(own);
+        EXPECT_EQ(evaluate(wiggled), evaluate(expected));
+    }
 }
 
 }  // namespace kavren::scenetest

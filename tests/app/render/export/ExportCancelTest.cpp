@@ -31,15 +31,7 @@ int countedFrames(const nlohmann::json& info) {
     return counted.is_string() ? std::stoi(counted.get<std::string>()) : -1;
 }
 
-class ExportCancelTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
-
-    QTemporaryDir folder_;
-    FrameRenderer renderer_;
-    ExportHooks hooks_;
-};
+class ExportCancelTest : public test::ExportFixture {};
 
 // Cancelling during frame k (after k frames are appended) stops before frame k + 1 and leaves a
 // playable movie of those k frames in place of the earlier one.

@@ -49,15 +49,7 @@ private:
     void (*previousHandler_)(int) = SIG_DFL;
 };
 
-class ExportFailureTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
-
-    QTemporaryDir folder_;
-    FrameRenderer renderer_;
-    ExportHooks hooks_;
-};
+class ExportFailureTest : public test::ExportFixture {};
 
 // Every failure reachable from the export loop ends the job with its sentence and leaves the folder
 // as it was: the earlier movie intact, no temporary file, no folder made.

@@ -27,15 +27,7 @@ std::string text(const nlohmann::json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }
 
-class ExportMovieTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
-
-    QTemporaryDir folder_;
-    FrameRenderer renderer_;
-    ExportHooks hooks_;
-};
+class ExportMovieTest : public test::ExportFixture {};
 
 TEST_F(ExportMovieTest, EveryCodecWritesItsContainerCodecFramesAndColours) {
     struct Row {

@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include "MediaTestSupport.h"
+#include "app/render/export/ExportHooks.h"
+#include "app/render/pipeline/FrameRenderer.h"
 #include "model/project/Project.h"
 #include "model/project/RenderItem.h"
 
@@ -19,5 +25,16 @@ Project markerProject(int width, int height, double fps, double duration, int fr
 // An entry exporting the first composition of `project` to `path`.
 RenderItem renderItem(const Project& project, const std::string& path, ExportCodec codec,
                       bool useWorkArea = false);
+
+// A scratch folder for the movies, and the renderer and hooks an export runs with.
+class ExportFixture : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
+
+    QTemporaryDir folder_;
+    FrameRenderer renderer_;
+    ExportHooks hooks_;
+};
 
 }  // namespace kavren::test

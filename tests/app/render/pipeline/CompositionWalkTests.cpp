@@ -9,28 +9,7 @@
 namespace kavren {
 namespace {
 
-using test::smallComp;
-using test::solidAt;
-using test::srgbAt;
-using test::srgbNear;
-using test::srgbOf;
-
-const RGBA kGrey{0.6, 0.6, 0.6, 1};
-const RGBA kRed{1, 0, 0, 1};
-const RGBA kGreen{0, 1, 0, 1};
-const RGBA kBlue{0, 0, 1, 1};
-
-img::Image render(FrameRenderer& renderer, const Project& project, const Composition& comp, double time = 0) {
-    CompStack stack;
-    img::Image frame = renderer.renderComp(project, comp, time, stack, false);
-    EXPECT_TRUE(stack.empty());
-    return frame;
-}
-
-img::Image render(const Composition& comp, double time = 0) {
-    FrameRenderer renderer;
-    return render(renderer, test::projectOf({comp}), comp, time);
-}
+using namespace test;
 
 TEST(RenderComp, EmptyCompositionIsItsBackgroundOverItsRectangle) {
     const Composition comp = smallComp(200, 100, RGBA{0.2, 0.4, 0.6, 1});

@@ -13,23 +13,7 @@
 namespace kavren {
 namespace {
 
-using test::smallComp;
-using test::solidAt;
-using test::srgbAt;
-using test::srgbNear;
-using test::srgbOf;
-
-const RGBA kGrey{0.6, 0.6, 0.6, 1};
-const RGBA kRed{1, 0, 0, 1};
-const RGBA kBlue{0, 0, 1, 1};
-
-img::Image render(const Project& project, const Composition& comp, double time = 0) {
-    FrameRenderer renderer;
-    CompStack stack;
-    return renderer.renderComp(project, comp, time, stack, false);
-}
-
-img::Image render(const Composition& comp, double time = 0) { return render(test::projectOf({comp}), comp, time); }
+using namespace test;
 
 std::optional<img::Image> placed(const Composition& comp, std::size_t index, double time, bool asMatte,
                                  const img::Image& accum = {}) {

@@ -12,21 +12,7 @@
 namespace kavren {
 namespace {
 
-using test::smallComp;
-using test::solidAt;
-using test::srgbAt;
-using test::srgbNear;
-using test::srgbOf;
-
-const RGBA kGrey{0.6, 0.6, 0.6, 1};
-const RGBA kRed{1, 0, 0, 1};
-const RGBA kBlack{0, 0, 0, 1};
-
-img::Image render(const Composition& comp, double time = 0) {
-    FrameRenderer renderer;
-    CompStack stack;
-    return renderer.renderComp(test::projectOf({comp}), comp, time, stack, false);
-}
+using namespace test;
 
 Mask box(double x, double y, double w, double h, MaskMode mode = MaskMode::add, bool inverted = false) {
     Mask m;

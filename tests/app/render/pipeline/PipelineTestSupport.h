@@ -14,6 +14,7 @@
 
 #include "app/render/Image.h"
 #include "app/render/Srgb.h"
+#include "app/render/pipeline/FrameRenderer.h"
 #include "model/project/Composition.h"
 #include "model/project/LayerFactories.h"
 #include "model/project/Project.h"
@@ -77,5 +78,26 @@ inline Layer precompAt(const Composition& comp, const Composition& nested) {
 }
 
 inline Project projectOf(std::vector<Composition> comps) { return Project("Test", {}, std::move(comps), {}, {}); }
+
+inline const RGBA kGrey{0.6, 0.6, 0.6, 1};
+inline const RGBA kRed{1, 0, 0, 1};
+inline const RGBA kGreen{0, 1, 0, 1};
+inline const RGBA kBlue{0, 0, 1, 1};
+inline const RGBA kBlack{0, 0, 0, 1};
+
+// One frame of `comp`; every nested composition the walk entered has been left again.
+inline img::Image render(FrameRenderer& renderer, const Project& project, const Composition& comp, double time = 0) {
+    CompStack stack;
+    img::Image frame = renderer.renderComp(project, comp, time, stack, false);
+    EXPECT_TRUE(stack.empty());
+    return frame;
+}
+
+inline img::Image render(const Project& project, const Composition& comp, double time = 0) {
+    FrameRenderer renderer;
+    return render(renderer, project, comp, time);
+}
+
+inline img::Image render(const Composition& comp, double time = 0) { return render(projectOf({comp}), comp, time); }
 
 }  // namespace kavren::test
