@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectCatalog.h"
 #include "model/effects/EffectInstance.h"
@@ -230,12 +232,7 @@ TEST(EffectInstanceJson, ErrorNamesTheFirstBadKeyInFieldOrder) {
     Json j = EffectInstance::make(EffectKind::tint).toJson();
     j.erase("enabled");
     j["kind"] = "nope";
-    try {
-        EffectInstance::fromJson(j);
-        FAIL() << "expected a read error";
-    } catch (const json::ReadError& e) {
-        EXPECT_EQ(e.path(), "kind");
-    }
+    EXPECT_TRUE(test::failsAt([&] { EffectInstance::fromJson(j); }, "kind"));
 }
 
 }  // namespace

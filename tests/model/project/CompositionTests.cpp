@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/Composition.h"
 
 namespace kavren {
@@ -158,12 +160,7 @@ TEST(Composition, ReadingErrorsNameTheKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            json::fromJson<Composition>(c.object);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), c.path);
-        }
+        EXPECT_TRUE(test::readFailsAt<Composition>(c.object, c.path));
     }
 }
 

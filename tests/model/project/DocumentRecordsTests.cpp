@@ -3,22 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/Footage.h"
 #include "model/project/ProjectBin.h"
 #include "model/project/RenderItem.h"
 
 namespace kavren {
 namespace {
-
-template <class T>
-void expectReadErrorAt(const Json& j, const std::string& path) {
-    try {
-        json::fromJson<T>(j);
-        ADD_FAILURE() << "expected a read error";
-    } catch (const json::ReadError& e) {
-        EXPECT_EQ(e.path(), path);
-    }
-}
 
 TEST(ExportCodec, Table) {
     struct Case {
@@ -73,15 +65,10 @@ TEST(FootageItem, RoundTripAndDefaults) {
     top.folderID.reset();
     EXPECT_FALSE(json::toJson(top).contains("folderID"));
 
-    for (const char* k : {"id", "name", "path", "kind", "width", "height", "duration", "fps"}) {
-        SCOPED_TRACE(k);
-        Json bad = j;
-        bad.erase(k);
-        expectReadErrorAt<FootageItem>(bad, k);
-    }
+    test::expectEachKeyRequired<FootageItem>(j, {"id", "name", "path", "kind", "width", "height", "duration", "fps"});
     Json badKind = j;
     badKind["kind"] = "movie";
-    expectReadErrorAt<FootageItem>(badKind, "kind");
+    EXPECT_TRUE(test::readFailsAt<FootageItem>(badKind, "kind"));
 }
 
 TEST(ProjectBin, LabelIsRequired) {
@@ -91,12 +78,7 @@ TEST(ProjectBin, LabelIsRequired) {
     Json top = j;
     top.erase("parentID");
     EXPECT_FALSE(json::fromJson<ProjectBin>(top).parentID);
-    for (const char* k : {"id", "name", "label"}) {
-        SCOPED_TRACE(k);
-        Json bad = j;
-        bad.erase(k);
-        expectReadErrorAt<ProjectBin>(bad, k);
-    }
+    test::expectEachKeyRequired<ProjectBin>(j, {"id", "name", "label"});
 }
 
 TEST(RenderItem, EveryKeyIsRequired) {
@@ -104,17 +86,12 @@ TEST(RenderItem, EveryKeyIsRequired) {
     const Json j = json::toJson(r);
     EXPECT_EQ(j.size(), 8u);
     EXPECT_EQ(json::fromJson<RenderItem>(j), r);
-    for (const char* k : {"id", "compID", "outputPath", "codec", "useWorkArea", "status", "progress", "message"}) {
-        SCOPED_TRACE(k);
-        Json bad = j;
-        bad.erase(k);
-        expectReadErrorAt<RenderItem>(bad, k);
-    }
+    test::expectEachKeyRequired<RenderItem>(j, {"id", "compID", "outputPath", "codec", "useWorkArea", "status", "progress", "message"});
     Json hq = j;
     hq["codec"] = "prores422HQ";
     EXPECT_EQ(json::fromJson<RenderItem>(hq).codec, ExportCodec::prores422HQ);
     hq["codec"] = "prores422hq";
-    expectReadErrorAt<RenderItem>(hq, "codec");
+    EXPECT_TRUE(test::readFailsAt<RenderItem>(hq, "codec"));
 }
 
 }  // namespace

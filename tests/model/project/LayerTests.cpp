@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/Layer.h"
 
 namespace kavren {
@@ -137,22 +139,7 @@ TEST(Layer, PlainLayerWritesExactlyTheRequiredKeys) {
 
 TEST(Layer, RequiredKeysMissingOrNullFailNamingTheKey) {
     const Json good = json::toJson(Layer("L", LayerKind::solid, 10, 10, 1));
-    for (const char* k : kRequiredKeys) {
-        SCOPED_TRACE(k);
-        for (bool asNull : {false, true}) {
-            Json j = good;
-            if (asNull)
-                j[k] = nullptr;
-            else
-                j.erase(k);
-            try {
-                json::fromJson<Layer>(j);
-                ADD_FAILURE() << "expected a read error";
-            } catch (const json::ReadError& e) {
-                EXPECT_EQ(e.path(), k);
-            }
-        }
-    }
+    test::expectEachKeyRequired<Layer>(good, kRequiredKeys);
 }
 
 TEST(Layer, OptionalKeysAndLenience) {
@@ -182,12 +169,7 @@ TEST(Layer, OptionalKeysAndLenience) {
         SCOPED_TRACE(c.name);
         Json bad = j;
         bad[c.key] = c.value;
-        try {
-            json::fromJson<Layer>(bad);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), c.path);
-        }
+        EXPECT_TRUE(test::readFailsAt<Layer>(bad, c.path));
     }
 }
 

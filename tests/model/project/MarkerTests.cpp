@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/Marker.h"
 
 namespace kavren {
@@ -64,12 +66,7 @@ TEST(Marker, Rejections) {
             j.erase(c.key);
         else
             j[c.key] = c.value;
-        try {
-            json::fromJson<Marker>(j);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), c.key);
-        }
+        EXPECT_TRUE(test::readFailsAt<Marker>(j, c.key));
     }
     EXPECT_THROW(json::fromJson<Marker>(json::parse("[]")), json::ReadError);
 }

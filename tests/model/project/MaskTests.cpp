@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/Mask.h"
 
 namespace kavren {
@@ -56,22 +58,7 @@ TEST(Mask, RoundTrips) {
 
 TEST(Mask, EveryKeyIsRequired) {
     const Json good = json::toJson(animatedPen());
-    for (const char* k : kMaskKeys) {
-        SCOPED_TRACE(k);
-        for (bool asNull : {false, true}) {
-            Json j = good;
-            if (asNull)
-                j[k] = nullptr;
-            else
-                j.erase(k);
-            try {
-                json::fromJson<Mask>(j);
-                ADD_FAILURE() << "expected a read error";
-            } catch (const json::ReadError& e) {
-                EXPECT_EQ(e.path(), k);
-            }
-        }
-    }
+    test::expectEachKeyRequired<Mask>(good, kMaskKeys);
 }
 
 TEST(Mask, WrongFormsAreRefused) {
@@ -101,12 +88,7 @@ TEST(Mask, WrongFormsAreRefused) {
         SCOPED_TRACE(c.name);
         Json j = good;
         j[c.key] = c.value;
-        try {
-            json::fromJson<Mask>(j);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), c.path);
-        }
+        EXPECT_TRUE(test::readFailsAt<Mask>(j, c.path));
     }
 }
 
@@ -132,12 +114,7 @@ TEST(Mask, PointJson) {
         SCOPED_TRACE(k);
         Json missing = j;
         missing.erase(k);
-        try {
-            json::fromJson<MaskPoint>(missing);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), k);
-        }
+        EXPECT_TRUE(test::readFailsAt<MaskPoint>(missing, k));
         Json wrong = j;
         wrong[k] = "1";
         EXPECT_THROW(json::fromJson<MaskPoint>(wrong), json::ReadError);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/ShapeContent.h"
 
 namespace kavren {
@@ -118,12 +120,7 @@ TEST(ShapeContent, ErrorNamesTheFirstBadKeyInFieldOrder) {
     Json j = sample().toJson();
     j.erase("repeaterScale");
     j.erase("trimEnd");
-    try {
-        ShapeContent::fromJson(j);
-        FAIL() << "expected a read error";
-    } catch (const json::ReadError& e) {
-        EXPECT_EQ(e.path(), "trimEnd");
-    }
+    EXPECT_TRUE(test::failsAt([&] { ShapeContent::fromJson(j); }, "trimEnd"));
 }
 
 TEST(ShapeItem, OriginIsWrittenOnlyWhenPresent) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/core/ReadErrorSupport.h"
+
 #include "model/project/TextContent.h"
 
 namespace kavren {
@@ -96,12 +98,7 @@ TEST(TextAnimator, JsonRoundTripAndRejections) {
         SCOPED_TRACE(k);
         Json missing = j;
         missing.erase(k);
-        try {
-            json::fromJson<TextAnimator>(missing);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), k);
-        }
+        EXPECT_TRUE(test::readFailsAt<TextAnimator>(missing, k));
         Json null = j;
         null[k] = nullptr;
         EXPECT_THROW(json::fromJson<TextAnimator>(null), json::ReadError);
@@ -190,21 +187,11 @@ TEST(TextContent, Rejections) {
             j[c.key] = *c.value;
         else
             j.erase(c.key);
-        try {
-            json::fromJson<TextContent>(j);
-            ADD_FAILURE() << "expected a read error";
-        } catch (const json::ReadError& e) {
-            EXPECT_EQ(e.path(), c.path);
-        }
+        EXPECT_TRUE(test::readFailsAt<TextContent>(j, c.path));
     }
     Json badAnimator = good;
     badAnimator["animators"][1]["kind"] = "Opacity";
-    try {
-        json::fromJson<TextContent>(badAnimator);
-        ADD_FAILURE() << "expected a read error";
-    } catch (const json::ReadError& e) {
-        EXPECT_EQ(e.path(), "animators[1].kind");
-    }
+    EXPECT_TRUE(test::readFailsAt<TextContent>(badAnimator, "animators[1].kind"));
 }
 
 TEST(TextContent, EqualityComparesEveryField) {

@@ -1,0 +1,51 @@
+#pragma once
+
+// Checks that a read fails with a ReadError naming the key path where the fault lies.
+
+#include <initializer_list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/core/Json.h"
+
+namespace kavren::test {
+
+// `read()` throws a json::ReadError whose path is `path`.
+template <class Read>
+::testing::AssertionResult failsAt(Read&& read, const std::string& path) {
+    try {
+        read();
+    } catch (const json::ReadError& e) {
+        if (e.path() == path) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the error names \"" << e.path() << "\", not \"" << path << "\" ("
+                                             << e.what() << ")";
+    }
+    return ::testing::AssertionFailure() << "read, expected a read error at \"" << path << "\"";
+}
+
+template <class T>
+::testing::AssertionResult readFailsAt(const Json& j, const std::string& path) {
+    return failsAt([&] { json::fromJson<T>(j); }, path);
+}
+
+// Each of `keys`, taken out of `good` or set to null, fails the read naming that key.
+template <class T, class Keys>
+void expectEachKeyRequired(const Json& good, const Keys& keys) {
+    for (const char* k : keys) {
+        SCOPED_TRACE(k);
+        Json missing = good;
+        missing.erase(k);
+        EXPECT_TRUE(readFailsAt<T>(missing, k));
+        Json null = good;
+        null[k] = nullptr;
+        EXPECT_TRUE(readFailsAt<T>(null, k));
+    }
+}
+
+template <class T>
+void expectEachKeyRequired(const Json& good, std::initializer_list<const char*> keys) {
+    expectEachKeyRequired<T, std::initializer_list<const char*>>(good, keys);
+}
+
+}  // namespace kavren::test
