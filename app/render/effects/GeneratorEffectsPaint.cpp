@@ -17,10 +17,9 @@ namespace kavren {
 using img::Image;
 using namespace img::simd;
 using fx::finiteOr;
+using fx::lanes;
 
 namespace {
-
-f4 lanes(const img::Pixel& p) { return f4{p.r, p.g, p.b, p.a}; }
 
 RGBA lerp(const RGBA& a, const RGBA& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

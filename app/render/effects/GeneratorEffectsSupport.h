@@ -12,13 +12,11 @@
 
 #include "app/render/Image.h"
 #include "app/render/Parallel.h"
+#include "app/render/Simd.h"
 #include "app/render/effects/EffectContext.h"
+#include "app/render/effects/EffectGeometry.h"
 
 namespace kavren::fx {
-
-inline constexpr double kPi = 3.141592653589793;
-
-inline double radians(double degrees) { return degrees * kPi / 180.0; }
 
 // `v`, or `otherwise` when it is not a finite number (an expression gone wrong).
 inline double finiteOr(double v, double otherwise) { return std::isfinite(v) ? v : otherwise; }
@@ -80,6 +78,9 @@ img::Image produceRows(const img::Image* input, const img::Rect& extent, img::IR
     });
     return std::move(writer).finish();
 }
+
+// A pixel's channels as one vector.
+inline img::simd::f4 lanes(const img::Pixel& p) { return img::simd::f4{p.r, p.g, p.b, p.a}; }
 
 // `image` seen through exactly `extent`: grown with transparency or cut. An empty image becomes a
 // transparent one, so that an arm always returns a picture of its input's extent.

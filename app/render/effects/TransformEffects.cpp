@@ -19,10 +19,9 @@ namespace kavren {
 using img::Image;
 using namespace img::simd;
 using fx::finiteOr;
+using fx::lanes;
 
 namespace {
-
-f4 lanes(const img::Pixel& p) { return f4{p.r, p.g, p.b, p.a}; }
 
 // The opacity rule of the engine's helpers: held to [0, 1] (NaN as 0), full from 0.999 up.
 float opacityFactor(double opacity) {
