@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/render/Srgb.h"
+#include "media/FfmpegTool.h"
 #include "app/render/export/ExportHooks.h"
 #include "app/render/export/ExportPipeline.h"
 #include "app/render/media/MovieCodec.h"
@@ -98,19 +99,6 @@ private:
     bool ok_ = false;
 };
 
-// The same settings the writer gives the encoder.
-QStringList toolSettings(ExportCodec codec) {
-    const auto s = media::encoderSettings(ExportPipeline::movieCodec(codec), int(comp().width), int(comp().height));
-    auto text = [](std::string_view v) { return QString::fromLatin1(v.data(), qsizetype(v.size())); };
-    QStringList args{"-c:v", text(s.encoder), "-pix_fmt", text(s.pixelFormat)};
-    if (!s.profile.empty()) args << "-profile:v" << text(s.profile);
-    if (s.averageBitRate > 0) args << "-b:v" << QString::number(s.averageBitRate);
-    if (s.maxKeyFrameInterval > 0) args << "-g" << QString::number(s.maxKeyFrameInterval);
-    args << "-color_primaries" << "bt709" << "-color_trc" << "bt709" << "-colorspace" << "bt709"
-         << "-sws_flags" << "bicubic+accurate_rnd" << "-video_track_timescale" << "60000" << "-f" << text(s.muxer);
-    return args;
-}
-
 // The whole export, as the render queue runs it.
 void BM_Export(benchmark::State& state, ExportCodec codec) {
     QTemporaryDir folder;
@@ -122,8 +110,8 @@ void BM_Export(benchmark::State& state, ExportCodec codec) {
 
 // The ffmpeg tool encoding the export's frames.
 void BM_Tool(benchmark::State& state, ExportCodec codec) {
-    const QString tool = QStringLiteral(KAVREN_FFMPEG_TOOL);
-    if (tool.isEmpty() || tool.endsWith("-NOTFOUND")) {
+    const QString tool = bench::ffmpegTool();
+    if (tool.isEmpty()) {
         state.SkipWithError("the ffmpeg tool is not installed");
         return;
     }
@@ -136,17 +124,9 @@ void BM_Tool(benchmark::State& state, ExportCodec codec) {
     QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
                      "-s", QStringLiteral("%1x%2").arg(comp().width).arg(comp().height),
                      "-r", QString::number(comp().fps), "-i", frames.path()};
-    args << toolSettings(codec) << folder.filePath("tool.movie");
-    for (auto _ : state) {
-        QProcess process;
-        process.start(tool, args);
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-            process.kill();
-            process.waitForFinished(5000);
-            state.SkipWithError("the ffmpeg tool failed");
-            return;
-        }
-    }
+    args << bench::toolSettings(ExportPipeline::movieCodec(codec), int(comp().width), int(comp().height))
+         << folder.filePath("tool.movie");
+    bench::timeTool(state, tool, args);
     setRate(state, frameCount());
 }
 

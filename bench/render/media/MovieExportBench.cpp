@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FfmpegTool.h"
 #include "app/render/media/MovieCodec.h"
 #include "app/render/media/MovieWriter.h"
 
@@ -54,26 +55,6 @@ const std::vector<QImage>& frames() {
     return all;
 }
 
-QStringList toolSettings(MovieCodec codec) {
-    const auto s = kavren::media::encoderSettings(codec, kWidth, kHeight);
-    QStringList args{"-c:v", QString::fromLatin1(s.encoder.data(), s.encoder.size()), "-pix_fmt",
-                     QString::fromLatin1(s.pixelFormat.data(), s.pixelFormat.size())};
-    if (!s.profile.empty())
-        args << "-profile:v" << QString::fromLatin1(s.profile.data(), s.profile.size());
-    if (s.averageBitRate > 0) args << "-b:v" << QString::number(s.averageBitRate);
-    if (s.maxKeyFrameInterval > 0) args << "-g" << QString::number(s.maxKeyFrameInterval);
-    args << "-color_primaries"
-         << "bt709"
-         << "-color_trc"
-         << "bt709"
-         << "-colorspace"
-         << "bt709"
-         << "-sws_flags"
-         << "bicubic+accurate_rnd"
-         << "-f" << QString::fromLatin1(s.muxer.data(), s.muxer.size());
-    return args;
-}
-
 void writerExport(benchmark::State& state, MovieCodec codec) {
     QTemporaryDir folder;
     const auto& source = frames();
@@ -91,8 +72,8 @@ void writerExport(benchmark::State& state, MovieCodec codec) {
 }
 
 void toolExport(benchmark::State& state, MovieCodec codec) {
-    const QString tool = QStringLiteral(KAVREN_FFMPEG_TOOL);
-    if (tool.isEmpty() || tool.endsWith("-NOTFOUND")) {
+    const QString tool = kavren::bench::ffmpegTool();
+    if (tool.isEmpty()) {
         state.SkipWithError("the ffmpeg tool is not installed");
         return;
     }
@@ -111,17 +92,8 @@ void toolExport(benchmark::State& state, MovieCodec codec) {
                      "-s",           QStringLiteral("%1x%2").arg(kWidth).arg(kHeight),
                      "-r",           QString::number(kFps),
                      "-i",           raw};
-    args << toolSettings(codec) << folder.filePath("tool.movie");
-    for (auto _ : state) {
-        QProcess process;
-        process.start(tool, args);
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-            process.kill();
-            process.waitForFinished(5000);
-            state.SkipWithError("the ffmpeg tool failed");
-            return;
-        }
-    }
+    args << kavren::bench::toolSettings(codec, kWidth, kHeight) << folder.filePath("tool.movie");
+    kavren::bench::timeTool(state, tool, args);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
                                                benchmark::Counter::kIsRate);
 }
