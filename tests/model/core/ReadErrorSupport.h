@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,31 @@ void expectEachKeyRequired(const Json& good, const Keys& keys) {
 template <class T>
 void expectEachKeyRequired(const Json& good, std::initializer_list<const char*> keys) {
     expectEachKeyRequired<T, std::initializer_list<const char*>>(good, keys);
+}
+
+// One change to a good record: `key` set to `value` (null: taken out), and whether it still reads.
+struct KeyEdit {
+    const char* name;
+    const char* key;
+    Json value;
+    bool ok;
+};
+
+// Each edit of `good` reads through `read(json)` or is refused with a read error, as it says.
+template <class Read>
+void expectEditsReadOrRefused(const Json& good, const std::vector<KeyEdit>& edits, Read&& read) {
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Json j = good;
+        if (e.value.is_null())
+            j.erase(e.key);
+        else
+            j[e.key] = e.value;
+        if (e.ok)
+            EXPECT_NO_THROW(read(j));
+        else
+            EXPECT_THROW(read(j), json::ReadError);
+    }
 }
 
 }  // namespace kavren::test

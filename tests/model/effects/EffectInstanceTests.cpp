@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectCatalog.h"
 #include "model/effects/EffectInstance.h"
 #include "model/effects/PK.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -180,13 +179,7 @@ TEST(EffectInstanceJson, RoundTripsWithAndWithoutLutPath) {
 
 TEST(EffectInstanceJson, ReadingIsStrictAboutTheSixRequiredKeys) {
     const Json good = EffectInstance::make(EffectKind::tint).toJson();
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;  // null: remove the key
-        bool ok;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::KeyEdit> cases = {
         {"no id", "id", nullptr, false},
         {"bad id", "id", "not-a-uuid", false},
         {"no kind", "kind", nullptr, false},
@@ -207,20 +200,8 @@ TEST(EffectInstanceJson, ReadingIsStrictAboutTheSixRequiredKeys) {
         {"lutPath not text", "lutPath", 5, false},
         {"unknown key", "extra", Json{{"x", 1}}, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        if (c.value.is_null())
-            j.erase(c.key);
-        else
-            j[c.key] = c.value;
-        if (c.ok) {
-            const auto fx = EffectInstance::fromJson(j);
-            EXPECT_FALSE(fx.lutPath.has_value());
-        } else {
-            EXPECT_THROW(EffectInstance::fromJson(j), json::ReadError);
-        }
-    }
+    test::expectEditsReadOrRefused(
+        good, cases, [](const Json& j) { EXPECT_FALSE(EffectInstance::fromJson(j).lutPath.has_value()); });
 
     Json nullPath = good;
     nullPath["lutPath"] = nullptr;

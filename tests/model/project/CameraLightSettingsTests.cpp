@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/CameraLightSettings.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -42,13 +43,7 @@ TEST(CameraSettings, RoundTripsAndRequiresAllNineKeys) {
 
 TEST(CameraSettings, ReadingRejectsBadValues) {
     const Json good = CameraSettings(CameraNodeType::twoNode, 1, 2, 3, 4, 5).toJson();
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        bool ok;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::KeyEdit> cases = {
         {"one node", "nodeType", "oneNode", true},
         {"capitalised", "nodeType", "OneNode", false},
         {"title", "nodeType", "Two-Node", false},
@@ -58,15 +53,7 @@ TEST(CameraSettings, ReadingRejectsBadValues) {
         {"zoom as number", "zoom", 800, false},
         {"unknown key", "lens", "wide", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        j[c.key] = c.value;
-        if (c.ok)
-            EXPECT_NO_THROW(CameraSettings::fromJson(j));
-        else
-            EXPECT_THROW(CameraSettings::fromJson(j), json::ReadError);
-    }
+    test::expectEditsReadOrRefused(good, cases, [](const Json& j) { CameraSettings::fromJson(j); });
 }
 
 TEST(LightSettings, InitialiserConeAngleDependsOnType) {

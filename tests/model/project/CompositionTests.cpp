@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/project/Composition.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

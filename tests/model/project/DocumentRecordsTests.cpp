@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/project/Footage.h"
 #include "model/project/ProjectBin.h"
 #include "model/project/RenderItem.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

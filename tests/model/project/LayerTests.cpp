@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/project/Layer.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

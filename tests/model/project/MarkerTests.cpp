@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/project/Marker.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/core/ReadErrorSupport.h"
-
 #include "model/project/ShapeContent.h"
+#include "tests/model/core/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -90,13 +89,7 @@ TEST(ShapeContent, ReadingRequiresEveryKey) {
 
 TEST(ShapeContent, ReadingRejectsMistypedValuesAndIgnoresUnknownKeys) {
     const Json good = sample().toJson();
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        bool ok;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::KeyEdit> cases = {
         {"flag as number", "fillEnabled", 1, false},
         {"items as object", "items", Json::object(), false},
         {"colour as RGBA", "fill", RGBA::white.toJson(), false},
@@ -105,15 +98,7 @@ TEST(ShapeContent, ReadingRejectsMistypedValuesAndIgnoresUnknownKeys) {
         {"empty items", "items", Json::array(), true},
         {"unknown key", "sparkle", true, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        j[c.key] = c.value;
-        if (c.ok)
-            EXPECT_NO_THROW(ShapeContent::fromJson(j));
-        else
-            EXPECT_THROW(ShapeContent::fromJson(j), json::ReadError);
-    }
+    test::expectEditsReadOrRefused(good, cases, [](const Json& j) { ShapeContent::fromJson(j); });
 }
 
 TEST(ShapeContent, ErrorNamesTheFirstBadKeyInFieldOrder) {
@@ -149,13 +134,7 @@ TEST(ShapeItem, OriginIsWrittenOnlyWhenPresent) {
 
 TEST(ShapeItem, ReadingIsStrict) {
     const Json good = path().toJson();
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;  // null: remove the key
-        bool ok;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::KeyEdit> cases = {
         {"no id", "id", nullptr, false},
         {"no kind", "kind", nullptr, false},
         {"unknown kind", "kind", "star", false},
@@ -173,18 +152,7 @@ TEST(ShapeItem, ReadingIsStrict) {
         {"origin as text", "originX", "4", false},
         {"unknown key", "label", "x", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        if (c.value.is_null())
-            j.erase(c.key);
-        else
-            j[c.key] = c.value;
-        if (c.ok)
-            EXPECT_NO_THROW(ShapeItem::fromJson(j));
-        else
-            EXPECT_THROW(ShapeItem::fromJson(j), json::ReadError);
-    }
+    test::expectEditsReadOrRefused(good, cases, [](const Json& j) { ShapeItem::fromJson(j); });
 }
 
 TEST(ShapeItem, EqualityCoversEveryField) {
