@@ -129,7 +129,8 @@ TEST(BlurArms, RadiiFromKeyframesAndExpressions) {
     // A keyframed radius is read at the frame's time.
     EffectInstance keyed = makeEffect(K::gaussianBlur);
     AnimProp1 radius;
-    radius.keyframes = {AnimProp1::Key{Uuid{}, 0, 0}, AnimProp1::Key{Uuid{}, 1, 10}};
+    radius.upsertKey(0, 0, KeyInterpolation::linear);
+    radius.upsertKey(1, 10, KeyInterpolation::linear);
     keyed.params["radius"] = radius;
     EXPECT_TRUE(run(in, keyed, contentOf(content), 0).isSameImage(in));
     EXPECT_FALSE(run(in, keyed, contentOf(content), 1).isSameImage(in));
