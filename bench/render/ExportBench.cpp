@@ -17,14 +17,13 @@
 #include <memory>
 #include <vector>
 
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "app/render/Srgb.h"
 #include "media/FfmpegTool.h"
+#include "app/render/Srgb.h"
 #include "app/render/export/ExportHooks.h"
 #include "app/render/export/ExportPipeline.h"
 #include "app/render/media/MovieCodec.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
