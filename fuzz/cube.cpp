@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/render/CubeReader.h"
+#include "app/engine/CubeReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lut = kavren::parseCUBE(std::string_view(reinterpret_cast<const char*>(data), size));

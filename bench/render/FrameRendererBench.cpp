@@ -9,10 +9,10 @@
 
 #include <QPainter>
 
-#include "app/render/BlendModes.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/Srgb.h"
+#include "app/engine/BlendModes.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Srgb.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/render/pipeline/RasterIntake.h"
 #include "model/project/LayerFactories.h"

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
 
-#include "app/render/ImageHelpers.h"
+#include "app/engine/ImageHelpers.h"
 #include "app/render/effects/ApplyEffect.h"
 #include "app/render/effects/ColourCube.h"
 

@@ -1,6 +1,6 @@
 #include "app/render/effects/ApplyEffect.h"
 
-#include "app/render/Geometry.h"
+#include "app/engine/Geometry.h"
 #include "app/render/effects/BlurStylizeEffects.h"
 #include "app/render/effects/ColourEffects.h"
 #include "app/render/effects/GeneratorEffects.h"

@@ -2,7 +2,7 @@
 
 // The effect engine's one entry point: one effect instance applied to one layer picture.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 
 namespace kavren {

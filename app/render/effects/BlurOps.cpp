@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "app/render/Compositing.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/PixelOps.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/PixelOps.h"
 #include "app/render/effects/RowDriver.h"
 #include "app/render/effects/Sampling.h"
 

@@ -23,7 +23,7 @@
 // 1. It never darkens, leaves values above 1 as they are, spreads light into the transparent border,
 // and grows with intensity; intensity 0 or less leaves the image as it is.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/scene/SceneTypes.h"
 
 namespace kavren::fx {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/DirectionalBlur.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
+#include "app/engine/DirectionalBlur.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
 #include "app/render/effects/BlurOps.h"
 #include "app/render/effects/DistortOps.h"
 #include "app/render/effects/EffectGeometry.h"

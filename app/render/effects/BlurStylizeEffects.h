@@ -4,7 +4,7 @@
 // fed from the effect's parameters (fallbacks in BlurStylizeEffects.cpp). Every arm returns a
 // picture with the input's extent.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 
 namespace kavren {

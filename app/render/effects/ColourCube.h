@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "app/render/CubeReader.h"
-#include "app/render/Image.h"
+#include "app/engine/CubeReader.h"
+#include "app/engine/Image.h"
 
 namespace kavren {
 

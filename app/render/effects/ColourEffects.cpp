@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/render/Colour.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/PixelOps.h"
-#include "app/render/Simd.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Colour.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/PixelOps.h"
+#include "app/engine/Simd.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "model/effects/PK.h"

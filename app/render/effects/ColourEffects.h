@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 
 namespace kavren {

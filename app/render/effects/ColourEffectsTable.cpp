@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/PixelOps.h"
-#include "app/render/Simd.h"
+#include "app/engine/PixelOps.h"
+#include "app/engine/Simd.h"
 
 namespace kavren::fx {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::fx {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/render/CubeReader.h"
+#include "app/engine/CubeReader.h"
 
 namespace kavren {
 

@@ -16,7 +16,7 @@
 // without end, cut back to the extent: p reads the point p / s wrapped into the extent, with
 // bilinear reads that wrap across the seams. Each pixel reads one point, so small scales alias.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/scene/SceneTypes.h"
 
 namespace kavren::fx {

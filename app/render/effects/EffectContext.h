@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/render/CubeReader.h"
-#include "app/render/Image.h"
+#include "app/engine/CubeReader.h"
+#include "app/engine/Image.h"
 #include "model/effects/EffectInstance.h"
 #include "model/scene/SceneTypes.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/scene/SceneTypes.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/ImageHelpers.h"
-#include "app/render/Simd.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Simd.h"
 #include "app/render/effects/GeneratorEffectsDisplace.h"
 #include "app/render/effects/GeneratorEffectsNoise.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"

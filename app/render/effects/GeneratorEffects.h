@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/scene/SceneTypes.h"
 

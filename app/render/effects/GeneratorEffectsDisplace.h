@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/render/Bilinear.h"
-#include "app/render/Image.h"
-#include "app/render/Simd.h"
+#include "app/engine/Bilinear.h"
+#include "app/engine/Image.h"
+#include "app/engine/Simd.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 
 namespace kavren::fx {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/render/Simd.h"
+#include "app/engine/Simd.h"
 
 namespace kavren::fx {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "app/render/ImageHelpers.h"
-#include "app/render/Simd.h"
-#include "app/render/Srgb.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Simd.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/GeneratorEffects.h"
 #include "app/render/effects/GeneratorEffectsNoise.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/Compositing.h"
-#include "app/render/Geometry.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/GeneratorEffects.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "model/effects/PK.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/render/Image.h"
-#include "app/render/Parallel.h"
-#include "app/render/Simd.h"
+#include "app/engine/Image.h"
+#include "app/engine/Parallel.h"
+#include "app/engine/Simd.h"
 #include "app/render/effects/EffectContext.h"
 #include "app/render/effects/EffectGeometry.h"
 

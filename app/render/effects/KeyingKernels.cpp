@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/PixelOps.h"
+#include "app/engine/PixelOps.h"
 #include "app/render/effects/ColourCube.h"
 #include "app/render/effects/EffectContext.h"
 

@@ -16,7 +16,7 @@
 //     a = step(low, w, l)·(1 − step(high, w, l)), then 1 − a when v > 0.5
 //     result = (s.rgb, s.a·a)
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren {
 

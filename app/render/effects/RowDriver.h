@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/render/Image.h"
-#include "app/render/Parallel.h"
+#include "app/engine/Image.h"
+#include "app/engine/Parallel.h"
 
 namespace kavren::fx {
 

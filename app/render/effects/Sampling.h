@@ -4,9 +4,9 @@
 // are pixel indices: the centre of pixel (i, j) is at (i, j), so engine point (x, y) is read at
 // (x − 0.5, y − 0.5). Outside the image's window the image is transparent.
 
-#include "app/render/Bilinear.h"
-#include "app/render/Image.h"
-#include "app/render/Simd.h"
+#include "app/engine/Bilinear.h"
+#include "app/engine/Image.h"
+#include "app/engine/Simd.h"
 
 namespace kavren::fx {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/render/Parallel.h"
-#include "app/render/PixelOps.h"
+#include "app/engine/Parallel.h"
+#include "app/engine/PixelOps.h"
 #include "app/render/effects/RowDriver.h"
 #include "app/render/effects/Sampling.h"
 

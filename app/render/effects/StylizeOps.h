@@ -33,7 +33,7 @@
 // stays white, black stays black, dark dots grow as the colour darkens, sharpness 1 gives (almost)
 // hard dots. The result is that grey under the source's alpha.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/scene/SceneTypes.h"
 
 namespace kavren::fx {

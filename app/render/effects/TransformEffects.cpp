@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/render/Compositing.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/PixelOps.h"
-#include "app/render/Simd.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/PixelOps.h"
+#include "app/engine/Simd.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
 #include "app/render/effects/WipeEffectsSoften.h"

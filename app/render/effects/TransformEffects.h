@@ -3,8 +3,8 @@
 // The arms that move or re-draw the layer's own pixels: the transform effect, mirror, drop shadow
 // and stroke. Every arm returns a picture with the input's extent and never fails.
 
-#include "app/render/Geometry.h"
-#include "app/render/Image.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 
 namespace kavren {

@@ -2,7 +2,7 @@
 
 // Growing and shrinking a picture's alpha over a disc, for the stroke.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::fx {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/render/Compositing.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/Simd.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Simd.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"

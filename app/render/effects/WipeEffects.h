@@ -5,7 +5,7 @@
 // where the softened mask is white. As "completion" goes from 0 to 1 the layer is hidden. The mask
 // covers the content only, so whatever an earlier effect spread into the border is always hidden.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 
 namespace kavren {

@@ -1,6 +1,6 @@
 #include "app/render/effects/WipeEffectsSoften.h"
 
-#include "app/render/ImageHelpers.h"
+#include "app/engine/ImageHelpers.h"
 
 namespace kavren::fx {
 

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/render/Image.h"
-#include "app/render/Parallel.h"
+#include "app/engine/Image.h"
+#include "app/engine/Parallel.h"
 
 namespace kavren::fx {
 

@@ -7,7 +7,7 @@
 
 #include <QByteArrayView>
 
-#include "app/render/media/DisplayOrientation.h"
+#include "app/media/DisplayOrientation.h"
 
 class QIODevice;
 

@@ -5,9 +5,9 @@
 
 #include <QImage>
 
-#include "app/render/Compositing.h"
-#include "app/render/Geometry.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Srgb.h"
 #include "app/render/footage/StillLoader.h"
 #include "app/render/footage/Stretch.h"
 #include "app/render/raster/Placeholder.h"

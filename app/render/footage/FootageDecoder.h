@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/render/Image.h"
-#include "app/render/media/MovieExtractorCache.h"
+#include "app/engine/Image.h"
+#include "app/media/MovieExtractorCache.h"
 #include "model/core/Uuid.h"
 #include "model/project/Footage.h"
 #include "model/project/Layer.h"

@@ -5,7 +5,7 @@
 #include <QImageReader>
 
 #include "app/render/footage/ExifOrientation.h"
-#include "app/render/media/DisplayOrientation.h"
+#include "app/media/DisplayOrientation.h"
 
 namespace kavren::footage {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/render/Geometry.h"
-#include "app/render/Parallel.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Parallel.h"
 
 namespace kavren::img {
 

@@ -3,7 +3,7 @@
 // Stretching a picture to a raster of another size, for footage shown on a layer whose raster size
 // differs from the file's.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::img {
 

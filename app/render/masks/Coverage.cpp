@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/render/PixelOps.h"
+#include "app/engine/PixelOps.h"
 
 namespace kavren::masks {
 

@@ -9,7 +9,7 @@
 // which is exactly what a mask drawn in opaque white on transparency already is. Readers take m
 // from alpha.
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/project/LayerKinds.h"
 #include "model/project/Mask.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/render/Compositing.h"
-#include "app/render/GaussianBlur.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/GaussianBlur.h"
 #include "app/render/masks/Coverage.h"
 #include "app/render/pipeline/RenderSeams.h"
 #include "app/render/raster/Canvas.h"

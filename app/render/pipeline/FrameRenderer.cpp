@@ -11,10 +11,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/render/BlendModes.h"
-#include "app/render/CubeReader.h"
-#include "app/render/Geometry.h"
-#include "app/render/Srgb.h"
+#include "app/engine/BlendModes.h"
+#include "app/engine/CubeReader.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Srgb.h"
 #include "app/render/pipeline/CompositingOrder.h"
 #include "app/render/pipeline/PipelineRules.h"
 #include "app/render/pipeline/RenderSeams.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/DirectionalBlur.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/Srgb.h"
+#include "app/engine/DirectionalBlur.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Srgb.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/render/pipeline/PipelineRules.h"
 #include "app/render/pipeline/RasterIntake.h"

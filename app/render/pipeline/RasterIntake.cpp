@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/render/Parallel.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Parallel.h"
+#include "app/engine/Srgb.h"
 
 namespace kavren::pipeline {
 

@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::pipeline {
 

@@ -11,7 +11,7 @@
 
 #include <QPainter>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/effects/EffectInstance.h"
 #include "model/project/CameraLightSettings.h"

@@ -1,6 +1,6 @@
 #include "app/render/raster/ByteImage.h"
 
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/raster/Canvas.h"
 
 namespace kavren::Raster {

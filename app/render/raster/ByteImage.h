@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::Raster {
 

@@ -6,7 +6,7 @@
 #include <QColorSpace>
 #include <QPainter>
 
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 
 namespace kavren::Raster {
 

@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 class QPainter;
 

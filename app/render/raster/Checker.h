@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 
 namespace kavren::Raster {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/raster/Canvas.h"
 #include "model/scene/Particles.h"
 #include "app/render/raster/Paint.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/effects/EffectInstance.h"
 #include "model/scene/Particles.h"
 

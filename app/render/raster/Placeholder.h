@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/scene/SceneTypes.h"
 
 namespace kavren::Raster {

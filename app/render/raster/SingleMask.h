@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/project/Mask.h"
 
 namespace kavren::Raster {

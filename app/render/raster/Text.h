@@ -21,7 +21,7 @@
 #include <QFont>
 #include <QString>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "app/render/raster/TextAnimators.h"
 #include "model/project/TextContent.h"
 

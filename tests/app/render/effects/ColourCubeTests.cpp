@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/render/effects/ColourCube.h"
-#include "../TestImages.h"
+#include "tests/app/engine/TestImages.h"
 
 namespace kavren {
 namespace {

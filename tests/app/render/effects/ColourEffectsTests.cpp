@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GeneratorEffectsTestSupport.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/ColourEffects.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "model/effects/PK.h"

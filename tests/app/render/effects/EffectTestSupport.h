@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../TestImages.h"
+#include "tests/app/engine/TestImages.h"
 #include "app/render/effects/ApplyEffect.h"
 
 namespace kavren::fxtest {

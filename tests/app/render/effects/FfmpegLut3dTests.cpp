@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../TestImages.h"
+#include "tests/app/engine/TestImages.h"
 #include "app/render/effects/ColourCube.h"
 #include "app/render/effects/CubeFile.h"
 
@@ -102,7 +102,7 @@ protected:
 };
 
 // A table that OpenColorIO's baker wrote (see data/README.md).
-TEST_F(FfmpegLut3d, AgreesOnABakedGrade) { compare(fs::path(__FILE__).parent_path() / "data" / "grade.cube"); }
+TEST_F(FfmpegLut3d, AgreesOnABakedGrade) { compare(fs::path(KAVREN_EFFECTS_TEST_DATA) / "grade.cube"); }
 
 // A table of our own making with strong cross-channel terms, at the size of the built tables.
 TEST_F(FfmpegLut3d, AgreesOnATwistedTable) {

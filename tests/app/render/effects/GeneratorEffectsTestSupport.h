@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "../TestImages.h"
-#include "app/render/Image.h"
+#include "tests/app/engine/TestImages.h"
+#include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/effects/EffectInstance.h"
 

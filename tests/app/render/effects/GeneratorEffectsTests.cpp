@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GeneratorEffectsTestSupport.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/GeneratorEffects.h"
 #include "app/render/effects/GeneratorEffectsNoise.h"
 #include "model/effects/PK.h"

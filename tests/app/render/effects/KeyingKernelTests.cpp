@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../TestImages.h"
+#include "tests/app/engine/TestImages.h"
 #include "app/render/effects/ColourCube.h"
 #include "app/render/effects/EffectContext.h"
 #include "app/render/effects/KeyingKernels.h"

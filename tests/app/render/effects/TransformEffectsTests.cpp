@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "GeneratorEffectsTestSupport.h"
-#include "app/render/Compositing.h"
-#include "app/render/Geometry.h"
-#include "app/render/ImageHelpers.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/ImageHelpers.h"
+#include "app/engine/Srgb.h"
 #include "app/render/effects/TransformEffects.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
 #include "model/effects/PK.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "GeneratorEffectsTestSupport.h"
-#include "app/render/Colour.h"
-#include "app/render/ImageHelpers.h"
+#include "app/engine/Colour.h"
+#include "app/engine/ImageHelpers.h"
 #include "app/render/effects/WipeEffects.h"
 #include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "FootageFixtures.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/footage/Stretch.h"
 #include "app/render/footage/FootageDecoder.h"
 #include "app/render/raster/Placeholder.h"
-#include "tests/app/render/TestImages.h"
+#include "tests/app/engine/TestImages.h"
 
 namespace kavren {
 namespace {

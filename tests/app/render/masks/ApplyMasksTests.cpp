@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/render/GaussianBlur.h"
+#include "app/engine/GaussianBlur.h"
 #include "app/render/pipeline/RenderSeams.h"
 #include "app/render/raster/SingleMask.h"
 #include "tests/app/render/masks/MaskTestSupport.h"

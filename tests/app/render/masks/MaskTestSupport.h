@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/render/Image.h"
+#include "app/engine/Image.h"
 #include "model/project/Mask.h"
 
 namespace kavren::masks::test {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/render/Image.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Image.h"
+#include "app/engine/Srgb.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "model/project/Composition.h"
 #include "model/project/LayerFactories.h"

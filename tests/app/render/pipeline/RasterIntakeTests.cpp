@@ -7,8 +7,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "../TestImages.h"
-#include "app/render/Srgb.h"
+#include "tests/app/engine/TestImages.h"
+#include "app/engine/Srgb.h"
 
 namespace kavren::pipeline {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/raster/ByteImage.h"
 #include "app/render/raster/Canvas.h"
 

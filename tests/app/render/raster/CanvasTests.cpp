@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "app/render/Srgb.h"
+#include "app/engine/Srgb.h"
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Paint.h"
 #include "tests/app/render/raster/RasterTestSupport.h"

@@ -11,8 +11,8 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
-#include "app/render/Image.h"
-#include "app/render/Srgb.h"
+#include "app/engine/Image.h"
+#include "app/engine/Srgb.h"
 #include "model/animation/AnimProp.h"
 
 namespace kavren::Raster::test {

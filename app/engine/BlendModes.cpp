@@ -1,0 +1,179 @@
+// Row kernels of the blend equation (BlendModes.h). Each works on whole premultiplied pixels as
+// 4-lane vectors. Where a mode allows, the term αs·αd·B(Cd, Cs) is rewritten without unpremultiplying:
+// αs·αd·Cd·Cs = s·d, αs·αd·min(Cd, Cs) = min(d·αs, s·αd), and so on; the remaining modes divide.
+// The alpha lane always ends as αs + αd − αs·αd.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/engine/BlendMath.h"
+#include "app/engine/BlendModes.h"
+#include "app/engine/PixelOps.h"
+#include "app/engine/Simd.h"
+
+namespace kavren::img {
+
+namespace {
+
+using namespace simd;
+
+struct Terms {
+    f4 s, d, sa, da;
+    f4 base() const { return s * (1.0f - da) + d * (1.0f - sa); }
+    f4 alpha() const { return sa + da - sa * da; }
+    f4 cs() const { return sa > 0.0f ? s / sa : splat(0.0f); }
+    f4 cd() const { return da > 0.0f ? d / da : splat(0.0f); }
+    // The common end: base + αs·αd·B, with the alpha lane set.
+    f4 finish(f4 scaledB) const { return withAlpha(base() + scaledB, alpha()); }
+};
+
+template <BlendMode M>
+inline f4 pixel(const Terms& t) {
+    const f4 s = t.s, d = t.d, sa = t.sa, da = t.da;
+    if constexpr (M == BlendMode::normal) {
+        return s + d * (1.0f - sa);
+    } else if constexpr (M == BlendMode::add) {
+        return withAlpha(s + d, t.alpha());
+    } else if constexpr (M == BlendMode::multiply) {
+        return t.base() + s * d;  // the alpha lane works out to αs + αd − αs·αd by itself
+    } else if constexpr (M == BlendMode::screen) {
+        return s + d - s * d;
+    } else if constexpr (M == BlendMode::overlay) {
+        const f4 lower = 2.0f * s * d;
+        const f4 upper = 2.0f * d * sa + 2.0f * s * da - sa * da - 2.0f * s * d;
+        return t.finish(2.0f * d <= da ? lower : upper);
+    } else if constexpr (M == BlendMode::hardLight) {
+        const f4 lower = 2.0f * s * d;
+        const f4 upper = 2.0f * s * da + 2.0f * d * sa - sa * da - 2.0f * s * d;
+        return t.finish(2.0f * s <= sa ? lower : upper);
+    } else if constexpr (M == BlendMode::softLight) {
+        const f4 cs = t.cs(), cd = t.cd();
+        f4 root;
+        for (int i = 0; i < 4; ++i) root[i] = std::sqrt(std::max(cd[i], 0.0f));
+        const f4 D = cd <= 0.25f ? ((16.0f * cd - 12.0f) * cd + 4.0f) * cd : root;
+        const f4 B = cs <= 0.5f ? cd - (1.0f - 2.0f * cs) * cd * (1.0f - cd) : cd + (2.0f * cs - 1.0f) * (D - cd);
+        return t.finish(sa * da * B);
+    } else if constexpr (M == BlendMode::darken) {
+        return t.base() + vmin(d * sa, s * da);
+    } else if constexpr (M == BlendMode::lighten) {
+        return t.base() + vmax(d * sa, s * da);
+    } else if constexpr (M == BlendMode::colorDodge) {
+        const f4 cs = t.cs(), cd = t.cd();
+        const f4 B = cd <= 0.0f ? splat(0.0f) : cs >= 1.0f ? splat(1.0f) : vmin(splat(1.0f), cd / (1.0f - cs));
+        return t.finish(sa * da * B);
+    } else if constexpr (M == BlendMode::colorBurn) {
+        const f4 cs = t.cs(), cd = t.cd();
+        const f4 B = cd >= 1.0f ? splat(1.0f) : cs <= 0.0f ? splat(0.0f) : 1.0f - vmin(splat(1.0f), (1.0f - cd) / cs);
+        return t.finish(sa * da * B);
+    } else if constexpr (M == BlendMode::difference) {
+        return t.finish(vabs(d * sa - s * da));
+    } else if constexpr (M == BlendMode::exclusion) {
+        return withAlpha(s + d - 2.0f * s * d, t.alpha());
+    } else if constexpr (M == BlendMode::subtract) {
+        return t.finish(vmax(s * da - d * sa, splat(0.0f)));
+    } else {
+        static_assert(M != BlendMode::hue && M != BlendMode::saturation && M != BlendMode::color &&
+                          M != BlendMode::luminosity,
+                      "whole-colour modes go through wholeColour4");
+    }
+}
+
+constexpr bool isWholeColour(BlendMode m) {
+    return m == BlendMode::hue || m == BlendMode::saturation || m == BlendMode::color || m == BlendMode::luminosity;
+}
+
+// Four pixels from interleaved r, g, b, a to one vector per channel, and back (the same shuffle).
+inline void transpose(f4& p0, f4& p1, f4& p2, f4& p3) {
+    const f4 t0 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);
+    const f4 t1 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+    const f4 t2 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7);
+    const f4 t3 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+    p0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    p1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    p2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    p3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+// The whole-colour modes, four pixels at a time with one pixel per lane.
+template <BlendMode M>
+inline void wholeColour4(const float* fg, const float* bg, f4 k, float* out) {
+    using blendmath::Rgb;
+    f4 S[4], D[4];
+    for (int p = 0; p < 4; ++p) S[p] = load(fg + 4 * p) * k, D[p] = load(bg + 4 * p);
+    transpose(S[0], S[1], S[2], S[3]);
+    transpose(D[0], D[1], D[2], D[3]);
+    const f4 sa = S[3], da = D[3], zero = splat(0.0f);
+    Rgb<f4> cs, cd;
+    for (int c = 0; c < 3; ++c) {
+        cs.c[c] = sa > 0.0f ? S[c] / sa : zero;
+        cd.c[c] = da > 0.0f ? D[c] / da : zero;
+    }
+    Rgb<f4> B;
+    if constexpr (M == BlendMode::hue)
+        B = blendmath::setLum(blendmath::setSat(cs, blendmath::sat(cd)), blendmath::lum(cd));
+    else if constexpr (M == BlendMode::saturation)
+        B = blendmath::setLum(blendmath::setSat(cd, blendmath::sat(cs)), blendmath::lum(cd));
+    else if constexpr (M == BlendMode::color)
+        B = blendmath::setLum(cs, blendmath::lum(cd));
+    else
+        B = blendmath::setLum(cd, blendmath::lum(cs));
+    f4 O[4];
+    for (int c = 0; c < 3; ++c) O[c] = S[c] * (1.0f - da) + D[c] * (1.0f - sa) + sa * da * B.c[c];
+    O[3] = sa + da - sa * da;
+    transpose(O[0], O[1], O[2], O[3]);
+    for (int p = 0; p < 4; ++p) store(out + 4 * p, O[p]);
+}
+
+template <BlendMode M>
+void row(const float* fg, const float* bg, float opacity, float* out, int n) {
+    const f4 k = splat(opacity);
+    if constexpr (isWholeColour(M)) {
+        int i = 0;
+        for (; i + 4 <= n; i += 4) wholeColour4<M>(fg + 4 * i, bg + 4 * i, k, out + 4 * i);
+        if (i < n) {  // the last one to three pixels, padded with transparency
+            float s[16] = {}, d[16] = {}, o[16];
+            std::copy(fg + 4 * i, fg + 4 * n, s);
+            std::copy(bg + 4 * i, bg + 4 * n, d);
+            wholeColour4<M>(s, d, k, o);
+            std::copy(o, o + 4 * (n - i), out + 4 * i);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            Terms t;
+            t.s = load(fg + 4 * i) * k;
+            t.d = load(bg + 4 * i);
+            t.sa = alphaOf(t.s);
+            t.da = alphaOf(t.d);
+            store(out + 4 * i, pixel<M>(t));
+        }
+    }
+}
+
+using RowFn = void (*)(const float*, const float*, float, float*, int);
+
+template <int... I>
+constexpr std::array<RowFn, sizeof...(I)> rowTable(std::integer_sequence<int, I...>) {
+    return {&row<BlendMode(I)>...};
+}
+
+constexpr auto kRows = rowTable(std::make_integer_sequence<int, kBlendModeCount>{});
+
+}  // namespace
+
+void blendRow(BlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
+    const int m = int(mode);
+    kRows[std::size_t(m >= 0 && m < kBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
+}
+
+Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region) {
+    const float k = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    const Rect extent = fg.extent().united(bg.extent()).intersected(region);
+    const IRect pixels = pixelsOf(extent);
+    // A transparent layer leaves the backdrop as it is, in every mode.
+    if (k == 0.0f || fg.dataRect().intersected(pixels).isEmpty()) return bg.withExtent(extent);
+    if (k == 1.0f && bg.dataRect().intersected(pixels).isEmpty()) return fg.withExtent(extent);
+    return combinePixels<2>({&fg, &bg}, extent, fg.dataRect().united(bg.dataRect()),
+                            [&](const float* const* in, float* out, int n) { blendRow(mode, in[0], in[1], k, out, n); });
+}
+
+}  // namespace kavren::img

@@ -1,0 +1,189 @@
+#include "app/engine/CubeReader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kavren {
+
+namespace {
+
+// Length of the line break starting at text[i] (LF, VT, FF, CR, CR LF, NEL, LS, PS), or 0.
+std::size_t breakAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned c = byte(i);
+    if (c == '\r') return byte(i + 1) == '\n' ? 2 : 1;
+    if (c == '\n' || c == '\v' || c == '\f') return 1;
+    if (c == 0xC2 && byte(i + 1) == 0x85) return 2;
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) return 3;
+    return 0;
+}
+
+// Calls visit(line) for every non-empty line in order, without keeping the lines; stops early when
+// visit returns false. Returns false when stopped.
+template <class Visit>
+bool forEachLine(std::string_view text, Visit&& visit) {
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        const std::size_t length = breakAt(text, i);
+        if (!length) {
+            ++i;
+            continue;
+        }
+        if (i > start && !visit(text.substr(start, i - start))) return false;
+        i += length;
+        start = i;
+    }
+    return start >= text.size() || visit(text.substr(start));
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Length of the white-space character at s[i] for splitting data lines: space, tab and the Unicode
+// spaces in UTF-8 (no-break, ogham, en quad to hair space, narrow no-break, medium mathematical,
+// ideographic); 0 for anything else. Line breaks never reach here.
+std::size_t whiteAt(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = byte(i);
+    if (c == ' ' || c == '\t') return 1;
+    if (c == 0xC2 && byte(i + 1) == 0xA0) return 2;
+    if (c == 0xE1 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80) return 3;
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) <= 0x8A || byte(i + 2) == 0xAF) && byte(i + 2) >= 0x80) return 3;
+    if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F) return 3;
+    if (c == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) return 3;
+    return 0;
+}
+
+// The first `count` pieces of a data line split at runs of white space; returns how many it found.
+std::size_t firstPieces(std::string_view s, std::string_view* pieces, std::size_t count) {
+    std::size_t found = 0, i = 0;
+    while (i < s.size() && found < count) {
+        while (i < s.size()) {
+            const std::size_t w = whiteAt(s, i);
+            if (!w) break;
+            i += w;
+        }
+        const std::size_t begin = i;
+        while (i < s.size() && !whiteAt(s, i)) ++i;
+        if (i > begin) pieces[found++] = s.substr(begin, i - begin);
+    }
+    return found;
+}
+
+// The last piece of a size line split at spaces only (a tab does not separate here).
+std::string_view lastSpacePiece(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    const std::size_t space = s.rfind(' ');
+    return space == std::string_view::npos ? s : s.substr(space + 1);
+}
+
+std::string_view withoutPlus(std::string_view s) {
+    if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+    return s;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view s) {
+    s = withoutPlus(s);
+    std::int64_t v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Whether a decimal number that no binary float can hold is too small (it underflows to zero)
+// rather than too large: its exponent is negative, or it has no exponent and no non-zero digit
+// before the point.
+bool underflows(std::string_view s) {
+    const std::size_t e = s.find_first_of("eE");
+    if (e != std::string_view::npos) return e + 1 < s.size() && s[e + 1] == '-';
+    for (const char c : s) {
+        if (c == '.') break;
+        if (c >= '1' && c <= '9') return false;
+    }
+    return true;
+}
+
+// Locale-independent decimal (sign, point, exponent), with nothing trailing. A value that is not
+// finite (inf, nan, or too large for a float) does not convert: one such entry would spread through
+// every pixel that reads it. Values too small for a float read as zero.
+std::optional<float> parseFloat(std::string_view s) {
+    s = withoutPlus(s);
+    if (s.empty()) return std::nullopt;
+    float v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (end != s.data() + s.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        double d = 0;
+        const auto wide = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (wide.ec == std::errc::result_out_of_range) {
+            if (!underflows(s)) return std::nullopt;
+            return s.front() == '-' ? -0.0f : 0.0f;
+        }
+        v = static_cast<float>(d);
+    } else if (error != std::errc()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// The entry of a data line, or nothing when the line is not one.
+std::optional<std::array<float, 3>> dataEntry(std::string_view line) {
+    std::string_view pieces[3];
+    if (firstPieces(line, pieces, 3) < 3) return std::nullopt;
+    const auto r = parseFloat(pieces[0]), g = parseFloat(pieces[1]), b = parseFloat(pieces[2]);
+    if (!r || !g || !b) return std::nullopt;
+    return std::array<float, 3>{*r, *g, *b};
+}
+
+enum class LineKind { skip, size, oneD, data };
+
+LineKind classify(std::string_view line) {
+    if (line.empty() || line.starts_with("#") || line.starts_with("TITLE") || line.starts_with("DOMAIN"))
+        return LineKind::skip;
+    if (line.starts_with("LUT_3D_SIZE")) return LineKind::size;
+    if (line.starts_with("LUT_1D_SIZE")) return LineKind::oneD;
+    return LineKind::data;
+}
+
+}  // namespace
+
+std::optional<LUTCube> parseCUBE(std::string_view text) {
+    // First pass: the size and the number of data lines, so that nothing is allocated for a table
+    // the file does not hold.
+    std::int64_t n = 0;
+    std::uint64_t entries = 0;
+    const bool whole = forEachLine(text, [&](std::string_view raw) {
+        const auto line = trim(raw);
+        switch (classify(line)) {
+            case LineKind::skip: return true;
+            case LineKind::size: n = parseInteger(lastSpacePiece(line)).value_or(0); return true;
+            case LineKind::oneD: return false;
+            case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;
+        }
+        return true;
+    });
+    if (!whole || n < 2) return std::nullopt;
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    if (n > kMax / n || n * n > kMax / n || n * n * n > kMax / 4) return std::nullopt;
+    if (entries != static_cast<std::uint64_t>(n * n * n)) return std::nullopt;
+
+    LUTCube cube{n, {}};
+    cube.data.reserve(static_cast<std::size_t>(entries) * 4);
+    forEachLine(text, [&](std::string_view raw) {
+        const auto line = trim(raw);
+        if (classify(line) == LineKind::data)
+            if (const auto e = dataEntry(line)) cube.data.insert(cube.data.end(), {(*e)[0], (*e)[1], (*e)[2], 1.0f});
+        return true;
+    });
+    return cube;
+}
+
+}  // namespace kavren

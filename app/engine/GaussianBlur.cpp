@@ -1,0 +1,212 @@
+#include "app/engine/GaussianBlur.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/engine/Geometry.h"
+#include "app/engine/Parallel.h"
+#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/Simd.h"
+
+namespace kavren::img {
+
+namespace {
+
+int kernelRadius(double sigma) { return int(std::ceil(4.0 * sigma)); }
+
+// Weights w[0..r] of the sampled Gaussian, normalised so that w[0] + 2·Σ w[k≥1] = 1.
+std::vector<double> halfKernel(double sigma) {
+    const int r = kernelRadius(sigma);
+    std::vector<double> w(std::size_t(r) + 1);
+    double sum = 0;
+    for (int k = 0; k <= r; ++k) {
+        w[std::size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
+        sum += k == 0 ? w[0] : 2 * w[std::size_t(k)];
+    }
+    for (double& v : w) v /= sum;
+    return w;
+}
+
+double effectiveSigma(const Image& image, double sigma) {
+    if (!(sigma > 0)) return 0;
+    const Rect span = image.extent().isFinite() ? image.extent() : Rect::of(image.dataRect());
+    return std::min(sigma, std::hypot(span.width(), span.height()));
+}
+
+struct Plan {
+    IRect out;   // pixels the result computes
+    IRect work;  // pixels of the input they depend on (clamped at the extent's pixels)
+    IRect data;  // where the input has content
+};
+
+}  // namespace
+
+Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region) {
+    const double sigma = effectiveSigma(image, sigmaIn);
+    const IRect all = image.pixels();
+    Pixel uniform;
+    if (sigma <= 0 || image.isEmpty() || image.uniformOver(all, &uniform)) return crop(image, region);
+
+    const int margin = kernelRadius(sigma);
+    Plan plan;
+    plan.data = image.dataRect();
+    plan.out = plan.data.grown(margin, margin).intersected(all).intersected(pixelsOf(image.extent().intersected(region)));
+    plan.work = plan.out.grown(margin, margin).intersected(all);
+    const Rect extent = image.extent().intersected(region);
+    if (plan.out.isEmpty()) return Image::transparent(extent);
+    const IRect& out = plan.out;
+    const IRect& work = plan.work;
+
+    // Rows first, into a plane over the output's columns and the work's rows.
+    ImageWriter plane(IRect{out.x0, work.y0, out.x1, work.y1}, Rect::of(IRect{out.x0, work.y0, out.x1, work.y1}));
+    ImageWriter result(out, extent);
+    if (plane.window().isEmpty() || result.window().isEmpty()) return Image::transparent(extent);
+    const int ow = out.width();
+    const std::size_t rowFloats = std::size_t(ow) * 4;
+    const bool direct = sigma <= kDirectBlurLimit;
+    const std::vector<double> kernel = direct ? halfKernel(sigma) : std::vector<double>{};
+    const std::vector<float> wf(kernel.begin(), kernel.end());
+    const int r = direct ? margin : 0;
+    const recursive::Coefficients rec(direct ? 1.0 : sigma);
+    const bool wide = sigma > recursive::kFloatStateLimit;
+
+    const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
+    const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
+    const int skip = out.x0 - work.x0, n = work.width();
+
+    if (direct) {
+        parallelRows(work.y0, work.y1, std::int64_t{n} * (r + 1), [&](int ya, int yb) {
+            float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+            for (int y = ya; y < yb; ++y) {
+                if (!inData(y)) {
+                    zeroRow(y);
+                    continue;
+                }
+                float* dst = plane.row(y);
+                float* mid = padded + 4 * r;
+                const float* src = readRow(image, y, work.x0, work.x1, mid);
+                if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
+                for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
+                    std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
+                    std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
+                }
+                const float* c = mid + 4 * skip;
+                for (int i = 0; i < ow; ++i, c += 4) {
+                    simd::f4 acc = wf[0] * simd::load(c);
+                    for (int k = 1; k <= r; ++k)
+                        acc += wf[std::size_t(k)] * (simd::load(c - 4 * k) + simd::load(c + 4 * k));
+                    simd::store(dst + 4 * i, acc);
+                }
+            }
+        });
+    } else {
+        // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
+        // a short last group goes row by row.
+        constexpr int kGroup = 8;
+        const int groups = (work.height() + kGroup - 1) / kGroup;
+        tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
+            float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
+            for (int g = range.begin(); g < range.end(); ++g) {
+                const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
+                bool full = y1 - y0 == kGroup;
+                for (int y = y0; y < y1; ++y) full = full && inData(y);
+                if (full) {
+                    const float* in[kGroup];
+                    float* to[kGroup];
+                    for (int p = 0; p < kGroup; ++p) {
+                        in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
+                        to[p] = plane.row(y0 + p);
+                    }
+                    recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
+                    run.inRows = in;
+                    run.outRows = to;
+                    recursive::run(rec, run);
+                    continue;
+                }
+                for (int y = y0; y < y1; ++y) {
+                    if (!inData(y)) {
+                        zeroRow(y);
+                        continue;
+                    }
+                    const float* src = readRow(image, y, work.x0, work.x1, rows);
+                    recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
+                }
+            }
+        });
+    }
+
+    // Then columns, from the plane into the result.
+    if (direct) {
+        parallelRows(out.y0, out.y1, std::int64_t{ow} * (r + 1), [&](int ya, int yb) {
+            for (int y = ya; y < yb; ++y) {
+                float* dst = result.row(y);
+                const float* c = plane.row(y);
+                for (std::size_t j = 0; j < rowFloats; ++j) dst[j] = wf[0] * c[j];
+                for (int k = 1; k <= r; ++k) {
+                    const float* a = plane.row(std::max(y - k, work.y0));
+                    const float* b = plane.row(std::min(y + k, work.y1 - 1));
+                    const float wk = wf[std::size_t(k)];
+                    for (std::size_t j = 0; j < rowFloats; ++j) dst[j] += wk * (a[j] + b[j]);
+                }
+            }
+        });
+    } else {
+        constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
+        const int strips = (ow + kStrip - 1) / kStrip;
+        const int n = work.height(), first = out.y0 - work.y0;
+        tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
+            for (int s = range.begin(); s < range.end(); ++s) {
+                // Full strips side by side; the ragged end one pixel at a time.
+                const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
+                for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
+                    const int pixels = c1 - c0 == kStrip ? kStrip : 1;
+                    recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
+                                         result.stride(), n, first, out.height(), pixels, wide});
+                }
+            }
+        });
+    }
+    return std::move(result).finish();
+}
+
+Image gaussianBlurReference(const Image& image, double sigmaIn) {
+    const double sigma = effectiveSigma(image, sigmaIn);
+    const IRect all = image.pixels();
+    if (sigma <= 0 || image.isEmpty()) return image;
+    if (!image.extent().isFinite() || all.area() > (1 << 22)) return {};
+    const int w = all.width(), h = all.height();
+    const std::vector<double> k = halfKernel(sigma);
+    const int r = int(k.size()) - 1;
+    std::vector<double> src(std::size_t(w) * h * 4), tmp(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = image.at(all.x0 + x, all.y0 + y);
+            double* d = &src[(std::size_t(y) * w + x) * 4];
+            d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+        }
+    const auto at = [&](const std::vector<double>& v, int x, int y, int c) {
+        x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        return v[(std::size_t(y) * w + x) * 4 + c];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double acc = 0;
+                for (int j = -r; j <= r; ++j) acc += k[std::size_t(std::abs(j))] * at(src, x + j, y, c);
+                tmp[(std::size_t(y) * w + x) * 4 + c] = acc;
+            }
+    ImageWriter out(all, image.extent());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double acc = 0;
+                for (int j = -r; j <= r; ++j) acc += k[std::size_t(std::abs(j))] * at(tmp, x, y + j, c);
+                out.row(all.y0 + y)[4 * x + c] = float(acc);
+            }
+    return std::move(out).finish();
+}
+
+}  // namespace kavren::img

@@ -1,0 +1,286 @@
+#include "app/engine/Srgb.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <QSysInfo>
+
+#include "app/engine/Parallel.h"
+#include "app/engine/Simd.h"
+
+namespace kavren::img {
+
+namespace {
+
+double decodeCurve(double v) {
+    const double m = std::fabs(v);
+    const double lin = m <= 0.04045 ? m / 12.92 : std::pow((m + 0.055) / 1.055, 2.4);
+    return std::copysign(lin, v);
+}
+
+double encodeCurve(double v) {
+    const double m = std::fabs(v);
+    const double enc = m <= 0.0031308 ? m * 12.92 : 1.055 * std::pow(m, 1.0 / 2.4) - 0.055;
+    return std::copysign(enc, v);
+}
+
+const std::array<float, 256>& decodeTable() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(decodeCurve(i / 255.0));
+        return t;
+    }();
+    return table;
+}
+
+// The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket, which
+// holds the code at its start and the value, inside it, from which the code is one higher (+∞ when
+// none is). The curve rises less than one code over 1/128 of an octave, so one comparison settles
+// the code, without a branch. Every linear value below 2^-13 encodes to 0.
+constexpr float kSmallest = 0x1p-13f;
+constexpr int kMantissaShift = 23 - 7;
+constexpr int kBuckets = 13 * 128 + 1;
+
+struct Bucket {
+    float step;
+    std::uint32_t code;
+};
+
+struct EncodeTable {
+    std::array<Bucket, kBuckets> buckets{};
+};
+
+const EncodeTable& encodeTable() {
+    static const EncodeTable table = [] {
+        std::array<float, 256> threshold{};  // smallest value that encodes above code c
+        for (int c = 0; c < 255; ++c) {
+            std::uint32_t lo = 0, hi = std::bit_cast<std::uint32_t>(1.0f);
+            while (lo < hi) {
+                const std::uint32_t mid = lo + (hi - lo) / 2;
+                if (encodeSrgb8Reference(std::bit_cast<float>(mid)) > c)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            threshold[std::size_t(c)] = std::bit_cast<float>(lo);
+        }
+        threshold[255] = std::numeric_limits<float>::infinity();
+        EncodeTable t;
+        const std::uint32_t first = std::bit_cast<std::uint32_t>(kSmallest);
+        for (int i = 0; i < kBuckets; ++i) {
+            const std::uint32_t lo = first + (std::uint32_t(i) << kMantissaShift);
+            const std::uint8_t code = encodeSrgb8Reference(std::bit_cast<float>(lo));
+            const float next = threshold[code];
+            const bool inside = std::bit_cast<std::uint32_t>(next) < lo + (1u << kMantissaShift);
+            t.buckets[std::size_t(i)] = {inside ? next : std::numeric_limits<float>::infinity(), code};
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::floor(v * 255.0 + 0.5), 0.0, 255.0)); }
+
+// Partly transparent pixels go by the formula in double, in the fast path and the reference alike.
+void encodePartial(const Pixel& p, float a, std::uint8_t out[4]) {
+    const double alpha = a;
+    const auto channel = [&](float c) {
+        const double u = std::clamp(double(c) / alpha, 0.0, 1.0);
+        return toByte(encodeCurve(u) * alpha);
+    };
+    out[0] = std::isnan(p.r) ? 0 : channel(p.r);
+    out[1] = std::isnan(p.g) ? 0 : channel(p.g);
+    out[2] = std::isnan(p.b) ? 0 : channel(p.b);
+    out[3] = toByte(alpha);
+}
+
+inline std::uint8_t encodeWith(const EncodeTable& t, float v) {
+    if (!(v > kSmallest)) return 0;
+    if (v >= 1.0f) return 255;
+    const Bucket& k = t.buckets[(std::bit_cast<std::uint32_t>(v) - std::bit_cast<std::uint32_t>(kSmallest)) >> kMantissaShift];
+    return std::uint8_t(k.code + (v >= k.step));
+}
+
+// Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
+inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
+    using simd::f4;
+    using simd::i4;
+    f4 c = v > kSmallest ? v : simd::splat(kSmallest);  // NaN too
+    c = c < 1.0f ? c : simd::splat(1.0f);
+    const i4 bucket = ((i4)c - int(std::bit_cast<std::uint32_t>(kSmallest))) >> kMantissaShift;
+    const Bucket& r = t.buckets[std::size_t(bucket[0])];
+    const Bucket& g = t.buckets[std::size_t(bucket[1])];
+    const Bucket& b = t.buckets[std::size_t(bucket[2])];
+    const std::uint32_t word = (b.code + (c[2] >= b.step)) | (g.code + (c[1] >= g.step)) << 8 |
+                               (r.code + (c[0] >= r.step)) << 16 | 0xff000000u;
+    std::memcpy(out, &word, 4);  // little-endian b, g, r, a; the big-endian order is fixed below
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        const std::uint8_t tmp[4] = {out[3], out[2], out[1], out[0]};
+        std::memcpy(out, tmp, 4);
+    }
+}
+
+// One pixel as premultiplied 8-bit b, g, r, a.
+inline void encodePixel(const EncodeTable& t, const float* px, std::uint8_t out[4]) {
+    const float a = px[3];
+    if (a >= 1.0f) {
+        encodeOpaque(t, simd::load(px), out);
+    } else if (!(a > 0.0f)) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+    } else {
+        std::uint8_t c[4];
+        encodePartial({px[0], px[1], px[2], a}, a, c);
+        out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = c[3];
+    }
+}
+
+// Writes every row of `area` as b, g, r, a bytes to rowAt(r), r counted from the top of the area.
+template <class RowAt>
+void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
+    const int w = area.width();
+    const EncodeTable& table = encodeTable();
+    parallelRows(0, area.height(), w, [&](int ra, int rb) {
+        RowScratch scratch(1, w);
+        for (int r = ra; r < rb; ++r) {
+            const float* row = readRow(image, area.y1 - 1 - r, area.x0, area.x1, scratch[0]);
+            std::uint8_t* dst = rowAt(r);
+            for (int x = 0; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, dst + std::ptrdiff_t(x) * 4);
+        }
+    });
+}
+
+}  // namespace
+
+float srgbToLinear(float encoded) { return float(decodeCurve(encoded)); }
+float linearToSrgb(float linear) { return float(encodeCurve(linear)); }
+
+Pixel linearColor(const RGBA& color) {
+    const float a = float(clampDouble(color.a, 0.0, 1.0));
+    return {float(decodeCurve(color.r)) * a, float(decodeCurve(color.g)) * a, float(decodeCurve(color.b)) * a, a};
+}
+
+std::uint8_t encodeSrgb8Reference(float linear) {
+    if (!(linear > 0.0f)) return 0;
+    if (linear >= 1.0f) return 255;
+    return toByte(encodeCurve(linear));
+}
+
+std::uint8_t encodeSrgb8(float linear) { return encodeWith(encodeTable(), linear); }
+
+void encodePixelReference(const Pixel& p, std::uint8_t out[4]) {
+    const float a = std::min(p.a, 1.0f);
+    if (!(a > 0.0f)) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+    } else if (a >= 1.0f) {
+        out[0] = encodeSrgb8Reference(p.r);
+        out[1] = encodeSrgb8Reference(p.g);
+        out[2] = encodeSrgb8Reference(p.b);
+        out[3] = 255;
+    } else {
+        encodePartial(p, a, out);
+    }
+}
+
+Image fromSrgb8(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine, ByteOrder order,
+                AlphaMode alpha) {
+    if (!data || width < 1 || height < 1 || bytesPerLine < std::ptrdiff_t(width) * 4) return {};
+    ImageWriter writer(IRect{0, 0, width, height}, Rect::xywh(0, 0, width, height));
+    if (writer.window().isEmpty()) return Image::transparent(Rect::xywh(0, 0, width, height));
+    const std::array<float, 256>& lut = decodeTable();
+    const int ri = order == ByteOrder::rgba ? 0 : 2, bi = 2 - ri;
+    parallelRows(0, height, width, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const std::uint8_t* src = data + std::ptrdiff_t(height - 1 - y) * bytesPerLine;
+            float* dst = writer.row(y);
+            for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+                const std::uint8_t A = alpha == AlphaMode::opaque ? 255 : src[3];
+                const std::uint8_t R = src[ri], G = src[1], B = src[bi];
+                if (A == 255) {
+                    dst[0] = lut[R];
+                    dst[1] = lut[G];
+                    dst[2] = lut[B];
+                    dst[3] = 1.0f;
+                } else if (A == 0) {
+                    dst[0] = dst[1] = dst[2] = dst[3] = 0.0f;
+                } else if (alpha == AlphaMode::straight) {
+                    const float a = A / 255.0f;
+                    dst[0] = lut[R] * a;
+                    dst[1] = lut[G] * a;
+                    dst[2] = lut[B] * a;
+                    dst[3] = a;
+                } else {
+                    const double a = A / 255.0;
+                    const auto lin = [&](std::uint8_t c) {
+                        return float(decodeCurve(std::min(double(c) / A, 1.0)) * a);
+                    };
+                    dst[0] = lin(R);
+                    dst[1] = lin(G);
+                    dst[2] = lin(B);
+                    dst[3] = float(a);
+                }
+            }
+        }
+    });
+    return std::move(writer).finish();
+}
+
+Image fromQImage(const QImage& image) {
+    if (image.isNull()) return {};
+    constexpr bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    ByteOrder order;
+    AlphaMode alpha;
+    switch (image.format()) {
+    case QImage::Format_RGBA8888_Premultiplied: order = ByteOrder::rgba, alpha = AlphaMode::premultiplied; break;
+    case QImage::Format_RGBA8888: order = ByteOrder::rgba, alpha = AlphaMode::straight; break;
+    case QImage::Format_RGBX8888: order = ByteOrder::rgba, alpha = AlphaMode::opaque; break;
+    case QImage::Format_ARGB32_Premultiplied:
+        if (!little) return fromQImage(image.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+        order = ByteOrder::bgra, alpha = AlphaMode::premultiplied;
+        break;
+    case QImage::Format_ARGB32:
+        if (!little) return fromQImage(image.convertToFormat(QImage::Format_RGBA8888));
+        order = ByteOrder::bgra, alpha = AlphaMode::straight;
+        break;
+    case QImage::Format_RGB32:
+        if (!little) return fromQImage(image.convertToFormat(QImage::Format_RGBX8888));
+        order = ByteOrder::bgra, alpha = AlphaMode::opaque;
+        break;
+    default: {
+        const QImage converted = image.convertToFormat(
+            image.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
+        if (converted.isNull()) return {};
+        return fromQImage(converted);
+    }
+    }
+    return fromSrgb8(image.constBits(), image.width(), image.height(), image.bytesPerLine(), order, alpha);
+}
+
+void toBgra8(const Image& image, const IRect& area, std::uint8_t* dst, std::ptrdiff_t bytesPerLine) {
+    if (!dst || area.isEmpty()) return;
+    encodeArea(image, area, [&](int r) { return dst + std::ptrdiff_t(r) * bytesPerLine; });
+}
+
+QImage toQImage(const Image& image, const IRect& area) {
+    if (area.isEmpty() || area.area() > kMaxPixels) return {};
+    QImage out(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) return {};
+    toBgra8(image, area, out.bits(), out.bytesPerLine());
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        // Format_ARGB32 is a native 32-bit word: its bytes run a, r, g, b on this machine.
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const auto* c = reinterpret_cast<const std::uint8_t*>(&line[x]);
+                line[x] = (std::uint32_t(c[3]) << 24) | (std::uint32_t(c[2]) << 16) | (std::uint32_t(c[1]) << 8) | c[0];
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace kavren::img

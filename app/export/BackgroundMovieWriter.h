@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/engine/Image.h"
+#include "app/media/MovieWriter.h"
+
+namespace kavren {
+
+// The movie writer on a thread of its own, so that the next frame renders while the encoder works
+// on the last one. `append` turns an engine image into 8-bit sRGB BGRA on the calling thread (the
+// renderer's thread has time for it while the encoder is busy) and queues it; the worker hands the
+// queued frames to the writer in order. A few frame buffers go round between the two.
+//
+// The only waits are for the worker to take a frame or finish the movie, which the writer always
+// does. A failure on the worker is kept and thrown by the next `append` or by `finish`; the movie
+// is then spent. Used from one thread.
+class BackgroundMovieWriter {
+public:
+    // Opens the movie on the calling thread (throws MovieWriteError as MovieWriter does, and with
+    // "A frame couldn’t be allocated." when there is no memory for the frame buffers), then starts
+    // the worker. `queueDepth` (at least 1) frames may wait while another is being written.
+    explicit BackgroundMovieWriter(const media::MovieWriterOptions& options, int queueDepth = 2);
+    // Stops the worker, drops waiting frames and, unless `finish` succeeded, abandons the movie
+    // (its temporary file is removed).
+    ~BackgroundMovieWriter();
+    BackgroundMovieWriter(const BackgroundMovieWriter&) = delete;
+    BackgroundMovieWriter& operator=(const BackgroundMovieWriter&) = delete;
+
+    // Queues the pixels (0, 0, width, height) of `frame` as the next frame, first waiting for a
+    // free buffer while the queue is full.
+    void append(const img::Image& frame);
+    // Writes every queued frame, then completes the movie and moves it over the target.
+    void finish();
+
+    const std::string& temporaryPath() const { return writer_->temporaryPath(); }
+
+private:
+    using Buffer = std::vector<std::uint8_t>;
+    void run();
+    void stopWorker(bool dropWaiting);
+
+    std::unique_ptr<media::MovieWriter> writer_;
+    int width_;
+    int height_;
+    std::ptrdiff_t stride_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Guarded by mutex_, with the three fields below. Every buffer is in exactly one place: free,
+    // queued, or held by the side working on it.
+    std::deque<Buffer> free_;
+    std::deque<Buffer> queued_;
+    bool closing_ = false;  // no more frames: write the queued ones, or drop them when `dropping_`
+    bool dropping_ = false;
+    std::exception_ptr error_;  // the worker's failure; it stops at once
+    std::thread worker_;
+};
+
+}  // namespace kavren

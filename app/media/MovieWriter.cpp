@@ -1,0 +1,293 @@
+#include "app/media/MovieWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/media/FfmpegSupport.h"
+#include "app/media/PendingMovieFile.h"
+#include "app/media/PixelConversion.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace kavren::media {
+
+namespace {
+
+constexpr AVRational kTimeBase{1, 60000};
+constexpr int kLargestSide = 16384;
+constexpr double kHighestRate = 1000.0;
+
+struct OutputContextDeleter {
+    void operator()(AVFormatContext* c) const {
+        if (c && c->pb) avio_closep(&c->pb);
+        avformat_free_context(c);
+    }
+};
+using OutputContextPtr = std::unique_ptr<AVFormatContext, OutputContextDeleter>;
+
+struct DictionaryDeleter {
+    void operator()(AVDictionary* d) const { av_dict_free(&d); }
+};
+
+[[noreturn]] void fail(std::string_view message) { throw MovieWriteError(message); }
+
+}  // namespace
+
+struct MovieWriter::State {
+    MovieWriterOptions options;
+    EncoderSettings settings;
+    QSize encoded;
+    std::optional<PendingMovieFile> file;
+    OutputContextPtr output;
+    ff::CodecContextPtr encoder;
+    ff::FramePtr frame;
+    ff::PacketPtr packet;
+    ff::ScaleContextPtr scaler;
+    AVStream* stream = nullptr;
+    std::vector<std::uint8_t> scratch;  // padded or unpremultiplied BGRA, when needed
+    std::ptrdiff_t scratchStride = 0;
+    // Each frame's duration by its time stamp, for packets the encoder leaves without one.
+    std::map<std::int64_t, std::int64_t> durations;
+    std::int64_t written = 0;
+    std::int64_t packetsOut = 0;
+    int reorderDepth = 0;  // frames a packet may come out ahead of its display order
+    bool spent = false;
+
+    std::int64_t ticksOf(std::int64_t index) const {
+        return std::llround(static_cast<long double>(index) * kTimeBase.den / options.fps);
+    }
+    void openEncoder();
+    void startMovie();
+    void convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
+    void drain(bool flushing, std::string_view message);
+    void abandon();
+};
+
+void MovieWriter::State::openEncoder() {
+    const AVCodec* codec = avcodec_find_encoder_by_name(std::string(settings.encoder).c_str());
+    const AVPixelFormat pixelFormat = av_get_pix_fmt(std::string(settings.pixelFormat).c_str());
+    if (!codec || pixelFormat == AV_PIX_FMT_NONE) fail(exportMessage::codecUnavailable);
+
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, std::string(settings.muxer).c_str(),
+                                       nullptr) < 0 ||
+        !raw)
+        fail(exportMessage::couldNotStart);
+    output.reset(raw);
+
+    encoder.reset(avcodec_alloc_context3(codec));
+    if (!encoder) fail(exportMessage::codecUnavailable);
+    AVCodecContext& c = *encoder;
+    c.width = encoded.width();
+    c.height = encoded.height();
+    c.pix_fmt = pixelFormat;
+    c.time_base = kTimeBase;
+    c.framerate = av_d2q(options.fps, 60000);
+    c.sample_aspect_ratio = AVRational{1, 1};
+    // Every core: the export is meant to be limited by the encoder, not held to one thread of it.
+    c.thread_count = 0;
+    c.color_primaries = AVCOL_PRI_BT709;
+    c.color_trc = AVCOL_TRC_BT709;
+    c.colorspace = AVCOL_SPC_BT709;
+    c.color_range = AVCOL_RANGE_MPEG;
+    if (settings.averageBitRate > 0) c.bit_rate = settings.averageBitRate;
+    if (settings.maxKeyFrameInterval > 0) c.gop_size = settings.maxKeyFrameInterval;
+    if (output->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Players of MPEG-4 files widely expect HEVC tagged "hvc1" (parameter sets in the header).
+    if (codec->id == AV_CODEC_ID_HEVC) c.codec_tag = MKTAG('h', 'v', 'c', '1');
+
+    AVDictionary* rawOptions = nullptr;
+    if (!settings.profile.empty())
+        av_dict_set(&rawOptions, "profile", std::string(settings.profile).c_str(), 0);
+    // libx265 neither reports its reorder depth nor gives usable decode times for short movies, so
+    // its B-frame structure is pinned to one whose depth is known: four B-frames as a pyramid
+    // reorder by at most two frames.
+    if (codec->id == AV_CODEC_ID_HEVC)
+        av_dict_set(&rawOptions, "x265-params", "log-level=error:bframes=4:b-pyramid=1", 0);
+    const int opened = avcodec_open2(encoder.get(), codec, &rawOptions);
+    std::unique_ptr<AVDictionary, DictionaryDeleter> leftover(rawOptions);
+    // An option the encoder did not recognise means it would not write what was asked for.
+    if (opened < 0 || av_dict_count(leftover.get()) > 0) fail(exportMessage::codecUnavailable);
+    reorderDepth = codec->id == AV_CODEC_ID_HEVC ? std::max(c.has_b_frames, 2) : c.has_b_frames;
+    c.has_b_frames = reorderDepth;
+
+    frame.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
+    if (!frame || !packet) fail(exportMessage::frameBufferUnavailable);
+    frame->format = pixelFormat;
+    frame->width = c.width;
+    frame->height = c.height;
+    frame->color_primaries = c.color_primaries;
+    frame->color_trc = c.color_trc;
+    frame->colorspace = c.colorspace;
+    frame->color_range = c.color_range;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) fail(exportMessage::frameBufferUnavailable);
+
+    scaler.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGRA, c.width, c.height, pixelFormat,
+                                SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!scaler) fail(exportMessage::frameBufferUnavailable);
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+
+    if (settings.straightAlpha || encoded != QSize(options.width, options.height)) {
+        scratchStride = static_cast<std::ptrdiff_t>(encoded.width()) * 4;
+        scratch.resize(static_cast<std::size_t>(scratchStride) * encoded.height());
+    }
+}
+
+void MovieWriter::State::startMovie() {
+    file.emplace(options.outputPath);
+    stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+        fail(exportMessage::couldNotStart);
+    stream->time_base = kTimeBase;
+    stream->avg_frame_rate = encoder->framerate;
+    if (avio_open(&output->pb, file->temporaryPath().c_str(), AVIO_FLAG_WRITE) < 0)
+        fail(exportMessage::couldNotStart);
+    if (avformat_write_header(output.get(), nullptr) < 0) fail(exportMessage::couldNotStart);
+}
+
+void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
+    const std::uint8_t* source = bgra;
+    std::ptrdiff_t sourceStride = bytesPerLine;
+    if (!scratch.empty()) {
+        copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(),
+                        scratchStride, encoded.width(), encoded.height(), settings.straightAlpha);
+        source = scratch.data();
+        sourceStride = scratchStride;
+    }
+    const std::uint8_t* planes[4] = {source, nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(sourceStride), 0, 0, 0};
+    if (sws_scale(scaler.get(), planes, strides, 0, encoded.height(), frame->data,
+                  frame->linesize) != encoded.height())
+        fail(exportMessage::frameNotWritten);
+}
+
+// Moves every packet the encoder has ready into the file.
+void MovieWriter::State::drain(bool flushing, std::string_view message) {
+    for (;;) {
+        const int received = avcodec_receive_packet(encoder.get(), packet.get());
+        if (received == AVERROR(EAGAIN) && !flushing) return;
+        if (received == AVERROR_EOF) return;
+        if (received < 0) fail(message);
+        if (packet->duration <= 0) {
+            const auto it = durations.find(packet->pts);
+            if (it != durations.end()) packet->duration = it->second;
+        }
+        durations.erase(packet->pts);
+        // Decode times are derived here rather than trusted: libx265 gives garbage ones for movies
+        // shorter than its B-frame delay, which the muxer then refuses. Packet k decodes at the
+        // display time of frame k − d, d being the reorder depth, which rises with k and, within
+        // that depth, never passes the packet's own display time.
+        packet->dts = ticksOf(packetsOut - reorderDepth);
+        ++packetsOut;
+        if (packet->pts != AV_NOPTS_VALUE && packet->dts > packet->pts) fail(message);
+        av_packet_rescale_ts(packet.get(), kTimeBase, stream->time_base);
+        packet->stream_index = stream->index;
+        const int wrote = av_interleaved_write_frame(output.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (wrote < 0) fail(message);
+    }
+}
+
+void MovieWriter::State::abandon() {
+    spent = true;
+    // Close the file before removing it; the movie is not finished and never will be.
+    output.reset();
+    if (file) file->discard();
+}
+
+MovieWriter::MovieWriter(const MovieWriterOptions& options) : d_(std::make_unique<State>()) {
+    State& s = *d_;
+    s.options = options;
+    PendingMovieFile::checkTarget(options.outputPath);
+    if (options.width < 1 || options.height < 1 || options.width > kLargestSide ||
+        options.height > kLargestSide || !std::isfinite(options.fps) || options.fps <= 0 ||
+        options.fps > kHighestRate)
+        fail(exportMessage::codecUnavailable);
+    ff::quietLibraryLogs();
+    s.settings = encoderSettings(options.codec, options.width, options.height);
+    s.encoded = media::encodedSize(options.codec, options.width, options.height);
+    try {
+        s.openEncoder();
+        s.startMovie();
+    } catch (...) {
+        s.abandon();
+        throw;
+    }
+}
+
+MovieWriter::~MovieWriter() {
+    if (!d_->spent) d_->abandon();
+}
+
+void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
+    State& s = *d_;
+    if (s.spent || !bgra || bytesPerLine < static_cast<std::ptrdiff_t>(s.options.width) * 4) {
+        s.abandon();
+        fail(exportMessage::frameNotWritten);
+    }
+    try {
+        if (av_frame_make_writable(s.frame.get()) < 0) fail(exportMessage::frameNotAllocated);
+        s.convert(bgra, bytesPerLine);
+        const std::int64_t pts = s.ticksOf(s.written);
+        s.frame->pts = pts;
+        s.durations[pts] = s.ticksOf(s.written + 1) - pts;
+        if (avcodec_send_frame(s.encoder.get(), s.frame.get()) < 0)
+            fail(exportMessage::frameNotWritten);
+        s.drain(false, exportMessage::frameNotWritten);
+        ++s.written;
+    } catch (...) {
+        s.abandon();
+        throw;
+    }
+}
+
+void MovieWriter::appendFrame(const QImage& frame) {
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+                  "ARGB32 words are BGRA bytes only on little-endian");
+    if (frame.width() != d_->options.width || frame.height() != d_->options.height) {
+        d_->abandon();
+        fail(exportMessage::frameNotWritten);
+    }
+    if (frame.format() == QImage::Format_ARGB32_Premultiplied) {
+        appendFrame(frame.constBits(), frame.bytesPerLine());
+        return;
+    }
+    const QImage converted = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    appendFrame(converted.constBits(), converted.bytesPerLine());
+}
+
+void MovieWriter::finish() {
+    State& s = *d_;
+    if (s.spent) fail(exportMessage::failed);
+    try {
+        if (avcodec_send_frame(s.encoder.get(), nullptr) < 0) fail(exportMessage::failed);
+        s.drain(true, exportMessage::failed);
+        if (av_write_trailer(s.output.get()) < 0) fail(exportMessage::failed);
+        if (avio_closep(&s.output->pb) < 0) fail(exportMessage::failed);
+        s.file->commit();
+        s.spent = true;
+        s.output.reset();
+    } catch (...) {
+        s.abandon();
+        throw;
+    }
+}
+
+std::int64_t MovieWriter::framesWritten() const { return d_->written; }
+QSize MovieWriter::encodedSize() const { return d_->encoded; }
+
+const std::string& MovieWriter::temporaryPath() const {
+    static const std::string none;
+    return d_->file ? d_->file->temporaryPath() : none;
+}
+
+}  // namespace kavren::media

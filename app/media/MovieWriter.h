@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QImage>
+#include <QSize>
+
+#include "app/media/ExportMessages.h"
+#include "app/media/MovieCodec.h"
+
+namespace kavren::media {
+
+struct MovieWriterOptions {
+    std::string outputPath;  // the movie's final path; its extension does not choose the container
+    MovieCodec codec = MovieCodec::h264;
+    int width = 0;  // the size of every frame handed in, 1 to 16384
+    int height = 0;
+    double fps = 30;  // frames per second, above 0 and at most 1000
+};
+
+// Writes a movie one frame at a time, for the export to drive between frames (it checks its
+// cancel flag and reports progress from `framesWritten()`).
+//
+// The movie goes into a temporary file beside the target, which it replaces only when `finish`
+// succeeds. A cancelled export calls `finish` too and so leaves a playable movie of the frames
+// written so far. Any failure, or destroying the writer before `finish`, removes the temporary
+// file and leaves an earlier file at the target as it was.
+//
+// Frame i is stamped i / fps seconds on a 1/60000 s time base. Colours are tagged BT.709
+// (primaries, transfer and matrix, limited range). Nothing here waits on anything but the encoder
+// itself, which always returns.
+class MovieWriter {
+public:
+    // Checks the target and the settings, opens the encoder, and only then creates the output
+    // folder and the temporary file and starts the movie. Throws MovieWriteError; when the target
+    // is empty or a folder, or the codec cannot take these settings, nothing on disk is touched.
+    explicit MovieWriter(const MovieWriterOptions& options);
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    // Appends the next frame: `options.width` × `options.height` pixels of 8-bit sRGB BGRA (bytes
+    // in memory order blue, green, red, alpha) with premultiplied alpha, rows `bytesPerLine` apart.
+    // Codecs without alpha keep the premultiplied colours (the frame as seen over black); ProRes
+    // 4444 stores straight alpha. Throws MovieWriteError; the writer is then spent.
+    void appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
+    // The same from an image of the options' size, converted to premultiplied ARGB32 when needed.
+    void appendFrame(const QImage& frame);
+
+    // Drains the encoder, completes the movie and moves it over the target. Throws
+    // MovieWriteError; the temporary file is then removed and the target left as it was.
+    void finish();
+
+    std::int64_t framesWritten() const;
+    // The encoded size: the frame size, or one pixel more where chroma subsampling needs it.
+    QSize encodedSize() const;
+    const std::string& temporaryPath() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+}  // namespace kavren::media

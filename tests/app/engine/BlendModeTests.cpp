@@ -1,0 +1,188 @@
+#include "app/engine/BlendModes.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestImages.h"
+#include "app/engine/Compositing.h"
+
+namespace kavren::img {
+namespace {
+
+using test::pixelNear;
+
+constexpr std::array<const char*, kBlendModeCount> kNames{
+    "normal", "add",        "multiply",  "screen",     "overlay",   "softLight", "hardLight", "darken",     "lighten",
+    "colorDodge", "colorBurn", "difference", "exclusion", "hue",     "saturation", "color",    "luminosity", "subtract"};
+
+Pixel grey(float c, float a) { return {c * a, c * a, c * a, a}; }
+
+Pixel blendOne(BlendMode mode, const Pixel& s, const Pixel& d) {
+    const Image fg = Image::constant(s, Rect::xywh(0, 0, 1, 1));
+    const Image bg = Image::constant(d, Rect::xywh(0, 0, 1, 1));
+    // One pixel each way: the constant shortcut and the row kernel over a buffer.
+    const Pixel viaConstant = blend(fg, bg, mode, 1.0f, Rect::infinite()).at(0, 0);
+    Pixel viaRow;
+    blendRow(mode, &s.r, &d.r, 1.0f, &viaRow.r, 1);
+    EXPECT_TRUE(pixelNear(viaConstant, viaRow, 0)) << "constant and row kernels disagree";
+    return viaRow;
+}
+
+// Expected values worked out by hand from the blend equation, per mode in declaration order.
+struct Case {
+    const char* name;
+    Pixel s, d;
+    std::array<Pixel, kBlendModeCount> want;
+};
+
+std::vector<Case> cases() {
+    const auto g = [](float c, float a) { return grey(c, a); };
+    const auto rgb = [](float r, float gg, float b) { return Pixel{r, gg, b, 1}; };
+    const float softHalf = 0.375f + 0.5f * (0.5f + 0.5f * (0.70710678f - 0.5f));
+    return {
+        {"black over mid grey (0)",
+         g(0, 1),
+         g(0.5f, 1),
+         {g(0, 1), g(0.5f, 1), g(0, 1), g(0.5f, 1), g(0, 1), g(0.25f, 1), g(0, 1), g(0, 1), g(0.5f, 1), g(0.5f, 1),
+          g(0, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0, 1), g(0, 1)}},
+        {"white over mid grey (1)",
+         g(1, 1),
+         g(0.5f, 1),
+         {g(1, 1), g(1.5f, 1), g(0.5f, 1), g(1, 1), g(1, 1), g(0.70710678f, 1), g(1, 1), g(0.5f, 1), g(1, 1),
+          g(1, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(1, 1), g(0.5f, 1)}},
+        {"half grey at half alpha over quarter grey at half alpha",
+         g(0.5f, 0.5f),
+         g(0.25f, 0.5f),
+         [] {
+             // colour = 0.1875 + 0.25·B, alpha 0.75
+             std::array<float, kBlendModeCount> B{0.5f,  0.75f, 0.125f, 0.625f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f,
+                                                  0.5f,  0.0f,  0.25f,  0.5f,   0.25f, 0.25f, 0.25f, 0.5f,  0.25f};
+             std::array<Pixel, kBlendModeCount> w;
+             for (int i = 0; i < kBlendModeCount; ++i) {
+                 const float c = 0.1875f + 0.25f * B[std::size_t(i)];
+                 w[std::size_t(i)] = {c, c, c, 0.75f};
+             }
+             return w;
+         }()},
+        {"opaque three-quarter grey over half grey at half alpha",
+         g(0.75f, 1),
+         g(0.5f, 0.5f),
+         [&] {
+             // colour = 0.375 + 0.5·B, alpha 1
+             std::array<float, kBlendModeCount> c{0.75f, 1.0f,   0.5625f, 0.8125f, 0.75f, softHalf,
+                                                  0.75f, 0.625f, 0.75f,   0.875f,  0.375f + 0.5f / 3.0f,
+                                                  0.5f,  0.625f, 0.625f,  0.625f,  0.625f, 0.75f, 0.5f};
+             std::array<Pixel, kBlendModeCount> w;
+             for (int i = 0; i < kBlendModeCount; ++i) w[std::size_t(i)] = g(c[std::size_t(i)], 1);
+             return w;
+         }()},
+        {"red over blue",
+         rgb(1, 0, 0),
+         rgb(0, 0, 1),
+         {rgb(1, 0, 0), rgb(1, 0, 1), rgb(0, 0, 0), rgb(1, 0, 1), rgb(0, 0, 1), rgb(0, 0, 1), rgb(1, 0, 0),
+          rgb(0, 0, 0), rgb(1, 0, 1), rgb(0, 0, 1), rgb(0, 0, 1), rgb(1, 0, 1), rgb(1, 0, 1),
+          rgb(0.11f + 0.7f * 0.11f / 0.3f, 0, 0), rgb(0, 0, 1), rgb(0.11f + 0.7f * 0.11f / 0.3f, 0, 0),
+          rgb(0.3f - 0.11f * 0.7f / 0.89f, 0.3f - 0.11f * 0.7f / 0.89f, 1), rgb(1, 0, 0)}},
+    };
+}
+
+TEST(BlendModes, EveryModeMatchesHandWorkedValues) {
+    for (const Case& c : cases()) {
+        for (int m = 0; m < kBlendModeCount; ++m) {
+            SCOPED_TRACE(std::string(c.name) + " / " + kNames[std::size_t(m)]);
+            const Pixel want = c.want[std::size_t(m)];
+            EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), c.s, c.d), want, 2e-6));
+            EXPECT_TRUE(pixelNear(blendReference(BlendMode(m), c.s, c.d), want, 2e-6));
+        }
+    }
+}
+
+TEST(BlendModes, WhereOnlyOneLayerCoversAPixelItShowsUnchanged) {
+    const Pixel s{0.3f, 0.1f, 0.2f, 0.6f}, d{0.05f, 0.4f, 0.2f, 0.7f};
+    for (int m = 0; m < kBlendModeCount; ++m) {
+        SCOPED_TRACE(kNames[std::size_t(m)]);
+        EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), Pixel{}, d), d, 1e-7));
+        EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), s, Pixel{}), s, 1e-7));
+    }
+}
+
+TEST(BlendModes, RowKernelsMatchTheReferenceOnEveryMode) {
+    // Ordinary and extended-range colours, every alpha, in both layers.
+    constexpr int n = 4096;
+    std::vector<float> s(4 * n), d(4 * n), out(4 * n);
+    for (int i = 0; i < n; ++i) {
+        const Pixel a = test::noisePixel(i, 1, 0, i % 3 == 0 ? -0.25f : 0.0f, i % 5 == 0 ? 1.5f : 1.0f);
+        const Pixel b = test::noisePixel(i, 2, 1, 0.0f, i % 7 == 0 ? 1.25f : 1.0f);
+        std::copy(&a.r, &a.r + 4, &s[4 * std::size_t(i)]);
+        std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
+    }
+    for (const float opacity : {1.0f, 0.4f}) {
+        for (int m = 0; m < kBlendModeCount; ++m) {
+            SCOPED_TRACE(std::string(kNames[std::size_t(m)]) + " at opacity " + std::to_string(opacity));
+            blendRow(BlendMode(m), s.data(), d.data(), opacity, out.data(), n);
+            int bad = 0;
+            for (int i = 0; i < n && bad < 3; ++i) {
+                const float* p = &s[4 * std::size_t(i)];
+                const Pixel fg{p[0] * opacity, p[1] * opacity, p[2] * opacity, p[3] * opacity};
+                const float* q = &d[4 * std::size_t(i)];
+                const Pixel want = blendReference(BlendMode(m), fg, {q[0], q[1], q[2], q[3]});
+                const float* o = &out[4 * std::size_t(i)];
+                const auto result = pixelNear({o[0], o[1], o[2], o[3]}, want, 2e-5);
+                if (!result) ++bad;
+                EXPECT_TRUE(result) << "pixel " << i;
+            }
+        }
+    }
+}
+
+TEST(BlendModes, SubtractTakesWhatIsBelowFromTheLayer) {
+    // The layer (source) minus the backdrop, never the other way round, and never below zero.
+    EXPECT_TRUE(pixelNear(blendOne(BlendMode::subtract, grey(0.75f, 1), grey(0.25f, 1)), grey(0.5f, 1), 1e-7));
+    EXPECT_TRUE(pixelNear(blendOne(BlendMode::subtract, grey(0.25f, 1), grey(0.75f, 1)), grey(0, 1), 1e-7));
+}
+
+TEST(BlendOperation, ResultIsTheUnionCutToTheRegion) {
+    const Image fg = Image::constant({1, 0, 0, 1}, Rect::xywh(0, 0, 4, 4));
+    const Image bg = Image::constant({0, 0, 1, 1}, Rect::xywh(2, 2, 4, 4));
+    const Image out = blend(fg, bg, BlendMode::normal, 1.0f, Rect::xywh(1, 1, 10, 10));
+    EXPECT_EQ(out.extent(), (Rect{1, 1, 6, 6}));
+    EXPECT_EQ(out.at(1, 1), (Pixel{1, 0, 0, 1}));
+    EXPECT_EQ(out.at(5, 5), (Pixel{0, 0, 1, 1}));
+    EXPECT_EQ(out.at(1, 5), Pixel{});  // in the union's box, covered by neither
+}
+
+TEST(BlendOperation, InfiniteInputsStayWithinTheRegion) {
+    const Image fg = Image::constant({0.2f, 0.2f, 0.2f, 0.5f}, Rect::infinite());
+    const Image bg = Image::constant({0, 0, 1, 1}, Rect::infinite());
+    for (int m = 0; m < kBlendModeCount; ++m) {
+        SCOPED_TRACE(kNames[std::size_t(m)]);
+        const Image out = blend(fg, bg, BlendMode(m), 1.0f, Rect::xywh(0, 0, 3, 2));
+        EXPECT_EQ(out.extent(), Rect::xywh(0, 0, 3, 2));
+        EXPECT_TRUE(out.isConstant());  // one colour: nothing materialised
+        EXPECT_EQ(out.at(3, 0), Pixel{});
+    }
+}
+
+TEST(BlendOperation, ATransparentLayerReturnsTheBackdropItself) {
+    const Image bg = test::makeImage({0, 0, 3, 3}, [](int x, int y) { return test::noisePixel(x, y); });
+    const Image fg = Image::transparent(Rect::xywh(0, 0, 3, 3));
+    EXPECT_TRUE(blend(fg, bg, BlendMode::multiply, 1.0f, Rect::infinite()).isSameImage(bg));
+    const Image solid = Image::constant({1, 1, 1, 1}, Rect::xywh(0, 0, 3, 3));
+    EXPECT_TRUE(blend(solid, bg, BlendMode::screen, 0.0f, Rect::infinite()).isSameImage(bg));
+    EXPECT_TRUE(blend(solid, bg, BlendMode::screen, std::nanf(""), Rect::infinite()).isSameImage(bg));
+}
+
+TEST(BlendOperation, OpacityScalesTheLayerBeforeBlending) {
+    const Image fg = test::makeImage({0, 0, 2, 2}, [](int, int) { return Pixel{0, 0.5f, 0, 0.5f}; });
+    const Image bg = test::makeImage({0, 0, 2, 2}, [](int, int) { return Pixel{0.5f, 0, 0, 0.5f}; });
+    // (0.5, 0, 0, 0.5) under (0, 0.5, 0, 0.5) gives (0.25, 0.5, 0, 0.75).
+    EXPECT_TRUE(pixelNear(sourceOver(fg, bg).at(1, 1), {0.25f, 0.5f, 0, 0.75f}, 1e-7));
+    EXPECT_TRUE(pixelNear(blend(fg, bg, BlendMode::normal, 0.5f, Rect::infinite()).at(0, 0),
+                          {0.375f, 0.25f, 0, 0.625f}, 1e-7));
+}
+
+}  // namespace
+}  // namespace kavren::img

@@ -1,0 +1,192 @@
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "TestImages.h"
+#include "app/engine/DirectionalBlur.h"
+#include "app/engine/GaussianBlur.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/RecursiveGaussian.h"
+
+namespace kavren::img {
+namespace {
+
+using test::imagesNear;
+using test::makeImage;
+using test::noisePixel;
+using test::pixelNear;
+
+Image noise(const IRect& w, const Rect& extent = Rect::null()) {
+    return makeImage(w, [](int x, int y) { return noisePixel(x, y, 3); }, extent);
+}
+
+// Hard edges are the worst case for an approximate kernel: an opaque square on transparency.
+Image square(const IRect& w, const IRect& inside) {
+    return makeImage(w, [&](int x, int y) { return inside.contains(x, y) ? Pixel{1, 0.5f, 0.25f, 1} : Pixel{}; });
+}
+
+TEST(GaussianBlur, NoRadiusReturnsTheSameImage) {
+    const Image im = noise({0, 0, 5, 5});
+    for (const double s : {0.0, -2.0, std::nan("")}) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(clampedGaussianBlur(im, s).isSameImage(im));
+    }
+    const Image everywhere = Image::constant({1, 0, 0, 1}, Rect::infinite());
+    EXPECT_TRUE(clampedGaussianBlur(everywhere, 40).isSameImage(everywhere));
+}
+
+TEST(GaussianBlur, DirectPathMatchesTheDefinition) {
+    for (const double sigma : {0.3, 1.0, 1.7, kDirectBlurLimit}) {
+        SCOPED_TRACE(sigma);
+        const Image im = noise({-3, 2, 9, 9}, Rect{-3, 2, 9, 9});
+        EXPECT_TRUE(imagesNear(clampedGaussianBlur(im, sigma), gaussianBlurReference(im, sigma), im.pixels(), 2e-6));
+    }
+}
+
+TEST(GaussianBlur, RecursivePathStaysCloseToTheDefinition) {
+    struct Row {
+        const char* name;
+        Image image;
+    };
+    const std::vector<Row> rows{
+        {"noise", noise({0, 0, 40, 33})},
+        {"hard square", square({0, 0, 48, 40}, {12, 10, 30, 26})},
+        {"content touching the edge", square({0, 0, 40, 40}, {0, 0, 8, 40})},
+    };
+    for (const Row& r : rows)
+        for (const double sigma : {3.2, 5.0, 9.5, 20.0}) {
+            SCOPED_TRACE(std::string(r.name) + " at sigma " + std::to_string(sigma));
+            EXPECT_TRUE(imagesNear(clampedGaussianBlur(r.image, sigma), gaussianBlurReference(r.image, sigma),
+                                   r.image.pixels(), 4e-3));
+        }
+}
+
+TEST(GaussianBlur, ResultKeepsTheExtentAndHasNoDarkFringe) {
+    const Image solid = materialize(Image::constant({0.2f, 0.6f, 0.9f, 1}, {0.25, 0, 16.5, 12}), {0, 0, 17, 12});
+    for (const double sigma : {1.5, 10.0, 300.0}) {
+        SCOPED_TRACE(sigma);
+        const Image out = clampedGaussianBlur(solid, sigma);
+        EXPECT_EQ(out.extent(), solid.extent());
+        EXPECT_TRUE(imagesNear(out, solid, solid.pixels(), 2e-5));  // no darkening, only rounding
+        EXPECT_EQ(out.at(-1, 0), Pixel{});
+    }
+}
+
+TEST(GaussianBlur, ContentInsideALargerExtentSpreadsOnlyWithinIt) {
+    // A padded layer: content in the middle, transparent border, as the renderer makes them.
+    const Image padded = square({10, 10, 20, 20}, {10, 10, 20, 20}).withExtent(Rect::xywh(0, 0, 30, 30));
+    for (const double sigma : {2.0, 4.0}) {
+        SCOPED_TRACE(sigma);
+        const Image out = clampedGaussianBlur(padded, sigma);
+        EXPECT_EQ(out.extent(), padded.extent());
+        EXPECT_TRUE(imagesNear(out, gaussianBlurReference(padded, sigma), padded.pixels(), 4e-3));
+    }
+}
+
+TEST(GaussianBlur, RegionComputesOnlyItsPart) {
+    const Image im = noise({0, 0, 40, 30});
+    for (const double sigma : {2.0, 6.0}) {
+        SCOPED_TRACE(sigma);
+        const Rect region = Rect::xywh(11, 7, 9, 6);
+        const Image part = clampedGaussianBlur(im, sigma, region);
+        EXPECT_EQ(part.extent(), region);
+        EXPECT_TRUE(imagesNear(part, clampedGaussianBlur(im, sigma), pixelsOf(region), 1e-4));
+    }
+}
+
+TEST(GaussianBlur, HugeRadiiAreHeldToTheDiagonal) {
+    const Image im = noise({0, 0, 12, 9});
+    const Image capped = clampedGaussianBlur(im, 1e9);
+    EXPECT_TRUE(imagesNear(capped, clampedGaussianBlur(im, 15.0), im.pixels(), 1e-6));
+}
+
+TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
+    if (!recursive::hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    // Eight interleaved pixels per sample and single pixels, float and double state.
+    constexpr int n = 37;
+    std::vector<float> in(std::size_t(n) * 8 * 4);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 5, 9).r;
+    for (const double sigma : {3.5, 40.0, 700.0})
+        for (const int pixels : {1, 8}) {
+            SCOPED_TRACE(std::to_string(sigma) + " sigma, " + std::to_string(pixels) + " pixels");
+            const recursive::Coefficients f(sigma);
+            std::vector<float> a(std::size_t(n) * 8 * 4, -1), b(a.size(), -2);
+            const bool wide = sigma > recursive::kFloatStateLimit;
+            recursive::runBaseline(f, {in.data(), pixels * 4, a.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
+        }
+}
+
+TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {
+    const Image im = noise({0, 0, 5, 5});
+    for (const double r : {0.0, -1.0, std::nan("")}) EXPECT_TRUE(directionalBlur(im, r, 0.3).isSameImage(im));
+    EXPECT_TRUE(directionalBlur(im, 4, std::nan("")).isSameImage(im));
+    const Image everywhere = Image::constant({0, 1, 0, 1}, Rect::infinite());
+    EXPECT_TRUE(directionalBlur(everywhere, 30, 0.4).isSameImage(everywhere));
+}
+
+TEST(DirectionalBlur, ADotSmearsIntoAnEvenLine) {
+    const Image dot = makeImage({0, 0, 1, 1}, [](int, int) { return Pixel{1, 1, 1, 1}; })
+                          .withExtent(Rect::xywh(-5, -5, 11, 11));
+    // Each pixel takes the mean over a segment of length 4 of the dot's bilinear tent (area 1).
+    const float want[] = {0, 0.125f, 0.25f, 0.25f, 0.25f, 0.125f, 0};
+    for (const double angle : {0.0, std::numbers::pi / 2, std::numbers::pi}) {
+        SCOPED_TRACE(angle);
+        const Image out = directionalBlur(dot, 2.0, angle);
+        const bool vertical = std::fabs(std::sin(angle)) > 0.5;
+        for (int k = -3; k <= 3; ++k) {
+            const Pixel p = vertical ? out.at(0, k) : out.at(k, 0);
+            EXPECT_NEAR(p.a, want[k + 3], 1e-6) << k;
+            EXPECT_EQ(vertical ? out.at(1, k) : out.at(k, 1), Pixel{}) << k;
+        }
+    }
+}
+
+TEST(DirectionalBlur, ShortSmearsMatchTheDefinitionAtAnyAngle) {
+    const Image im = noise({0, 0, 14, 11});
+    for (const double deg : {0.0, 17.0, 45.0, 60.0, 90.0, 135.0, 200.0, 290.0})
+        for (const double r : {0.6, 3.0, 7.5}) {
+            SCOPED_TRACE(std::to_string(deg) + " degrees, radius " + std::to_string(r));
+            const double a = deg * std::numbers::pi / 180;
+            const Image fast = directionalBlur(im, r, a), ref = directionalBlurReference(im, r, a);
+            EXPECT_EQ(fast.extent(), ref.extent());
+            EXPECT_EQ(fast.window(), ref.window());
+            EXPECT_TRUE(imagesNear(fast, ref, ref.window(), 3e-4));  // the reference's own step error
+        }
+}
+
+TEST(DirectionalBlur, LongSmearsStayCloseToTheDefinition) {
+    // Long smears blend neighbouring lines, which softens across the smear a little: close on
+    // smooth pictures, looser on pixel noise, exact where the smear follows an axis.
+    const Image im = noise({0, 0, 40, 32});
+    const Image soft = clampedGaussianBlur(square({0, 0, 40, 32}, {10, 8, 28, 22}), 1.5);
+    struct Row {
+        double degrees, radius, smoothTolerance, noiseTolerance;
+    };
+    const std::vector<Row> rows{
+        {0, 14, 3e-4, 3e-4},   {90, 25, 3e-4, 3e-4},   {180, 30, 3e-4, 3e-4}, {17, 14, 6e-3, 0.1},
+        {45, 25, 6e-3, 0.1},   {60, 14, 6e-3, 0.1},    {135, 25, 6e-3, 0.1},  {200, 14, 6e-3, 0.1},
+        {290, 25, 6e-3, 0.1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.degrees) + " degrees, radius " + std::to_string(r.radius));
+        const double a = r.degrees * std::numbers::pi / 180;
+        const Image smooth = directionalBlurReference(soft, r.radius, a);
+        EXPECT_TRUE(imagesNear(directionalBlur(soft, r.radius, a), smooth, smooth.window(), r.smoothTolerance));
+        const Image noisy = directionalBlurReference(im, r.radius, a);
+        EXPECT_TRUE(imagesNear(directionalBlur(im, r.radius, a), noisy, noisy.window(), r.noiseTolerance));
+    }
+}
+
+TEST(DirectionalBlur, KeepsFlatAreasFlatAndGrowsTheExtentByTheSmear) {
+    const Image solid = materialize(Image::constant({0.3f, 0.3f, 0.3f, 1}, Rect::xywh(0, 0, 40, 40)), {0, 0, 40, 40});
+    const Image out = directionalBlur(solid, 5, 0.5);
+    EXPECT_NEAR(out.extent().x0, -5 * std::cos(0.5), 1e-12);
+    EXPECT_NEAR(out.extent().y1, 40 + 5 * std::sin(0.5), 1e-12);
+    EXPECT_TRUE(pixelNear(out.at(20, 20), {0.3f, 0.3f, 0.3f, 1}, 1e-5));
+}
+
+}  // namespace
+}  // namespace kavren::img

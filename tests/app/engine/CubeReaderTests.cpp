@@ -1,0 +1,109 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/engine/CubeReader.h"
+
+namespace kavren {
+namespace {
+
+const char* kEight =
+    "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+
+std::string cube(const std::string& header, const std::string& body = kEight) { return header + "\n" + body; }
+
+TEST(CubeReader, ReadsASmallTableInFileOrder) {
+    const auto lut = parseCUBE(cube("LUT_3D_SIZE 2"));
+    ASSERT_TRUE(lut);
+    EXPECT_EQ(lut->dimension, 2);
+    ASSERT_EQ(lut->data.size(), 32u);  // 128 bytes
+    const std::vector<float> second{1, 0, 0, 1};
+    EXPECT_EQ(std::vector<float>(lut->data.begin() + 4, lut->data.begin() + 8), second);
+    for (std::size_t i = 3; i < lut->data.size(); i += 4) EXPECT_EQ(lut->data[i], 1.0f);
+}
+
+TEST(CubeReader, AcceptsAndRejects) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"comments and titles", "# made by hand\nTITLE \"x\"\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\n\n" + cube("LUT_3D_SIZE 2"), true},
+        {"crlf and trailing comment",
+         "LUT_3D_SIZE 2\r\n0 0 0 # black\r\n1 0 0\r\n0 1 0\r\n1 1 0\r\n0 0 1\r\n1 0 1\r\n0 1 1\r\n1 1 1\r\n", true},
+        {"unicode line separators", "LUT_3D_SIZE 2\u20280 0 0\u20291 0 0\u00850 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1", true},
+        {"signed size and values", cube("LUT_3D_SIZE   +2", "+0.5 -0 1e-1\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n"), true},
+        {"seven lines", cube("LUT_3D_SIZE 2", "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n"), false},
+        {"nine lines", cube("LUT_3D_SIZE 2", std::string(kEight) + "1 1 1\n"), false},
+        {"size one", cube("LUT_3D_SIZE 1", "0 0 0\n"), false},
+        {"no size", std::string(kEight), false},
+        {"tab after keyword", cube("LUT_3D_SIZE\t2"), false},
+        {"1D after a full table", cube("LUT_3D_SIZE 2") + "LUT_1D_SIZE 2\n", false},
+        {"two numbers line changes count", cube("LUT_3D_SIZE 2", std::string(kEight) + "1 1\n"), true},
+        {"non-numeric first piece skipped", cube("LUT_3D_SIZE 2", std::string("x 1 1\n") + kEight), true},
+        {"number with junk", cube("LUT_3D_SIZE 2", std::string("1x 1 1\n") + kEight), true},
+        {"later size replaces", "LUT_3D_SIZE 3\n" + cube("LUT_3D_SIZE 2"), true},
+        {"huge size", cube("LUT_3D_SIZE 9223372036854775807"), false},
+        {"overflowing size", cube("LUT_3D_SIZE 3000000"), false},
+        {"negative size", cube("LUT_3D_SIZE -2"), false},
+        {"empty", "", false},
+        {"binary noise", std::string("\0\xff\xfe LUT_3D_SIZE", 15), false},
+        {"nan entry", cube("LUT_3D_SIZE 2", "nan 0 0\n" + std::string(kEight).substr(6)), false},
+        {"infinite entry", cube("LUT_3D_SIZE 2", "0 inf 0\n" + std::string(kEight).substr(6)), false},
+        {"entry too large for a float", cube("LUT_3D_SIZE 2", "0 0 1e39\n" + std::string(kEight).substr(6)), false},
+        {"entry too large for a double", cube("LUT_3D_SIZE 2", "1e400 0 0\n" + std::string(kEight).substr(6)), false},
+        {"nan line beside a full table", cube("LUT_3D_SIZE 2", std::string(kEight) + "nan nan nan\n"), true},
+        {"vertical tab and form feed breaks", "LUT_3D_SIZE 2\v0 0 0\f1 0 0\r0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1", true},
+        {"no-break spaces between numbers", cube("LUT_3D_SIZE 2", "0\u00a00\u30000\n" + std::string(kEight).substr(6)), true},
+        {"tabs between numbers", cube("LUT_3D_SIZE 2", "0\t0\t\t0\n" + std::string(kEight).substr(6)), true},
+        {"indented keyword", cube(" \tLUT_3D_SIZE 2"), true},
+        {"lower-case keyword is data", cube("lut_3d_size 2"), false},
+        {"size with trailing junk", cube("LUT_3D_SIZE 2x"), false},
+        {"size with double sign", cube("LUT_3D_SIZE +-2"), false},
+        {"decimal size", cube("LUT_3D_SIZE 2.0"), false},
+        {"later size wins over a good one", cube("LUT_3D_SIZE 2") + "LUT_3D_SIZE 3\n", false},
+        {"1D size at the start", "LUT_1D_SIZE 2\n" + cube("LUT_3D_SIZE 2"), false},
+        {"huge size, few lines", cube("LUT_3D_SIZE 2097152"), false},
+        {"only a size line", "LUT_3D_SIZE 2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseCUBE(c.text).has_value(), c.ok);
+    }
+}
+
+TEST(CubeReader, ReadsValuesAsWritten) {
+    struct Case {
+        const char* name;
+        std::string first;  // the first data line
+        std::vector<float> entry;
+    };
+    const Case cases[] = {
+        {"plain", "0.25 0.5 0.75", {0.25f, 0.5f, 0.75f, 1}},
+        {"signs and exponents", "+1e-1 -0.5 2E0", {0.1f, -0.5f, 2.0f, 1}},
+        {"extra pieces ignored", "0.5 0.5 0.5 0.9 # note", {0.5f, 0.5f, 0.5f, 1}},
+        {"too small for a float reads as zero", "1e-60 -1e-400 0", {0.0f, -0.0f, 0.0f, 1}},
+        {"leading point", ".5 5. 0", {0.5f, 5.0f, 0.0f, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lut = parseCUBE(cube("LUT_3D_SIZE 2", c.first + "\n" + std::string(kEight).substr(6)));
+        ASSERT_TRUE(lut);
+        EXPECT_EQ(std::vector<float>(lut->data.begin(), lut->data.begin() + 4), c.entry);
+    }
+}
+
+TEST(CubeReader, ALaterSizeLineReplacesAnEarlierOne) {
+    std::string body;
+    for (int i = 0; i < 27; ++i) body += std::to_string(i) + " 0 0\n";
+    const auto lut = parseCUBE("LUT_3D_SIZE 2\n" + body + "LUT_3D_SIZE 3\n");
+    ASSERT_TRUE(lut);
+    EXPECT_EQ(lut->dimension, 3);
+    ASSERT_EQ(lut->data.size(), 27u * 4);
+    EXPECT_EQ(lut->data[4 * 26], 26.0f);
+}
+
+}  // namespace
+}  // namespace kavren

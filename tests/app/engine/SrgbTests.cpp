@@ -1,0 +1,137 @@
+#include "app/engine/Srgb.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "TestImages.h"
+#include "app/engine/Colour.h"
+#include "app/engine/Compositing.h"
+#include "app/engine/ImageHelpers.h"
+
+namespace kavren::img {
+namespace {
+
+using test::pixelNear;
+
+TEST(Srgb, TransferCurveKnownValuesAndRoundTrip) {
+    struct Row {
+        float encoded, linear;
+    };
+    const std::vector<Row> rows{{0, 0}, {1, 1}, {0.04045f, 0.0031308f}, {0.5f, 0.21404114f}, {2, 4.9538f},
+                                {-0.5f, -0.21404114f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.encoded);
+        EXPECT_NEAR(srgbToLinear(r.encoded), r.linear, 1e-4);
+        EXPECT_NEAR(linearToSrgb(srgbToLinear(r.encoded)), r.encoded, 1e-6);
+    }
+}
+
+TEST(Srgb, TableEncoderMatchesTheFormulaEverywhere) {
+    // Every float in [2^-14, 1] at a fine stride, and both sides of every rounding threshold.
+    const std::uint32_t lo = std::bit_cast<std::uint32_t>(0x1p-14f), hi = std::bit_cast<std::uint32_t>(1.0f);
+    for (std::uint32_t bits = lo; bits <= hi; bits += 97) {
+        const float v = std::bit_cast<float>(bits);
+        ASSERT_EQ(encodeSrgb8(v), encodeSrgb8Reference(v)) << v;
+    }
+    for (int c = 0; c < 255; ++c) {
+        const double mid = srgbToLinear((c + 0.5f) / 255.0f);
+        for (float v = std::nextafter(float(mid), 0.0f), n = 0; n < 5; ++n, v = std::nextafter(v, 2.0f))
+            ASSERT_EQ(encodeSrgb8(v), encodeSrgb8Reference(v)) << c << " " << v;
+    }
+    for (const float v : {-1.0f, 0.0f, 1e-30f, 1.0f, 7.0f, std::nanf(""), INFINITY})
+        EXPECT_EQ(encodeSrgb8(v), encodeSrgb8Reference(v)) << v;
+}
+
+TEST(Srgb, ColoursEnterLinearAndPremultiplied) {
+    const Pixel p = linearColor(RGBA{1, 0.5, 0, 0.5});
+    EXPECT_TRUE(pixelNear(p, {0.5f, 0.21404114f * 0.5f, 0, 0.5f}, 1e-6));
+    EXPECT_EQ(linearColor(RGBA{1, 1, 1, 7}).a, 1.0f);
+    EXPECT_EQ(linearColor(RGBA{1, 1, 1, std::nan("")}), Pixel{});
+}
+
+TEST(Srgb, HalfWhiteOverBlackLeavesAs188) {
+    const Image black = Image::constant(linearColor(RGBA::black), Rect::xywh(0, 0, 2, 2));
+    const Image white = Image::constant(linearColor(RGBA::white), Rect::xywh(0, 0, 2, 2));
+    const QImage out = toQImage(sourceOver(withOpacity(white, 0.5), black), {0, 0, 2, 2});
+    EXPECT_EQ(qRed(out.pixel(0, 0)), 188);
+    EXPECT_EQ(qAlpha(out.pixel(0, 0)), 255);
+}
+
+TEST(Srgb, QImagesComeInFlippedAndGoBackTheSame) {
+    QImage src(5, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const int a = y == 0 ? 255 : (x * 60 + y * 17) % 256;  // the top row opaque
+            src.setPixel(x, y, qRgba((x * 50) * a / 255, (y * 90) * a / 255, 33 * a / 255, a));
+        }
+    const Image im = fromQImage(src);
+    EXPECT_EQ(im.extent(), Rect::xywh(0, 0, 5, 3));
+    // The top row of the picture is the top row of the image: y = 2 in the engine.
+    EXPECT_NEAR(im.at(4, 2).r, srgbToLinear(200 / 255.0f), 1e-6);
+    const QImage back = toQImage(im, im.pixels());
+    ASSERT_EQ(back.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(back.pixel(x, y), src.pixel(x, y)) << x << "," << y;
+}
+
+TEST(Srgb, EveryCommonFormatReadsAlike) {
+    QImage base(4, 4, QImage::Format_ARGB32);
+    base.fill(Qt::transparent);
+    {
+        QPainter p(&base);
+        p.fillRect(0, 0, 2, 4, QColor(255, 128, 0, 255));
+        p.fillRect(2, 0, 2, 2, QColor(0, 128, 255, 128));
+    }
+    const Image want = fromQImage(base);
+    for (const QImage::Format f : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888,
+                                   QImage::Format_RGBA8888_Premultiplied, QImage::Format_RGBA64}) {
+        SCOPED_TRACE(int(f));
+        EXPECT_TRUE(test::imagesNear(fromQImage(base.convertToFormat(f)), want, {0, 0, 4, 4}, 3e-3));
+    }
+    const Image opaque = fromQImage(base.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(opaque.at(0, 0).a, 1.0f);
+    EXPECT_TRUE(fromQImage(QImage()).isEmpty());
+}
+
+TEST(Srgb, OutputMatchesThePlainEncoderOnEveryKindOfPixel) {
+    // Ordinary, extended-range, negative, partly transparent and over-opaque pixels.
+    const Image im = test::makeImage({0, 0, 64, 16}, [](int x, int y) {
+        Pixel p = test::noisePixel(x, y, 5, -0.3f, 1.6f);
+        if (x % 4 == 0) p.a = 1, p.r = std::abs(p.r);
+        if (x % 9 == 0) p.a = 1.25f;
+        if (y == 3) p = {0.2f, 0.1f, 0.4f, 0};
+        return p;
+    });
+    std::vector<std::uint8_t> bgra(64 * 16 * 4);
+    toBgra8(im, {0, 0, 64, 16}, bgra.data(), 64 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t want[4];
+            encodePixelReference(im.at(x, 15 - y), want);
+            const std::uint8_t* got = &bgra[std::size_t(y * 64 + x) * 4];
+            ASSERT_EQ(got[0], want[2]) << x << "," << y;
+            ASSERT_EQ(got[1], want[1]) << x << "," << y;
+            ASSERT_EQ(got[2], want[0]) << x << "," << y;
+            ASSERT_EQ(got[3], want[3]) << x << "," << y;
+            ASSERT_LE(std::max({got[0], got[1], got[2]}), got[3]);  // premultiplied: colour within alpha
+        }
+}
+
+TEST(Srgb, RawBytesNeedSaneSizes) {
+    const std::uint8_t px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    EXPECT_TRUE(fromSrgb8(nullptr, 2, 1, 8, ByteOrder::rgba, AlphaMode::straight).isEmpty());
+    EXPECT_TRUE(fromSrgb8(px, 2, 1, 4, ByteOrder::rgba, AlphaMode::straight).isEmpty());
+    EXPECT_TRUE(fromSrgb8(px, 0, 1, 8, ByteOrder::rgba, AlphaMode::straight).isEmpty());
+    const Image bgr = fromSrgb8(px, 2, 1, 8, ByteOrder::bgra, AlphaMode::opaque);
+    EXPECT_EQ(bgr.at(0, 0), (Pixel{0, 0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace kavren::img

@@ -1,0 +1,99 @@
+#include "app/export/BackgroundMovieWriter.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "MediaTestSupport.h"
+#include "app/engine/Srgb.h"
+
+namespace kavren {
+namespace {
+
+using namespace kavren::media::test;
+
+constexpr int kWidth = 32;
+constexpr int kHeight = 32;
+
+img::Image markerImage(int index) {
+    const Rgb m = frameMarker(index);
+    return img::Image::constant(img::linearColor(RGBA{m.r / 255.0, m.g / 255.0, m.b / 255.0, 1}),
+                                img::Rect::xywh(0, 0, kWidth, kHeight));
+}
+
+// Every frame of a movie, decoded by the ffmpeg tool.
+std::vector<QImage> decodeAll(const std::string& path) {
+    const QByteArray out = runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(path),
+                                                  "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    std::vector<QImage> frames;
+    const qsizetype frameBytes = qsizetype{kWidth} * kHeight * 4;
+    for (qsizetype at = 0; at + frameBytes <= out.size(); at += frameBytes) {
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(out.constData() + at + qsizetype{y} * kWidth * 4, kWidth * 4,
+                        reinterpret_cast<char*>(image.scanLine(y)));
+        frames.push_back(image);
+    }
+    return frames;
+}
+
+TEST(BackgroundMovieWriterTest, FramesReachTheMovieInTheOrderTheyWereAppended) {
+    QTemporaryDir folder;
+    struct Row {
+        const char* name;
+        media::MovieCodec codec;
+        int queueDepth;
+        int frames;
+    };
+    const std::vector<Row> rows = {
+        {"H.264, one frame waiting", media::MovieCodec::h264, 1, 40},
+        {"ProRes 422, two waiting", media::MovieCodec::prores422, 2, 25},
+        {"HEVC, a deep queue", media::MovieCodec::hevc, 8, 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = folder.filePath("ordered.movie").toStdString();
+        {
+            BackgroundMovieWriter writer({file, row.codec, kWidth, kHeight, 30}, row.queueDepth);
+            for (int i = 0; i < row.frames; ++i) writer.append(markerImage(i));
+            writer.finish();
+        }
+        const std::vector<QImage> frames = decodeAll(file);
+        ASSERT_EQ(frames.size(), std::size_t(row.frames));
+        for (int i = 0; i < row.frames; ++i)
+            EXPECT_EQ(markerIndex(frames[std::size_t(i)].pixel(16, 16)), i) << "frame " << i;
+    }
+}
+
+TEST(BackgroundMovieWriterTest, DroppingItWithFramesQueuedLeavesNothingBehind) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("dropped.mov").toStdString();
+    writeFile(file, "an earlier render");
+    std::string temporary;
+    {
+        BackgroundMovieWriter writer({file, media::MovieCodec::prores4444, kWidth, kHeight, 30}, 4);
+        temporary = writer.temporaryPath();
+        for (int i = 0; i < 6; ++i) writer.append(markerImage(i));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(readFile(file), "an earlier render");
+    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"dropped.mov"});
+}
+
+TEST(BackgroundMovieWriterTest, AFinishedWriterRefusesFurtherCalls) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("failing.mov").toStdString();
+    BackgroundMovieWriter writer({file, media::MovieCodec::prores422, kWidth, kHeight, 30}, 1);
+    writer.append(markerImage(0));
+    writer.finish();
+    EXPECT_THROW(writer.append(markerImage(1)), media::MovieWriteError);
+    EXPECT_THROW(writer.finish(), media::MovieWriteError);
+    EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"failing.mov"});
+}
+
+}  // namespace
+}  // namespace kavren
