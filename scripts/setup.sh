@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libicu-dev
   libtbb-dev qt6-base-dev libgl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg
-  fonts-liberation
+  fonts-liberation python3 clang-format
 )
 
 missing=()
@@ -23,6 +23,10 @@ if ((${#missing[@]})); then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# Compiler cache keys relative to the checkout, so the build folders (build, build-model) share
+# their objects.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)

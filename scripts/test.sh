@@ -3,6 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# The folders' include graph must stay free of cycles.
+python3 scripts/include_graph.py --quiet
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# The model alone, without Qt or the application: it must build and pass its tests by itself.
+cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVREN_BUILD_APP=OFF \
+  -DKAVREN_BUILD_BENCH=OFF >/dev/null
+cmake --build build-model --parallel "$(nproc)"
+ctest --test-dir build-model --output-on-failure --parallel "$(nproc)"
 bash scripts/sanitize.sh 60

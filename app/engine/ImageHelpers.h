@@ -6,7 +6,7 @@
 
 #include "app/engine/BlendModes.h"
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -10,7 +10,7 @@
 #include <QImage>
 
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::img {
 

@@ -10,7 +10,7 @@
 
 #include "model/core/Json.h"
 #include "model/project/CompPreset.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

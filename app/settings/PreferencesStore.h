@@ -11,7 +11,7 @@
 
 #include "app/settings/AppPreferences.h"
 #include "app/settings/EditorStateLink.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/effects/EffectKind.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

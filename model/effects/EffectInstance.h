@@ -9,7 +9,7 @@
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
 #include "model/effects/EffectKind.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

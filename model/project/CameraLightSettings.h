@@ -5,7 +5,7 @@
 
 #include "model/animation/AnimProp.h"
 #include "model/core/Json.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

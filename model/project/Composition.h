@@ -9,7 +9,7 @@
 #include "model/core/Uuid.h"
 #include "model/project/Layer.h"
 #include "model/project/Marker.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

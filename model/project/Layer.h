@@ -16,7 +16,7 @@
 #include "model/project/PropID.h"
 #include "model/project/ShapeContent.h"
 #include "model/project/TextContent.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -11,7 +11,7 @@
 #include "model/project/Mask.h"
 #include "model/project/ShapeContent.h"
 #include "model/project/TextRasterSize.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 // The editor's new layers and default masks. Each factory starts from the plain layer that
 // `Layer(name, kind, comp.width, comp.height, comp.duration)` makes (fresh id, anchor and

@@ -5,7 +5,7 @@
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/scene/Quad.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -3,7 +3,7 @@
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

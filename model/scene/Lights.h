@@ -5,7 +5,7 @@
 
 #include "model/project/CameraLightSettings.h"
 #include "model/project/Composition.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

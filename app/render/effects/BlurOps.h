@@ -24,7 +24,7 @@
 // and grows with intensity; intensity 0 or less leaves the image as it is.
 
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::fx {
 

@@ -17,7 +17,7 @@
 // bilinear reads that wrap across the seams. Each pixel reads one point, so small scales alias.
 
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::fx {
 

@@ -12,7 +12,7 @@
 #include "app/engine/CubeReader.h"
 #include "app/engine/Image.h"
 #include "model/effects/EffectInstance.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

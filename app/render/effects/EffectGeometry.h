@@ -9,7 +9,7 @@
 
 #include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::fx {
 

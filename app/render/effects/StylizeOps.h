@@ -34,7 +34,7 @@
 // hard dots. The result is that grey under the source's alpha.
 
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::fx {
 

@@ -11,7 +11,7 @@
 #include "model/project/Layer.h"
 #include "model/project/PixelSize.h"
 #include "model/scene/Camera.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::pipeline {
 

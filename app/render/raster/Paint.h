@@ -10,7 +10,7 @@
 #include <QColor>
 #include <QPointF>
 
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 class QPainter;
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/engine/Image.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::Raster {
 

@@ -10,7 +10,7 @@
 #include "model/animation/Evaluate.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren::scenetest {
 

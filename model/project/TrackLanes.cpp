@@ -1,4 +1,4 @@
-#include "model/animation/TrackLanes.h"
+#include "model/project/TrackLanes.h"
 
 namespace kavren {
 

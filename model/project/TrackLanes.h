@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/animation/Tracks.h"
+#include "model/project/Tracks.h"
 #include "model/project/Layer.h"
 #include "model/project/PropID.h"
 

@@ -1,4 +1,4 @@
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/animation/TrackLanes.h"
-#include "model/animation/Tracks.h"
+#include "model/project/TrackLanes.h"
+#include "model/project/Tracks.h"
 
 namespace kavren {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/animation/Tracks.h"
+#include "model/project/Tracks.h"
 
 namespace kavren {
 
