@@ -84,7 +84,7 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
     case LayerKind::shape:
         if (!layer.shape) return std::nullopt;
         return fromRaster(width, height, [&](QPainter& painter) {
-            Raster::drawShape(*layer.shape, painter, width, height, walk.time, seed);
+            Raster::drawShapeCopies(*layer.shape, painter, width, height, walk.time, seed);
         });
     case LayerKind::precomp: {
         const Composition* nested = layer.precompID ? walk.project.composition(*layer.precompID) : nullptr;
