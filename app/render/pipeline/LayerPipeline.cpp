@@ -160,6 +160,7 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
 
     kernels_.prepare();
     if (effects) {
+        loadLuts(layer);
         const double layerSeed = stableSeed(layer.id);
         const ContentRect content{kLayerPad, kLayerPad, size.width, size.height};
         const img::Rect padded = picture->extent();
