@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/engine/Utf8.h"
+
 namespace kavren {
 
 namespace {
@@ -134,20 +136,40 @@ std::optional<float> parseFloat(std::string_view s) {
     return v;
 }
 
-// The entry of a data line, or nothing when the line is not one.
-std::optional<std::array<float, 3>> dataEntry(std::string_view line) {
-    std::string_view pieces[3];
-    if (firstPieces(line, pieces, 3) < 3) return std::nullopt;
-    const auto r = parseFloat(pieces[0]), g = parseFloat(pieces[1]), b = parseFloat(pieces[2]);
+// Three numbers from the pieces of a line after the first `skip` (0 or 1), or nothing when there are
+// fewer or one does not convert.
+std::optional<std::array<float, 3>> threeNumbers(std::string_view line, std::size_t skip) {
+    std::string_view pieces[4];
+    if (firstPieces(line, pieces, skip + 3) < skip + 3) return std::nullopt;
+    const auto r = parseFloat(pieces[skip]), g = parseFloat(pieces[skip + 1]), b = parseFloat(pieces[skip + 2]);
     if (!r || !g || !b) return std::nullopt;
     return std::array<float, 3>{*r, *g, *b};
 }
 
-enum class LineKind { skip, size, oneD, data };
+// The entry of a data line, or nothing when the line is not one.
+std::optional<std::array<float, 3>> dataEntry(std::string_view line) { return threeNumbers(line, 0); }
+
+// The three numbers after the keyword of a DOMAIN_MIN or DOMAIN_MAX line.
+std::optional<std::array<float, 3>> domainValues(std::string_view line) { return threeNumbers(line, 1); }
+
+// Comments and titles carry no data, so their bytes may be in any encoding; a data or keyword
+// line must be UTF-8 up to a trailing comment.
+bool encodingAccepted(std::string_view line) {
+    if (line.starts_with("TITLE")) return true;
+    return isValidUtf8(line.substr(0, line.find('#')));
+}
+
+enum class LineKind { skip, size, oneD, domainMin, domainMax, data };
 
 LineKind classify(std::string_view line) {
-    if (line.empty() || line.starts_with("#") || line.starts_with("TITLE") || line.starts_with("DOMAIN"))
+    if (line.empty() || line.starts_with("#") || line.starts_with("TITLE")) return LineKind::skip;
+    if (line.starts_with("DOMAIN")) {
+        std::string_view keyword;
+        firstPieces(line, &keyword, 1);
+        if (keyword == "DOMAIN_MIN") return LineKind::domainMin;
+        if (keyword == "DOMAIN_MAX") return LineKind::domainMax;
         return LineKind::skip;
+    }
     if (line.starts_with("LUT_3D_SIZE")) return LineKind::size;
     if (line.starts_with("LUT_1D_SIZE")) return LineKind::oneD;
     return LineKind::data;
@@ -155,27 +177,47 @@ LineKind classify(std::string_view line) {
 
 }  // namespace
 
+bool CubeDomain::isUsable() const {
+    for (std::size_t k = 0; k < 3; ++k) {
+        const float span = max[k] - min[k];
+        if (!std::isfinite(min[k]) || !std::isfinite(max[k]) || !std::isfinite(span) || !(span > 0) ||
+            !std::isfinite(1.0f / span))
+            return false;
+    }
+    return true;
+}
+
 std::optional<LUTCube> parseCUBE(std::string_view text) {
     // First pass: the size and the number of data lines, so that nothing is allocated for a table
     // the file does not hold.
     std::int64_t n = 0;
     std::uint64_t entries = 0;
+    CubeDomain domain;
     const bool whole = forEachLine(text, [&](std::string_view raw) {
         const auto line = trim(raw);
-        switch (classify(line)) {
+        if (!encodingAccepted(line)) return false;
+        const LineKind kind = classify(line);
+        switch (kind) {
             case LineKind::skip: return true;
             case LineKind::size: n = parseInteger(lastSpacePiece(line)).value_or(0); return true;
             case LineKind::oneD: return false;
+            case LineKind::domainMin:
+            case LineKind::domainMax: {
+                const auto values = domainValues(line);
+                if (!values) return false;
+                (kind == LineKind::domainMin ? domain.min : domain.max) = *values;
+                return true;
+            }
             case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;
         }
         return true;
     });
-    if (!whole || n < 2) return std::nullopt;
+    if (!whole || n < 2 || !domain.isUsable()) return std::nullopt;
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     if (n > kMax / n || n * n > kMax / n || n * n * n > kMax / 4) return std::nullopt;
     if (entries != static_cast<std::uint64_t>(n * n * n)) return std::nullopt;
 
-    LUTCube cube{n, {}};
+    LUTCube cube{n, {}, domain};
     cube.data.reserve(static_cast<std::size_t>(entries) * 4);
     forEachLine(text, [&](std::string_view raw) {
         const auto line = trim(raw);

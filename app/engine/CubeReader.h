@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -7,17 +8,32 @@
 
 namespace kavren {
 
+// The input range a table covers on each axis (red, green, blue): a channel at `min` looks up the
+// first entry of its axis, at `max` the last, and values outside are held to the range.
+struct CubeDomain {
+    std::array<float, 3> min{0, 0, 0};
+    std::array<float, 3> max{1, 1, 1};
+
+    // Finite on every axis, with max − min finite, above zero and with a finite reciprocal.
+    bool isUsable() const;
+    friend bool operator==(const CubeDomain&, const CubeDomain&) = default;
+};
+
 // A parsed 3D colour table: dimension³ entries of (r, g, b, a) floats, red index fastest, then
 // green, then blue. Entries read from a file have alpha 1.
 struct LUTCube {
     std::int64_t dimension = 0;
     std::vector<float> data;
+    CubeDomain domain;  // 0 to 1 on every axis unless the file says otherwise
 };
 
 // Reads the text of a .cube file. Absent when it is not an acceptable 3D table: no size or a size
-// below 2, a 1D table, or a number of data lines other than dimension³. A data line whose first
-// three numbers do not all convert to finite floats is not a data line. Memory grows with the data
-// lines the text holds, never with the size it announces. Never throws.
+// below 2, a 1D table, a number of data lines other than dimension³, a DOMAIN_MIN or DOMAIN_MAX
+// line without three finite numbers or a domain that is not usable (a later line replaces an
+// earlier one), or bytes that are not UTF-8 anywhere but in a TITLE line or after a "#" (comments
+// carry no data, and many are written in Latin-1). A data line whose first three numbers do not all
+// convert to finite floats is not a data line. Memory grows with the data lines the text holds,
+// never with the size it announces. Never throws.
 std::optional<LUTCube> parseCUBE(std::string_view text);
 
 }  // namespace kavren

@@ -16,9 +16,16 @@ struct CubeLookup {
     const float* data;
     int n;
     float scale;  // n − 1
+    // Per axis, the domain's start and 1 / its width (0 and 1 for the usual domain: no change).
+    std::array<float, 3> start, width;
 
-    // Grid cell and fraction along one axis for an unpremultiplied channel.
-    void axis(float c, int& i, float& f) const {
+    CubeLookup(const float* data, int n, const CubeDomain& d) : data(data), n(n), scale(float(n - 1)) {
+        for (std::size_t k = 0; k < 3; ++k) start[k] = d.min[k], width[k] = 1.0f / (d.max[k] - d.min[k]);
+    }
+
+    // Grid cell and fraction along axis k for an unpremultiplied channel.
+    void axis(std::size_t k, float c, int& i, float& f) const {
+        c = (c - start[k]) * width[k];
         c = c > 0.0f ? std::min(c, 1.0f) : 0.0f;  // NaN → 0
         const float x = c * scale;
         i = std::min(int(x), n - 2);
@@ -28,7 +35,7 @@ struct CubeLookup {
     f4 at(float r, float g, float b) const {
         int ir, ig, ib;
         float fr, fg, fb;
-        axis(r, ir, fr), axis(g, ig, fg), axis(b, ib, fb);
+        axis(0, r, ir, fr), axis(1, g, ig, fg), axis(2, b, ib, fb);
         const std::ptrdiff_t sr = 4, sg = std::ptrdiff_t(n) * 4, sb = std::ptrdiff_t(n) * n * 4;
         const float* p = data + ir * sr + ig * sg + ib * sb;
         const f4 wr = splat(fr), wg = splat(fg), wb = splat(fb);
@@ -43,11 +50,12 @@ struct CubeLookup {
 
 }  // namespace
 
-img::Image applyColorCube(const img::Image& image, std::int64_t dimension, std::span<const float> data) {
-    if (dimension < 2 || dimension > 4096) return image;
+img::Image applyColorCube(const img::Image& image, std::int64_t dimension, std::span<const float> data,
+                          const CubeDomain& domain) {
+    if (dimension < 2 || dimension > 4096 || !domain.isUsable()) return image;
     const auto n = std::uint64_t(dimension);
     if (data.size() != n * n * n * 4) return image;
-    const CubeLookup lookup{data.data(), int(dimension), float(dimension - 1)};
+    const CubeLookup lookup(data.data(), int(dimension), domain);
     return img::mapPixels(image, image.extent(), true, [&](const float* in, float* out, int count) {
         for (int i = 0; i < count; ++i, in += 4, out += 4) {
             const float a = in[3];

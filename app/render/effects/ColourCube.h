@@ -4,8 +4,8 @@
 // then blue; grid value i of an axis is i / (n − 1). Tables come from .cube files (LUTCube) or are
 // built from a per-colour function.
 //
-// Applying a table: each pixel's colour is unpremultiplied, each channel clamped to [0, 1] (NaN
-// counts as 0), looked up by trilinear interpolation between the eight surrounding entries, and the
+// Applying a table: each pixel's colour is unpremultiplied, each channel taken from the table's
+// domain (0 to 1 unless a file says otherwise) to [0, 1] and clamped there (NaN counts as 0), looked up by trilinear interpolation between the eight surrounding entries, and the
 // interpolated entry, itself premultiplied, is multiplied by the pixel's alpha. So an entry (r, g,
 // b, 1) sets the colour and keeps the pixel's coverage, and transparent pixels stay transparent.
 // The table maps the engine's working values (linear light), whatever the file was made for.
@@ -23,11 +23,13 @@ namespace kavren {
 // Largest table built from a function; larger sizes leave the image unchanged.
 inline constexpr int kMaxBuiltCubeSize = 129;
 
-// The image through the table. A dimension below 2 or data whose length is not dimension³ × 4
-// returns the image unchanged. Result: the input's extent.
-img::Image applyColorCube(const img::Image& image, std::int64_t dimension, std::span<const float> data);
+// The image through the table, each channel first taken from the domain to [0, 1]. A dimension
+// below 2, data whose length is not dimension³ × 4 or a domain that is not usable returns the image
+// unchanged. Result: the input's extent.
+img::Image applyColorCube(const img::Image& image, std::int64_t dimension, std::span<const float> data,
+                          const CubeDomain& domain = {});
 inline img::Image applyColorCube(const img::Image& image, const LUTCube& cube) {
-    return applyColorCube(image, cube.dimension, cube.data);
+    return applyColorCube(image, cube.dimension, cube.data, cube.domain);
 }
 
 // Red, green, blue (each 0–1) → the entry (r, g, b, a), premultiplied.

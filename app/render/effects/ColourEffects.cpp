@@ -233,7 +233,7 @@ Image applyLut(const Image& input, const EffectContext& ctx) {
     if (!std::all_of(cube.data.begin(), cube.data.end(), [](float v) { return std::isfinite(v); })) return input;
     const double intensity = ctx.number(PK::intensity, 1);
     if (!(intensity > 0.001)) return input;  // also NaN: nothing of the table shows
-    return mixImages(input, fx::applyColourTable(input, cube.dimension, cube.data), intensity);
+    return mixImages(input, fx::applyColourTable(input, cube.dimension, cube.data, cube.domain), intensity);
 }
 
 Image applyChromaKey(const Image& input, const EffectContext& ctx) {

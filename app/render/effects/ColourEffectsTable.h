@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "app/engine/CubeReader.h"
 #include "app/engine/Image.h"
 
 namespace kavren::fx {
@@ -40,16 +41,19 @@ ColourTable buildColourTable(int size, F&& f) {
     return t;
 }
 
-// Each pixel's unpremultiplied colour, clamped to [0, 1] (NaN counts as 0), is looked up between the
-// eight nearest entries (trilinearly), and the entry, already premultiplied by its own alpha, is
-// scaled by the pixel's alpha. Transparent pixels stay transparent. A size below 2 or above
-// kMaxTableSize, or data that is not size³ × 4 floats, leaves the image unchanged (the same image).
-img::Image applyColourTable(const img::Image& image, std::int64_t size, std::span<const float> data);
+// Each channel of a pixel's unpremultiplied colour is taken from the domain to [0, 1] (min → 0,
+// max → 1), clamped there (NaN counts as 0), and looked up between the eight nearest entries
+// (trilinearly); the entry, already premultiplied by its own alpha, is scaled by the pixel's alpha.
+// Transparent pixels stay transparent. A size below 2 or above kMaxTableSize, data that is not
+// size³ × 4 floats, or a domain that is not usable leaves the image unchanged (the same image).
+img::Image applyColourTable(const img::Image& image, std::int64_t size, std::span<const float> data,
+                            const CubeDomain& domain = {});
 inline img::Image applyColourTable(const img::Image& image, const ColourTable& table) {
     return applyColourTable(image, table.size, table.data);
 }
 
 // One premultiplied pixel through the table, by the plain formula the row kernel must match.
-img::Pixel lookupColourTableReference(const img::Pixel& p, std::int64_t size, std::span<const float> data);
+img::Pixel lookupColourTableReference(const img::Pixel& p, std::int64_t size, std::span<const float> data,
+                                      const CubeDomain& domain = {});
 
 }  // namespace kavren::fx

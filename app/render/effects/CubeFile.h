@@ -3,6 +3,7 @@
 // Loading a .cube file from disk for the renderer's table cache.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,18 @@ namespace kavren {
 inline constexpr std::uintmax_t kMaxCubeFileBytes = std::uintmax_t{128} << 20;
 
 // The table in the .cube file at `path`, or nothing when the path is not a readable regular file,
-// is larger than kMaxCubeFileBytes, is not valid UTF-8 (a leading byte-order mark is allowed), or
-// does not parse (parseCUBE). Never throws; reads the file once.
+// is larger than kMaxCubeFileBytes, or does not parse (parseCUBE, after a leading UTF-8 byte-order
+// mark). Never throws; reads the file once.
 std::optional<LUTCube> loadCubeFile(const std::string& path);
 
-// Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
+// What tells one version of a file from the next without reading it.
+struct CubeFileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    friend bool operator==(const CubeFileStamp&, const CubeFileStamp&) = default;
+};
+
+// The stamp of the regular file at `path`; nothing for anything else or on any error. Never throws.
+std::optional<CubeFileStamp> cubeFileStamp(const std::string& path);
 
 }  // namespace kavren

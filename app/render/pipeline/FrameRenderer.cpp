@@ -3,13 +3,9 @@
 
 #include "app/render/pipeline/FrameRenderer.h"
 
-#include "app/render/effects/CubeFile.h"
 #include "app/render/footage/FootageDecoder.h"
 
 #include <bit>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "app/engine/BlendModes.h"
 #include "app/engine/CubeReader.h"
@@ -119,7 +115,29 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
 
 void FrameRenderer::rememberLUT(const std::string& path) {
     if (luts_.contains(path)) return;
-    if (auto table = loadCubeFile(path)) luts_.emplace(path, std::move(*table));
+    if (auto table = loadCubeFile(path)) {
+        luts_.emplace(path, std::move(*table));
+        failedLuts_.erase(path);
+    }
+}
+
+void FrameRenderer::loadLuts(const Layer& layer) {
+    for (const EffectInstance& effect : layer.effects) {
+        if (!effect.enabled || effect.kind != EffectKind::lut || !effect.lutPath) continue;
+        const std::string& path = *effect.lutPath;
+        if (luts_.contains(path)) continue;
+        const std::optional<CubeFileStamp> stamp = cubeFileStamp(path);
+        if (!stamp) continue;  // nothing there to read
+        const auto failed = failedLuts_.find(path);
+        if (failed != failedLuts_.end() && failed->second == *stamp) continue;
+        // The stamp is taken before the read: a file changed meanwhile is read again next time.
+        if (auto table = loadCubeFile(path)) {
+            luts_.emplace(path, std::move(*table));
+            if (failed != failedLuts_.end()) failedLuts_.erase(failed);
+        } else {
+            failedLuts_.insert_or_assign(path, *stamp);
+        }
+    }
 }
 
 }  // namespace kavren

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/engine/Image.h"
+#include "app/render/effects/CubeFile.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
@@ -61,6 +62,8 @@ public:
 
     // Loads the .cube file at `path` into the colour tables unless the path is already there. A
     // file that cannot be read or parsed leaves no entry. Tables are never reloaded or dropped.
+    // Rendering a LUT effect loads its file the same way when it is first drawn, so a project
+    // opened from a file needs no call.
     void rememberLUT(const std::string& path);
     const LutTable& luts() const { return luts_; }
     const KernelStore& kernels() const { return kernels_; }
@@ -87,6 +90,10 @@ private:
     // The layer's own picture at its raster size (extent from the origin), before masks; absent
     // when its kind or content gives nothing.
     std::optional<img::Image> source(const Layer& layer, Walk& walk, CompStack& stack, int width, int height);
+    // The table of each LUT effect of the layer, loaded on first use. A file that failed is read
+    // again only once its size or time of change differs, so a broken table is not parsed anew for
+    // every frame, and a missing one costs a look at the folder.
+    void loadLuts(const Layer& layer);
 
     // A composition shown by several precomp layers at one moment is rendered once per frame.
     // Kept only while an outermost call runs, so an edited project never gets an old picture.
@@ -115,6 +122,7 @@ private:
     int depth_ = 0;
     std::shared_ptr<FootageDecoder> footage_;
     LutTable luts_;
+    std::map<std::string, CubeFileStamp, std::less<>> failedLuts_;  // the version that failed
     KernelStore kernels_;
 };
 

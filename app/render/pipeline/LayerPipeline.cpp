@@ -84,7 +84,7 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
     case LayerKind::shape:
         if (!layer.shape) return std::nullopt;
         return fromRaster(width, height, [&](QPainter& painter) {
-            Raster::drawShape(*layer.shape, painter, width, height, walk.time, seed);
+            Raster::drawShapeCopies(*layer.shape, painter, width, height, walk.time, seed);
         });
     case LayerKind::precomp: {
         const Composition* nested = layer.precompID ? walk.project.composition(*layer.precompID) : nullptr;
@@ -160,6 +160,7 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
 
     kernels_.prepare();
     if (effects) {
+        loadLuts(layer);
         const double layerSeed = stableSeed(layer.id);
         const ContentRect content{kLayerPad, kLayerPad, size.width, size.height};
         const img::Rect padded = picture->extent();

@@ -138,34 +138,37 @@ void drawShape(const ShapeContent& content, QPainter& painter, int width, int he
     drawItems(content, style, prepareItems(content, style, width, height), painter);
 }
 
+void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time,
+                     double seed) {
+    if (content.items.empty()) return;
+    // A copy's drawing depends on nothing that changes between copies, so it is evaluated once
+    // and drawn under each copy's transform.
+    const ShapeStyle style = evaluateStyle(content, time, seed);
+    const std::vector<PreparedItem> items = prepareItems(content, style, width, height);
+    if (!content.repeaterEnabled) {
+        drawItems(content, style, items, painter);
+        return;
+    }
+    const int copies = repeaterCopyCount(content, time, seed);
+    const double ox = evaluateProp(content.repeaterOffsetX, time, seed);
+    const double oy = evaluateProp(content.repeaterOffsetY, time, seed);
+    const double rotation = evaluateProp(content.repeaterRotation, time, seed);
+    const double scale = evaluateProp(content.repeaterScale, time, seed);
+    // The canvas is at least one pixel a side.
+    const double cx = std::max(width, 1) * 0.5, cy = std::max(height, 1) * 0.5;
+    for (int i = 0; i < copies; ++i) {
+        const std::optional<QTransform> t = copyTransform(i, cx, cy, ox, oy, rotation, scale);
+        if (!t) continue;
+        painter.save();
+        painter.setWorldTransform(*t, true);
+        drawItems(content, style, items, painter);
+        painter.restore();
+    }
+}
+
 std::optional<img::Image> shape(const ShapeContent& content, int width, int height, double time, double seed) {
-    const std::optional<QSize> canvas = canvasSize(width, height);
-    if (!canvas) return std::nullopt;
-    return drawImage(width, height, [&](QPainter& painter) {
-        if (content.items.empty()) return;
-        // A copy's drawing depends on nothing that changes between copies, so it is evaluated once
-        // and drawn under each copy's transform.
-        const ShapeStyle style = evaluateStyle(content, time, seed);
-        const std::vector<PreparedItem> items = prepareItems(content, style, width, height);
-        if (!content.repeaterEnabled) {
-            drawItems(content, style, items, painter);
-            return;
-        }
-        const int copies = repeaterCopyCount(content, time, seed);
-        const double ox = evaluateProp(content.repeaterOffsetX, time, seed);
-        const double oy = evaluateProp(content.repeaterOffsetY, time, seed);
-        const double rotation = evaluateProp(content.repeaterRotation, time, seed);
-        const double scale = evaluateProp(content.repeaterScale, time, seed);
-        const double cx = canvas->width() * 0.5, cy = canvas->height() * 0.5;
-        for (int i = 0; i < copies; ++i) {
-            const std::optional<QTransform> t = copyTransform(i, cx, cy, ox, oy, rotation, scale);
-            if (!t) continue;
-            painter.save();
-            painter.setWorldTransform(*t, true);
-            drawItems(content, style, items, painter);
-            painter.restore();
-        }
-    });
+    return drawImage(width, height,
+                     [&](QPainter& painter) { drawShapeCopies(content, painter, width, height, time, seed); });
 }
 
 }  // namespace kavren::Raster

@@ -24,13 +24,19 @@ int repeaterCopyCount(const ShapeContent& content, double time, double seed);
 // A path item without points gives an empty path.
 Path itemPath(const ShapeItem& item, int width, int height);
 
-// The shape layer drawn on a W × H canvas (extent (0, 0, W, H) in the engine). The repeater draws
-// copy i moved by i offsets, turned by i rotations (clockwise in the image for positive angles)
-// and scaled by (scale/100)^i about the canvas centre, later copies over earlier ones; a copy whose
-// transform is not finite is skipped. Nothing when the canvas cannot be made.
+// The shape layer with its repeater, drawn by `painter` on a W × H canvas: what a shape layer
+// shows. The repeater draws copy i moved by i offsets, turned by i rotations (clockwise in the
+// image for positive angles) and scaled by (scale/100)^i about the canvas centre, later copies over
+// earlier ones; a copy whose transform is not finite is skipped. Leaves the painter balanced.
+void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time,
+                     double seed);
+
+// drawShapeCopies on a canvas of its own (extent (0, 0, W, H) in the engine). Nothing when the
+// canvas cannot be made.
 std::optional<img::Image> shape(const ShapeContent& content, int width, int height, double time, double seed);
 
-// Every item drawn once under the painter's current transform, in list order. Untrimmed: the
+// One copy: every item drawn once under the painter's current transform, in list order, with no
+// repeater (a shape layer is drawn through drawShapeCopies). Untrimmed: the
 // fill (non-zero winding) and then the stroke (flat caps, miter joins, width max(0, strokeWidth)).
 // Trimmed (trimStart, trimEnd or trimOffset more than 0.4 away from 0, 100, 0): no fill, and with
 // the stroke enabled the flattened outline's trimmed stretch stroked with round caps at width

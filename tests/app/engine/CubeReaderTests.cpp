@@ -67,6 +67,20 @@ TEST(CubeReader, AcceptsAndRejects) {
         {"1D size at the start", "LUT_1D_SIZE 2\n" + cube("LUT_3D_SIZE 2"), false},
         {"huge size, few lines", cube("LUT_3D_SIZE 2097152"), false},
         {"only a size line", "LUT_3D_SIZE 2", false},
+        {"Latin-1 in a comment", "# \xA9 Caf\xE9 Studio\n" + cube("LUT_3D_SIZE 2"), true},
+        {"Latin-1 in a title", "TITLE \"Caf\xE9\"\n" + cube("LUT_3D_SIZE 2"), true},
+        {"Latin-1 in a trailing comment", cube("LUT_3D_SIZE 2", "0 0 0 # caf\xE9\n" + std::string(kEight).substr(6)), true},
+        {"Latin-1 in a data line", cube("LUT_3D_SIZE 2", std::string(kEight) + "0 0 caf\xE9\n"), false},
+        {"Latin-1 space between numbers", cube("LUT_3D_SIZE 2", "0\xA0" "0 0\n" + std::string(kEight).substr(6)), false},
+        {"Latin-1 in the size line", cube("LUT_3D_SIZE 2 \xA9"), false},
+        {"domain lines", "DOMAIN_MIN -1 0 0.5\nDOMAIN_MAX 2 4 1\n" + cube("LUT_3D_SIZE 2"), true},
+        {"domain with two numbers", "DOMAIN_MAX 2 2\n" + cube("LUT_3D_SIZE 2"), false},
+        {"domain not a number", "DOMAIN_MIN 0 x 0\n" + cube("LUT_3D_SIZE 2"), false},
+        {"domain max below min", "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 -1 1\n" + cube("LUT_3D_SIZE 2"), false},
+        {"empty domain", "DOMAIN_MIN 1 1 1\n" + cube("LUT_3D_SIZE 2"), false},
+        {"domain too narrow for a float", "DOMAIN_MAX 1e-40 1 1\n" + cube("LUT_3D_SIZE 2"), false},
+        {"domain too wide for a float", "DOMAIN_MIN -3e38 0 0\nDOMAIN_MAX 3e38 1 1\n" + cube("LUT_3D_SIZE 2"), false},
+        {"other domain keywords are skipped", "DOMAIN_TYPE x\n" + cube("LUT_3D_SIZE 2"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +106,28 @@ TEST(CubeReader, ReadsValuesAsWritten) {
         const auto lut = parseCUBE(cube("LUT_3D_SIZE 2", c.first + "\n" + std::string(kEight).substr(6)));
         ASSERT_TRUE(lut);
         EXPECT_EQ(std::vector<float>(lut->data.begin(), lut->data.begin() + 4), c.entry);
+    }
+}
+
+TEST(CubeReader, ReadsTheDomain) {
+    struct Case {
+        const char* name;
+        std::string before, after;  // lines around a 2³ table
+        CubeDomain domain;
+    };
+    const Case cases[] = {
+        {"none given", "", "", CubeDomain{}},
+        {"zero to one", "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\n", "", CubeDomain{}},
+        {"per channel", "DOMAIN_MIN -0.5 0 0.25\nDOMAIN_MAX 2 4 1\n", "", CubeDomain{{-0.5f, 0, 0.25f}, {2, 4, 1}}},
+        {"only a maximum", "DOMAIN_MAX 2 2 2\n", "", CubeDomain{{0, 0, 0}, {2, 2, 2}}},
+        {"after the data, a later line wins", "", "DOMAIN_MAX 2 2 2\nDOMAIN_MAX 3 3 3\n",
+         CubeDomain{{0, 0, 0}, {3, 3, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lut = parseCUBE(c.before + cube("LUT_3D_SIZE 2") + c.after);
+        ASSERT_TRUE(lut);
+        EXPECT_EQ(lut->domain, c.domain);
     }
 }
 

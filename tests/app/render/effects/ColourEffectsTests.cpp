@@ -74,6 +74,34 @@ TEST(ColourTable, RowKernelMatchesTheReferenceAndBadTablesChangeNothing) {
     EXPECT_TRUE(fx::applyColourTable(in, 1, {}).isSameImage(in));
 }
 
+TEST(ColourTable, RowKernelMatchesTheReferenceOverADomain) {
+    const auto table = fx::buildColourTable(5, [](float r, float g, float b) {
+        return std::array<float, 4>{r * g + 0.1f, b, 1 - r, 1};
+    });
+    struct Row {
+        const char* name;
+        CubeDomain domain;
+    };
+    const Row rows[] = {
+        {"wider", {{-0.5f, -0.5f, -0.5f}, {2, 2, 2}}},
+        {"per channel", {{0.25f, -1, 0}, {0.75f, 3, 0.5f}}},
+    };
+    const Image in = test::picture(9, 7, [](int x, int y) { return noisePixel(x, y, 8, -0.8f, 2.5f); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Image out = fx::applyColourTable(in, table.size, table.data, row.domain);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) {
+                SCOPED_TRACE(testing::Message() << x << ", " << y);
+                EXPECT_TRUE(pixelNear(out.at(x, y),
+                                      fx::lookupColourTableReference(in.at(x, y), table.size, table.data, row.domain),
+                                      2e-6));
+            }
+    }
+    const CubeDomain empty{{0, 0, 0}, {1, 0, 1}};
+    EXPECT_TRUE(fx::applyColourTable(in, table.size, table.data, empty).isSameImage(in));
+}
+
 // ---- Levels and curves -------------------------------------------------------------------
 
 TEST(Levels, Mappings) {

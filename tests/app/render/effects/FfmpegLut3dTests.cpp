@@ -17,6 +17,7 @@
 
 #include "tests/app/engine/TestImages.h"
 #include "app/render/effects/ColourCube.h"
+#include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/CubeFile.h"
 
 namespace kavren {
@@ -77,9 +78,18 @@ protected:
         const auto cube = loadCubeFile(cubeFile.string());
         ASSERT_TRUE(cube) << cubeFile;
         const Image picture = img::test::makeImage({0, 0, kSide, kSide}, testColour);
-        const Image ours = applyColorCube(picture, *cube);
         const std::vector<float> theirs = runLut3d(ffmpeg_, dir_, cubeFile);
         ASSERT_EQ(theirs.size(), std::size_t(kSide) * kSide * 3);
+        // Both our appliers: the colour cube, and the effect's colour table.
+        {
+            SCOPED_TRACE("colour cube");
+            compareImage(applyColorCube(picture, *cube), theirs);
+        }
+        SCOPED_TRACE("the LUT effect's table");
+        compareImage(fx::applyColourTable(picture, cube->dimension, cube->data, cube->domain), theirs);
+    }
+
+    void compareImage(const Image& ours, const std::vector<float>& theirs) {
         const std::size_t plane = std::size_t(kSide) * kSide;
         double worst = 0;
         int wx = 0, wy = 0;
@@ -119,6 +129,20 @@ TEST_F(FfmpegLut3d, AgreesOnATwistedTable) {
         }
     }
     const fs::path file = dir_ / "twisted.cube";
+    std::ofstream(file) << text;
+    compare(file);
+}
+
+// A table for values up to 2 (as for footage brighter than white). FFmpeg reads only the domain's
+// maximum, so the minimum stays 0 here.
+TEST_F(FfmpegLut3d, AgreesOnAWiderDomain) {
+    std::string text = "LUT_3D_SIZE 3\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 2 2 4\n";
+    for (int b = 0; b < 3; ++b)
+        for (int g = 0; g < 3; ++g)
+            for (int r = 0; r < 3; ++r)
+                text += std::to_string(0.1 * r + 0.3 * g * b) + " " + std::to_string(0.4 * g) + " " +
+                        std::to_string(0.5 * b * b - 0.1 * r) + "\n";
+    const fs::path file = dir_ / "wide.cube";
     std::ofstream(file) << text;
     compare(file);
 }

@@ -85,7 +85,7 @@ TEST(ArmRobustness, WildNumbersKeepThePictureWellFormed) {
             for (const double v : kWildValues) {
                 ArmFixture f(k.kind, {4, 4, 9, 7});
                 f.effect.lutPath = "/look.cube";
-                f.luts.emplace("/look.cube", LUTCube{2, std::vector<float>(32, 0.5f)});
+                f.luts.emplace("/look.cube", LUTCube{2, std::vector<float>(32, 0.5f), {}});
                 f.time = 0.75;
                 f.set(key, v);
                 ASSERT_TRUE(wellFormed(k.arm(layer, f.ctx()), layer)) << key << " = " << v;

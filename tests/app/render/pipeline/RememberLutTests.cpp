@@ -1,34 +1,17 @@
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/render/pipeline/FrameRenderer.h"
+#include "tests/app/render/ScratchFolder.h"
 
 namespace kavren {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RememberLut : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kavren-lut-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-
-    fs::path dir_;
-};
+using RememberLut = test::ScratchFolder;
 
 std::string identity2() {
     return "LUT_3D_SIZE 2\n"
