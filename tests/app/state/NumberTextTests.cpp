@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,105 +14,61 @@ namespace {
 
 constexpr auto unreadable = std::nullopt;
 
-TEST(NumberText, ReadNumber) {
+// Each text through the three readers: the number reader, the clamping one over 1…100 and the
+// integer reader.
+TEST(NumberText, Readers) {
     struct Case {
         const char* name;
-        const char* text;
-        std::optional<double> value;
+        std::string_view text;
+        std::optional<double> number;
+        std::optional<double> clamped;
+        std::optional<std::int64_t> integer;
     };
+    constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
     const std::vector<Case> cases{
-        {"integer", "12", 12},
-        {"decimal", "1.5", 1.5},
-        {"plus sign", "+2.25", 2.25},
-        {"minus sign", "-0.5", -0.5},
-        {"leading point", ".5", 0.5},
-        {"exponent", "1e3", 1000},
-        {"negative exponent", "25e-1", 2.5},
-        {"hexadecimal", "0x10", 16},
-        {"hexadecimal float", "0x1p3", 8},
-        {"underflow reads as tiny", "1e-400", 0},
-        {"empty", "", unreadable},
-        {"blank", " ", unreadable},
-        {"leading blank", " 1", unreadable},
-        {"leading tab", "\t1", unreadable},
-        {"leading line break", "\n1", unreadable},
-        {"trailing blank", "1 ", unreadable},
-        {"decimal comma", "1,5", unreadable},
-        {"trailing letters", "12px", unreadable},
-        {"sign alone", "-", unreadable},
-        {"two signs", "--1", unreadable},
-        {"infinity", "inf", unreadable},
-        {"spelled infinity", "-Infinity", unreadable},
-        {"not a number", "nan", unreadable},
-        {"overflow", "1e999", unreadable},
-        {"negative overflow", "-1e999", unreadable},
+        {"digits", "12", 12, 12, 12},
+        {"decimal", "1.5", 1.5, 1.5, unreadable},
+        {"plus sign", "+16", 16, 16, 16},
+        {"minus sign", "-16", -16, 1, -16},
+        {"leading zeros", "007", 7, 7, 7},
+        {"leading point", ".5", 0.5, 1, unreadable},
+        {"exponent", "1e3", 1000, 100, unreadable},
+        {"negative exponent", "25e-1", 2.5, 2.5, unreadable},
+        {"hexadecimal", "0x10", 16, 16, unreadable},
+        {"hexadecimal float", "0x1p3", 8, 8, unreadable},
+        {"underflow reads as zero", "1e-400", 0, 1, unreadable},
+        {"empty", "", unreadable, unreadable, unreadable},
+        {"blank", " ", unreadable, unreadable, unreadable},
+        {"leading blank", " 1", unreadable, unreadable, unreadable},
+        {"leading tab", "\t1", unreadable, unreadable, unreadable},
+        {"leading line break", "\n1", unreadable, unreadable, unreadable},
+        {"trailing blank", "1 ", unreadable, unreadable, unreadable},
+        {"decimal comma", "1,5", unreadable, unreadable, unreadable},
+        {"trailing letters", "12px", unreadable, unreadable, unreadable},
+        {"embedded NUL", std::string_view("1\0" "5", 3), unreadable, unreadable, unreadable},
+        {"sign alone", "-", unreadable, unreadable, unreadable},
+        {"two signs", "+-1", unreadable, unreadable, unreadable},
+        {"infinity", "inf", unreadable, 100, unreadable},
+        {"spelled minus infinity", "-Infinity", unreadable, 1, unreadable},
+        {"not a number", "nan", unreadable, unreadable, unreadable},
+        {"overflow", "1e999", unreadable, 100, unreadable},
+        {"negative overflow", "-1e999", unreadable, 1, unreadable},
+        {"largest integer", "9223372036854775807", 9223372036854775807.0, 100, int64Max},
+        {"smallest integer", "-9223372036854775808", -9223372036854775808.0, 1, int64Min},
+        {"integer overflow", "9223372036854775808", 9223372036854775808.0, 100, unreadable},
+        {"negative integer overflow", "-9223372036854775809", -9223372036854775809.0, 1, unreadable},
+        {"far integer overflow", "99999999999999999999999", 99999999999999999999999.0, 100, unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readNumber(std::string_view(c.text)), c.value);
-        EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value);
-    }
-}
-
-TEST(NumberText, AnEmbeddedNulIsLeftOver) {
-    EXPECT_EQ(readNumber(std::string_view("1\0" "5", 3)), unreadable);
-}
-
-TEST(NumberText, ReadNumberClamped) {
-    struct Case {
-        const char* name;
-        const char* text;
-        std::optional<double> value;
-    };
-    const std::vector<Case> cases{
-        {"inside", "50", 50},
-        {"below", "-3", 1},
-        {"above", "1e6", 100},
-        {"infinity takes the top", "inf", 100},
-        {"minus infinity takes the bottom", "-inf", 1},
-        {"overflow takes the top", "1e999", 100},
-        {"negative overflow takes the bottom", "-1e999", 1},
-        {"nan stays unreadable", "nan", unreadable},
-        {"comma stays unreadable", "1,5", unreadable},
-        {"blank stays unreadable", "", unreadable},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(readNumberClamped(std::string_view(c.text), 1, 100), c.value);
-        EXPECT_EQ(readNumberClamped(QString::fromUtf8(c.text), 1, 100), c.value);
-    }
-}
-
-TEST(NumberText, ReadInteger) {
-    struct Case {
-        const char* name;
-        const char* text;
-        std::optional<std::int64_t> value;
-    };
-    const std::vector<Case> cases{
-        {"digits", "1920", 1920},
-        {"plus sign", "+16", 16},
-        {"minus sign", "-16", -16},
-        {"leading zeros", "007", 7},
-        {"largest", "9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-        {"smallest", "-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-        {"overflow", "9223372036854775808", unreadable},
-        {"negative overflow", "-9223372036854775809", unreadable},
-        {"far overflow", "99999999999999999999999", unreadable},
-        {"empty", "", unreadable},
-        {"sign alone", "+", unreadable},
-        {"blank", " 1", unreadable},
-        {"trailing blank", "1 ", unreadable},
-        {"decimal", "1.0", unreadable},
-        {"exponent", "1e3", unreadable},
-        {"hexadecimal", "0x10", unreadable},
-        {"two signs", "+-1", unreadable},
-        {"comma", "1,5", unreadable},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(readInteger(std::string_view(c.text)), c.value);
-        EXPECT_EQ(readInteger(QString::fromUtf8(c.text)), c.value);
+        const QString qtext = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+        EXPECT_EQ(readNumber(c.text), c.number);
+        EXPECT_EQ(readNumber(qtext), c.number);
+        EXPECT_EQ(readNumberClamped(c.text, 1, 100), c.clamped);
+        EXPECT_EQ(readNumberClamped(qtext, 1, 100), c.clamped);
+        EXPECT_EQ(readInteger(c.text), c.integer);
+        EXPECT_EQ(readInteger(qtext), c.integer);
     }
 }
 
