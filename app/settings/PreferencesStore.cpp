@@ -73,7 +73,7 @@ PreferencesStore::~PreferencesStore() = default;
 
 bool PreferencesStore::setData(AppPreferences value) {
     data_ = std::move(value);
-    emit dataChanged();
+    Q_EMIT dataChanged();
 
     bool stored = false;
     try {
@@ -89,7 +89,7 @@ bool PreferencesStore::setData(AppPreferences value) {
 
 void PreferencesStore::setPane(PrefPane pane) {
     pane_ = pane;
-    emit paneChanged();
+    Q_EMIT paneChanged();
 }
 
 RGBA PreferencesStore::labelColor(std::int64_t label) const {

@@ -77,7 +77,7 @@ public:
     // carrying the marker.
     static bool isOwnCacheFolder(const std::string& folder);
 
-signals:
+Q_SIGNALS:
     void dataChanged();
     void paneChanged();
 

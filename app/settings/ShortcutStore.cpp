@@ -157,7 +157,7 @@ void ShortcutStore::savePreset() {
         if (auto c = chord(id)) captured.emplace(std::string(json::rawValue(id)), std::move(*c));
     presets_[name] = std::move(captured);
     writePresets();
-    emit presetsChanged();
+    Q_EMIT presetsChanged();
 }
 
 void ShortcutStore::loadPreset(std::string_view name) {
@@ -181,7 +181,7 @@ void ShortcutStore::resetToDefaults() {
 bool ShortcutStore::persist() {
     const StoredShortcuts document{overrides_, std::vector<std::string>(cleared_.begin(), cleared_.end())};
     const bool stored = writeDocument(*settings_, bindingKey, document);
-    emit bindingsChanged();
+    Q_EMIT bindingsChanged();
     return stored;
 }
 
@@ -206,17 +206,17 @@ void ShortcutStore::cancelRecording() { setCapture(std::nullopt, std::nullopt, s
 
 void ShortcutStore::setRecording(std::optional<CommandID> id) {
     recording_ = id;
-    emit recordingChanged();
+    Q_EMIT recordingChanged();
 }
 
 void ShortcutStore::setSearch(std::string text) {
     search_ = std::move(text);
-    emit searchChanged();
+    Q_EMIT searchChanged();
 }
 
 void ShortcutStore::setPresetName(std::string name) {
     presetName_ = std::move(name);
-    emit presetNameChanged();
+    Q_EMIT presetNameChanged();
 }
 
 void ShortcutStore::setCapture(std::optional<CommandID> recording, std::optional<CommandID> conflict,
@@ -224,7 +224,7 @@ void ShortcutStore::setCapture(std::optional<CommandID> recording, std::optional
     conflict_ = conflict;
     pending_ = std::move(pending);
     recording_ = recording;
-    emit recordingChanged();
+    Q_EMIT recordingChanged();
 }
 
 }  // namespace kavren

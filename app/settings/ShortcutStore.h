@@ -103,7 +103,7 @@ public:
     void setSearch(std::string text);
     void setPresetName(std::string name);
 
-signals:
+Q_SIGNALS:
     void bindingsChanged();
     void presetsChanged();
     void recordingChanged();

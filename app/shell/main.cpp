@@ -2,16 +2,40 @@
 #include <QLabel>
 #include <QMainWindow>
 
-// The editor's panels arrive subsystem by subsystem; until then the window is an empty frame.
+#include "app/settings/PreferencesStore.h"
+#include "app/shell/DesktopFileDialogs.h"
+#include "app/shell/DesktopUrlOpener.h"
+#include "app/shell/MainWindowShell.h"
+#include "app/shell/SteadyClock.h"
+#include "app/state/AppState.h"
+
+// The editor's panels arrive subsystem by subsystem; until then the window is an empty frame over
+// the editor state, titled after its project.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavren VFX");
+
     QMainWindow window;
-    window.setWindowTitle("Kavren VFX");
     window.resize(1440, 900);
     auto* label = new QLabel("Kavren VFX", &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
+
+    kavren::DesktopFileDialogs dialogs(&window);
+    kavren::DesktopUrlOpener urls;
+    kavren::MainWindowShell shell;
+    shell.setMainWindow(&window);
+    kavren::SteadyClock clock;
+    kavren::AppState state({.preferences = &kavren::PreferencesStore::shared(),
+                            .dialogs = &dialogs,
+                            .urls = &urls,
+                            .shell = &shell,
+                            .clock = &clock});
+    window.setWindowTitle(state.windowTitle());
+    QObject::connect(&state, &kavren::AppState::changed, &window, [&](kavren::AppState::Field field) {
+        if (field == kavren::AppState::Field::project || field == kavren::AppState::Field::activeCompID)
+            window.setWindowTitle(state.windowTitle());
+    });
     window.show();
     return QApplication::exec();
 }

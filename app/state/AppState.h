@@ -1,0 +1,403 @@
+#pragma once
+
+// The one editor state: the open project, selection, view and sheet state, undo and redo, the
+// drag in progress, the RAM-preview frames, the renderer and the export hooks. Views read its
+// published fields and repaint on `changed`; every editing command is one of its methods. The
+// bodies live one file per command family beside this header.
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/export/ExportHooks.h"
+#include "app/render/pipeline/FrameRenderer.h"
+#include "app/settings/EditorStateLink.h"
+#include "app/state/AppPhase.h"
+#include "app/state/AppSeams.h"
+#include "app/state/CompSettingsDraft.h"
+#include "app/state/EditTool.h"
+#include "app/state/FiniteGuard.h"
+#include "app/state/ProjectSelection.h"
+#include "app/state/ProjectSort.h"
+#include "app/state/SideTab.h"
+#include "model/animation/AnimProp.h"
+#include "model/animation/Tracks.h"
+#include "model/core/Uuid.h"
+#include "model/project/Composition.h"
+#include "model/project/Layer.h"
+#include "model/project/Mask.h"
+#include "model/project/Project.h"
+#include "model/project/PropID.h"
+#include "model/scene/SceneTypes.h"
+
+namespace kavren {
+
+// The effect parameter the graph editor shows: the effect's id and the parameter's key.
+using GraphEffect = std::pair<Uuid, std::string>;
+// RAM-preview frames by frame index.
+using FrameCache = std::map<int, QImage>;
+
+// Lives on the GUI thread only. One instance per process is the shared one (`shared()`); tests
+// build their own over fakes.
+class AppState : public QObject, public EditorStateLink {
+    Q_OBJECT
+
+public:
+    // The published fields, in declaration order. Every assignment through a setter emits
+    // `changed` with its field, equal value or not.
+    enum class Field {
+        phase, splashProgress, splashStatus, project, fileURL, activeCompID, currentTime,
+        selectedLayerIDs, primaryLayerID, expandedLayerIDs, selectedProp, selectedEffectID,
+        selectedMaskID, selectedKeyID, selectedKeyIDs, trackFocus, keyValuePrompt, graphEffect,
+        pixelsPerSecond, viewerScale, isPlaying, viewerImage, status, errorMessage, ramProgress,
+        sideTab, showCompSettings, compSettingsAreNew, showAbout, fieldText, expressionError,
+        compDraft, showShortcuts, showPreferences, showSolidSettings, showLightSettings,
+        showCameraSettings,
+        // The solid, light and camera drafts join here with the layer sheets.
+        confirmFolderDelete, editTool, propertyFilter, maximizedPanel, projectSearch, projectSort,
+        projectSortAscending, selectedProjectIDs, expandedBins, renamingProjectID, renameBuffer,
+        folderPendingDelete,
+    };
+    Q_ENUM(Field)
+
+    // The splash lasts this long from construction; its timer ticks every `kSplashTickMs`.
+    static constexpr double kSplashSeconds = 1.6;
+    static constexpr int kSplashTickMs = 50;
+    // Edits of one undo key closer together than this become one undo step.
+    static constexpr double kUndoMergeSeconds = 0.45;
+
+    // Builds the default project, the renderer and the hooks, becomes the shared instance,
+    // registers with the preferences store, applies the preferences and starts the splash clock.
+    explicit AppState(const AppSeams& seams, QObject* parent = nullptr);
+    ~AppState() override;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // The instance built last and still alive, or null. The preferences store reaches the editor
+    // through it, so its notices are dropped while there is none.
+    static AppState* shared();
+
+    // ---- Readouts
+    // The composition named by `activeCompID`, or null (also when an undo removed it). Valid until
+    // `project` changes.
+    const Composition* activeComposition() const;
+    // The layer of the active composition named by `primaryLayerID`, or null.
+    const Layer* primaryLayer() const;
+    // "Kavren VFX — <project> — <composition or No Comp>".
+    QString windowTitle() const;
+    // The folder new items go into: the first selected "bin:" token that reads, in selection order.
+    std::optional<Uuid> selectedBinID() const;
+
+    // ---- Start-up
+    // Ends the splash: the phase becomes `workspace`, the first frame is rendered when the phase
+    // was `splash`, and the shell closes the splash window (on every call).
+    void dismissSplash();
+    bool splashRunning() const { return splashTimer_.isActive(); }
+
+    // ---- The preferences store's link
+    // Re-arms autosave from the preferences (its body comes with autosave).
+    void preferencesChanged() override;
+    void clearFrameCache() override;
+    void setStatus(const QString& text) override { publish(status_, text, Field::status); }
+
+    // ---- Documents and the viewer
+    // Renders the active composition at the playhead into `viewerImage` and writes the frame
+    // readout into `status`. Nothing during the splash; nothing without an active composition; a
+    // failed bitmap keeps the old image and says "The frame didn’t render.".
+    void refreshViewer();
+    void newProject();
+    void stopPlayback();
+    // Asks for a project file and opens it.
+    void openPanel();
+    // A file that cannot be read or decoded sets the alert and changes nothing else.
+    void open(const QUrl& url);
+    // Writes the project to the file atomically; on failure sets the alert, and the file, `fileURL`
+    // and `status` stay as they were.
+    void write(const QUrl& url);
+    // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
+    // then writes.
+    void saveAs();
+
+    // ---- Undo and redo
+    // Records a snapshot of the project under the key; keeps at most the preference's undo levels
+    // (removing one snapshot per push) and empties redo.
+    void pushUndo(const QString& key);
+    // For edits that come in bursts (the layer edit funnel, the ease command): records a snapshot
+    // unless the last one has the same key and is less than 0.45 s old; that one then counts as
+    // recorded now, and redo is left alone.
+    void coalesceUndo(const QString& key);
+    void undo();
+    void redo();
+
+    // ---- Published fields
+    AppPhase phase() const { return phase_; }
+    void setPhase(AppPhase v) { publish(phase_, v, Field::phase); }
+    double splashProgress() const { return splashProgress_; }
+    void setSplashProgress(double v) { publishFinite(splashProgress_, v, Field::splashProgress); }
+    const QString& splashStatus() const { return splashStatus_; }
+    void setSplashStatus(const QString& v) { publish(splashStatus_, v, Field::splashStatus); }
+    const Project& project() const { return project_; }
+    void setProject(Project v) { publish(project_, std::move(v), Field::project); }
+    const std::optional<QUrl>& fileURL() const { return fileURL_; }
+    void setFileURL(std::optional<QUrl> v) { publish(fileURL_, std::move(v), Field::fileURL); }
+    const std::optional<Uuid>& activeCompID() const { return activeCompID_; }
+    void setActiveCompID(std::optional<Uuid> v) { publish(activeCompID_, v, Field::activeCompID); }
+    double currentTime() const { return currentTime_; }
+    // The field alone; `setCurrentTime` is the playhead command with its own rules.
+    void assignCurrentTime(double v) { publishFinite(currentTime_, v, Field::currentTime); }
+    const std::set<Uuid>& selectedLayerIDs() const { return selectedLayerIDs_; }
+    void setSelectedLayerIDs(std::set<Uuid> v) { publish(selectedLayerIDs_, std::move(v), Field::selectedLayerIDs); }
+    const std::optional<Uuid>& primaryLayerID() const { return primaryLayerID_; }
+    void setPrimaryLayerID(std::optional<Uuid> v) { publish(primaryLayerID_, v, Field::primaryLayerID); }
+    const std::set<Uuid>& expandedLayerIDs() const { return expandedLayerIDs_; }
+    void setExpandedLayerIDs(std::set<Uuid> v) { publish(expandedLayerIDs_, std::move(v), Field::expandedLayerIDs); }
+    const std::optional<PropID>& selectedProp() const { return selectedProp_; }
+    void setSelectedProp(std::optional<PropID> v) { publish(selectedProp_, v, Field::selectedProp); }
+    const std::optional<Uuid>& selectedEffectID() const { return selectedEffectID_; }
+    void setSelectedEffectID(std::optional<Uuid> v) { publish(selectedEffectID_, v, Field::selectedEffectID); }
+    const std::optional<Uuid>& selectedMaskID() const { return selectedMaskID_; }
+    void setSelectedMaskID(std::optional<Uuid> v) { publish(selectedMaskID_, v, Field::selectedMaskID); }
+    const std::optional<Uuid>& selectedKeyID() const { return selectedKeyID_; }
+    void setSelectedKeyID(std::optional<Uuid> v) { publish(selectedKeyID_, v, Field::selectedKeyID); }
+    const std::set<Uuid>& selectedKeyIDs() const { return selectedKeyIDs_; }
+    void setSelectedKeyIDs(std::set<Uuid> v) { publish(selectedKeyIDs_, std::move(v), Field::selectedKeyIDs); }
+    const std::optional<TrackProp>& trackFocus() const { return trackFocus_; }
+    void setTrackFocus(std::optional<TrackProp> v) { publish(trackFocus_, v, Field::trackFocus); }
+    const std::optional<KeyValuePrompt>& keyValuePrompt() const { return keyValuePrompt_; }
+    void setKeyValuePrompt(std::optional<KeyValuePrompt> v) {
+        publish(keyValuePrompt_, std::move(v), Field::keyValuePrompt);
+    }
+    const std::optional<GraphEffect>& graphEffect() const { return graphEffect_; }
+    void setGraphEffect(std::optional<GraphEffect> v) { publish(graphEffect_, std::move(v), Field::graphEffect); }
+    double pixelsPerSecond() const { return pixelsPerSecond_; }
+    void setPixelsPerSecond(double v) { publishFinite(pixelsPerSecond_, v, Field::pixelsPerSecond); }
+    double viewerScale() const { return viewerScale_; }
+    void setViewerScale(double v) { publishFinite(viewerScale_, v, Field::viewerScale); }
+    bool isPlaying() const { return isPlaying_; }
+    void setIsPlaying(bool v) { publish(isPlaying_, v, Field::isPlaying); }
+    // A null image until the first frame is rendered.
+    const QImage& viewerImage() const { return viewerImage_; }
+    void setViewerImage(QImage v) { publish(viewerImage_, std::move(v), Field::viewerImage); }
+    const QString& status() const { return status_; }
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(std::optional<QString> v) { publish(errorMessage_, std::move(v), Field::errorMessage); }
+    const std::optional<double>& ramProgress() const { return ramProgress_; }
+    void setRamProgress(std::optional<double> v) {
+        if (v && !allFinite(*v)) return;
+        publish(ramProgress_, v, Field::ramProgress);
+    }
+    SideTab sideTab() const { return sideTab_; }
+    void setSideTab(SideTab v) { publish(sideTab_, v, Field::sideTab); }
+    bool showCompSettings() const { return showCompSettings_; }
+    void setShowCompSettings(bool v) { publish(showCompSettings_, v, Field::showCompSettings); }
+    bool compSettingsAreNew() const { return compSettingsAreNew_; }
+    void setCompSettingsAreNew(bool v) { publish(compSettingsAreNew_, v, Field::compSettingsAreNew); }
+    bool showAbout() const { return showAbout_; }
+    void setShowAbout(bool v) { publish(showAbout_, v, Field::showAbout); }
+    const std::map<QString, QString>& fieldText() const { return fieldText_; }
+    void setFieldText(std::map<QString, QString> v) { publish(fieldText_, std::move(v), Field::fieldText); }
+    const std::optional<QString>& expressionError() const { return expressionError_; }
+    void setExpressionError(std::optional<QString> v) {
+        publish(expressionError_, std::move(v), Field::expressionError);
+    }
+    const CompSettingsDraft& compDraft() const { return compDraft_; }
+    // A draft holding a NaN or infinite number is refused whole.
+    void setCompDraft(CompSettingsDraft v) {
+        if (!allFinite(v.aspect, v.pixelAspect, v.fps, v.shutterAngle, v.shutterPhase, v.background.r,
+                       v.background.g, v.background.b, v.background.a))
+            return;
+        publish(compDraft_, std::move(v), Field::compDraft);
+    }
+    bool showShortcuts() const { return showShortcuts_; }
+    void setShowShortcuts(bool v) { publish(showShortcuts_, v, Field::showShortcuts); }
+    bool showPreferences() const { return showPreferences_; }
+    void setShowPreferences(bool v) { publish(showPreferences_, v, Field::showPreferences); }
+    bool showSolidSettings() const { return showSolidSettings_; }
+    void setShowSolidSettings(bool v) { publish(showSolidSettings_, v, Field::showSolidSettings); }
+    bool showLightSettings() const { return showLightSettings_; }
+    void setShowLightSettings(bool v) { publish(showLightSettings_, v, Field::showLightSettings); }
+    bool showCameraSettings() const { return showCameraSettings_; }
+    void setShowCameraSettings(bool v) { publish(showCameraSettings_, v, Field::showCameraSettings); }
+    bool confirmFolderDelete() const { return confirmFolderDelete_; }
+    void setConfirmFolderDelete(bool v) { publish(confirmFolderDelete_, v, Field::confirmFolderDelete); }
+    EditTool editTool() const { return editTool_; }
+    void setEditTool(EditTool v) { publish(editTool_, v, Field::editTool); }
+    // None shows every property.
+    const std::optional<std::set<PropID>>& propertyFilter() const { return propertyFilter_; }
+    void setPropertyFilter(std::optional<std::set<PropID>> v) {
+        publish(propertyFilter_, std::move(v), Field::propertyFilter);
+    }
+    const std::optional<QString>& maximizedPanel() const { return maximizedPanel_; }
+    void setMaximizedPanel(std::optional<QString> v) { publish(maximizedPanel_, std::move(v), Field::maximizedPanel); }
+    const QString& projectSearch() const { return projectSearch_; }
+    void setProjectSearch(const QString& v) { publish(projectSearch_, v, Field::projectSearch); }
+    ProjectSort projectSort() const { return projectSort_; }
+    void setProjectSort(ProjectSort v) { publish(projectSort_, v, Field::projectSort); }
+    bool projectSortAscending() const { return projectSortAscending_; }
+    void setProjectSortAscending(bool v) { publish(projectSortAscending_, v, Field::projectSortAscending); }
+    const ProjectSelection& selectedProjectIDs() const { return selectedProjectIDs_; }
+    void setSelectedProjectIDs(ProjectSelection v) {
+        publish(selectedProjectIDs_, std::move(v), Field::selectedProjectIDs);
+    }
+    const std::set<Uuid>& expandedBins() const { return expandedBins_; }
+    void setExpandedBins(std::set<Uuid> v) { publish(expandedBins_, std::move(v), Field::expandedBins); }
+    const std::optional<QString>& renamingProjectID() const { return renamingProjectID_; }
+    void setRenamingProjectID(std::optional<QString> v) {
+        publish(renamingProjectID_, std::move(v), Field::renamingProjectID);
+    }
+    const QString& renameBuffer() const { return renameBuffer_; }
+    void setRenameBuffer(const QString& v) { publish(renameBuffer_, v, Field::renameBuffer); }
+    const std::optional<Uuid>& folderPendingDelete() const { return folderPendingDelete_; }
+    void setFolderPendingDelete(std::optional<Uuid> v) {
+        publish(folderPendingDelete_, v, Field::folderPendingDelete);
+    }
+
+    // ---- Working state open to the application
+    // Inactive while autosave is off.
+    QTimer& autoSaveTimer() { return autoSaveTimer_; }
+    FrameRenderer& renderer() { return *renderer_; }
+    ExportHooks& hooks() { return hooks_; }
+    FrameCache& frameCache() { return frameCache_; }
+    const std::optional<double>& valueScrubBase() const { return valueScrubBase_; }
+    void setValueScrubBase(std::optional<double> v) {
+        if (!v || allFinite(*v)) valueScrubBase_ = v;
+    }
+
+    // ---- Working state kept by the state's own methods, readable for tests
+    const std::vector<Project>& undoStack() const { return undoStack_; }
+    const std::vector<Project>& redoStack() const { return redoStack_; }
+    const QString& undoKey() const { return undoKey_; }
+    double undoTime() const { return undoTime_; }
+    bool playTimerActive() const { return playTimer_.isActive(); }
+    const Uuid& ramToken() const { return ramToken_; }
+
+Q_SIGNALS:
+    void changed(kavren::AppState::Field field);
+
+private:
+    template <class T, class V>
+    void publish(T& slot, V&& value, Field field) {
+        slot = std::forward<V>(value);
+        Q_EMIT changed(field);
+    }
+    void publishFinite(double& slot, double value, Field field) {
+        if (allFinite(value)) publish(slot, value, field);
+    }
+
+    // The composition a new or opened project shows first.
+    static std::optional<Uuid> firstCompositionID(const Project& project);
+    void splashTick();
+    void clearSelection();
+    // New and open: the document, its file, its first composition at time 0, no selection, no
+    // history, no RAM-preview frames.
+    void replaceDocument(Project project, std::optional<QUrl> url);
+    // Undo and redo: the newest snapshot of `from` becomes the project, the project goes on `to`.
+    void restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to);
+    // After a restore: the selection keeps only what the restored active composition still holds.
+    void pruneSelection();
+    // Every command that changes what a composition shows (new, open, undo, redo, the layer edit
+    // funnel, adding, duplicating, deleting and reordering layers, precompose, import, composition
+    // settings, split, key, slide and trim drags, the shy and motion-blur switches) calls this, so
+    // no RAM-preview frame of the old content plays back. Playhead and work-area moves, markers,
+    // opening a composition and refreshing the viewer leave the frames.
+    void compositionContentChanged();
+    double now() const;
+
+    AppSeams seams_;
+
+    // Published fields 1-52.
+    AppPhase phase_ = AppPhase::splash;
+    double splashProgress_ = 0;
+    QString splashStatus_ = QStringLiteral("Loading the project");
+    Project project_;
+    std::optional<QUrl> fileURL_;
+    std::optional<Uuid> activeCompID_;
+    double currentTime_ = 0;
+    std::set<Uuid> selectedLayerIDs_;
+    std::optional<Uuid> primaryLayerID_;
+    std::set<Uuid> expandedLayerIDs_;
+    std::optional<PropID> selectedProp_;
+    std::optional<Uuid> selectedEffectID_;
+    std::optional<Uuid> selectedMaskID_;
+    std::optional<Uuid> selectedKeyID_;
+    std::set<Uuid> selectedKeyIDs_;
+    std::optional<TrackProp> trackFocus_;
+    std::optional<KeyValuePrompt> keyValuePrompt_;
+    std::optional<GraphEffect> graphEffect_;
+    double pixelsPerSecond_ = 90;
+    double viewerScale_ = 0.5;
+    bool isPlaying_ = false;
+    QImage viewerImage_;
+    QString status_ = QStringLiteral("Ready");
+    std::optional<QString> errorMessage_;
+    std::optional<double> ramProgress_;
+    SideTab sideTab_ = SideTab::graph;
+    bool showCompSettings_ = false;
+    bool compSettingsAreNew_ = false;
+    bool showAbout_ = false;
+    std::map<QString, QString> fieldText_;
+    std::optional<QString> expressionError_;
+    CompSettingsDraft compDraft_;
+    bool showShortcuts_ = false;
+    bool showPreferences_ = false;
+    bool showSolidSettings_ = false;
+    bool showLightSettings_ = false;
+    bool showCameraSettings_ = false;
+    bool confirmFolderDelete_ = false;
+    EditTool editTool_ = EditTool::selection;
+    std::optional<std::set<PropID>> propertyFilter_;
+    std::optional<QString> maximizedPanel_;
+    QString projectSearch_;
+    ProjectSort projectSort_ = ProjectSort::name;
+    bool projectSortAscending_ = true;
+    ProjectSelection selectedProjectIDs_;
+    std::set<Uuid> expandedBins_;
+    std::optional<QString> renamingProjectID_;
+    QString renameBuffer_;
+    std::optional<Uuid> folderPendingDelete_;
+
+    // Working fields 53-78.
+    QTimer autoSaveTimer_;
+    std::unique_ptr<FrameRenderer> renderer_;
+    ExportHooks hooks_;
+    QTimer playTimer_;
+    std::vector<Project> undoStack_;  // oldest first
+    std::vector<Project> redoStack_;  // oldest first
+    QString undoKey_;
+    // The distant past: long before any clock reading, also for a clock that starts at 0.
+    double undoTime_ = -std::numeric_limits<double>::infinity();
+    FrameCache frameCache_;
+    double scrubOrigin_ = 0;
+    double scrubIn_ = 0;
+    double scrubOut_ = 0;
+    double scrubStart_ = 0;
+    double scrubX_ = 0;
+    double scrubY_ = 0;
+    std::vector<MaskPoint> penPoints_;
+    std::optional<Uuid> penLayerID_;
+    std::optional<Vec2> shapeDragStart_;
+    std::optional<Vec2> shapeDragEnd_;
+    std::optional<Uuid> keyDragLayer_;
+    std::optional<TrackProp> keyDragProp_;
+    std::set<Uuid> keyDragIDs_;
+    std::optional<AnimProp1> keyDragOriginal_;
+    std::optional<double> valueScrubBase_;
+    Uuid ramToken_ = Uuid::random();
+
+    // The splash clock: its start on the state's clock and its 50 ms timer.
+    double splashStart_ = 0;
+    QTimer splashTimer_;
+};
+
+}  // namespace kavren

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace kavren {
+
+// The open and save panels. Each runs modally and returns what the user confirmed, nothing on
+// cancel. Filters are in the panel's own form, for example "JSON (*.json)"; the first is selected.
+// While a panel is up the event loop runs: timers fire and queued work runs before it returns.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    virtual std::optional<QUrl> openFile(const QString& caption, const QStringList& filters) = 0;
+    // Several files at once; empty on cancel.
+    virtual QList<QUrl> openFiles(const QString& caption, const QStringList& filters) = 0;
+    // `proposedName` is a file name without a folder.
+    virtual std::optional<QUrl> saveFile(const QString& caption, const QStringList& filters,
+                                         const QString& proposedName) = 0;
+
+protected:
+    FileDialogs() = default;
+    FileDialogs(const FileDialogs&) = default;
+    FileDialogs& operator=(const FileDialogs&) = default;
+};
+
+}  // namespace kavren

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+namespace kavren::testing {
+
+// Runs the tests in an application of type App whose every per-user and system-wide desktop
+// location (settings, data, cache, MIME associations) lies in one temporary folder for the whole
+// run, so nothing a test reaches touches the user's own files or depends on what is installed.
+template <class App>
+int runInTemporaryHome(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_CONFIG_DIRS", root + "/etc-xdg");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_DATA_DIRS", root + "/usr-share");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    App app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+}  // namespace kavren::testing

@@ -1,0 +1,263 @@
+#include <limits>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "model/project/ProjectFile.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+const QString openFailed = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
+const QString saveFailed = QStringLiteral("The project couldn\u2019t be saved.");
+
+class Documents : public ::testing::Test {
+protected:
+    QUrl file(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }
+    QUrl put(const QString& name, const QByteArray& bytes) const {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file(name);
+    }
+    QUrl putProject(const QString& name, const Project& project) const {
+        return put(name, QByteArray::fromStdString(ProjectFile::data(project)));
+    }
+    static QByteArray contents(const QUrl& url) {
+        QFile f(url.toLocalFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+    StateHarness h;
+    AppState& s = *h.state;
+};
+
+TEST_F(Documents, NewProjectStartsOverAndStopsPlayback) {
+    s.setProject(smallProject());
+    s.setFileURL(file("old.kavrenvfx"));
+    s.setSelectedLayerIDs({Uuid::random()});
+    s.setPrimaryLayerID(Uuid::random());
+    s.setSelectedProp(PropID::opacity);
+    s.setFieldText({{QStringLiteral("x"), QStringLiteral("12")}});
+    const std::set<Uuid> keys{Uuid::random()};
+    s.setSelectedKeyIDs(keys);
+    s.assignCurrentTime(2);
+    s.setIsPlaying(true);
+    s.pushUndo(QStringLiteral("edit"));
+    s.frameCache()[0] = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+
+    s.newProject();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.project().name, "Untitled Project");
+    EXPECT_FALSE(s.fileURL());
+    EXPECT_EQ(s.activeCompID(), s.project().compositions.front().id);
+    EXPECT_TRUE(s.selectedLayerIDs().empty());
+    EXPECT_FALSE(s.primaryLayerID());
+    EXPECT_FALSE(s.selectedProp());
+    EXPECT_TRUE(s.fieldText().empty());
+    EXPECT_EQ(s.selectedKeyIDs(), keys);  // the key selection is not cleared by New
+    EXPECT_EQ(s.currentTime(), 0);
+    EXPECT_TRUE(s.undoStack().empty());
+    EXPECT_TRUE(s.redoStack().empty());
+    EXPECT_TRUE(s.frameCache().empty());
+    // Still in the splash: nothing rendered, so the command's own status stays.
+    EXPECT_EQ(s.status(), "New project");
+    EXPECT_EQ(s.phase(), AppPhase::splash);
+}
+
+TEST_F(Documents, NewProjectInTheWorkspaceShowsTheFrameReadout) {
+    h.enterWorkspace();
+    s.newProject();
+    EXPECT_EQ(s.status(), QStringLiteral("Comp 1  1920\u00D71080  00:00:00:00"));
+}
+
+TEST_F(Documents, OpenReplacesTheDocumentAndKeepsPlayback) {
+    const Project saved = smallProject("Opened Comp");
+    const QUrl url = putProject("shot.kavrenvfx", saved);
+    s.setIsPlaying(true);
+    s.pushUndo(QStringLiteral("edit"));
+    s.setSelectedLayerIDs({Uuid::random()});
+    s.frameCache()[0] = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    s.assignCurrentTime(1.5);
+
+    s.open(url);
+    EXPECT_EQ(s.project(), saved);
+    EXPECT_EQ(s.fileURL(), url);
+    EXPECT_EQ(s.activeCompID(), saved.compositions.front().id);
+    EXPECT_TRUE(s.selectedLayerIDs().empty());
+    EXPECT_EQ(s.currentTime(), 0);
+    EXPECT_TRUE(s.undoStack().empty());
+    EXPECT_TRUE(s.frameCache().empty());
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.phase(), AppPhase::workspace);
+    EXPECT_FALSE(s.errorMessage());
+    EXPECT_EQ(s.status(), QStringLiteral("Opened Comp  64\u00D736  00:00:00:00"));
+    EXPECT_EQ(s.viewerImage().size(), QSize(32, 18));
+}
+
+TEST_F(Documents, OpenWithoutCompositionsSaysOpened) {
+    Project empty = smallProject();
+    empty.compositions.clear();
+    const QUrl url = putProject("empty.kavrenvfx", empty);
+    s.open(url);
+    EXPECT_FALSE(s.activeCompID());
+    EXPECT_TRUE(s.viewerImage().isNull());
+    EXPECT_EQ(s.status(), "Opened empty.kavrenvfx");
+    EXPECT_TRUE(s.windowTitle().endsWith(QStringLiteral("No Comp")));
+}
+
+TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool exists;
+    };
+    const std::vector<Case> cases{
+        {"not JSON", "{ this is not json", true},
+        {"another format", R"({"format":"other","name":"X"})", true},
+        {"incomplete project", R"({"format":"kavrenvfx"})", true},
+        {"empty file", "", true},
+        {"missing file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness local;
+        AppState& st = *local.state;
+        const QUrl current = putProject("current.kavrenvfx", smallProject());
+        st.open(current);
+        st.pushUndo(QStringLiteral("edit"));
+        const Project before = st.project();
+        const QString status = st.status();
+        const QUrl url = c.exists ? put(QStringLiteral("bad.kavrenvfx"), c.bytes) : file("absent.kavrenvfx");
+
+        st.open(url);
+        EXPECT_EQ(st.errorMessage(), openFailed);
+        EXPECT_EQ(st.project(), before);
+        EXPECT_EQ(st.fileURL(), current);
+        EXPECT_EQ(st.undoStack().size(), 1u);
+        EXPECT_EQ(st.status(), status);
+    }
+}
+
+TEST_F(Documents, OpenPanelAsksForAProjectAndCancelDoesNothing) {
+    h.dialogs.answers = {std::nullopt};
+    Recorder r(s);
+    s.openPanel();
+    ASSERT_EQ(h.dialogs.requests.size(), 1u);
+    EXPECT_EQ(h.dialogs.requests[0].kind, "open");
+    EXPECT_EQ(h.dialogs.requests[0].caption, "Open a .kavrenvfx project");
+    EXPECT_EQ(h.dialogs.requests[0].filters,
+              (QStringList{"Kavren VFX project (*.kavrenvfx)", "JSON (*.json)", "All files (*)"}));
+    EXPECT_TRUE(r.fields.empty());
+
+    const QUrl url = putProject("chosen.json", smallProject());
+    h.dialogs.answers = {url};
+    s.openPanel();
+    EXPECT_EQ(s.fileURL(), url);
+}
+
+TEST_F(Documents, WriteSavesAtomicallyAndKeepsHistory) {
+    s.pushUndo(QStringLiteral("edit"));
+    const QUrl url = file("out.kavrenvfx");
+    s.write(url);
+    EXPECT_FALSE(s.errorMessage());
+    EXPECT_EQ(s.fileURL(), url);
+    EXPECT_EQ(s.status(), "Saved out.kavrenvfx");
+    EXPECT_EQ(s.undoStack().size(), 1u);
+    EXPECT_EQ(ProjectFile::project(contents(url).toStdString()), s.project());
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"out.kavrenvfx"});
+}
+
+TEST_F(Documents, ANonFiniteNumberFailsTheSaveAndLeavesTheOldFile) {
+    const QUrl url = put(QStringLiteral("keep.kavrenvfx"), "earlier contents");
+    s.setStatus(QStringLiteral("Before"));
+    Project broken = s.project();
+    broken.compositions.front().shutterAngle = std::numeric_limits<double>::quiet_NaN();
+    s.setProject(broken);
+    s.write(url);
+    EXPECT_EQ(s.errorMessage(), saveFailed);
+    EXPECT_FALSE(s.fileURL());
+    EXPECT_EQ(s.status(), "Before");
+    EXPECT_EQ(contents(url), "earlier contents");
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"keep.kavrenvfx"});
+}
+
+TEST_F(Documents, SaveAsAddsTheExtensionOnlyToABareName) {
+    struct Case {
+        const char* name;
+        const char* chosen;
+        const char* written;
+    };
+    const std::vector<Case> cases{
+        {"bare name", "shot", "shot.kavrenvfx"},
+        {"own extension", "shot.kavrenvfx", "shot.kavrenvfx"},
+        {"json kept", "shot.json", "shot.json"},
+        {"other extension kept", "shot.v2", "shot.v2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        StateHarness local;
+        local.dialogs.answers = {QUrl::fromLocalFile(folder.filePath(c.chosen))};
+        local.state->saveAs();
+        const QString expected = folder.filePath(c.written);
+        EXPECT_EQ(local.state->fileURL(), QUrl::fromLocalFile(expected));
+        EXPECT_TRUE(QFileInfo::exists(expected));
+        EXPECT_EQ(local.state->status(), QStringLiteral("Saved ") + c.written);
+        ASSERT_EQ(local.dialogs.requests.size(), 1u);
+        EXPECT_EQ(local.dialogs.requests[0].kind, "save");
+        EXPECT_EQ(local.dialogs.requests[0].proposedName, "Untitled Project.kavrenvfx");
+        EXPECT_EQ(local.dialogs.requests[0].filters.front(), "Kavren VFX project (*.kavrenvfx)");
+    }
+}
+
+TEST_F(Documents, SaveAsCancelledDoesNothing) {
+    Recorder r(s);
+    s.saveAs();
+    EXPECT_TRUE(r.fields.empty());
+}
+
+TEST_F(Documents, SaveAsIntoAReadOnlyFolderKeepsTheChosenFileAndTheStatus) {
+    // Permissions do not hold back root; /proc takes no new files from anyone.
+    QString folder = QStringLiteral("/proc");
+    if (::geteuid() != 0) {
+        dir.mkdir(QStringLiteral("locked"));
+        folder = dir.filePath(QStringLiteral("locked"));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    s.setStatus(QStringLiteral("Before"));
+    const QUrl chosen = QUrl::fromLocalFile(folder + QStringLiteral("/shot.kavrenvfx"));
+    h.dialogs.answers = {chosen};
+    s.saveAs();
+    EXPECT_EQ(s.errorMessage(), saveFailed);
+    EXPECT_EQ(s.fileURL(), chosen);
+    EXPECT_EQ(s.status(), "Before");
+    EXPECT_FALSE(QFileInfo::exists(chosen.toLocalFile()));
+    if (folder != QStringLiteral("/proc"))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Documents, AFailedSaveLeavesTheEarlierFileWhole) {
+    const QUrl url = putProject("project.kavrenvfx", s.project());
+    const QByteArray before = contents(url);
+    Project broken = s.project();
+    broken.name = std::string("bad \xff text");
+    s.setProject(broken);
+    s.write(url);
+    EXPECT_EQ(s.errorMessage(), saveFailed);
+    EXPECT_EQ(contents(url), before);
+}
+
+}  // namespace
+}  // namespace kavren::testing

@@ -1,0 +1,53 @@
+#include <functional>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "model/project/ProjectFile.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+// Commands that change what a composition shows empty the RAM-preview frames, so no frame of the
+// old content plays back; the others keep them.
+TEST(FrameCacheRule, WhoEmptiesTheRamPreview) {
+    QTemporaryDir dir;
+    const QUrl saved = QUrl::fromLocalFile(dir.filePath(QStringLiteral("saved.kavrenvfx")));
+    {
+        QFile f(saved.toLocalFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(ProjectFile::data(smallProject())));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> command;
+        bool empties;
+    };
+    const std::vector<Case> cases{
+        {"new project", [](AppState& s) { s.newProject(); }, true},
+        {"open", [&](AppState& s) { s.open(saved); }, true},
+        {"undo", [](AppState& s) { s.undo(); }, true},
+        {"redo", [](AppState& s) { s.undo(), s.redo(); }, true},
+        {"refresh", [](AppState& s) { s.refreshViewer(); }, false},
+        {"dismiss the splash", [](AppState& s) { s.dismissSplash(); }, false},
+        {"a failed open", [&](AppState& s) { s.open(QUrl::fromLocalFile(dir.filePath("absent"))); }, false},
+        {"write", [&](AppState& s) { s.write(QUrl::fromLocalFile(dir.filePath("out.kavrenvfx"))); }, false},
+        {"an undo step alone", [](AppState& s) { s.pushUndo(QStringLiteral("marker")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        AppState& s = *h.state;
+        show(s, smallProject());
+        s.pushUndo(QStringLiteral("edit"));
+        s.frameCache()[4] = QImage(2, 2, QImage::Format_ARGB32_Premultiplied);
+        c.command(s);
+        EXPECT_EQ(s.frameCache().empty(), c.empties);
+    }
+}
+
+}  // namespace
+}  // namespace kavren::testing

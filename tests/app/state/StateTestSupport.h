@@ -1,0 +1,132 @@
+#pragma once
+
+// Recording fakes for the editor state's seams and a harness that builds a state over them with a
+// preferences store of its own.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "app/settings/PreferencesStore.h"
+#include "app/state/AppState.h"
+#include "app/state/Clock.h"
+#include "app/state/FileDialogs.h"
+#include "app/state/ShellHooks.h"
+#include "app/state/UrlOpener.h"
+#include "tests/app/settings/TestSettings.h"
+
+namespace kavren::testing {
+
+class FakeClock final : public Clock {
+public:
+    double now() const override { return t; }
+    double t = 0;
+};
+
+// Answers each panel with the next queued answer (none: cancel) and records what it was asked.
+class RecordingDialogs final : public FileDialogs {
+public:
+    struct Request {
+        QString kind;  // "open", "openMany" or "save"
+        QString caption;
+        QStringList filters;
+        QString proposedName;
+    };
+
+    std::optional<QUrl> openFile(const QString& caption, const QStringList& filters) override {
+        requests.push_back({QStringLiteral("open"), caption, filters, {}});
+        return next();
+    }
+    QList<QUrl> openFiles(const QString& caption, const QStringList& filters) override {
+        requests.push_back({QStringLiteral("openMany"), caption, filters, {}});
+        auto url = next();
+        return url ? QList<QUrl>{*url} : QList<QUrl>{};
+    }
+    std::optional<QUrl> saveFile(const QString& caption, const QStringList& filters,
+                                 const QString& proposedName) override {
+        requests.push_back({QStringLiteral("save"), caption, filters, proposedName});
+        return next();
+    }
+
+    std::vector<std::optional<QUrl>> answers;
+    std::vector<Request> requests;
+
+private:
+    std::optional<QUrl> next() {
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+};
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool open(const QUrl& url) override {
+        opened.push_back(url);
+        return answer;
+    }
+    void revealFile(const QString& path) override { revealed.push_back(path); }
+
+    bool answer = true;
+    std::vector<QUrl> opened;
+    QStringList revealed;
+};
+
+class RecordingShell final : public ShellHooks {
+public:
+    void closeAndRevealMain() override { ++calls; }
+    int calls = 0;
+};
+
+// A state over fakes and a preferences store of its own. The clock starts at 0.
+class StateHarness {
+public:
+    StateHarness()
+        : preferences(std::make_unique<PreferencesStore>(settings.open())),
+          state(std::make_unique<AppState>(seams())) {}
+
+    AppSeams seams() {
+        return {.preferences = preferences.get(), .dialogs = &dialogs, .urls = &urls, .shell = &shell,
+                .clock = &clock};
+    }
+    // Into the workspace phase, as at the end of the splash, so that the viewer renders.
+    void enterWorkspace() { state->dismissSplash(); }
+    void setUndoLevels(std::int64_t levels) {
+        AppPreferences prefs = preferences->data();
+        prefs.undoLevels = levels;
+        preferences->setData(prefs);
+    }
+
+    TestSettings settings;
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    RecordingUrlOpener urls;
+    RecordingShell shell;
+    std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<AppState> state;
+};
+
+// Every field the state publishes, in order.
+class Recorder {
+public:
+    explicit Recorder(AppState& state) {
+        QObject::connect(&state, &AppState::changed, &state, [this](AppState::Field f) { fields.push_back(f); });
+    }
+    bool saw(AppState::Field f) const { return std::find(fields.begin(), fields.end(), f) != fields.end(); }
+    std::vector<AppState::Field> fields;
+};
+
+// A project with one small composition, cheap to render: `size` wide and high, 25 fps.
+Project smallProject(const std::string& compName = "Small", std::int64_t width = 64, std::int64_t height = 36);
+
+// The project becomes the state's, showing its first composition.
+void show(AppState& state, const Project& project);
+
+}  // namespace kavren::testing

@@ -1,0 +1,135 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/state/ViewerFrame.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+using Field = AppState::Field;
+
+// A state in the workspace phase showing the small project.
+void showSmallProject(StateHarness& h, std::int64_t width = 64, std::int64_t height = 36) {
+    show(*h.state, smallProject("Small", width, height));
+    h.enterWorkspace();
+}
+
+TEST(RefreshViewer, NothingDuringTheSplash) {
+    StateHarness h;
+    Recorder r(*h.state);
+    h.state->refreshViewer();
+    EXPECT_TRUE(r.fields.empty());
+    EXPECT_TRUE(h.state->viewerImage().isNull());
+    EXPECT_EQ(h.state->status(), "Ready");
+}
+
+TEST(RefreshViewer, WithoutAnActiveCompositionImageAndStatusStay) {
+    StateHarness h;
+    showSmallProject(h);
+    const QImage before = h.state->viewerImage();
+    h.state->setStatus(QStringLiteral("Kept"));
+    h.state->setActiveCompID(Uuid::random());
+    Recorder r(*h.state);
+    h.state->refreshViewer();
+    EXPECT_TRUE(r.fields.empty());
+    EXPECT_EQ(h.state->status(), "Kept");
+    EXPECT_EQ(h.state->viewerImage(), before);
+}
+
+TEST(RefreshViewer, ScaleIsClampedAndTheCropFollowsIt) {
+    struct Case {
+        const char* name;
+        double scale;
+        QSize size;
+    };
+    // 200 × 100 pixels: a scale's crop keeps the pixels whose centres fall inside it.
+    const std::vector<Case> cases{
+        {"below the floor", 0.05, QSize(20, 10)},
+        {"at the floor", 0.1, QSize(20, 10)},
+        {"half", 0.5, QSize(100, 50)},
+        {"just under unscaled", 0.9995, QSize(200, 100)},
+        {"one", 1.0, QSize(200, 100)},
+        {"above one", 2.0, QSize(200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        showSmallProject(h, 200, 100);
+        h.state->setViewerScale(c.scale);
+        h.state->refreshViewer();
+        EXPECT_EQ(h.state->viewerImage().size(), c.size);
+    }
+}
+
+TEST(RefreshViewer, UnscaledFromTheThresholdButCutToTheScaledSize) {
+    EXPECT_EQ(viewerRenderScale(0.05), 0.1);
+    EXPECT_EQ(viewerRenderScale(std::nan("")), 0.1);
+    EXPECT_EQ(viewerRenderScale(0.9995), 0.9995);
+    EXPECT_EQ(viewerRenderScale(3), 1.0);
+    // 2000 × 0.9995 = 1999 pixels: unscaled content, one column cut off.
+    FrameRenderer renderer;
+    const Project project = smallProject("Wide", 2000, 16);
+    const QImage frame = renderViewerFrame(renderer, project, project.compositions.front(), 0, 0.9995);
+    EXPECT_EQ(frame.size(), QSize(1999, 16));
+}
+
+TEST(RefreshViewer, TransparentAreasShowTheCheckerboard) {
+    StateHarness h;
+    Project project = smallProject("Checks", 64, 32);
+    project.compositions.front().layers.clear();
+    project.compositions.front().background = RGBA::clear;
+    show(*h.state, project);
+    h.state->setViewerScale(1);
+    h.enterWorkspace();
+    const QImage image = h.state->viewerImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(64, 32));
+    // Grey squares of 16 pixels from the top-left corner, fully opaque.
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+    EXPECT_LT(qGray(image.pixel(0, 0)), qGray(image.pixel(16, 0)));
+    EXPECT_EQ(image.pixel(0, 0), image.pixel(16, 16));
+}
+
+TEST(RefreshViewer, TheReadoutIgnoresDropFrameAndStart) {
+    struct Case {
+        const char* name;
+        double fps;
+        bool dropFrame;
+        double start;
+        double time;
+        const char* timecode;
+    };
+    const std::vector<Case> cases{
+        {"25 fps", 25, false, 0, 2.6, "00:00:02:15"},
+        {"drop-frame 29.97 keeps the colon", 29.97, true, 0, 2.0, "00:00:02:00"},
+        {"start timecode left out", 25, false, 3600, 1.0, "00:00:01:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composition comp = Composition::make("Comp 1", 1920, 1080, c.fps, 10);
+        comp.dropFrame = c.dropFrame;
+        comp.startTimecode = c.start;
+        EXPECT_EQ(frameReadout(comp, c.time),
+                  QStringLiteral("Comp 1  1920\u00D71080  ") + QString::fromLatin1(c.timecode));
+    }
+}
+
+TEST(RefreshViewer, WritesTheReadoutOfThePlayhead) {
+    StateHarness h;
+    showSmallProject(h);
+    h.state->assignCurrentTime(2.6);
+    h.state->refreshViewer();
+    EXPECT_EQ(h.state->status(), QStringLiteral("Small  64\u00D736  00:00:02:15"));
+}
+
+TEST(RefreshViewer, LeavesTheFrameCache) {
+    StateHarness h;
+    showSmallProject(h);
+    h.state->frameCache()[0] = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    h.state->refreshViewer();
+    EXPECT_EQ(h.state->frameCache().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kavren::testing
