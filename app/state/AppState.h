@@ -32,14 +32,14 @@
 #include "app/state/ProjectSort.h"
 #include "app/state/SideTab.h"
 #include "model/animation/AnimProp.h"
-#include "model/animation/Tracks.h"
+#include "model/project/Tracks.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/project/Mask.h"
 #include "model/project/Project.h"
 #include "model/project/PropID.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

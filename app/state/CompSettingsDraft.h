@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "model/core/Uuid.h"
-#include "model/scene/SceneTypes.h"
+#include "model/core/Values.h"
 
 namespace kavren {
 

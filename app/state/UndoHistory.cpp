@@ -4,7 +4,7 @@
 
 #include "app/settings/PreferencesStore.h"
 #include "app/state/AppState.h"
-#include "model/animation/Tracks.h"
+#include "model/project/Tracks.h"
 
 namespace kavren {
 
