@@ -84,10 +84,10 @@ void BackgroundMovieWriter::append(const img::Image& frame) {
     changed_.notify_all();
 }
 
-void BackgroundMovieWriter::finish() {
+bool BackgroundMovieWriter::finish(media::ExistingFile existing) {
     stopWorker(false);
     if (error_) std::rethrow_exception(error_);
-    writer_->finish();
+    return writer_->finish(existing);
 }
 
 }  // namespace kavren

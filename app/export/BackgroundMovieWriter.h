@@ -39,8 +39,9 @@ public:
     // Queues the pixels (0, 0, width, height) of `frame` as the next frame, first waiting for a
     // free buffer while the queue is full.
     void append(const img::Image& frame);
-    // Writes every queued frame, then completes the movie and moves it over the target.
-    void finish();
+    // Writes every queued frame, then completes the movie and moves it to the target as
+    // MovieWriter::finish does; returns whether the movie is there.
+    bool finish(media::ExistingFile existing = media::ExistingFile::replace);
 
     const std::string& temporaryPath() const { return writer_->temporaryPath(); }
 

@@ -1,5 +1,6 @@
 #include "app/export/ExportJob.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/export/BackgroundMovieWriter.h"
@@ -13,10 +14,10 @@ namespace {
 
 namespace message = media::exportMessage;
 
-// The writer refuses a size of 0 as settings it cannot write; a composition whose size was edited
-// beyond the model's limits gets that answer instead of a narrowed number.
+// A side edited beyond the model's limits is held just outside them rather than narrowed to an
+// int, so the writer's own checks name the problem (too large, or no size at all).
 int frameSide(std::int64_t side) {
-    return side >= 1 && side <= Composition::maxSize ? static_cast<int>(side) : 0;
+    return static_cast<int>(std::clamp<std::int64_t>(side, 0, Composition::maxSize + 1));
 }
 
 void requirePhase(bool ok, const char* call) {
@@ -75,7 +76,8 @@ bool ExportJob::step() {
     requirePhase(phase_ == Phase::writing, "step");
     if (written_ >= range_.count) return false;
     if (hooks_.cancelled()) {
-        guarded([&] { writer_->finish(); });
+        // One click on Cancel must not cost an earlier movie, nor leave a movie without frames.
+        if (written_ > 0) guarded([&] { writer_->finish(media::ExistingFile::keep); });
         writer_.reset();
         phase_ = Phase::cancelled;
         throw ExportFailure(message::canceled);

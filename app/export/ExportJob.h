@@ -28,14 +28,16 @@ class FrameRenderer;
 // the output path (empty, or naming a folder) and the encoder's acceptance of the settings. The
 // movie grows in a temporary file beside the output path and replaces whatever is there only when
 // it is complete; a failure at any point removes the temporary file and leaves an earlier movie at
-// the path as it was. A cancelled export (hooks.cancelled seen before a frame) completes the movie
-// with the frames written so far, replaces the target with it and then throws "Export canceled.".
+// the path as it was. A cancelled export (hooks.cancelled seen before a frame) never replaces
+// anything: where nothing is at the output path it completes a playable movie of the frames
+// written so far (none written: no file), where a file is there it keeps that file and discards
+// the movie; then it throws "Export canceled.".
 //
 // Failures are thrown as ExportFailure with the sentence for the user: one of ExportMessages.h,
 // the writer's own about the output folder, or `frameRangeUnusable`. Other exceptions (out of
 // memory) pass through. After any exception the job is over: the temporary file is gone (or, after
-// a cancel, the movie is in place) and further calls throw std::logic_error, as does a call out of
-// order. Destroying a job that is not done abandons its movie the same way.
+// a cancel, the movie may be in place) and further calls throw std::logic_error, as does a call
+// out of order. Destroying a job that is not done abandons its movie the same way.
 //
 // The renderer and the hooks must outlive the job; the project is copied, so later edits do not
 // reach a running export. Not thread-safe, like the renderer.

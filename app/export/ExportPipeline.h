@@ -23,7 +23,7 @@ namespace ExportPipeline {
 inline constexpr std::string_view frameRangeUnusable =
     "The composition’s duration or work area can’t be exported.";
 
-// The writer's codec for a render-queue codec. The container follows from it: QuickTime for the
+// The writer's codec for a render-queue codec. The container follows from it: MOV for the
 // ProRes codecs, MPEG-4 for H.264 and HEVC, as `fileExtension(ExportCodec)` names them.
 media::MovieCodec movieCodec(ExportCodec codec);
 

@@ -1,5 +1,7 @@
 #include "app/media/MovieCodec.h"
 
+#include <algorithm>
+
 namespace kavren::media {
 
 EncoderSettings encoderSettings(MovieCodec codec, int width, int height) {
@@ -26,7 +28,7 @@ EncoderSettings encoderSettings(MovieCodec codec, int width, int height) {
             s.muxer = "mp4";
             s.pixelFormat = "yuv420p";
             s.profile = "high";
-            s.averageBitRate = pixels * 6;
+            s.averageBitRate = std::max(pixels * 6, minimumBitRate);
             s.maxKeyFrameInterval = 30;
             s.widthMultiple = 2;
             s.heightMultiple = 2;
@@ -35,9 +37,10 @@ EncoderSettings encoderSettings(MovieCodec codec, int width, int height) {
             s.encoder = "libx265";
             s.muxer = "mp4";
             s.pixelFormat = "yuv420p";
-            s.averageBitRate = pixels * 4;
+            s.averageBitRate = std::max(pixels * 4, minimumBitRate);
             s.widthMultiple = 2;
             s.heightMultiple = 2;
+            s.minimumCodedSide = 16;
             break;
     }
     return s;

@@ -17,7 +17,7 @@ inline constexpr std::array<MovieCodec, 5> allMovieCodecs = {
     MovieCodec::hevc};
 
 // How a codec is written with FFmpeg. The container follows the codec, never the output path's
-// extension: QuickTime for ProRes, MPEG-4 for H.264 and HEVC.
+// extension: MOV for ProRes, MPEG-4 for H.264 and HEVC.
 struct EncoderSettings {
     std::string_view encoder;         // FFmpeg encoder name
     std::string_view muxer;           // FFmpeg muxer name: "mov" or "mp4"
@@ -29,12 +29,20 @@ struct EncoderSettings {
     // Chroma subsampling: the encoded width (height) must be a multiple of this.
     int widthMultiple = 1;
     int heightMultiple = 1;
+    // The encoder refuses pictures with a side below this; smaller movies are encoded this large
+    // and cropped back to their size in the stream's header.
+    int minimumCodedSide = 1;
 
     bool operator==(const EncoderSettings&) const = default;
 };
 
+// Below this average rate the encoders refuse to open (x264 takes whole kbit/s and reads less than
+// one as no rate at all), so tiny frames get this rate instead of their share.
+inline constexpr std::int64_t minimumBitRate = 16000;
+
 // The settings for a frame size: H.264 averages width × height × 6 bits per second with a key
-// frame at least every 30 frames, HEVC width × height × 4; ProRes leaves the rate to its profile.
+// frame at least every 30 frames, HEVC width × height × 4, neither below `minimumBitRate`; ProRes
+// leaves the rate to its profile.
 EncoderSettings encoderSettings(MovieCodec codec, int width, int height);
 
 // The size the movie is encoded at: a width or height that the codec's chroma subsampling cannot

@@ -1,6 +1,7 @@
 #include "app/media/MovieFrameExtractor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -144,7 +145,10 @@ struct MovieFrameExtractor::State {
 bool MovieFrameExtractor::State::open() {
     std::error_code ec;
     const std::filesystem::path file(path);
-    if (path.empty() || !std::filesystem::exists(file, ec)) {
+    // A path that cannot be looked at (a folder on the way may not be entered) is left for the
+    // open below to name.
+    const bool present = std::filesystem::exists(file, ec);
+    if (path.empty() || (!present && !ec)) {
         error = "The file doesn’t exist.";
         return false;
     }
@@ -155,8 +159,10 @@ bool MovieFrameExtractor::State::open() {
     ff::quietLibraryLogs();
 
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
-        error = "The file isn’t a movie that can be read.";
+    if (const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); opened < 0) {
+        error = opened == AVERROR(EACCES) || opened == AVERROR(EPERM)
+                    ? "The file can’t be opened for reading: permission denied."
+                    : "The file isn’t a movie that can be read.";
         return false;
     }
     input.reset(raw);

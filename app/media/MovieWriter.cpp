@@ -11,6 +11,7 @@
 #include "app/media/PixelConversion.h"
 
 extern "C" {
+#include <libavcodec/bsf.h>
 #include <libavutil/dict.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -36,6 +37,11 @@ struct DictionaryDeleter {
     void operator()(AVDictionary* d) const { av_dict_free(&d); }
 };
 
+struct BitstreamFilterDeleter {
+    void operator()(AVBSFContext* f) const { av_bsf_free(&f); }
+};
+using BitstreamFilterPtr = std::unique_ptr<AVBSFContext, BitstreamFilterDeleter>;
+
 [[noreturn]] void fail(std::string_view message) { throw MovieWriteError(message); }
 
 }  // namespace
@@ -43,13 +49,15 @@ struct DictionaryDeleter {
 struct MovieWriter::State {
     MovieWriterOptions options;
     EncoderSettings settings;
-    QSize encoded;
+    QSize encoded;  // the movie's size
+    QSize coded;    // the encoder's picture: `encoded`, or larger where the encoder needs it
     std::optional<PendingMovieFile> file;
     OutputContextPtr output;
     ff::CodecContextPtr encoder;
     ff::FramePtr frame;
     ff::PacketPtr packet;
     ff::ScaleContextPtr scaler;
+    BitstreamFilterPtr cropper;  // crops `coded` to `encoded` in the stream's header, when they differ
     AVStream* stream = nullptr;
     std::vector<std::uint8_t> scratch;  // padded or unpremultiplied BGRA, when needed
     std::ptrdiff_t scratchStride = 0;
@@ -66,7 +74,10 @@ struct MovieWriter::State {
     void openEncoder();
     void startMovie();
     void convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
+    void openCropper();
     void drain(bool flushing, std::string_view message);
+    void writePacket(std::string_view message);
+    std::string_view writeFailure(int code, std::string_view fallback) const;
     void abandon();
 };
 
@@ -85,8 +96,8 @@ void MovieWriter::State::openEncoder() {
     encoder.reset(avcodec_alloc_context3(codec));
     if (!encoder) fail(exportMessage::codecUnavailable);
     AVCodecContext& c = *encoder;
-    c.width = encoded.width();
-    c.height = encoded.height();
+    c.width = coded.width();
+    c.height = coded.height();
     c.pix_fmt = pixelFormat;
     c.time_base = kTimeBase;
     c.framerate = av_d2q(options.fps, 60000);
@@ -136,22 +147,45 @@ void MovieWriter::State::openEncoder() {
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
-    if (settings.straightAlpha || encoded != QSize(options.width, options.height)) {
-        scratchStride = static_cast<std::ptrdiff_t>(encoded.width()) * 4;
-        scratch.resize(static_cast<std::size_t>(scratchStride) * encoded.height());
+    if (settings.straightAlpha || coded != QSize(options.width, options.height)) {
+        scratchStride = static_cast<std::ptrdiff_t>(coded.width()) * 4;
+        scratch.resize(static_cast<std::size_t>(scratchStride) * coded.height());
     }
+    if (coded != encoded) openCropper();
+}
+
+// Only HEVC has a minimum picture size, and its parameter sets carry a conformance window that
+// every decoder applies: the picture is encoded padded and cropped back to the movie's size.
+void MovieWriter::State::openCropper() {
+    const AVBitStreamFilter* filter = av_bsf_get_by_name("hevc_metadata");
+    AVBSFContext* raw = nullptr;
+    if (!filter || av_bsf_alloc(filter, &raw) < 0) fail(exportMessage::codecUnavailable);
+    cropper.reset(raw);
+    if (avcodec_parameters_from_context(cropper->par_in, encoder.get()) < 0)
+        fail(exportMessage::codecUnavailable);
+    cropper->time_base_in = encoder->time_base;
+    if (av_opt_set_int(cropper->priv_data, "crop_right", coded.width() - encoded.width(), 0) < 0 ||
+        av_opt_set_int(cropper->priv_data, "crop_bottom", coded.height() - encoded.height(), 0) < 0 ||
+        av_bsf_init(cropper.get()) < 0)
+        fail(exportMessage::codecUnavailable);
 }
 
 void MovieWriter::State::startMovie() {
     file.emplace(options.outputPath);
     stream = avformat_new_stream(output.get(), nullptr);
-    if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
-        fail(exportMessage::couldNotStart);
+    if (!stream) fail(exportMessage::couldNotStart);
+    // The cropper's parameters carry its rewritten parameter sets.
+    const int described = cropper ? avcodec_parameters_copy(stream->codecpar, cropper->par_out)
+                                  : avcodec_parameters_from_context(stream->codecpar, encoder.get());
+    if (described < 0) fail(exportMessage::couldNotStart);
+    stream->codecpar->width = encoded.width();
+    stream->codecpar->height = encoded.height();
     stream->time_base = kTimeBase;
     stream->avg_frame_rate = encoder->framerate;
     if (avio_open(&output->pb, file->temporaryPath().c_str(), AVIO_FLAG_WRITE) < 0)
         fail(exportMessage::couldNotStart);
-    if (avformat_write_header(output.get(), nullptr) < 0) fail(exportMessage::couldNotStart);
+    if (const int started = avformat_write_header(output.get(), nullptr); started < 0)
+        fail(writeFailure(started, exportMessage::couldNotStart));
 }
 
 void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
@@ -159,14 +193,14 @@ void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesP
     std::ptrdiff_t sourceStride = bytesPerLine;
     if (!scratch.empty()) {
         copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(),
-                        scratchStride, encoded.width(), encoded.height(), settings.straightAlpha);
+                        scratchStride, coded.width(), coded.height(), settings.straightAlpha);
         source = scratch.data();
         sourceStride = scratchStride;
     }
     const std::uint8_t* planes[4] = {source, nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(sourceStride), 0, 0, 0};
-    if (sws_scale(scaler.get(), planes, strides, 0, encoded.height(), frame->data,
-                  frame->linesize) != encoded.height())
+    if (sws_scale(scaler.get(), planes, strides, 0, coded.height(), frame->data,
+                  frame->linesize) != coded.height())
         fail(exportMessage::frameNotWritten);
 }
 
@@ -189,12 +223,32 @@ void MovieWriter::State::drain(bool flushing, std::string_view message) {
         packet->dts = ticksOf(packetsOut - reorderDepth);
         ++packetsOut;
         if (packet->pts != AV_NOPTS_VALUE && packet->dts > packet->pts) fail(message);
-        av_packet_rescale_ts(packet.get(), kTimeBase, stream->time_base);
-        packet->stream_index = stream->index;
-        const int wrote = av_interleaved_write_frame(output.get(), packet.get());
-        av_packet_unref(packet.get());
-        if (wrote < 0) fail(message);
+        writePacket(message);
     }
+}
+
+// Writes the packet the encoder just gave (through the cropper, which passes it on unchanged but
+// for the parameter sets) and leaves `packet` empty.
+void MovieWriter::State::writePacket(std::string_view message) {
+    if (cropper) {
+        const int sent = av_bsf_send_packet(cropper.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (sent < 0) fail(message);
+        const int received = av_bsf_receive_packet(cropper.get(), packet.get());
+        if (received < 0) fail(message);
+    }
+    av_packet_rescale_ts(packet.get(), kTimeBase, stream->time_base);
+    packet->stream_index = stream->index;
+    const int wrote = av_interleaved_write_frame(output.get(), packet.get());
+    av_packet_unref(packet.get());
+    if (wrote < 0) fail(writeFailure(wrote, message));
+}
+
+// The muxer may report a failed write as some other failure, keeping the system's error in its file.
+std::string_view MovieWriter::State::writeFailure(int code, std::string_view fallback) const {
+    const int kept = output && output->pb ? output->pb->error : 0;
+    const std::string_view said = exportMessage::writeFailure(-code, fallback);
+    return said != fallback ? said : exportMessage::writeFailure(-kept, fallback);
 }
 
 void MovieWriter::State::abandon() {
@@ -208,13 +262,15 @@ MovieWriter::MovieWriter(const MovieWriterOptions& options) : d_(std::make_uniqu
     State& s = *d_;
     s.options = options;
     PendingMovieFile::checkTarget(options.outputPath);
-    if (options.width < 1 || options.height < 1 || options.width > kLargestSide ||
-        options.height > kLargestSide || !std::isfinite(options.fps) || options.fps <= 0 ||
-        options.fps > kHighestRate)
-        fail(exportMessage::codecUnavailable);
+    if (options.width < 1 || options.height < 1) fail(exportMessage::sizeUnusable);
+    if (options.width > kLargestSide || options.height > kLargestSide)
+        fail(exportMessage::compositionTooLarge);
+    if (std::isnan(options.fps) || options.fps <= 0) fail(exportMessage::frameRateUnusable);
+    if (options.fps > kHighestRate) fail(exportMessage::frameRateTooHigh);
     ff::quietLibraryLogs();
     s.settings = encoderSettings(options.codec, options.width, options.height);
     s.encoded = media::encodedSize(options.codec, options.width, options.height);
+    s.coded = s.encoded.expandedTo(QSize(s.settings.minimumCodedSide, s.settings.minimumCodedSide));
     try {
         s.openEncoder();
         s.startMovie();
@@ -265,17 +321,25 @@ void MovieWriter::appendFrame(const QImage& frame) {
     appendFrame(converted.constBits(), converted.bytesPerLine());
 }
 
-void MovieWriter::finish() {
+bool MovieWriter::finish(ExistingFile existing) {
     State& s = *d_;
     if (s.spent) fail(exportMessage::failed);
+    // A movie that would be discarded anyway is not worth completing.
+    if (existing == ExistingFile::keep && s.file->targetExists()) {
+        s.abandon();
+        return false;
+    }
     try {
         if (avcodec_send_frame(s.encoder.get(), nullptr) < 0) fail(exportMessage::failed);
         s.drain(true, exportMessage::failed);
-        if (av_write_trailer(s.output.get()) < 0) fail(exportMessage::failed);
-        if (avio_closep(&s.output->pb) < 0) fail(exportMessage::failed);
-        s.file->commit();
+        if (const int ended = av_write_trailer(s.output.get()); ended < 0)
+            fail(s.writeFailure(ended, exportMessage::failed));
+        if (const int closed = avio_closep(&s.output->pb); closed < 0)
+            fail(s.writeFailure(closed, exportMessage::failed));
+        const bool placed = s.file->commit(existing);
         s.spent = true;
         s.output.reset();
+        return placed;
     } catch (...) {
         s.abandon();
         throw;

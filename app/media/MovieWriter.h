@@ -10,6 +10,7 @@
 
 #include "app/media/ExportMessages.h"
 #include "app/media/MovieCodec.h"
+#include "app/media/PendingMovieFile.h"
 
 namespace kavren::media {
 
@@ -25,7 +26,7 @@ struct MovieWriterOptions {
 // cancel flag and reports progress from `framesWritten()`).
 //
 // The movie goes into a temporary file beside the target, which it replaces only when `finish`
-// succeeds. A cancelled export calls `finish` too and so leaves a playable movie of the frames
+// succeeds. A cancelled export may call `finish` too, to leave a playable movie of the frames
 // written so far. Any failure, or destroying the writer before `finish`, removes the temporary
 // file and leaves an earlier file at the target as it was.
 //
@@ -36,7 +37,10 @@ class MovieWriter {
 public:
     // Checks the target and the settings, opens the encoder, and only then creates the output
     // folder and the temporary file and starts the movie. Throws MovieWriteError; when the target
-    // is empty or a folder, or the codec cannot take these settings, nothing on disk is touched.
+    // is empty or a folder, or the settings or the codec fail, nothing on disk is touched. A size
+    // beyond 16384 or a rate beyond 1000 has a sentence of its own, as have a size below 1 and a
+    // rate that is not a positive number; "This computer can’t write that codec." means the
+    // encoder is missing or refused to open.
     explicit MovieWriter(const MovieWriterOptions& options);
     ~MovieWriter();
     MovieWriter(const MovieWriter&) = delete;
@@ -45,17 +49,22 @@ public:
     // Appends the next frame: `options.width` × `options.height` pixels of 8-bit sRGB BGRA (bytes
     // in memory order blue, green, red, alpha) with premultiplied alpha, rows `bytesPerLine` apart.
     // Codecs without alpha keep the premultiplied colours (the frame as seen over black); ProRes
-    // 4444 stores straight alpha. Throws MovieWriteError; the writer is then spent.
+    // 4444 stores straight alpha. Throws MovieWriteError ("The disk is full." when the system says
+    // so); the writer is then spent.
     void appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
     // The same from an image of the options' size, converted to premultiplied ARGB32 when needed.
     void appendFrame(const QImage& frame);
 
-    // Drains the encoder, completes the movie and moves it over the target. Throws
-    // MovieWriteError; the temporary file is then removed and the target left as it was.
-    void finish();
+    // Drains the encoder, completes the movie and moves it to the target. With `keep` a file
+    // already at the target stays and the movie is discarded (without completing it, when the
+    // file is there before). Returns whether the movie is at the target; the writer is spent
+    // either way. Throws MovieWriteError ("The disk is full." when the system says so); the
+    // temporary file is then removed and the target left as it was.
+    bool finish(ExistingFile existing = ExistingFile::replace);
 
     std::int64_t framesWritten() const;
-    // The encoded size: the frame size, or one pixel more where chroma subsampling needs it.
+    // The movie's size: the frame size, or one pixel more where chroma subsampling needs it. (An
+    // encoder with a minimum picture size may code a larger picture, cropped in the stream.)
     QSize encodedSize() const;
     const std::string& temporaryPath() const;
 

@@ -25,7 +25,6 @@ constexpr int kHeight = 48;
 constexpr int kFrames = 8;
 
 int countedFrames(const nlohmann::json& info) {
-    // A movie cancelled before its first frame may keep an empty track or none at all.
     if (!info.is_object() || info["streams"].empty()) return 0;
     const auto& counted = info["streams"][0]["nb_read_frames"];
     return counted.is_string() ? std::stoi(counted.get<std::string>()) : -1;
@@ -33,31 +32,40 @@ int countedFrames(const nlohmann::json& info) {
 
 class ExportCancelTest : public test::ExportFixture {};
 
-// Cancelling during frame k (after k frames are appended) stops before frame k + 1 and leaves a
-// playable movie of those k frames in place of the earlier one.
-TEST_F(ExportCancelTest, ACancelledExportFinishesAPlayableMovieOfTheFramesSoFar) {
+// Cancelling during frame k (after k frames are appended) stops before frame k + 1. Where nothing
+// was at the target, a playable movie of those k frames is left there (nothing at all when k is 0);
+// a file that was there, before the export or put there while it ran, stays as it was.
+TEST_F(ExportCancelTest, ACancelKeepsAnEarlierFileOrLeavesAPlayableMovieOfTheFramesSoFar) {
+    enum class Earlier { none, beforeStart, whileWriting };
     struct Row {
         const char* name;
         ExportCodec codec;
         int framesBeforeCancel;
+        Earlier earlier;
     };
     const std::vector<Row> rows = {
-        {"H.264 before any frame", ExportCodec::h264, 0},
-        {"ProRes 4444 before any frame", ExportCodec::prores4444, 0},
-        {"H.264 after three frames", ExportCodec::h264, 3},
-        {"HEVC after one frame", ExportCodec::hevc, 1},
-        {"ProRes 422 after five frames", ExportCodec::prores422, 5},
-        {"ProRes 422 HQ after the second-last frame", ExportCodec::prores422HQ, kFrames - 1},
+        {"H.264 before any frame", ExportCodec::h264, 0, Earlier::none},
+        {"ProRes 4444 before any frame", ExportCodec::prores4444, 0, Earlier::none},
+        {"H.264 after three frames", ExportCodec::h264, 3, Earlier::none},
+        {"HEVC after one frame", ExportCodec::hevc, 1, Earlier::none},
+        {"ProRes 422 after five frames", ExportCodec::prores422, 5, Earlier::none},
+        {"ProRes 422 HQ after the second-last frame", ExportCodec::prores422HQ, kFrames - 1, Earlier::none},
+        {"earlier file, before any frame", ExportCodec::h264, 0, Earlier::beforeStart},
+        {"earlier file, after three frames", ExportCodec::hevc, 3, Earlier::beforeStart},
+        {"earlier file, after the second-last frame", ExportCodec::prores4444, kFrames - 1, Earlier::beforeStart},
+        {"file put there while writing", ExportCodec::prores422, 2, Earlier::whileWriting},
     };
     const Project project = markerProject(kWidth, kHeight, 10, kFrames / 10.0, 0, kFrames);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = path("cancelled.movie");
-        writeFile(file, "an earlier render");
+        std::filesystem::remove(file);
+        if (row.earlier == Earlier::beforeStart) writeFile(file, "an earlier render");
         hooks_.reset();
         ExportJob job(project, renderItem(project, file, row.codec), renderer_, hooks_);
         job.start();
         for (int i = 0; i < row.framesBeforeCancel; ++i) ASSERT_TRUE(job.step());
+        if (row.earlier == Earlier::whileWriting) writeFile(file, "an earlier render");
         hooks_.setCancelled(true);
         try {
             job.step();
@@ -69,17 +77,26 @@ TEST_F(ExportCancelTest, ACancelledExportFinishesAPlayableMovieOfTheFramesSoFar)
         EXPECT_EQ(job.framesWritten(), row.framesBeforeCancel);
         EXPECT_EQ(hooks_.progress(), double(row.framesBeforeCancel) / kFrames);
         EXPECT_THROW(job.step(), std::logic_error);
+        EXPECT_TRUE(job.temporaryPath().empty());
 
-        EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"cancelled.movie"});
+        const auto entries = folderEntries(folder_.path().toStdString());
+        if (row.earlier != Earlier::none) {
+            EXPECT_EQ(entries, std::vector<std::string>{"cancelled.movie"});
+            EXPECT_EQ(readFile(file), "an earlier render");
+            continue;
+        }
+        if (row.framesBeforeCancel == 0) {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        EXPECT_EQ(entries, std::vector<std::string>{"cancelled.movie"});
         const nlohmann::json info = probe(file);
         ASSERT_TRUE(info.is_object());
         EXPECT_EQ(countedFrames(info), row.framesBeforeCancel);
-        if (row.framesBeforeCancel > 0) {
-            const int last = row.framesBeforeCancel - 1;
-            const QImage decoded = decodeWithTool(file, last, kWidth, kHeight);
-            ASSERT_FALSE(decoded.isNull());
-            EXPECT_EQ(markerIndex(decoded.pixel(10, 10)), last) << describe(decoded.pixel(10, 10));
-        }
+        const int last = row.framesBeforeCancel - 1;
+        const QImage decoded = decodeWithTool(file, last, kWidth, kHeight);
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(markerIndex(decoded.pixel(10, 10)), last) << describe(decoded.pixel(10, 10));
     }
 }
 

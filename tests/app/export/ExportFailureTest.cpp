@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -49,6 +51,23 @@ private:
     void (*previousHandler_)(int) = SIG_DFL;
 };
 
+// Points every descriptor the process holds on `file` at /dev/full, where each write fails with
+// ENOSPC: a full disk under a running export without mounting one.
+void fillDiskUnder(const std::string& file) {
+    const fs::path held = fs::canonical(file);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    int replaced = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(entry.path(), ec) != held) continue;
+        ASSERT_GE(::dup3(full, std::stoi(entry.path().filename().string()), O_CLOEXEC), 0);
+        ++replaced;
+    }
+    ::close(full);
+    EXPECT_GT(replaced, 0);
+}
+
 class ExportFailureTest : public test::ExportFixture {};
 
 // Every failure reachable from the export loop ends the job with its sentence and leaves the folder
@@ -81,10 +100,16 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
          "The folder “", true},
         {"composition wider than a movie can be",
          [](Project& project, RenderItem&) { project.compositions.front().width = 20000; }, nullptr,
-         std::string(message::codecUnavailable)},
+         std::string(message::compositionTooLarge)},
+        {"composition taller than an int can count",
+         [](Project& project, RenderItem&) { project.compositions.front().height = std::int64_t{1} << 40; },
+         nullptr, std::string(message::compositionTooLarge)},
+        {"composition without pixels",
+         [](Project& project, RenderItem&) { project.compositions.front().width = 0; }, nullptr,
+         std::string(message::sizeUnusable)},
         {"frame rate beyond any movie's",
          [](Project& project, RenderItem&) { project.compositions.front().fps = 5000; }, nullptr,
-         std::string(message::codecUnavailable)},
+         std::string(message::frameRateTooHigh)},
         {"duration not a number",
          [](Project& project, RenderItem&) { project.compositions.front().duration = std::nan(""); }, nullptr,
          std::string(ExportPipeline::frameRangeUnusable)},
@@ -94,7 +119,7 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
              item.useWorkArea = true;
          },
          nullptr, std::string(ExportPipeline::frameRangeUnusable)},
-        {"disk full while writing frames",
+        {"file size limit reached while writing frames",
          [](Project& project, RenderItem& item) {
              project = markerProject(1920, 1080, 10, 0.6, 0, 6);
              item.compID = project.compositions.front().id;
@@ -103,6 +128,16 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
          [&](ExportJob& job) { limit = std::make_unique<FileSizeLimit>(fs::file_size(job.temporaryPath())); },
          // The muxer holds back write errors until the movie is completed.
          std::string(message::failed)},
+        {"disk full while writing frames",
+         [](Project& project, RenderItem& item) {
+             project = markerProject(1920, 1080, 10, 0.6, 0, 6);
+             item.compID = project.compositions.front().id;
+             item.codec = ExportCodec::prores422HQ;
+         },
+         [](ExportJob& job) { fillDiskUnder(job.temporaryPath()); }, std::string(message::diskFull)},
+        {"disk full while completing a small movie",
+         [](Project&, RenderItem&) {}, [](ExportJob& job) { fillDiskUnder(job.temporaryPath()); },
+         std::string(message::diskFull)},
         {"temporary file taken away while writing",
          [](Project&, RenderItem&) {}, [](ExportJob& job) { fs::remove(job.temporaryPath()); },
          std::string(message::failed)},

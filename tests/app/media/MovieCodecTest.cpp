@@ -26,12 +26,35 @@ TEST(MovieCodec, SettingsForEachCodecAtFullHd) {
         {"H.264",
          MovieCodec::h264,
          {"libx264", "mp4", "yuv420p", "high", 12441600, 30, false, 2, 2}},
-        {"HEVC", MovieCodec::hevc, {"libx265", "mp4", "yuv420p", "", 8294400, 0, false, 2, 2}},
+        {"HEVC", MovieCodec::hevc, {"libx265", "mp4", "yuv420p", "", 8294400, 0, false, 2, 2, 16}},
     };
     ASSERT_EQ(rows.size(), allMovieCodecs.size());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(encoderSettings(row.codec, 1920, 1080), row.expected);
+    }
+}
+
+// Tiny frames get the floor rate, at which the encoders open; larger ones their share.
+TEST(MovieCodec, AverageRatesNeverFallBelowTheFloor) {
+    struct Row {
+        const char* name;
+        MovieCodec codec;
+        int width, height;
+        std::int64_t expected;
+    };
+    const std::vector<Row> rows = {
+        {"H.264 1x1", MovieCodec::h264, 1, 1, minimumBitRate},
+        {"H.264 12x12", MovieCodec::h264, 12, 12, minimumBitRate},
+        {"H.264 just above the floor", MovieCodec::h264, 60, 45, 16200},
+        {"HEVC 1x1", MovieCodec::hevc, 1, 1, minimumBitRate},
+        {"HEVC 16x16", MovieCodec::hevc, 16, 16, minimumBitRate},
+        {"HEVC 64x64", MovieCodec::hevc, 64, 64, 16384},
+        {"ProRes leaves it to the profile", MovieCodec::prores422, 1, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(encoderSettings(row.codec, row.width, row.height).averageBitRate, row.expected);
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -116,6 +119,72 @@ TEST_F(MovieFrameExtractorTest, ProbesWhatEachFileOffers) {
             EXPECT_TRUE(extractor.frameAt(0, true).isNull());
             EXPECT_TRUE(extractor.frameAt(0, false).isNull());
         }
+    }
+}
+
+// Runs as an unprivileged user while it lives when the tests run as root, whom file permissions do
+// not stop; does nothing otherwise.
+class WithoutRootPrivileges {
+public:
+    WithoutRootPrivileges() : wasRoot_(::geteuid() == 0) {
+        if (wasRoot_) switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~WithoutRootPrivileges() {
+        if (wasRoot_) {
+            [[maybe_unused]] const int restoredUser = ::seteuid(0);
+            [[maybe_unused]] const int restoredGroup = ::setegid(0);
+        }
+    }
+    WithoutRootPrivileges(const WithoutRootPrivileges&) = delete;
+    WithoutRootPrivileges& operator=(const WithoutRootPrivileges&) = delete;
+    bool effective() const { return !wasRoot_ || switched_; }
+
+private:
+    bool wasRoot_;
+    bool switched_ = false;
+};
+
+TEST_F(MovieFrameExtractorTest, AMovieThatMayNotBeReadSaysSo) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    namespace fs = std::filesystem;
+    const fs::path open(scratch.filePath("open").toStdString());
+    const fs::path closed(scratch.filePath("closed").toStdString());
+    for (const fs::path& folder : {open, closed}) {
+        fs::create_directory(folder);
+        fs::copy_file(path("plain.mp4"), folder / "movie.mp4");
+    }
+    const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(scratch.path().toStdString(), everyone);
+    fs::permissions(open, everyone);
+    fs::permissions(open / "movie.mp4", fs::perms::none);
+    fs::permissions(closed, fs::perms::none);
+    // Whatever happens, the scratch folder must stay removable.
+    struct Reopen {
+        fs::path folder;
+        ~Reopen() { fs::permissions(folder, fs::perms::owner_all); }
+    } reopen{closed};
+    struct Row {
+        const char* name;
+        fs::path file;
+    };
+    const std::vector<Row> rows = {
+        {"file without read permission", open / "movie.mp4"},
+        {"file in a folder that may not be entered", closed / "movie.mp4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WithoutRootPrivileges unprivileged;
+        if (!unprivileged.effective()) GTEST_SKIP() << "cannot drop root privileges here";
+        if (std::FILE* readable = std::fopen(row.file.c_str(), "rb")) {
+            std::fclose(readable);
+            GTEST_SKIP() << "this user reads files whatever their permissions";
+        }
+        MovieFrameExtractor extractor(row.file.string());
+        EXPECT_FALSE(extractor.isReadable());
+        EXPECT_EQ(extractor.error(), "The file can’t be opened for reading: permission denied.");
+        EXPECT_TRUE(extractor.frameAt(0, true).isNull());
     }
 }
 

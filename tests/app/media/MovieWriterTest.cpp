@@ -348,17 +348,37 @@ TEST_F(MovieWriterTest, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
          [&](const std::string& t) {
              writeOnly({t, MovieCodec::h264, 0, 48, 30});
          },
-         std::string(exportMessage::codecUnavailable)},
-        {"too large",
+         std::string(exportMessage::sizeUnusable)},
+        {"too wide",
          [&](const std::string& t) {
              writeOnly({t, MovieCodec::hevc, 20000, 48, 30});
          },
-         std::string(exportMessage::codecUnavailable)},
+         std::string(exportMessage::compositionTooLarge)},
+        {"too tall",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::prores422, 64, 16385, 30});
+         },
+         std::string(exportMessage::compositionTooLarge)},
         {"rate not a number",
          [&](const std::string& t) {
              writeOnly({t, MovieCodec::prores4444, 64, 48, nan});
          },
-         std::string(exportMessage::codecUnavailable)},
+         std::string(exportMessage::frameRateUnusable)},
+        {"rate of zero",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::h264, 64, 48, 0});
+         },
+         std::string(exportMessage::frameRateUnusable)},
+        {"rate beyond 1000",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::h264, 64, 48, 1000.5});
+         },
+         std::string(exportMessage::frameRateTooHigh)},
+        {"infinite rate",
+         [&](const std::string& t) {
+             writeOnly({t, MovieCodec::hevc, 64, 48, std::numeric_limits<double>::infinity()});
+         },
+         std::string(exportMessage::frameRateTooHigh)},
         {"parent is a file",
          [&](const std::string&) {
              writeOnly({path("notes.txt") + "/out.mp4", MovieCodec::h264, 64, 48, 30});
