@@ -15,10 +15,6 @@ namespace {
 // NaN takes the floor too.
 double atLeast(double v, double floor) { return v >= floor ? v : floor; }
 
-bool isActiveCamera(const Layer& layer, double time) {
-    return layer.kind == LayerKind::camera && layer.visible && layer.inPoint <= time && time < layer.outPoint;
-}
-
 Mat4 parentWorld(const Layer& layer, const Composition& comp, double time) {
     return layer.parentID ? worldMatrix(*layer.parentID, comp, time) : Mat4::identity();
 }
@@ -68,6 +64,10 @@ std::optional<Vec2> project3D(const Vec3& point, const CameraFrame& camera, doub
 }
 
 }  // namespace
+
+bool isActiveCamera(const Layer& layer, double time) {
+    return layer.kind == LayerKind::camera && layer.visible && layer.inPoint <= time && time < layer.outPoint;
+}
 
 CameraFrame defaultCamera(const Composition& comp) {
     const double w = static_cast<double>(comp.width), h = static_cast<double>(comp.height);

@@ -27,11 +27,14 @@ struct CameraFrame {
 // Nearer than this (or at a NaN depth) a point has no projection.
 inline constexpr double minProjectionDepth = 0.05;
 
+// A camera layer that is visible with inPoint <= time < outPoint; the time range has no tolerance,
+// so a camera whose out point is the time is over.
+bool isActiveCamera(const Layer& layer, double time);
+
 // A 50 mm lens on 36 mm film centred on the composition, looking along +z from z = −zoom.
 CameraFrame defaultCamera(const Composition& comp);
 
-// The first camera layer from index 0 that is visible with inPoint <= time < outPoint; the
-// default camera when there is none or when that layer has no camera settings.
+// The first active camera layer from index 0; the default camera when there is none or when that layer has no camera settings.
 CameraFrame cameraFrame(const Composition& comp, double time);
 
 // For 2D content (is3D false) the point's x and y, unprojected. For 3D: absent unless the depth

@@ -1,4 +1,4 @@
-// A layer's source cut by its masks, and a placed layer cut by its track matte (RenderSeams.h).
+// A layer's source cut by its masks, and a placed layer cut by its track matte (declared in Masks.h).
 // Both build one coverage value per pixel (Coverage.h) and multiply the picture by it.
 
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "app/engine/Compositing.h"
 #include "app/engine/GaussianBlur.h"
 #include "app/render/masks/Coverage.h"
-#include "app/render/pipeline/RenderSeams.h"
+#include "app/render/masks/Masks.h"
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/SingleMask.h"
 #include "model/animation/Evaluate.h"

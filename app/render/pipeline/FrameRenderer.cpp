@@ -13,7 +13,9 @@
 #include "app/engine/Srgb.h"
 #include "app/render/pipeline/CompositingOrder.h"
 #include "app/render/pipeline/PipelineRules.h"
-#include "app/render/pipeline/RenderSeams.h"
+#include "app/render/effects/ApplyEffect.h"
+#include "app/render/masks/Masks.h"
+#include "app/render/raster/Text.h"
 #include "model/animation/Evaluate.h"
 #include "model/scene/SeedOffsets.h"
 

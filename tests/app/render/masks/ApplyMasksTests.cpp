@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine/GaussianBlur.h"
-#include "app/render/pipeline/RenderSeams.h"
+#include "app/render/masks/Masks.h"
 #include "app/render/raster/SingleMask.h"
 #include "tests/app/render/masks/MaskTestSupport.h"
 

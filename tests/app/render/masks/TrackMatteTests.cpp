@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/render/pipeline/RenderSeams.h"
+#include "app/render/masks/Masks.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/render/masks/MaskTestSupport.h"
 
