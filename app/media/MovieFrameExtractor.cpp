@@ -151,6 +151,9 @@ struct MovieFrameExtractor::State {
     bool nextIsFirst = true;
     bool demuxerDrained = false;
     bool decoderDrained = false;
+    // Cleared by the first failed seek: from then on forward requests decode on, and backward ones
+    // start again from the beginning.
+    bool seekable = true;
 
     bool open();
     bool reopen();
@@ -339,7 +342,7 @@ bool MovieFrameExtractor::State::needsSeek(std::int64_t target, std::int64_t tol
         if (current) return !current->first;
         return !nextIsFirst;
     }
-    if (target <= position) return false;
+    if (target <= position || !seekable) return false;
     AVStream* stream = input->streams[streamIndex];
     if (avformat_index_get_entries_count(stream) > 0) {
         const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(
@@ -360,10 +363,12 @@ bool MovieFrameExtractor::State::seekTo(std::int64_t target) {
                   : startTicks;
         target = startTicks;
     }
-    int result = av_seek_frame(input.get(), streamIndex, aim, AVSEEK_FLAG_BACKWARD);
-    if (result < 0) result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
+    int result = seekable ? av_seek_frame(input.get(), streamIndex, aim, AVSEEK_FLAG_BACKWARD) : -1;
+    if (result < 0 && seekable)
+        result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
     if (result < 0) {
-        // The stream cannot seek there: start from the beginning and decode forward.
+        // A failed seek leaves the demuxer anywhere: start from the beginning and decode forward.
+        seekable = false;
         if (!reopen()) return false;
         positionHint = startTicks;
         return true;

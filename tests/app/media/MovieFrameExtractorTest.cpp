@@ -339,6 +339,12 @@ TEST_F(MovieFrameExtractorTest, RawStreamsAnswerBackwardRequests) {
             EXPECT_EQ(shownFrame(extractor, (frame + 0.5) / kFps, true), frame);
             EXPECT_EQ(shownFrame(extractor, (frame + 0.5) / kFps, false), frame);
         }
+        // Once a seek has failed, far forward requests decode on rather than start again.
+        const MovieFrameExtractor::Counters before = extractor.counters();
+        EXPECT_EQ(shownFrame(extractor, 0, true), 0);
+        EXPECT_EQ(shownFrame(extractor, 80.5 / kFps, true), 80);
+        EXPECT_EQ(extractor.counters().seeks, before.seeks + 1);
+        EXPECT_EQ(extractor.counters().framesDecoded, before.framesDecoded + 1 + 81);
     }
 }
 
