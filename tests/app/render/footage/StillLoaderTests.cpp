@@ -254,6 +254,27 @@ TEST_F(StillLoaderTest, SixteenBitPngKeepsItsDepth) {
     EXPECT_GE(loadStill(file).depth(), 64);
 }
 
+TEST_F(StillLoaderTest, TurnedPngsKeepTheirDepthAndColourSpace) {
+    ASSERT_TRUE(dir_.isValid());
+    // Orientation 6 turns the stored 4 × 2 columns a quarter clockwise: shown row r is stored column r.
+    const std::string deep = path("turned-deep.png");
+    writeBytes(deep, pngWithExif(deepColumns(), exifOrientationBlock(6)));
+    const QImage turned = loadStill(deep);
+    ASSERT_EQ(turned.size(), QSize(2, 4));
+    EXPECT_GE(turned.depth(), 64);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(turned.pixelColor(0, r).rgba64().red(), 30000 + r) << "row " << r;
+
+    // Grey 128 under a 1.8 power curve is sRGB 146, turned or not.
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    grey.setColorSpace(QColorSpace(QColorSpace::Primaries::SRgb, 1.8f));
+    const std::string file = path("turned-gamma18.png");
+    writeBytes(file, pngWithExif(grey, exifOrientationBlock(6)));
+    const QImage loaded = loadStill(file);
+    ASSERT_EQ(loaded.size(), QSize(1, 2));
+    EXPECT_NEAR(qRed(loaded.pixel(0, 1)), 146, 1);
+}
+
 TEST_F(StillLoaderTest, LargePicturesLoadUpToTheEngineLimit) {
     ASSERT_TRUE(dir_.isValid());
     // 4400 × 4000 at 16 bits a channel is 134 MiB decoded, over Qt's default limit of 128.
