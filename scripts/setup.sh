@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
-  libtbb-dev qt6-base-dev libgl-dev
+  libtbb-dev qt6-base-dev qt6-image-formats-plugins libgl-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg
   fonts-liberation python3 clang-format
 )

@@ -38,6 +38,68 @@ const std::array<float, 256>& decodeTable() {
     return table;
 }
 
+const std::vector<float>& decodeTable16() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(65536);
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = float(decodeCurve(double(i) / 65535.0));
+        return t;
+    }();
+    return table;
+}
+
+// A picture of four 16-bit words per pixel in memory order r, g, b, a (QImage's RGBA64 family),
+// top row first, decoded without passing through 8 bits.
+Image fromRgba16(const QImage& image, AlphaMode alpha) {
+    const int width = image.width(), height = image.height();
+    ImageWriter writer(IRect{0, 0, width, height}, Rect::xywh(0, 0, width, height));
+    if (writer.window().isEmpty()) return Image::transparent(Rect::xywh(0, 0, width, height));
+    const std::vector<float>& lut = decodeTable16();
+    parallelRows(0, height, width, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const auto* src = reinterpret_cast<const std::uint16_t*>(image.constScanLine(height - 1 - y));
+            float* dst = writer.row(y);
+            for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+                const unsigned A = alpha == AlphaMode::opaque ? 65535u : src[3];
+                if (A == 65535u) {
+                    dst[0] = lut[src[0]], dst[1] = lut[src[1]], dst[2] = lut[src[2]], dst[3] = 1.0f;
+                } else if (A == 0) {
+                    dst[0] = dst[1] = dst[2] = dst[3] = 0.0f;
+                } else if (alpha == AlphaMode::straight) {
+                    const float a = float(A) / 65535.0f;
+                    dst[0] = lut[src[0]] * a, dst[1] = lut[src[1]] * a, dst[2] = lut[src[2]] * a, dst[3] = a;
+                } else {
+                    const double a = A / 65535.0;
+                    const auto lin = [&](std::uint16_t c) {
+                        return float(decodeCurve(std::min(double(c) / A, 1.0)) * a);
+                    };
+                    dst[0] = lin(src[0]), dst[1] = lin(src[1]), dst[2] = lin(src[2]), dst[3] = float(a);
+                }
+            }
+        }
+    });
+    return std::move(writer).finish();
+}
+
+// A picture of four floats per pixel, r, g, b, a with straight alpha (Format_RGBA32FPx4), encoded
+// values outside [0, 1] kept by the extended curve.
+Image fromRgbaFloat(const QImage& image) {
+    const int width = image.width(), height = image.height();
+    ImageWriter writer(IRect{0, 0, width, height}, Rect::xywh(0, 0, width, height));
+    if (writer.window().isEmpty()) return Image::transparent(Rect::xywh(0, 0, width, height));
+    parallelRows(0, height, width, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const auto* src = reinterpret_cast<const float*>(image.constScanLine(height - 1 - y));
+            float* dst = writer.row(y);
+            for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+                const float a = std::isnan(src[3]) ? 0.0f : std::clamp(src[3], 0.0f, 1.0f);
+                for (int c = 0; c < 3; ++c) dst[c] = a > 0 ? float(decodeCurve(src[c])) * a : 0.0f;
+                dst[3] = a;
+            }
+        }
+    });
+    return std::move(writer).finish();
+}
+
 // The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket, which
 // holds the code at its start and the value, inside it, from which the code is one higher (+∞ when
 // none is). The curve rises less than one code over 1/128 of an octave, so one comparison settles
@@ -250,9 +312,31 @@ Image fromQImage(const QImage& image) {
         if (!little) return fromQImage(image.convertToFormat(QImage::Format_RGBX8888));
         order = ByteOrder::bgra, alpha = AlphaMode::opaque;
         break;
+    // Deeper pictures (16-bit PNG and TIFF, float TIFF) keep their precision.
+    case QImage::Format_RGBA64: return fromRgba16(image, AlphaMode::straight);
+    case QImage::Format_RGBA64_Premultiplied: return fromRgba16(image, AlphaMode::premultiplied);
+    case QImage::Format_RGBX64: return fromRgba16(image, AlphaMode::opaque);
+    case QImage::Format_Grayscale16: {
+        const QImage converted = image.convertToFormat(QImage::Format_RGBX64);
+        return converted.isNull() ? Image{} : fromRgba16(converted, AlphaMode::opaque);
+    }
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied: {
+        const QImage converted = image.convertToFormat(QImage::Format_RGBA32FPx4);
+        return converted.isNull() ? Image{} : fromRgbaFloat(converted);
+    }
+    case QImage::Format_RGBA32FPx4: return fromRgbaFloat(image);
     default: {
+        // Straight alpha stays straight: premultiplying in 8 bits would merge the colours of
+        // faint pixels.
+        const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
         const QImage converted = image.convertToFormat(
-            image.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
+            !image.hasAlphaChannel() ? QImage::Format_RGBX8888
+            : premultiplied          ? QImage::Format_RGBA8888_Premultiplied
+                                     : QImage::Format_RGBA8888);
         if (converted.isNull()) return {};
         return fromQImage(converted);
     }

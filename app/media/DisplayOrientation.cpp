@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QColorSpace>
+
 namespace kavren::media {
 
 namespace {
@@ -46,26 +48,51 @@ QSize orientedSize(QSize stored, DisplayOrientation orientation) {
     return orientation.swapAxes ? stored.transposed() : stored;
 }
 
-QImage applyOrientation(const QImage& stored, DisplayOrientation orientation) {
-    if (orientation.isIdentity() || stored.isNull()) return stored;
-    const QImage src =
-        stored.depth() == 32 ? stored : stored.convertToFormat(QImage::Format_ARGB32);
-    const int w = src.width();
-    const int h = src.height();
-    const QSize outSize = orientedSize(src.size(), orientation);
-    QImage out(outSize, src.format());
-    if (out.isNull()) return {};
-    const int outW = outSize.width();
-    const int outH = outSize.height();
-    for (int q = 0; q < h; ++q) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src.constScanLine(q));
-        for (int p = 0; p < w; ++p) {
+namespace {
+
+// Pixels moved as whole words of their own size, so that no format loses depth on the way.
+template <class Word>
+void permute(const QImage& src, QImage& out, DisplayOrientation orientation) {
+    const int outW = out.width();
+    const int outH = out.height();
+    for (int q = 0; q < src.height(); ++q) {
+        const auto* row = reinterpret_cast<const Word*>(src.constScanLine(q));
+        for (int p = 0; p < src.width(); ++p) {
             int x = orientation.swapAxes ? q : p;
             int y = orientation.swapAxes ? p : q;
             if (orientation.flipX) x = outW - 1 - x;
             if (orientation.flipY) y = outH - 1 - y;
-            reinterpret_cast<std::uint32_t*>(out.scanLine(y))[x] = row[p];
+            reinterpret_cast<Word*>(out.scanLine(y))[x] = row[p];
         }
+    }
+}
+
+struct Word128 {
+    std::uint64_t low, high;
+};
+
+}  // namespace
+
+QImage applyOrientation(const QImage& stored, DisplayOrientation orientation) {
+    if (orientation.isIdentity() || stored.isNull()) return stored;
+    QImage src = stored;
+    if (stored.format() == QImage::Format_Grayscale16)
+        src = stored.convertToFormat(QImage::Format_RGBX64);
+    else if (stored.depth() != 32 && stored.depth() != 64 && stored.depth() != 128)
+        src = stored.convertToFormat(QImage::Format_ARGB32);
+    QImage out(orientedSize(src.size(), orientation), src.format());
+    if (out.isNull()) return {};
+    out.setColorSpace(src.colorSpace());
+    switch (src.depth()) {
+        case 64:
+            permute<std::uint64_t>(src, out, orientation);
+            break;
+        case 128:
+            permute<Word128>(src, out, orientation);
+            break;
+        default:
+            permute<std::uint32_t>(src, out, orientation);
+            break;
     }
     return out;
 }

@@ -29,8 +29,9 @@ DisplayOrientation orientationFromDisplayMatrix(const std::int32_t matrix[9]);
 // The displayed size of a stored picture of `stored` size.
 QSize orientedSize(QSize stored, DisplayOrientation orientation);
 
-// The picture as displayed: an exact permutation of its pixels, no filtering. Works for any 32-bit
-// format and keeps the format; other formats are converted to ARGB32 first.
+// The picture as displayed: an exact permutation of its pixels, no filtering, with the picture's
+// colour space. Keeps any 32-, 64- or 128-bit format; 16-bit grey becomes RGBX64 and other formats
+// ARGB32 first.
 QImage applyOrientation(const QImage& stored, DisplayOrientation orientation);
 
 }  // namespace kavren::media

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "app/media/DisplayOrientation.h"
 #include "app/media/FfmpegSupport.h"
 
 extern "C" {
+#include <libavutil/dict.h>
 #include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
@@ -32,6 +34,10 @@ constexpr std::int64_t kForwardSeekFrames = 8;
 
 // A seek that lands after the target is retried this much earlier, then from the stream's start.
 constexpr double kSeekBackoffSeconds = 1.0;
+
+// A time that comes out this close below a whole tick counts as that tick: frame times computed as
+// n / rate land a hair either side of the exact value.
+constexpr long double kTickSlack = 1e-4L;
 
 // QImage::Format_ARGB32 is one native-endian 32-bit word per pixel.
 constexpr AVPixelFormat kImagePixelFormat =
@@ -95,6 +101,20 @@ int chooseVideoStream(AVFormatContext* input) {
     return -1;
 }
 
+// FFmpeg's own VP8 and VP9 decoders drop the alpha that WebM keeps beside the picture (and flags
+// with the "alpha_mode" tag); libvpx's decoders read it. Without them the movie plays opaque.
+const AVCodec* decoderFor(const AVFormatContext* input, const AVStream* stream) {
+    const AVCodecID id = stream->codecpar->codec_id;
+    const char* alphaDecoder = id == AV_CODEC_ID_VP9   ? "libvpx-vp9"
+                               : id == AV_CODEC_ID_VP8 ? "libvpx"
+                                                       : nullptr;
+    const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
+    if (!tag) tag = av_dict_get(input->metadata, "alpha_mode", nullptr, 0);
+    if (alphaDecoder && tag && std::string_view(tag->value) == "1")
+        if (const AVCodec* codec = avcodec_find_decoder_by_name(alphaDecoder)) return codec;
+    return avcodec_find_decoder(id);
+}
+
 }  // namespace
 
 struct MovieFrameExtractor::State {
@@ -132,9 +152,16 @@ struct MovieFrameExtractor::State {
     bool nextIsFirst = true;
     bool demuxerDrained = false;
     bool decoderDrained = false;
+    // Cleared by the first failed seek: from then on forward requests decode on, and backward ones
+    // start again from the beginning.
+    bool seekable = true;
 
     bool open();
-    std::int64_t ticksFor(double seconds) const;
+    bool reopen();
+    // The tick that holds a time: seconds in [tick, tick + 1) give the tick.
+    std::int64_t ticksAtOrBefore(double seconds) const;
+    // The nearest tick, for lengths of time.
+    std::int64_t ticksNear(double seconds) const;
     double secondsFor(std::int64_t ticks) const;
     bool decodeOne(Held& out);
     bool needsSeek(std::int64_t target, std::int64_t tolerance) const;
@@ -176,7 +203,7 @@ bool MovieFrameExtractor::State::open() {
         return false;
     }
     AVStream* stream = input->streams[streamIndex];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = decoderFor(input.get(), stream);
     decoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
     packet.reset(av_packet_alloc());
     if (!codec || !decoder || !packet ||
@@ -204,7 +231,7 @@ bool MovieFrameExtractor::State::open() {
     const AVRational rate = av_guess_frame_rate(input.get(), stream, nullptr);
     if (rate.num > 0 && rate.den > 0) info.frameRate = av_q2d(rate);
     nominalFrameTicks = std::max<std::int64_t>(
-        1, info.frameRate > 0 ? ticksFor(1.0 / info.frameRate) : ticksFor(1.0 / 30.0));
+        1, info.frameRate > 0 ? ticksNear(1.0 / info.frameRate) : ticksNear(1.0 / 30.0));
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         info.duration = secondsFor(stream->duration);
     else if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
@@ -234,7 +261,32 @@ bool MovieFrameExtractor::State::open() {
     return true;
 }
 
-std::int64_t MovieFrameExtractor::State::ticksFor(double seconds) const {
+// Starts again from the file as at construction. Used when a seek fails, which leaves the
+// demuxer and decoder in no known state (raw elementary streams cannot seek at all).
+bool MovieFrameExtractor::State::reopen() {
+    current.reset();
+    ahead.reset();
+    scaler.reset();
+    decoder.reset();
+    input.reset();
+    lastPts.reset();
+    nextIsFirst = true;
+    demuxerDrained = false;
+    decoderDrained = false;
+    info = MovieInfo{};
+    if (open()) return true;
+    decoder.reset();
+    input.reset();
+    info = MovieInfo{};
+    return false;
+}
+
+std::int64_t MovieFrameExtractor::State::ticksAtOrBefore(double seconds) const {
+    const long double ticks = static_cast<long double>(seconds) * timeBase.den / timeBase.num;
+    return static_cast<std::int64_t>(std::floor(ticks + kTickSlack));
+}
+
+std::int64_t MovieFrameExtractor::State::ticksNear(double seconds) const {
     return std::llround(static_cast<long double>(seconds) * timeBase.den / timeBase.num);
 }
 
@@ -296,14 +348,14 @@ bool MovieFrameExtractor::State::needsSeek(std::int64_t target, std::int64_t tol
         if (current) return !current->first;
         return !nextIsFirst;
     }
-    if (target <= position) return false;
+    if (target <= position || !seekable) return false;
     AVStream* stream = input->streams[streamIndex];
     if (avformat_index_get_entries_count(stream) > 0) {
         const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(
             stream, target - reorderTicks, AVSEEK_FLAG_BACKWARD);
         return key && key->timestamp > position + kForwardSeekFrames * nominalFrameTicks;
     }
-    return target - position > ticksFor(kFarAheadSeconds);
+    return target - position > ticksNear(kFarAheadSeconds);
 }
 
 bool MovieFrameExtractor::State::seekTo(std::int64_t target) {
@@ -317,8 +369,16 @@ bool MovieFrameExtractor::State::seekTo(std::int64_t target) {
                   : startTicks;
         target = startTicks;
     }
-    int result = av_seek_frame(input.get(), streamIndex, aim, AVSEEK_FLAG_BACKWARD);
-    if (result < 0) result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
+    int result = seekable ? av_seek_frame(input.get(), streamIndex, aim, AVSEEK_FLAG_BACKWARD) : -1;
+    if (result < 0 && seekable)
+        result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
+    if (result < 0) {
+        // A failed seek leaves the demuxer anywhere: start from the beginning and decode forward.
+        seekable = false;
+        if (!reopen()) return false;
+        positionHint = startTicks;
+        return true;
+    }
     avcodec_flush_buffers(decoder.get());
     current.reset();
     ahead.reset();
@@ -327,7 +387,7 @@ bool MovieFrameExtractor::State::seekTo(std::int64_t target) {
     nextIsFirst = toStart;
     lastPts.reset();
     positionHint = target;
-    return result >= 0;
+    return true;
 }
 
 QImage MovieFrameExtractor::State::imageOf(Held& held) {
@@ -374,8 +434,9 @@ QImage MovieFrameExtractor::frameAt(double seconds, bool exact) {
     State& s = *d_;
     if (!isReadable()) return {};
     const double t = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, kLatestRequest);
-    const std::int64_t target = s.startTicks + s.ticksFor(t);
-    const std::int64_t tolerance = exact ? 0 : s.ticksFor(toleranceSeconds);
+    const std::int64_t target = s.startTicks + s.ticksAtOrBefore(t);
+    // Rounded down, so that a coarse time base never widens it to a whole frame.
+    const std::int64_t tolerance = exact ? 0 : s.ticksAtOrBefore(toleranceSeconds);
 
     if (s.needsSeek(target, tolerance) && !s.seekTo(target)) return {};
     // A seek that lands after the target is retried earlier, then from the start; from the start
@@ -393,7 +454,7 @@ QImage MovieFrameExtractor::frameAt(double seconds, bool exact) {
             if (held.first) return s.imageOf(held);
             ++retries;
             const std::int64_t earlier =
-                retries == 1 ? target - s.ticksFor(kSeekBackoffSeconds) : s.startTicks;
+                retries == 1 ? target - s.ticksNear(kSeekBackoffSeconds) : s.startTicks;
             if (retries > 2 || !s.seekTo(earlier)) return {};
             continue;
         }

@@ -19,15 +19,18 @@ struct MovieInfo {
 
 // Pulls frames out of one movie file, one extractor per path. Sequential requests decode forward
 // from the last frame; it seeks only for a request before the frames it holds or for one beyond a
-// later key frame. Not thread-safe: one caller at a time (the renderer uses it from one thread).
+// later key frame. Where the file cannot seek (raw elementary streams), or a seek fails, it opens
+// the file again and decodes forward from the start. Not thread-safe: one caller at a time (the
+// renderer uses it from one thread).
 //
 // Times are seconds from the video stream's first frame. Frame i is shown over [t_i, t_{i+1}),
 // where t_{i+1} is the next frame's time; the last frame is shown for its own duration (or one
-// nominal frame when the file gives none).
+// nominal frame when the file gives none). A time is taken to the stream tick that holds it
+// (rounded down), so a time base as coarse as one tick a frame still gives the frame shown.
 class MovieFrameExtractor {
 public:
     // Any frame whose time is within this many seconds of the request is good enough when
-    // `exact` is false.
+    // `exact` is false; counted in whole stream ticks, rounded down.
     static constexpr double toleranceSeconds = 0.03;
 
     // Opens and probes the file. Never throws: an unreadable file gives an extractor with

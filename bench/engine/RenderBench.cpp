@@ -101,6 +101,15 @@ void BM_FromSrgb8(benchmark::State& state) {
 }
 BENCHMARK(BM_FromSrgb8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 16-bit stills come in without passing through 8 bits; the argument is 1 for straight alpha.
+void BM_FromRgba16(benchmark::State& state) {
+    QImage in(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    toBgra8(background(), {0, 0, kW, kH}, in.bits(), in.bytesPerLine());
+    in = in.convertToFormat(state.range(0) ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+    for (auto _ : state) benchmark::DoNotOptimize(fromQImage(in));
+}
+BENCHMARK(BM_FromRgba16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ToBgra8(benchmark::State& state) {
     std::vector<std::uint8_t> out(std::size_t(kW) * kH * 4);
     for (auto _ : state) {

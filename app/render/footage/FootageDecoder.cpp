@@ -46,7 +46,7 @@ img::Image fitted(img::Image picture, int width, int height) {
 
 }  // namespace
 
-FootageDecoder::FootageDecoder() = default;
+FootageDecoder::FootageDecoder(Limits limits) : limits_(limits), movies_(limits.movies) {}
 FootageDecoder::~FootageDecoder() = default;
 
 std::optional<img::Image> FootageDecoder::footageImage(const Layer& layer, const Project& project, double time,
@@ -72,15 +72,54 @@ std::optional<img::Image> FootageDecoder::videoFrame(const FootageItem& item, do
 
 std::optional<img::Image> FootageDecoder::still(const FootageItem& item) {
     // Keyed by the item, but an item that now names another file is read again.
-    if (const auto it = stills_.find(item.id); it != stills_.end() && it->second.path == item.path)
-        return it->second.picture;
+    if (const auto it = stills_.find(item.id); it != stills_.end()) {
+        if (it->second.path == item.path) {
+            it->second.lastUse = ++stillUses_;
+            return it->second.picture;
+        }
+        stillBytes_ -= it->second.bytes;
+        stills_.erase(it);
+    }
     const QImage decoded = footage::loadStill(item.path);
     if (decoded.isNull()) return std::nullopt;
     img::Image picture = img::fromQImage(decoded);
     if (picture.isEmpty()) return std::nullopt;
-    stills_.insert_or_assign(item.id, Still{item.path, picture});
+    const std::size_t bytes =
+        picture.isConstant() ? 0 : std::size_t(picture.window().area()) * sizeof(img::Pixel);
+    stills_.insert_or_assign(item.id, Still{item.path, picture, bytes, ++stillUses_});
+    stillBytes_ += bytes;
+    keepStillsWithinBudget(item.id);
     return picture;
 }
+
+void FootageDecoder::keepStillsWithinBudget(const Uuid& newest) {
+    while (stillBytes_ > limits_.stillBytes) {
+        auto oldest = stills_.end();
+        for (auto it = stills_.begin(); it != stills_.end(); ++it)
+            if (it->first != newest && (oldest == stills_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == stills_.end()) return;
+        stillBytes_ -= oldest->second.bytes;
+        stills_.erase(oldest);
+    }
+}
+
+void FootageDecoder::forget(const std::string& path) {
+    std::erase_if(stills_, [&](const auto& entry) {
+        if (entry.second.path != path) return false;
+        stillBytes_ -= entry.second.bytes;
+        return true;
+    });
+    movies_.forget(path);
+}
+
+void FootageDecoder::forgetAll() {
+    stills_.clear();
+    stillBytes_ = 0;
+    movies_.clear();
+}
+
+void FootageDecoder::endFrame() { movies_.endRound(); }
 
 std::optional<img::Image> FootageDecoder::movieFrame(const Layer& layer, const FootageItem& item, double time,
                                                      bool exact) {

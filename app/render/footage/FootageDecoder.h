@@ -4,6 +4,7 @@
 // raster size, with the placeholder wherever the source is missing.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,14 +19,22 @@
 namespace kavren {
 
 // Owns the decoded stills (by footage id) and the movie frame extractors (by file path) of one
-// renderer. Both only grow, for the decoder's life: a file replaced on disk under the same path
-// after a successful read is not noticed, though an item that now names another path is read
-// again. A still that fails to load is not kept, so a file put in place later is picked up by the
-// next call. Stills are kept decoded at full size in the engine's float format (16 bytes a pixel),
-// which saves converting them for every frame. Not thread-safe: one caller at a time.
+// renderer, both bounded. Stills are kept decoded at full size in the engine's float format (16
+// bytes a pixel), which saves converting them for every frame, within a byte budget: the least
+// recently shown go first, and the still just shown is kept even when it alone is over the
+// budget. Movies follow MovieExtractorCache's limits, with one round per rendered frame
+// (`endFrame`). A still that fails to load is not kept, so a file put in place later is picked up
+// by the next call; a still read once is not read again until it is evicted or forgotten, though
+// an item that now names another path is read again. Not thread-safe: one caller at a time.
 class FootageDecoder {
 public:
-    FootageDecoder();
+    struct Limits {
+        std::size_t stillBytes = std::size_t{2} << 30;
+        media::MovieExtractorCache::Limits movies;
+    };
+
+    FootageDecoder() : FootageDecoder(Limits{}) {}
+    explicit FootageDecoder(Limits limits);
     ~FootageDecoder();
     FootageDecoder(const FootageDecoder&) = delete;
     FootageDecoder& operator=(const FootageDecoder&) = delete;
@@ -45,23 +54,41 @@ public:
     // The movie frame of `item` shown at `time` (seconds; below 0 or not a number counts as 0) at
     // the movie's displayed size, turned by its display matrix: extent (0, 0, w, h). Nothing past
     // the last frame, or when the file cannot be read or the frame decoded. The extractor for the
-    // item's path is made on the first request, whether or not the file can be read.
+    // item's path is opened on the first request and kept within the movie limits.
     std::optional<img::Image> videoFrame(const FootageItem& item, double time, bool exact);
+
+    // Drops what was read from `path` (stills of every item naming it, its movie extractor), so
+    // that the next frame reads the file again.
+    void forget(const std::string& path);
+    // Drops every still and closes every movie.
+    void forgetAll();
+    // Ends one rendered frame: movies idle too long, or beyond the open limit and not shown in
+    // this frame, are closed.
+    void endFrame();
 
     // What the caches hold, for tests.
     std::size_t cachedStillCount() const { return stills_.size(); }
+    std::size_t cachedStillBytes() const { return stillBytes_; }
     std::size_t movieExtractorCount() const { return movies_.size(); }
+    std::size_t openMovieCount() const { return movies_.openCount(); }
 
 private:
     struct Still {
         std::string path;  // the file it was read from
         img::Image picture;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
     };
 
     std::optional<img::Image> still(const FootageItem& item);
     std::optional<img::Image> movieFrame(const Layer& layer, const FootageItem& item, double time, bool exact);
 
+    void keepStillsWithinBudget(const Uuid& newest);
+
+    Limits limits_;
     std::unordered_map<Uuid, Still> stills_;
+    std::size_t stillBytes_ = 0;
+    std::uint64_t stillUses_ = 0;
     media::MovieExtractorCache movies_;
 };
 

@@ -1,8 +1,12 @@
 #include "app/render/footage/StillLoader.h"
 
+#include <mutex>
+
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+
+#include "app/engine/Image.h"
 
 #include "app/render/footage/ExifOrientation.h"
 #include "app/media/DisplayOrientation.h"
@@ -23,13 +27,30 @@ QImage withPngOrientation(const QImage& image, const QString& fileName) {
     return turned.isNull() ? image : turned;
 }
 
+// Qt refuses pictures over a fixed number of megabytes (about 128) before decoding them, which
+// turns away ordinary large PNGs. The engine's own limit in pixels is the bound that matters; at
+// the deepest format a reader gives (four floats a pixel) it is this many megabytes. The setting
+// is process-wide, so it is raised once and never lowered.
+void allowPicturesUpToTheEngineLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr std::int64_t megabytes = (img::kMaxPixels * 16) >> 20;
+        if (QImageReader::allocationLimit() < megabytes) QImageReader::setAllocationLimit(int(megabytes));
+    });
+}
+
 }  // namespace
 
 QImage loadStill(const std::string& path) {
     if (path.empty()) return {};
+    allowPicturesUpToTheEngineLimit();
     const QString fileName = QFile::decodeName(QByteArray::fromStdString(path));
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
+    // A header that claims more pixels than the engine takes is refused before anything is
+    // allocated for it; a reader that cannot tell the size leaves it to Qt's own limit.
+    const QSize size = reader.size();
+    if (size.isValid() && std::int64_t(size.width()) * size.height() > img::kMaxPixels) return {};
     // Both asked before reading, which ends the reader's use of the file.
     const bool readerOrients = reader.transformation() != QImageIOHandler::TransformationNone;
     const bool png = reader.format() == "png";

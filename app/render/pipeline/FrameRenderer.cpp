@@ -62,7 +62,9 @@ FrameRenderer::Session::Session(FrameRenderer& r) : renderer_(r) {
 }
 
 FrameRenderer::Session::~Session() {
-    if (--renderer_.depth_ == 0) renderer_.nestedFrames_.clear();
+    if (--renderer_.depth_ != 0) return;
+    renderer_.nestedFrames_.clear();
+    renderer_.footage_->endFrame();
 }
 
 img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time,
@@ -114,6 +116,10 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
     Walk walk(project, comp, time, exact);
     return placed(layer, accum, walk, stack, asMatte);
 }
+
+void FrameRenderer::forgetFootage(const std::string& path) { footage_->forget(path); }
+
+void FrameRenderer::forgetAllFootage() { footage_->forgetAll(); }
 
 void FrameRenderer::rememberLUT(const std::string& path) {
     if (luts_.contains(path)) return;

@@ -60,6 +60,14 @@ public:
                                           const Composition& comp, double time, CompStack& stack, bool exact,
                                           bool asMatte);
 
+    // Drops the footage read from `path` (decoded stills, the open movie), so that the next frame
+    // reads the file again: for a file imported anew or footage removed from the project.
+    void forgetFootage(const std::string& path);
+    // Drops every decoded still and closes every movie: for a new or newly opened project.
+    void forgetAllFootage();
+    // The footage caches, for tests and benchmarks.
+    const FootageDecoder& footage() const { return *footage_; }
+
     // Loads the .cube file at `path` into the colour tables unless the path is already there. A
     // file that cannot be read or parsed leaves no entry. Tables are never reloaded or dropped.
     // Rendering a LUT effect loads its file the same way when it is first drawn, so a project
@@ -104,7 +112,8 @@ private:
         CompStack stack;  // the nesting guard's view, which decides the picture too
         friend auto operator<=>(const NestedKey&, const NestedKey&) = default;
     };
-    // Marks one call from outside (depth 0) or from within; the outermost empties the frames.
+    // Marks one call from outside (depth 0) or from within; the outermost empties the frames and
+    // ends the footage caches' round.
     class Session {
     public:
         explicit Session(FrameRenderer& r);

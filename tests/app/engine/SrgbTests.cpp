@@ -1,5 +1,6 @@
 #include "app/engine/Srgb.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -98,6 +99,64 @@ TEST(Srgb, EveryCommonFormatReadsAlike) {
     const Image opaque = fromQImage(base.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(opaque.at(0, 0).a, 1.0f);
     EXPECT_TRUE(fromQImage(QImage()).isEmpty());
+}
+
+TEST(Srgb, DeepFormatsKeepTheirPrecision) {
+    const auto lin = [](double encoded) { return srgbToLinear(float(encoded)); };
+    struct Row {
+        const char* name;
+        QImage image;  // one pixel
+        Pixel expected;
+    };
+    auto deep = [](QImage::Format format, std::array<std::uint16_t, 4> v) {
+        QImage q(1, 1, format);
+        std::memcpy(q.scanLine(0), v.data(), q.depth() / 8);
+        return q;
+    };
+    auto floats = [](std::array<float, 4> v) {
+        QImage q(1, 1, QImage::Format_RGBA32FPx4);
+        std::memcpy(q.scanLine(0), v.data(), sizeof v);
+        return q;
+    };
+    const double a = 1311 / 65535.0;  // 2 %
+    const std::vector<Row> rows{
+        {"16-bit opaque", deep(QImage::Format_RGBA64, {1000, 32768, 65535, 65535}),
+         {lin(1000 / 65535.0), lin(32768 / 65535.0), 1, 1}},
+        {"16-bit straight alpha", deep(QImage::Format_RGBA64, {40001, 0, 65535, 1311}),
+         {float(lin(40001 / 65535.0) * a), 0, float(a), float(a)}},
+        {"16-bit premultiplied", deep(QImage::Format_RGBA64_Premultiplied, {655, 0, 1311, 1311}),
+         {float(lin(655 / 1311.0) * a), 0, float(a), float(a)}},
+        {"16-bit without alpha", deep(QImage::Format_RGBX64, {30001, 30000, 2, 0}),
+         {lin(30001 / 65535.0), lin(30000 / 65535.0), lin(2 / 65535.0), 1}},
+        {"16-bit grey", deep(QImage::Format_Grayscale16, {12345, 0, 0, 0}),
+         {lin(12345 / 65535.0), lin(12345 / 65535.0), lin(12345 / 65535.0), 1}},
+        {"float, extended range", floats({1.5f, 0.25f, -0.1f, 0.5f}),
+         {lin(1.5) * 0.5f, lin(0.25) * 0.5f, lin(-0.1) * 0.5f, 0.5f}},
+        {"half float", floats({0.25f, 0.5f, 0.75f, 1}).convertToFormat(QImage::Format_RGBA16FPx4),
+         {lin(0.25), lin(0.5), lin(0.75), 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.image.isNull());
+        const Image got = fromQImage(row.image);
+        ASSERT_EQ(got.extent(), Rect::xywh(0, 0, 1, 1));
+        EXPECT_TRUE(pixelNear(got.at(0, 0), row.expected, 1e-6f));
+    }
+}
+
+TEST(Srgb, PalettePicturesKeepFaintColoursApart) {
+    // Palette PNGs with transparency come in as Indexed8; premultiplying them in 8 bits would
+    // turn both entries into one colour.
+    QImage palette(2, 1, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(200, 100, 50, 5), qRgba(190, 100, 50, 5)});
+    palette.setPixel(0, 0, 0);
+    palette.setPixel(1, 0, 1);
+    const Image got = fromQImage(palette);
+    const float a = 5 / 255.0f;
+    EXPECT_TRUE(pixelNear(got.at(0, 0), {srgbToLinear(200 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a,
+                                         srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
+    EXPECT_TRUE(pixelNear(got.at(1, 0), {srgbToLinear(190 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a,
+                                         srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
 }
 
 TEST(Srgb, OutputMatchesThePlainEncoderOnEveryKindOfPixel) {

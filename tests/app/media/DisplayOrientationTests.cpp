@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QColorSpace>
+
 #include <gtest/gtest.h>
 
 namespace kavren::media {
@@ -85,6 +88,39 @@ TEST(DisplayOrientation, TurnsPicturesPixelForPixel) {
         EXPECT_EQ(shown.size(), orientedSize(stored.size(), row.o));
         EXPECT_EQ(shown.format(), QImage::Format_ARGB32);
         EXPECT_EQ(letters(shown), row.expected);
+    }
+}
+
+TEST(DisplayOrientation, DeepPicturesKeepTheirFormatValuesAndColourSpace) {
+    // Two stored pixels side by side; a quarter turn stacks them.
+    const QRgba64 left = QRgba64::fromRgba64(30000, 12345, 65535, 40000);
+    const QRgba64 right = QRgba64::fromRgba64(30100, 12345, 60000, 40000);
+    struct Row {
+        const char* name;
+        QImage::Format format;
+        QImage::Format shownFormat;
+    };
+    const std::vector<Row> rows = {
+        {"16 bits a channel", QImage::Format_RGBA64, QImage::Format_RGBA64},
+        {"16 bits premultiplied", QImage::Format_RGBA64_Premultiplied, QImage::Format_RGBA64_Premultiplied},
+        {"float", QImage::Format_RGBA32FPx4, QImage::Format_RGBA32FPx4},
+        {"16-bit grey", QImage::Format_Grayscale16, QImage::Format_RGBX64},
+    };
+    const DisplayOrientation clockwise = orientationFromDisplayMatrix(matrix(0, 1, -1, 0).data());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage stored(2, 1, QImage::Format_RGBA64);
+        stored.setPixelColor(0, 0, QColor(left));
+        stored.setPixelColor(1, 0, QColor(right));
+        stored = stored.convertToFormat(row.format);
+        stored.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        const QImage shown = applyOrientation(stored, clockwise);
+        ASSERT_EQ(shown.size(), QSize(1, 2));
+        EXPECT_EQ(shown.format(), row.shownFormat);
+        EXPECT_EQ(shown.colorSpace(), stored.colorSpace());
+        EXPECT_EQ(shown.pixelColor(0, 0), stored.pixelColor(0, 0));
+        EXPECT_EQ(shown.pixelColor(0, 1), stored.pixelColor(1, 0));
+        EXPECT_NE(shown.pixelColor(0, 0), shown.pixelColor(0, 1));
     }
 }
 

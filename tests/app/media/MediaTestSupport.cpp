@@ -59,20 +59,24 @@ int markerIndex(QRgb pixel) {
 }
 
 void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps,
-                            const std::vector<QImage>& frames, const QStringList& outputArguments) {
+                            const std::vector<QImage>& frames, const QStringList& outputArguments,
+                            bool withAlpha) {
     const std::string raw = path + ".rgb";
+    const int bytesPerPixel = withAlpha ? 4 : 3;
     {
         std::ofstream out(raw, std::ios::binary);
         for (const QImage& frame : frames) {
-            const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+            const QImage rgb = frame.convertToFormat(withAlpha ? QImage::Format_RGBA8888
+                                                               : QImage::Format_RGB888);
             for (int y = 0; y < height; ++y)
-                out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), width * 3);
+                out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)),
+                          width * bytesPerPixel);
         }
     }
     QStringList args{"-hide_banner", "-loglevel",
                      "error",        "-y",
                      "-f",           "rawvideo",
-                     "-pix_fmt",     "rgb24",
+                     "-pix_fmt",     withAlpha ? "rgba" : "rgb24",
                      "-s",           QStringLiteral("%1x%2").arg(width).arg(height),
                      "-r",           QString::number(fps),
                      "-i",           QString::fromStdString(raw)};

@@ -39,9 +39,10 @@ int markerIndex(QRgb pixel);
 void makeMarkerMovie(const std::string& path, int width, int height, int count, int fps,
                      const QStringList& outputArguments);
 
-// Raw RGB frames handed to ffmpeg as they are.
+// Raw RGB frames handed to ffmpeg as they are; with `withAlpha`, RGBA with straight alpha.
 void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps,
-                            const std::vector<QImage>& frames, const QStringList& outputArguments);
+                            const std::vector<QImage>& frames, const QStringList& outputArguments,
+                            bool withAlpha = false);
 
 // ffprobe's JSON for a file: format, streams (with counted frames) and every frame's timing.
 nlohmann::json probe(const std::string& path);

@@ -29,6 +29,9 @@ constexpr int kFps = 30;
 constexpr int kPlainFrames = 12;
 constexpr int kLongFrames = 60;
 constexpr int kKeyFrameSpacing = 10;
+constexpr int kCoarseFps = 25;
+constexpr int kCoarseFrames = 10;
+constexpr int kRawFrames = 90;
 
 class MovieFrameExtractorTest : public testing::Test {
 protected:
@@ -60,6 +63,37 @@ protected:
         runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                "sine=frequency=440:duration=0.3", "-c:a", "aac",
                                QString::fromStdString(path("audio-only.mov"))});
+        // Time bases of one tick per frame (1/25 s), as MJPEG AVI, Y4M and MP4 files written with
+        // a timescale equal to the rate have.
+        makeMarkerMovie(path("coarse.avi"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
+                        {"-c:v", "mjpeg", "-q:v", "2"});
+        makeMarkerMovie(path("coarse.y4m"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
+                        {"-pix_fmt", "yuv420p"});
+        makeMarkerMovie(path("coarse.mp4"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
+                        h264 + QStringList{"-video_track_timescale", QString::number(kCoarseFps)});
+        // Raw elementary streams: no container, no index, no time stamps of their own.
+        for (const char* format : {"h264", "hevc"}) {
+            const QStringList codec = std::string(format) == "h264"
+                                          ? h264
+                                          : QStringList{"-c:v", "libx265", "-pix_fmt", "yuv420p",
+                                                        "-x265-params", "log-level=none:crf=8"};
+            const std::string container = path(std::string("raw-") + format + ".mp4");
+            makeMarkerMovie(container, kWidth, kHeight, kRawFrames, kFps,
+                            codec + QStringList{"-g", QString::number(kKeyFrameSpacing)});
+            runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-i",
+                                   QString::fromStdString(container), "-c", "copy", "-f", format,
+                                   QString::fromStdString(path(std::string("raw.") + format))});
+        }
+        // VP9 carries alpha in a side stream that only the libvpx decoder reads.
+        QImage halves(kWidth, kHeight, QImage::Format_ARGB32);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                halves.setPixel(x, y, x < kWidth / 2 ? qRgba(200, 40, 40, 255) : qRgba(40, 40, 200, 0));
+        for (int y = kHeight / 2; y < kHeight; ++y)
+            for (int x = 0; x < kWidth / 2; ++x) halves.setPixel(x, y, qRgba(40, 200, 40, 128));
+        makeMovieFromRgbFrames(path("alpha.webm"), kWidth, kHeight, kFps, {halves, halves},
+                               {"-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", "-lossless", "1"},
+                               true);
         writeFile(path("text.mov"), "This is a note, not a movie.\n");
         std::filesystem::create_directory(path("folder.mov"));
     }
@@ -325,6 +359,90 @@ TEST_F(MovieFrameExtractorTest, ColoursMatchTheFfmpegTool) {
         EXPECT_TRUE(near(p, qRed(tools.pixel(10, 10)), qGreen(tools.pixel(10, 10)),
                          qBlue(tools.pixel(10, 10)), 255, 3))
             << describe(p) << " vs " << describe(tools.pixel(10, 10));
+    }
+}
+
+TEST_F(MovieFrameExtractorTest, CoarseTimeBasesShowTheFrameWhoseIntervalHoldsTheTime) {
+    for (const char* file : {"coarse.avi", "coarse.y4m", "coarse.mp4"}) {
+        SCOPED_TRACE(file);
+        MovieFrameExtractor extractor(path(file));
+        ASSERT_TRUE(extractor.isReadable()) << extractor.error();
+        struct Row {
+            double seconds;
+            int expected;
+        };
+        // Frame i is shown over [0.04 i, 0.04 (i + 1)).
+        const std::vector<Row> rows = {{0, 0},     {0.02, 0},  {0.039, 0}, {0.04, 1},
+                                       {0.06, 1},  {0.079, 1}, {0.1, 2},   {0.28, 7},
+                                       {0.3, 7},   {0.399, 9}, {0.02, 0},  {0.2, 5}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << "t = " << row.seconds);
+            MovieFrameExtractor fresh(path(file));
+            EXPECT_EQ(shownFrame(fresh, row.seconds, true), row.expected);
+            EXPECT_EQ(shownFrame(extractor, row.seconds, true), row.expected) << "in sequence";
+        }
+        // A tolerant request takes the frame that holds the time or one within the tolerance,
+        // never one a whole frame away.
+        MovieFrameExtractor tolerant(path(file));
+        for (int step = 0; step < 80; ++step) {
+            const double t = step * 0.005;
+            SCOPED_TRACE(testing::Message() << "tolerant, t = " << t);
+            const int k = shownFrame(tolerant, t, false);
+            ASSERT_GE(k, 0);
+            const bool holds = k * 0.04 <= t + 1e-9 && t < (k + 1) * 0.04;
+            EXPECT_TRUE(holds || std::abs(k * 0.04 - t) <= MovieFrameExtractor::toleranceSeconds)
+                << "got frame " << k;
+        }
+    }
+}
+
+TEST_F(MovieFrameExtractorTest, RawStreamsAnswerBackwardRequests) {
+    for (const char* file : {"raw.h264", "raw.hevc"}) {
+        SCOPED_TRACE(file);
+        MovieFrameExtractor extractor(path(file));
+        ASSERT_TRUE(extractor.isReadable()) << extractor.error();
+        ASSERT_NEAR(extractor.info().frameRate, kFps, 1e-6);
+        // Forward, then back over key frames, then to the start, then forward far again.
+        for (int frame : {40, 5, 0, 33, 12, 89, 0, 80, 21, 85}) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            EXPECT_EQ(shownFrame(extractor, (frame + 0.5) / kFps, true), frame);
+            EXPECT_EQ(shownFrame(extractor, (frame + 0.5) / kFps, false), frame);
+        }
+        // Once a seek has failed, far forward requests decode on rather than start again.
+        const MovieFrameExtractor::Counters before = extractor.counters();
+        EXPECT_EQ(shownFrame(extractor, 0, true), 0);
+        EXPECT_EQ(shownFrame(extractor, 80.5 / kFps, true), 80);
+        EXPECT_EQ(extractor.counters().seeks, before.seeks + 1);
+        EXPECT_EQ(extractor.counters().framesDecoded, before.framesDecoded + 1 + 81);
+    }
+}
+
+TEST_F(MovieFrameExtractorTest, Vp9WithAlphaKeepsItsTransparency) {
+    MovieFrameExtractor extractor(path("alpha.webm"));
+    ASSERT_TRUE(extractor.isReadable()) << extractor.error();
+    struct Row {
+        const char* name;
+        int x, y;
+        int r, g, b, a;
+    };
+    // Straight alpha; a fully transparent pixel's colour is not looked at.
+    const std::vector<Row> rows = {
+        {"opaque red", 8, 8, 200, 40, 40, 255},
+        {"half-transparent green", 8, kHeight - 8, 40, 200, 40, 128},
+        {"transparent", kWidth - 8, 8, -1, -1, -1, 0},
+    };
+    for (int frame : {0, 1}) {
+        const QImage image = extractor.frameAt(frame / double(kFps), true);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.hasAlphaChannel());
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << ", frame " << frame);
+            const QRgb p = image.pixel(row.x, row.y);
+            if (row.r < 0)
+                EXPECT_EQ(qAlpha(p), row.a) << describe(p);
+            else
+                EXPECT_TRUE(near(p, row.r, row.g, row.b, row.a, 6)) << describe(p);
+        }
     }
 }
 

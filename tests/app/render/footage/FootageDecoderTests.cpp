@@ -1,6 +1,8 @@
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,89 @@ TEST_F(FootageDecoderTest, SqueezingHalvesTheWidthByAveragingPairsOfColumns) {
     EXPECT_TRUE(imagesNear(*shown, filled(average(columns[2], columns[3]), 2, 1), {1, 0, 2, 1}, 1e-6));
 }
 
+TEST_F(FootageDecoderTest, StillsStayWithinTheByteBudgetLeastRecentFirst) {
+    constexpr std::size_t kStill = 8 * 8 * sizeof(img::Pixel);
+    FootageDecoder decoder(FootageDecoder::Limits{3 * kStill, {}});
+    Project project;
+    auto write = [&](const std::string& name, int side, const QColor& colour) {
+        QImage q(side, side, QImage::Format_RGB32);
+        q.fill(colour);
+        EXPECT_TRUE(q.save(QString::fromStdString(path(name.c_str()))));
+    };
+    std::map<std::string, Uuid> ids;
+    auto shows = [&](const std::string& name, const QColor& colour) {
+        if (!ids.contains(name)) {
+            project.footage.push_back(item(FootageKind::image, path(name.c_str())));
+            ids.emplace(name, project.footage.back().id);
+        }
+        Layer layer;
+        layer.footageID = ids.at(name);
+        const std::optional<img::Image> shown = decoder.footageImage(layer, project, 0, true, 8, 8);
+        return shown && shown->at(4, 4) == linear(colour);
+    };
+    const QColor red(200, 0, 0), blue(0, 0, 200);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) write(name, 8, red);
+    for (const char* name : {"a.png", "b.png", "c.png", "a.png", "d.png"}) EXPECT_TRUE(shows(name, red)) << name;
+    EXPECT_EQ(decoder.cachedStillCount(), 3u);
+    EXPECT_EQ(decoder.cachedStillBytes(), 3 * kStill);
+
+    // b, least recently shown, made room for d; a, shown again, stayed.
+    for (const char* name : {"a.png", "b.png"}) write(name, 8, blue);
+    EXPECT_TRUE(shows("a.png", red)) << "kept";
+    EXPECT_TRUE(shows("b.png", blue)) << "read again";
+    EXPECT_EQ(decoder.cachedStillBytes(), 3 * kStill);
+
+    // A still over the whole budget is still shown, and kept alone.
+    write("large.png", 16, red);
+    EXPECT_TRUE(shows("large.png", red));
+    EXPECT_EQ(decoder.cachedStillCount(), 1u);
+    EXPECT_EQ(decoder.cachedStillBytes(), 16 * 16 * sizeof(img::Pixel));
+
+    decoder.forgetAll();
+    EXPECT_EQ(decoder.cachedStillCount(), 0u);
+    EXPECT_EQ(decoder.cachedStillBytes(), 0u);
+}
+
+TEST_F(FootageDecoderTest, SixteenBitStillsKeepEveryLevel) {
+    // A 4096-pixel ramp of red at 2 % alpha: 8 bits premultiplied leave a handful of levels.
+    constexpr int kWidth = 4096;
+    constexpr unsigned kAlpha = 1311;
+    QImage ramp(kWidth, 1, QImage::Format_RGBA64);
+    for (int x = 0; x < kWidth; ++x)
+        ramp.setPixelColor(x, 0, QColor(QRgba64::fromRgba64(quint16(x * 16), 0, 0, kAlpha)));
+    struct Case {
+        const char* name;
+        const char* file;
+        QStringList ffmpegArguments;  // empty: written by Qt
+    };
+    const std::vector<Case> cases{{"PNG", "ramp.png", {}},
+                                  {"TIFF", "ramp.tif", {"-c:v", "tiff", "-pix_fmt", "rgba64le"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.file);
+        if (c.ffmpegArguments.isEmpty())
+            ASSERT_TRUE(ramp.save(QString::fromStdString(file)));
+        else
+            ASSERT_TRUE(footage::test::writeWithFfmpeg(ramp, file, c.ffmpegArguments));
+        FootageDecoder decoder;
+        Project project;
+        project.footage.push_back(item(FootageKind::image, file));
+        Layer layer;
+        layer.footageID = project.footage.back().id;
+        const std::optional<img::Image> shown = decoder.footageImage(layer, project, 0, true, kWidth, 1);
+        ASSERT_TRUE(shown);
+        std::set<float> levels;
+        const float a = kAlpha / 65535.0f;
+        for (int x = 0; x < kWidth; ++x) {
+            const img::Pixel p = shown->at(x, 0);
+            levels.insert(p.r);
+            ASSERT_NEAR(p.r, img::srgbToLinear(float(x * 16) / 65535.0f) * a, 1e-6f) << "column " << x;
+            ASSERT_NEAR(p.a, a, 1e-6f);
+        }
+        EXPECT_GE(levels.size(), std::size_t(kWidth * 9 / 10));
+    }
+}
+
 // ---- Movies --------------------------------------------------------------------------------
 
 TEST_F(FootageDecoderTest, ExactMovieFramesAreTheOnesShownAtTheTime) {
@@ -312,6 +397,18 @@ TEST_F(FootageDecoderTest, AMovieIsStretchedToTheRasterUpToItsEdges) {
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->extent(), (img::Rect{0, 0, 20, 9}));
     EXPECT_TRUE(imagesNear(*shown, filled(linear(movieColours()[2]), 20, 9), {0, 0, 20, 9}, 1e-6));
+}
+
+TEST_F(FootageDecoderTest, AVp9MovieWithAlphaIsShownTransparent) {
+    const std::string file = path("half.webm");
+    ASSERT_TRUE(footage::test::runFfmpeg({"-f", "lavfi", "-i", "color=c=0xC83C3C@0.5:s=8x6:r=25:d=0.2,format=rgba",
+                                          "-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", "-lossless", "1",
+                                          QString::fromStdString(file)}));
+    const std::optional<img::Image> shown = decoder_.videoFrame(item(FootageKind::video, file, 25), 0.1, true);
+    ASSERT_TRUE(shown);
+    const img::Pixel p = shown->at(3, 3);
+    EXPECT_NEAR(p.a, 128 / 255.0, 2 / 255.0);
+    EXPECT_NEAR(p.r / p.a, img::srgbToLinear(200 / 255.0f), 0.02);
 }
 
 TEST_F(FootageDecoderTest, OneExtractorServesEveryItemOfAPath) {

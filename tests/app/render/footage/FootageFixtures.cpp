@@ -128,6 +128,36 @@ bool runFfmpeg(const QStringList& arguments) {
     return true;
 }
 
+bool writeWithFfmpeg(const QImage& image, const std::string& path, const QStringList& outputArguments) {
+    const bool deep = image.format() == QImage::Format_RGBA64 || image.format() == QImage::Format_RGBX64 ||
+                      image.format() == QImage::Format_RGBA64_Premultiplied;
+    const QImage rgba = image.convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    const std::string raw = path + ".raw";
+    QByteArray bytes;
+    for (int y = 0; y < rgba.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * (deep ? 8 : 4));
+    writeBytes(raw, bytes);
+    const QString size = QStringLiteral("%1x%2").arg(rgba.width()).arg(rgba.height());
+    const bool ok = runFfmpeg(QStringList{"-f", "rawvideo", "-pix_fmt", deep ? "rgba64le" : "rgba", "-s", size, "-i",
+                                          QString::fromStdString(raw), "-frames:v", "1"} +
+                              outputArguments + QStringList{QString::fromStdString(path)});
+    std::filesystem::remove(raw);
+    return ok;
+}
+
+QByteArray blackPng(int width, int height) {
+    QByteArray header;
+    put32(header, unsigned(width), true);
+    put32(header, unsigned(height), true);
+    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));  // 1-bit grey
+    // Each row is a filter byte and (width + 7) / 8 zero bytes; qCompress gives a zlib stream after
+    // its own four-byte length.
+    const qsizetype rowBytes = 1 + (qsizetype(width) + 7) / 8;
+    const QByteArray data = qCompress(QByteArray(rowBytes * height, '\0'), 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data) +
+           pngChunk("IEND", QByteArray());
+}
+
 bool makeFlatMovie(const std::string& path, int width, int height, int fps, const std::vector<QColor>& colours) {
     const std::string raw = path + ".rgb";
     QByteArray frames;

@@ -39,6 +39,14 @@ void writeBytes(const std::string& path, const QByteArray& bytes);
 // long.
 bool runFfmpeg(const QStringList& arguments);
 
+// The picture written by the ffmpeg tool with the given output arguments, from raw RGBA (16 bits a
+// channel for the RGBA64 formats, 8 otherwise).
+bool writeWithFfmpeg(const QImage& image, const std::string& path, const QStringList& outputArguments);
+
+// A valid PNG of width × height one-bit grey pixels, all black: a few kilobytes per hundred
+// megapixels, the shape of a decompression bomb.
+QByteArray blackPng(int width, int height);
+
 // A movie of flat frames, frame i filled with colours[i], at `fps`, losslessly coded (FFV1 in
 // Matroska, 8-bit RGB) so that decoded colours are exact.
 bool makeFlatMovie(const std::string& path, int width, int height, int fps, const std::vector<QColor>& colours);

@@ -193,5 +193,117 @@ TEST_F(StillLoaderTest, MissingOrUndecodableFilesGiveNothing) {
     }
 }
 
+// Four columns of 16-bit values one code apart, which 8 bits would merge.
+QImage deepColumns() {
+    QImage image(4, 2, QImage::Format_RGBA64);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixelColor(x, y, QColor(QRgba64::fromRgba64(30000 + x, 12345, 65535 - x, 65535)));
+    return image;
+}
+
+::testing::AssertionResult showsDeepColumns(const QImage& got) {
+    if (got.isNull()) return ::testing::AssertionFailure() << "no picture";
+    if (got.depth() < 64) return ::testing::AssertionFailure() << "read through " << got.depth() << " bits a pixel";
+    for (int x = 0; x < 4; ++x) {
+        const QRgba64 p = got.pixelColor(x, 1).rgba64();
+        if (p.red() != 30000 + x || p.green() != 12345 || p.blue() != 65535 - x || p.alpha() != 65535)
+            return ::testing::AssertionFailure() << "column " << x << " is (" << p.red() << ", " << p.green() << ", "
+                                                 << p.blue() << ", " << p.alpha() << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StillLoaderTest, ReadsTiffAndWebpWrittenByAnotherProgram) {
+    ASSERT_TRUE(dir_.isValid());
+    struct Case {
+        const char* name;
+        const char* file;
+        QStringList arguments;
+        bool deep;
+    };
+    const std::vector<Case> cases{
+        {"TIFF, 8 bits", "letters.tif", {"-c:v", "tiff", "-pix_fmt", "rgb24"}, false},
+        {"TIFF, 8 bits with alpha, compressed", "letters-alpha.tif",
+         {"-c:v", "tiff", "-pix_fmt", "rgba", "-compression_algo", "deflate"}, false},
+        {"TIFF, 16 bits", "deep.tif", {"-c:v", "tiff", "-pix_fmt", "rgb48le"}, true},
+        {"TIFF, 16 bits with alpha", "deep-alpha.tif", {"-c:v", "tiff", "-pix_fmt", "rgba64le"}, true},
+        {"WebP, lossless", "letters.webp", {"-c:v", "libwebp", "-lossless", "1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.file);
+        ASSERT_TRUE(writeWithFfmpeg(c.deep ? deepColumns() : letterPicture("abc/def", 4), file, c.arguments));
+        const QImage loaded = loadStill(file);
+        if (c.deep)
+            EXPECT_TRUE(showsDeepColumns(loaded));
+        else
+            EXPECT_TRUE(showsLetters(loaded, "abc/def", 4, 0));
+    }
+}
+
+TEST_F(StillLoaderTest, SixteenBitPngKeepsItsDepth) {
+    ASSERT_TRUE(dir_.isValid());
+    const std::string file = path("deep.png");
+    ASSERT_TRUE(deepColumns().save(QString::fromStdString(file)));
+    EXPECT_TRUE(showsDeepColumns(loadStill(file)));
+    // Converted to sRGB from another colour space, still at 16 bits.
+    QImage wide = deepColumns();
+    wide.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    ASSERT_TRUE(wide.save(QString::fromStdString(file)));
+    EXPECT_GE(loadStill(file).depth(), 64);
+}
+
+TEST_F(StillLoaderTest, TurnedPngsKeepTheirDepthAndColourSpace) {
+    ASSERT_TRUE(dir_.isValid());
+    // Orientation 6 turns the stored 4 × 2 columns a quarter clockwise: shown row r is stored column r.
+    const std::string deep = path("turned-deep.png");
+    writeBytes(deep, pngWithExif(deepColumns(), exifOrientationBlock(6)));
+    const QImage turned = loadStill(deep);
+    ASSERT_EQ(turned.size(), QSize(2, 4));
+    EXPECT_GE(turned.depth(), 64);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(turned.pixelColor(0, r).rgba64().red(), 30000 + r) << "row " << r;
+
+    // Grey 128 under a 1.8 power curve is sRGB 146, turned or not.
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    grey.setColorSpace(QColorSpace(QColorSpace::Primaries::SRgb, 1.8f));
+    const std::string file = path("turned-gamma18.png");
+    writeBytes(file, pngWithExif(grey, exifOrientationBlock(6)));
+    const QImage loaded = loadStill(file);
+    ASSERT_EQ(loaded.size(), QSize(1, 2));
+    EXPECT_NEAR(qRed(loaded.pixel(0, 1)), 146, 1);
+}
+
+TEST_F(StillLoaderTest, LargePicturesLoadUpToTheEngineLimit) {
+    ASSERT_TRUE(dir_.isValid());
+    // 4400 × 4000 at 16 bits a channel is 134 MiB decoded, over Qt's default limit of 128.
+    const std::string large = path("large.png");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "color=c=0x336699:s=4400x4000", "-frames:v", "1", "-pix_fmt",
+                           "rgb48be", QString::fromStdString(large)}));
+    const QImage loaded = loadStill(large);
+    ASSERT_EQ(loaded.size(), QSize(4400, 4000));
+    // The tool's colour source goes through YUV, which moves the colour by a few codes.
+    const QColor corner = loaded.pixelColor(4399, 3999);
+    EXPECT_NEAR(corner.red(), 0x33, 4);
+    EXPECT_NEAR(corner.green(), 0x66, 4);
+    EXPECT_NEAR(corner.blue(), 0x99, 4);
+
+    // A few kilobytes that claim more pixels than the engine takes are refused before decoding.
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const std::vector<Case> bombs{{"one pixel over 16384 × 16384", 16385, 16384}, {"10⁹ pixels", 40000, 25000}};
+    for (const Case& c : bombs) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("bomb.png");
+        const QByteArray bytes = blackPng(c.width, c.height);
+        ASSERT_LT(bytes.size(), 2'000'000);
+        writeBytes(file, bytes);
+        EXPECT_TRUE(loadStill(file).isNull());
+    }
+}
+
 }  // namespace
 }  // namespace kavren::footage
