@@ -117,9 +117,17 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
     return placed(layer, accum, walk, stack, asMatte);
 }
 
-void FrameRenderer::forgetFootage(const std::string& path) { footage_->forget(path); }
+void FrameRenderer::forgetFootage(const std::string& path) {
+    footage_->forget(path);
+    luts_.erase(path);
+    failedLuts_.erase(path);
+}
 
-void FrameRenderer::forgetAllFootage() { footage_->forgetAll(); }
+void FrameRenderer::forgetAllFootage() {
+    footage_->forgetAll();
+    luts_.clear();
+    failedLuts_.clear();
+}
 
 void FrameRenderer::rememberLUT(const std::string& path) {
     if (luts_.contains(path)) return;

@@ -60,10 +60,10 @@ public:
                                           const Composition& comp, double time, CompStack& stack, bool exact,
                                           bool asMatte);
 
-    // Drops the footage read from `path` (decoded stills, the open movie), so that the next frame
-    // reads the file again: for a file imported anew or footage removed from the project.
+    // Drops what was read from `path` (decoded stills, the open movie, a .cube table), so that the
+    // next frame reads the file again: for a file imported anew or footage removed from the project.
     void forgetFootage(const std::string& path);
-    // Drops every decoded still and closes every movie: for a new or newly opened project.
+    // Drops every decoded still and table and closes every movie: for a new or newly opened project.
     void forgetAllFootage();
     // The footage caches, for tests and benchmarks.
     const FootageDecoder& footage() const { return *footage_; }

@@ -95,6 +95,22 @@ TEST_F(LutFile, AMissingOrBrokenTableLeavesThePictureUntilTheFileIsMended) {
     }
 }
 
+TEST_F(LutFile, AForgottenTableIsReadAgain) {
+    const std::string path = write("grade.cube", swapRedBlue());
+    const Project project = reopened(redThrough(path));
+    const std::string identity = table2([](int r, int g, int b) { return std::array<double, 3>{double(r), double(g), double(b)}; });
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "forget everything" : "forget the path");
+        write("grade.cube", swapRedBlue());
+        FrameRenderer renderer;
+        EXPECT_TRUE(srgbNear(centre(renderer, project), srgbOf(kBlue)));
+        write("grade.cube", identity);
+        EXPECT_TRUE(srgbNear(centre(renderer, project), srgbOf(kBlue))) << "kept until forgotten";
+        all ? renderer.forgetAllFootage() : renderer.forgetFootage(path);
+        EXPECT_TRUE(srgbNear(centre(renderer, project), srgbOf(kRed))) << "the file as it is now";
+    }
+}
+
 // Entries 0.2 + 0.6 t of the grid value t, so that where a colour lands in the table shows.
 std::string rampTable(const std::string& header) {
     return header + table2([](int r, int g, int b) {
