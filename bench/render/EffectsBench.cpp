@@ -15,7 +15,7 @@
 
 #include "app/engine/ImageHelpers.h"
 #include "app/render/effects/ApplyEffect.h"
-#include "app/render/effects/ColourCube.h"
+#include "app/render/effects/ColourEffectsTable.h"
 
 #ifdef KAVREN_BENCH_FFMPEG
 extern "C" {
@@ -68,33 +68,31 @@ std::array<float, 4> grade(float r, float g, float b) {
     return {std::sqrt(r) * (1 - 0.3f * b), g * g + 0.2f * r, 0.6f * b + 0.4f * r * g, 1};
 }
 
-const std::vector<float>& cube33() {
-    static const std::vector<float> table = buildCube(33, grade);
+const std::vector<float>& table33() {
+    static const std::vector<float> table = fx::buildColourTable(33, grade).data;
     return table;
 }
 
-void BM_applyColorCube33(benchmark::State& state) {
-    frame(), cube33();
-    for (auto _ : state) benchmark::DoNotOptimize(applyColorCube(frame(), 33, cube33()));
+void BM_applyColourTable33(benchmark::State& state) {
+    frame(), table33();
+    for (auto _ : state) benchmark::DoNotOptimize(fx::applyColourTable(frame(), 33, table33()));
 }
-BENCHMARK(BM_applyColorCube33)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_applyColourTable33)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Building the table on every call, as the levels and luma-key arms do.
-void BM_applyCube(benchmark::State& state) {
+// Building the table on every call, as the levels arm does.
+void BM_buildAndApplyColourTable(benchmark::State& state) {
     const int n = int(state.range(0));
     frame();
-    for (auto _ : state) benchmark::DoNotOptimize(applyCube(frame(), n, grade));
+    for (auto _ : state) benchmark::DoNotOptimize(fx::applyColourTable(frame(), fx::buildColourTable(n, grade)));
 }
-BENCHMARK(BM_applyCube)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_buildAndApplyColourTable)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void effect(benchmark::State& state, EffectKind kind, std::vector<std::pair<std::string, double>> params) {
     EffectInstance e = EffectInstance::make(kind);
     for (const auto& [key, value] : params) e.params[key] = AnimProp1::constant(value);
-    KernelStore kernels;
-    kernels.prepare();
     const LutTable luts;
     frame();
-    for (auto _ : state) benchmark::DoNotOptimize(applyEffect(frame(), e, kContent, 0, 0, kernels, luts));
+    for (auto _ : state) benchmark::DoNotOptimize(applyEffect(frame(), e, kContent, 0, 0, luts));
 }
 BENCHMARK_CAPTURE(effect, gaussianBlur_r20, EffectKind::gaussianBlur, {{"radius", 20}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(effect, gaussianBlur_r2, EffectKind::gaussianBlur, {{"radius", 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -185,12 +183,12 @@ void ffmpeg(benchmark::State& state, const std::string& description) {
         }
 }
 
-// The same 33³ table as BM_applyColorCube33, as a file for lut3d.
+// The same 33³ table as BM_applyColourTable33, as a file for lut3d.
 std::string cubeFile() {
     static const std::string path = [] {
         const auto file = std::filesystem::temp_directory_path() / "kavren-bench-grade33.cube";
         std::string text = "LUT_3D_SIZE 33\n";
-        const auto& t = cube33();
+        const auto& t = table33();
         for (std::size_t i = 0; i < t.size(); i += 4)
             for (std::size_t k = 0; k < 3; ++k) {
                 char number[32];

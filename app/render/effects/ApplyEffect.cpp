@@ -59,8 +59,8 @@ img::Image dispatch(const img::Image& in, const EffectContext& ctx) {
 }  // namespace
 
 img::Image applyEffect(const img::Image& image, const EffectInstance& effect, const ContentRect& content, double time,
-                       double seed, const KernelStore& kernels, const LutTable& luts) {
-    const EffectContext ctx{effect, content, time, seed, kernels, luts};
+                       double seed, const LutTable& luts) {
+    const EffectContext ctx{effect, content, time, seed, luts};
     return img::crop(dispatch(image, ctx), image.extent());
 }
 

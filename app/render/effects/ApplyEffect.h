@@ -9,10 +9,9 @@ namespace kavren {
 
 // The picture with the effect applied, by the arm of `effect.kind`; always with the input's extent.
 // `content` is where the layer's own pixels lie in the picture (engine coordinates); `seed` is the
-// effect's seed (stableSeed of its id plus the layer's seed). The caller skips disabled effects and
-// prepares `kernels` first. Never fails: an arm that cannot do its work returns the picture as it
-// came in.
+// effect's seed (stableSeed of its id plus the layer's seed). The caller skips disabled effects.
+// Never fails: an arm that cannot do its work returns the picture as it came in.
 img::Image applyEffect(const img::Image& image, const EffectInstance& effect, const ContentRect& content, double time,
-                       double seed, const KernelStore& kernels, const LutTable& luts);
+                       double seed, const LutTable& luts);
 
 }  // namespace kavren

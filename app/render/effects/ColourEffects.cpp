@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "app/engine/Colour.h"
-#include "app/engine/Geometry.h"
 #include "app/engine/ImageHelpers.h"
 #include "app/engine/PixelOps.h"
 #include "app/engine/Simd.h"
 #include "app/engine/Srgb.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
+#include "app/render/effects/KeyingKernels.h"
 #include "model/effects/PK.h"
 
 namespace kavren {
@@ -25,12 +25,6 @@ namespace {
 
 // Clamped to [0, 1]; NaN counts as 0.
 inline float unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
-
-inline float smoothEdge(float x, float edge, float softness) {
-    const float width = std::max(0.0001f, (edge + softness) - edge);
-    const float u = unit((x - edge) / width);
-    return u * u * (3.0f - 2.0f * u);
-}
 
 }  // namespace
 
@@ -245,26 +239,14 @@ Image applyChromaKey(const Image& input, const EffectContext& ctx) {
     const img::Pixel key = img::linearColor(keyColour);
     const float t = f32(fx::param(ctx, PK::threshold, 0.4)), s = f32(fx::param(ctx, PK::softness, 0.12));
     const float p = f32(fx::param(ctx, PK::despill, 0.6));
-    if (ctx.kernels.chroma) {
-        const Image keyed = ctx.kernels.chroma(input, key.r, key.g, key.b, t, s, p);
-        if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());
-    }
-    const fx::ColourTable table = fx::buildColourTable(
-        33, [&](float r, float g, float b) { return fx::chromaKeyEntry(r, g, b, key.r, key.g, key.b, t, s, p); });
-    return fx::applyColourTable(input, table);
+    return chromaKeyKernel(input, key.r, key.g, key.b, t, s, p);
 }
 
 Image applyLumaKey(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
     const float low = f32(fx::param(ctx, PK::low, 0)), high = f32(fx::param(ctx, PK::high, 1));
     const float s = f32(fx::param(ctx, PK::softness, 0.05)), v = f32(fx::param(ctx, PK::invert, 0));
-    if (ctx.kernels.luma) {
-        const Image keyed = ctx.kernels.luma(input, low, high, s, v);
-        if (!keyed.isEmpty()) return fx::fitExtent(img::crop(keyed, input.extent()), input.extent());
-    }
-    const fx::ColourTable table =
-        fx::buildColourTable(25, [&](float r, float g, float b) { return fx::lumaKeyEntry(r, g, b, low, high, s, v); });
-    return fx::applyColourTable(input, table);
+    return lumaKeyKernel(input, low, high, s, v);
 }
 
 }  // namespace kavren

@@ -1,8 +1,8 @@
 #pragma once
 
 // The colour arms (levels, curves, hue and saturation, tint, fill, exposure, LUT) and the two keyers.
-// Every arm returns a picture with the input's extent and never fails: a missing LUT or a keying
-// kernel that gives no picture leaves the defined substitute (the input, or the keyer's table).
+// Every arm returns a picture with the input's extent and never fails: a missing LUT leaves the
+// input as it came. The keyers run the keying kernels (KeyingKernels.h).
 
 #include <array>
 
@@ -23,19 +23,20 @@ img::Image applyLumaKey(const img::Image& input, const EffectContext& ctx);
 
 namespace fx {
 
-// The per-colour functions behind the tables, in 32-bit floats. Each returns (r, g, b, a) with the
-// colour already multiplied by a, the way colour tables hold their entries.
+// Per-colour functions in 32-bit floats. Each returns (r, g, b, a) with the colour already
+// multiplied by a, the way colour tables hold their entries. Levels runs through a table of its
+// entries; the two key entries are the plain definitions the keying kernels are held to.
 
 // Levels: per channel t = (x − inBlack) / (inWhite − inBlack) (a span of 0.0001 or less divides by
 // 0.0001), clamped to [0, 1] with NaN as 0, raised to 1 / gamma, mapped onto [outBlack, outWhite].
 std::array<float, 4> levelsEntry(float r, float g, float b, float inBlack, float inWhite, float gamma, float outBlack,
                                  float outWhite);
 
-// Luma key: a = S(low) · (1 − S(high)) of the Rec. 709 luminance, S(e) the smooth step from e to
-// e + max(softness, 0.0008); invert above 0.5 keeps the outside of the band.
+// Luma key: a = S(low) · (1 − S(high)) of the Rec. 709 luminance, S(e) = smoothEdge from e over
+// max(softness, 0.0008); invert above 0.5 keeps the outside of the band.
 std::array<float, 4> lumaKeyEntry(float r, float g, float b, float low, float high, float softness, float invert);
 
-// Chroma key: a = the smooth step of the distance to the key colour from threshold to threshold +
+// Chroma key: a = smoothEdge of the distance to the key colour from threshold over
 // max(softness, 0.0008); green and blue beyond the other two channels are pulled back by despill.
 std::array<float, 4> chromaKeyEntry(float r, float g, float b, float keyR, float keyG, float keyB, float threshold,
                                     float softness, float despill);

@@ -1,7 +1,7 @@
 #pragma once
 
-// 3D colour tables: built from a per-colour function, or read from a .cube file, and applied to an
-// image the way a colour cube filter applies them.
+// 3D colour tables, built from a per-colour function or read from a .cube file, and applied to an
+// image by trilinear lookup: the one table engine behind the levels and LUT effects.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@ struct ColourTable {
     std::vector<float> data;
 };
 
-// Sizes beyond this are refused (a 256³ table already holds a gigabyte of floats).
+// Sizes beyond this are refused (a 256³ table already holds a quarter of a gigabyte of floats).
 inline constexpr std::int64_t kMaxTableSize = 256;
 
 // The table of f(r, g, b) → {r, g, b, a}, all in 32-bit floats, built with blue outermost and red

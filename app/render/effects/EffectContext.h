@@ -1,7 +1,7 @@
 #pragma once
 
 // What every effect arm receives: the effect, where the layer's own pixels lie, the frame's time and
-// seed, the keying kernels and the parsed colour tables. Arms have one shape:
+// seed, and the parsed colour tables. Arms have one shape:
 //     img::Image arm(const img::Image& input, const EffectContext& ctx);
 // and return a picture with the input's extent.
 
@@ -23,21 +23,6 @@ struct ContentRect {
     friend bool operator==(const ContentRect&, const ContentRect&) = default;
 };
 
-// The renderer's two keying colour kernels, "compiled" once: plain per-pixel functions here. Either
-// may be absent, in which case the keying arms take their colour-table fallback.
-struct KernelStore {
-    using ChromaKernel = img::Image (*)(const img::Image& input, float keyR, float keyG, float keyB, float threshold,
-                                        float softness, float despill);
-    using LumaKernel = img::Image (*)(const img::Image& input, float low, float high, float softness, float invert);
-
-    ChromaKernel chroma = nullptr;
-    LumaKernel luma = nullptr;
-    bool ready = false;
-
-    // Fills both kernels unless already ready.
-    void prepare();
-};
-
 // Parsed .cube tables by file path.
 using LutTable = std::map<std::string, LUTCube, std::less<>>;
 
@@ -46,7 +31,6 @@ struct EffectContext {
     ContentRect content;
     double time = 0;
     double seed = 0;  // the effect's seed: stableSeed(effect id) + the layer's seed
-    const KernelStore& kernels;
     const LutTable& luts;
 
     // A parameter at the frame's time; `fallback` when the effect has no entry for the key.

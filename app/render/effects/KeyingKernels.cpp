@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "app/engine/PixelOps.h"
-#include "app/render/effects/ColourCube.h"
-#include "app/render/effects/EffectContext.h"
 
 namespace kavren {
 
@@ -35,9 +33,10 @@ img::Image keyPixels(const img::Image& input, Straight&& kernel) {
 
 img::Image chromaKeyKernel(const img::Image& input, float kr, float kg, float kb, float threshold, float softness,
                            float despill) {
+    const float w = std::max(softness, 0.0008f);
     return keyPixels(input, [=](float r, float g, float b, float* s) {
         const float dist = std::sqrt((r - kr) * (r - kr) + (g - kg) * (g - kg) + (b - kb) * (b - kb));
-        const float a = keySmoothStep(threshold, softness, dist);
+        const float a = smoothEdge(dist, threshold, w);
         const float gSpill = std::max(g - std::max(r, b), 0.0f) * despill;
         const float bSpill = std::max(b - std::max(r, g), 0.0f) * despill;
         s[0] = r, s[1] = std::max(g - gSpill, 0.0f), s[2] = std::max(b - bSpill, 0.0f), s[3] = a;
@@ -45,19 +44,13 @@ img::Image chromaKeyKernel(const img::Image& input, float kr, float kg, float kb
 }
 
 img::Image lumaKeyKernel(const img::Image& input, float low, float high, float softness, float invert) {
+    const float w = std::max(softness, 0.0008f);
     return keyPixels(input, [=](float r, float g, float b, float* s) {
         const float l = 0.2126f * r + 0.7152f * g + 0.0722f * b;
-        float a = keySmoothStep(low, softness, l) * (1.0f - keySmoothStep(high, softness, l));
+        float a = smoothEdge(l, low, w) * (1.0f - smoothEdge(l, high, w));
         if (invert > 0.5f) a = 1.0f - a;
         s[0] = r, s[1] = g, s[2] = b, s[3] = a;
     });
-}
-
-void KernelStore::prepare() {
-    if (ready) return;
-    ready = true;
-    chroma = &chromaKeyKernel;
-    luma = &lumaKeyKernel;
 }
 
 }  // namespace kavren

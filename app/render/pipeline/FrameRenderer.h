@@ -74,7 +74,6 @@ public:
     // opened from a file needs no call.
     void rememberLUT(const std::string& path);
     const LutTable& luts() const { return luts_; }
-    const KernelStore& kernels() const { return kernels_; }
 
 private:
     // What every layer of one composition walk shares, worked out at most once per walk.
@@ -132,7 +131,6 @@ private:
     std::shared_ptr<FootageDecoder> footage_;
     LutTable luts_;
     std::map<std::string, CubeFileStamp, std::less<>> failedLuts_;  // the version that failed
-    KernelStore kernels_;
 };
 
 }  // namespace kavren

@@ -160,7 +160,6 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
     picture = applyMasks(*picture, layer, time);
     picture = padImage(*picture, kLayerPad);
 
-    kernels_.prepare();
     if (effects) {
         loadLuts(layer);
         const double layerSeed = stableSeed(layer.id);
@@ -168,8 +167,7 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
         const img::Rect padded = picture->extent();
         for (const EffectInstance& effect : layer.effects) {
             if (!effect.enabled) continue;
-            picture = img::crop(applyEffect(*picture, effect, content, time, stableSeed(effect.id) + layerSeed,
-                                            kernels_, luts_),
+            picture = img::crop(applyEffect(*picture, effect, content, time, stableSeed(effect.id) + layerSeed, luts_),
                                 padded);
         }
     }

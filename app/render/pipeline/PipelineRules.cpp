@@ -73,7 +73,8 @@ std::optional<Smear> motionSmear(const Layer& layer, const Composition& comp, do
                                  const CameraFrame& cameraNow) {
     const Shutter shutter = shutterInterval(comp, time);
     const double w = double(comp.width), h = double(comp.height);
-    // As built: the opening is projected through the camera of `time`, not of the opening.
+    // The opening reuses the camera the frame is placed with (at `time`); only the closing looks up
+    // the camera of its own moment, so camera motion before `time` adds no smear.
     const auto p0 = projectPoint(anchorWorld(layer, comp, shutter.open), cameraNow, w, h, layer.is3D);
     if (!p0) return std::nullopt;
     const auto p1 =

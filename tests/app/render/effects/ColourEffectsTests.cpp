@@ -7,6 +7,7 @@
 #include "app/engine/Srgb.h"
 #include "app/render/effects/ColourEffects.h"
 #include "app/render/effects/ColourEffectsTable.h"
+#include "app/render/effects/KeyingKernels.h"
 #include "model/effects/PK.h"
 
 namespace kavren {
@@ -28,79 +29,6 @@ Pixel throughArm(Image (*arm)(const Image&, const EffectContext&), const ArmFixt
 }
 
 Pixel opaque(float r, float g, float b) { return {r, g, b, 1}; }
-
-// ---- The colour table ----------------------------------------------------------------------
-
-TEST(ColourTable, IdentityTableKeepsColoursAndAlpha) {
-    const auto table = fx::buildColourTable(5, [](float r, float g, float b) {
-        return std::array<float, 4>{r, g, b, 1};
-    });
-    ASSERT_EQ(table.data.size(), 5u * 5 * 5 * 4);
-    const Image in = test::picture(6, 5, [](int x, int y) { return noisePixel(x, y, 3); });
-    EXPECT_TRUE(imagesNear(fx::applyColourTable(in, table), in, in.pixels(), 2e-7));
-}
-
-TEST(ColourTable, RedVariesFastestAndEntriesScaleByThePixelAlpha) {
-    // A table whose entry is its own index: red fastest, then green, then blue.
-    const auto table = fx::buildColourTable(2, [](float r, float g, float b) {
-        return std::array<float, 4>{r * 1 + g * 2 + b * 4, 0, 0, 1};
-    });
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(table.data[std::size_t(i) * 4], float(i));
-    // Unpremultiplied (1, 0, 1) at alpha 0.5 looks up entry 5 and comes out scaled by 0.5.
-    const Pixel out = fx::applyColourTable(test::picture(1, 1,
-                                                         [](int, int) {
-                                                             return Pixel{0.5f, 0, 0.5f, 0.5f};
-                                                         }),
-                                           table)
-                          .at(0, 0);
-    EXPECT_TRUE(pixelNear(out, {2.5f, 0, 0, 0.5f}, 1e-6));
-}
-
-TEST(ColourTable, RowKernelMatchesTheReferenceAndBadTablesChangeNothing) {
-    const auto table = fx::buildColourTable(7, [](float r, float g, float b) {
-        const float a = 0.25f + 0.75f * g;
-        return std::array<float, 4>{b * b * a, r * a, (1 - g) * a, a};
-    });
-    // Colours beyond [0, 1] are clamped onto the table.
-    const Image in = test::picture(9, 7, [](int x, int y) { return noisePixel(x, y, 8, -0.2f, 1.3f); });
-    const Image out = fx::applyColourTable(in, table);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) {
-            SCOPED_TRACE(testing::Message() << x << ", " << y);
-            EXPECT_TRUE(
-                pixelNear(out.at(x, y), fx::lookupColourTableReference(in.at(x, y), table.size, table.data), 2e-6));
-        }
-    EXPECT_TRUE(fx::applyColourTable(in, 7, std::span(table.data).first(10)).isSameImage(in));
-    EXPECT_TRUE(fx::applyColourTable(in, 1, {}).isSameImage(in));
-}
-
-TEST(ColourTable, RowKernelMatchesTheReferenceOverADomain) {
-    const auto table = fx::buildColourTable(5, [](float r, float g, float b) {
-        return std::array<float, 4>{r * g + 0.1f, b, 1 - r, 1};
-    });
-    struct Row {
-        const char* name;
-        CubeDomain domain;
-    };
-    const Row rows[] = {
-        {"wider", {{-0.5f, -0.5f, -0.5f}, {2, 2, 2}}},
-        {"per channel", {{0.25f, -1, 0}, {0.75f, 3, 0.5f}}},
-    };
-    const Image in = test::picture(9, 7, [](int x, int y) { return noisePixel(x, y, 8, -0.8f, 2.5f); });
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Image out = fx::applyColourTable(in, table.size, table.data, row.domain);
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 9; ++x) {
-                SCOPED_TRACE(testing::Message() << x << ", " << y);
-                EXPECT_TRUE(pixelNear(out.at(x, y),
-                                      fx::lookupColourTableReference(in.at(x, y), table.size, table.data, row.domain),
-                                      2e-6));
-            }
-    }
-    const CubeDomain empty{{0, 0, 0}, {1, 0, 1}};
-    EXPECT_TRUE(fx::applyColourTable(in, table.size, table.data, empty).isSameImage(in));
-}
 
 // ---- Levels and curves -------------------------------------------------------------------
 
@@ -299,33 +227,19 @@ TEST(Lut, MissingPathOrTablePassesThePictureThrough) {
 
 // ---- Keying ----------------------------------------------------------------------------------
 
-// The keying kernels as their sources define them, with the key's alpha scaling the colour too, on
-// unpremultiplied colour: the reference both paths are held to.
-Image chromaKernel(const Image& in, float kr, float kg, float kb, float t, float s, float p) {
-    return img::test::makeImage(
-        in.pixels(),
-        [&](int x, int y) {
-            const Pixel q = in.at(x, y);
-            if (!(q.a > 0)) return Pixel{};
-            const auto e = fx::chromaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, kr, kg, kb, t, s, p);
-            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
-        },
-        in.extent());
+// The keyers' per-colour entries as colour tables of 33 (chroma) and 25 (luma) entries a side:
+// the plain definitions the keying arms are held to.
+Image chromaTable(const Image& in, float kr, float kg, float kb, float t, float s, float p) {
+    return fx::applyColourTable(in, fx::buildColourTable(33, [&](float r, float g, float b) {
+                                    return fx::chromaKeyEntry(r, g, b, kr, kg, kb, t, s, p);
+                                }));
 }
 
-Image lumaKernel(const Image& in, float low, float high, float s, float v) {
-    return img::test::makeImage(
-        in.pixels(),
-        [&](int x, int y) {
-            const Pixel q = in.at(x, y);
-            if (!(q.a > 0)) return Pixel{};
-            const auto e = fx::lumaKeyEntry(q.r / q.a, q.g / q.a, q.b / q.a, low, high, s, v);
-            return Pixel{e[0] * q.a, e[1] * q.a, e[2] * q.a, e[3] * q.a};
-        },
-        in.extent());
+Image lumaTable(const Image& in, float low, float high, float s, float v) {
+    return fx::applyColourTable(in, fx::buildColourTable(25, [&](float r, float g, float b) {
+                                    return fx::lumaKeyEntry(r, g, b, low, high, s, v);
+                                }));
 }
-
-Image emptyKernel(const Image&, float, float, float, float, float, float) { return {}; }
 
 // Colours on the tables' grids (multiples of 1/32 are on the 33 grid; 1/24 on the 25 grid), and
 // some between them.
@@ -339,7 +253,7 @@ Image gridColours(int steps) {
     });
 }
 
-TEST(ChromaKey, StandByTableKeysGreenAndKeepsRed) {
+TEST(ChromaKey, KeysGreenAndKeepsRed) {
     ArmFixture f(EffectKind::chromaKey, kContent);
     const Pixel green = throughArm(applyChromaKey, f, opaque(0, 1, 0));
     EXPECT_EQ(green, Pixel{});  // keyed out: no colour left to add onto the layers below
@@ -350,25 +264,17 @@ TEST(ChromaKey, StandByTableKeysGreenAndKeepsRed) {
     EXPECT_EQ(e[0], 0.5f);
 }
 
-TEST(ChromaKey, KernelAndTablePathsAgree) {
-    ArmFixture table(EffectKind::chromaKey, kContent), kernel(EffectKind::chromaKey, kContent);
-    for (ArmFixture* f : {&table, &kernel}) f->set(PK::threshold, 0.3).set(PK::softness, 0.2).set(PK::despill, 0.5);
-    kernel.kernels.chroma = chromaKernel;
+TEST(ChromaKey, ArmRunsTheKernelAndAgreesWithTheTable) {
+    ArmFixture f(EffectKind::chromaKey, kContent);
+    f.set(PK::threshold, 0.3).set(PK::softness, 0.2).set(PK::despill, 0.5);
     const Image onGrid = gridColours(32);
-    const Image viaKernel = applyChromaKey(onGrid, kernel.ctx());
-    EXPECT_TRUE(imagesNear(applyChromaKey(onGrid, table.ctx()), viaKernel, onGrid.pixels(), 2e-6));
-    EXPECT_TRUE(imagesNear(viaKernel, chromaKernel(onGrid, 0, 1, 0, 0.3f, 0.2f, 0.5f), onGrid.pixels(), 0));
+    const Image viaArm = applyChromaKey(onGrid, f.ctx());
+    EXPECT_TRUE(imagesNear(chromaTable(onGrid, 0, 1, 0, 0.3f, 0.2f, 0.5f), viaArm, onGrid.pixels(), 2e-6));
+    EXPECT_TRUE(imagesNear(viaArm, chromaKeyKernel(onGrid, 0, 1, 0, 0.3f, 0.2f, 0.5f), onGrid.pixels(), 0));
     // Between grid points the table interpolates the smooth edge.
     const Image between = test::picture(8, 8, [](int x, int y) { return noisePixel(x, y, 9); });
-    EXPECT_TRUE(imagesNear(applyChromaKey(between, table.ctx()), applyChromaKey(between, kernel.ctx()),
+    EXPECT_TRUE(imagesNear(chromaTable(between, 0, 1, 0, 0.3f, 0.2f, 0.5f), applyChromaKey(between, f.ctx()),
                            between.pixels(), 0.05));
-}
-
-TEST(ChromaKey, KernelWithoutAPictureFallsBackToTheTable) {
-    ArmFixture table(EffectKind::chromaKey, kContent), broken(EffectKind::chromaKey, kContent);
-    broken.kernels.chroma = emptyKernel;
-    const Image in = gridColours(32);
-    EXPECT_TRUE(imagesNear(applyChromaKey(in, broken.ctx()), applyChromaKey(in, table.ctx()), in.pixels(), 0));
 }
 
 TEST(ChromaKey, KeyColourIsComparedInLinearLight) {
@@ -377,12 +283,11 @@ TEST(ChromaKey, KeyColourIsComparedInLinearLight) {
     const Pixel key = img::linearColor(slot);
     ArmFixture f(EffectKind::chromaKey, kContent);
     f.setColor("screen", slot).set(PK::threshold, 0.01).set(PK::softness, 0.01);
-    f.kernels.chroma = chromaKernel;
     EXPECT_EQ(throughArm(applyChromaKey, f, key).a, 0.0f);
     EXPECT_EQ(throughArm(applyChromaKey, f, opaque(0.2f, 0.6f, 0.3f)).a, 1.0f);
 }
 
-TEST(LumaKey, KernelAndTablePathsAgree) {
+TEST(LumaKey, ArmAgreesWithTheTable) {
     struct Row {
         const char* name;
         double low, high, softness, invert;
@@ -391,13 +296,11 @@ TEST(LumaKey, KernelAndTablePathsAgree) {
                                          {"inverted band keeps the outside", 0.2, 0.6, 0.1, 1},
                                          {"softness floor", 0.3, 0.7, 0, 0.6}}) {
         SCOPED_TRACE(r.name);
-        ArmFixture table(EffectKind::lumaKey, kContent), kernel(EffectKind::lumaKey, kContent);
-        for (ArmFixture* f : {&table, &kernel})
-            f->set(PK::low, r.low).set(PK::high, r.high).set(PK::softness, r.softness).set(PK::invert, r.invert);
-        kernel.kernels.luma = lumaKernel;
+        ArmFixture f(EffectKind::lumaKey, kContent);
+        f.set(PK::low, r.low).set(PK::high, r.high).set(PK::softness, r.softness).set(PK::invert, r.invert);
         const Image onGrid = gridColours(24);
-        EXPECT_TRUE(
-            imagesNear(applyLumaKey(onGrid, table.ctx()), applyLumaKey(onGrid, kernel.ctx()), onGrid.pixels(), 2e-6));
+        const Image table = lumaTable(onGrid, float(r.low), float(r.high), float(r.softness), float(r.invert));
+        EXPECT_TRUE(imagesNear(table, applyLumaKey(onGrid, f.ctx()), onGrid.pixels(), 2e-6));
     }
 }
 

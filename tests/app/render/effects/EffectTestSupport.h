@@ -24,13 +24,8 @@ inline EffectInstance makeEffect(EffectKind kind, const Params& params = {}) {
 
 inline img::Image run(const img::Image& picture, const EffectInstance& effect, const ContentRect& content,
                       double time = 0) {
-    static const KernelStore kernels = [] {
-        KernelStore k;
-        k.prepare();
-        return k;
-    }();
     static const LutTable luts;
-    return applyEffect(picture, effect, content, time, 0, kernels, luts);
+    return applyEffect(picture, effect, content, time, 0, luts);
 }
 
 // A picture of `size` × `size` pixels whose content rectangle is `content` (whole pixels), filled

@@ -15,10 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/engine/TestImages.h"
-#include "app/render/effects/ColourCube.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/CubeFile.h"
+#include "tests/app/engine/TestImages.h"
 
 namespace kavren {
 namespace {
@@ -80,11 +79,6 @@ protected:
         const Image picture = img::test::makeImage({0, 0, kSide, kSide}, testColour);
         const std::vector<float> theirs = runLut3d(ffmpeg_, dir_, cubeFile);
         ASSERT_EQ(theirs.size(), std::size_t(kSide) * kSide * 3);
-        // Both our appliers: the colour cube, and the effect's colour table.
-        {
-            SCOPED_TRACE("colour cube");
-            compareImage(applyColorCube(picture, *cube), theirs);
-        }
         SCOPED_TRACE("the LUT effect's table");
         compareImage(fx::applyColourTable(picture, cube->dimension, cube->data, cube->domain), theirs);
     }
@@ -118,9 +112,10 @@ TEST_F(FfmpegLut3d, AgreesOnABakedGrade) { compare(fs::path(KAVREN_EFFECTS_TEST_
 TEST_F(FfmpegLut3d, AgreesOnATwistedTable) {
     const int n = 17;
     std::string text = "TITLE \"twisted\"\nLUT_3D_SIZE 17\n";
-    const auto table = buildCube(n, [](float r, float g, float b) {
+    const auto twisted = [](float r, float g, float b) {
         return std::array<float, 4>{std::sqrt(r) * (1 - 0.3f * b), g * g + 0.2f * r, 0.6f * b + 0.4f * r * g, 1};
-    });
+    };
+    const std::vector<float> table = fx::buildColourTable(n, twisted).data;
     for (std::size_t i = 0; i < table.size(); i += 4) {
         for (std::size_t k = 0; k < 3; ++k) {
             char number[32];

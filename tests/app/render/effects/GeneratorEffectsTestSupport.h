@@ -15,7 +15,6 @@ namespace kavren::test {
 // An effect of `kind` with no parameters (every read takes its fallback) until set.
 struct ArmFixture {
     EffectInstance effect;
-    KernelStore kernels;
     LutTable luts;
     ContentRect content;
     double time = 0;
@@ -31,7 +30,7 @@ struct ArmFixture {
         effect.colors[std::string(key)] = AnimColor(c);
         return *this;
     }
-    EffectContext ctx() const { return EffectContext{effect, content, time, seed, kernels, luts}; }
+    EffectContext ctx() const { return EffectContext{effect, content, time, seed, luts}; }
 };
 
 // A picture of extent (0, 0, w, h) whose pixel (x, y) is f(x, y).

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/engine/TestImages.h"
-#include "app/render/effects/ColourCube.h"
-#include "app/render/effects/EffectContext.h"
+#include "app/render/effects/ColourEffects.h"
+#include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/KeyingKernels.h"
+#include "tests/app/engine/TestImages.h"
 
 namespace kavren {
 namespace {
@@ -16,32 +16,40 @@ using img::Image;
 using img::Pixel;
 using namespace img::test;
 
-// The chroma keyer's colour-table twin, built as the keying arm builds it.
-std::vector<float> chromaTable(int n, float kr, float kg, float kb, float t, float s, float p) {
-    return buildCube(n, [=](float r, float g, float b) {
-        const float s2 = std::max(0.0008f, s), w = std::max(0.0001f, (t + s2) - t);
-        const float d = std::sqrt((r - kr) * (r - kr) + (g - kg) * (g - kg) + (b - kb) * (b - kb));
-        float u = (d - t) / w;
-        u = std::isnan(u) ? 0.0f : std::clamp(u, 0.0f, 1.0f);
-        const float a = u * u * (3 - 2 * u);
-        const float g2 = std::max(g - p * std::max(g - std::max(r, b), 0.0f), 0.0f);
-        const float b2 = std::max(b - p * std::max(b - std::max(r, g), 0.0f), 0.0f);
-        return std::array<float, 4>{r * a, g2 * a, b2 * a, a};
-    });
+// The keyers' colour-table twins: tables of n entries a side of their per-colour entries.
+fx::ColourTable chromaTable(int n, float kr, float kg, float kb, float t, float s, float p) {
+    return fx::buildColourTable(
+        n, [=](float r, float g, float b) { return fx::chromaKeyEntry(r, g, b, kr, kg, kb, t, s, p); });
 }
 
-TEST(KernelStore, PreparesOnce) {
-    KernelStore store;
-    EXPECT_FALSE(store.ready);
-    EXPECT_EQ(store.chroma, nullptr);
-    EXPECT_EQ(store.luma, nullptr);
-    store.prepare();
-    ASSERT_TRUE(store.ready);
-    EXPECT_EQ(store.chroma, &chromaKeyKernel);
-    EXPECT_EQ(store.luma, &lumaKeyKernel);
-    store.chroma = nullptr;  // as after a failed compile: never tried again
-    store.prepare();
-    EXPECT_EQ(store.chroma, nullptr);
+fx::ColourTable lumaTable(int n, float low, float high, float s, float v) {
+    return fx::buildColourTable(n,
+                                [=](float r, float g, float b) { return fx::lumaKeyEntry(r, g, b, low, high, s, v); });
+}
+
+// The keying arms return the kernels' pictures as they come, so every input must give a picture of
+// its own extent.
+TEST(KeyingKernels, KeepTheInputExtent) {
+    struct Row {
+        const char* name;
+        Image in;
+    };
+    const Row rows[] = {
+        {"pixels", makeImage({0, 0, 3, 2}, [](int x, int y) { return noisePixel(x, y, 2); })},
+        {"one colour", Image::constant({0, 1, 0, 1}, {0, 0, 4, 4}, {0, 0, 4, 4})},
+        {"data inside a transparent border",
+         makeImage({0, 0, 6, 6},
+                   [](int x, int y) { return x > 0 && x < 5 && y > 0 && y < 5 ? noisePixel(x, y, 3) : Pixel{}; })},
+        {"transparent", Image::transparent({-2, -2, 5, 5})},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const Image& out :
+             {chromaKeyKernel(r.in, 0, 1, 0, 0.4f, 0.12f, 0.6f), lumaKeyKernel(r.in, 0, 1, 0.05f, 0)}) {
+            EXPECT_FALSE(out.isEmpty());
+            EXPECT_EQ(out.extent(), r.in.extent());
+        }
+    }
 }
 
 TEST(KeyingKernels, ChromaKey) {
@@ -89,6 +97,30 @@ TEST(KeyingKernels, LumaKey) {
     }
 }
 
+TEST(KeyingKernels, SoftEdge) {
+    struct Case {
+        const char* name;
+        float x, edge, softness, want;
+    };
+    const Case cases[] = {
+        {"at the edge", 0.3f, 0.3f, 0.2f, 0},
+        {"below the edge", 0.1f, 0.3f, 0.2f, 0},
+        {"halfway", 0.4f, 0.3f, 0.2f, 0.5f},
+        {"a quarter in", 0.35f, 0.3f, 0.2f, 0.15625f},
+        {"at edge + softness", 0.5f, 0.3f, 0.2f, 1},
+        {"beyond", 2, 0.3f, 0.2f, 1},
+        {"no softness: width 0.0001", 0.00005f, 0, 0, 0.5f},
+        {"NaN reads as 0", std::nanf(""), 0.3f, 0.2f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(smoothEdge(c.x, c.edge, c.softness), c.want, 1e-4);
+    }
+    // The kernels raise the softness to 0.0008: half of it past the edge is halfway.
+    const Image grey = Image::constant({0.3004f, 0.3004f, 0.3004f, 1}, {0, 0, 1, 1}, {0, 0, 1, 1});
+    EXPECT_NEAR(lumaKeyKernel(grey, 0.3f, 1, 0, 0).at(0, 0).a, 0.5f, 0.02);
+}
+
 // On the table's grid points the kernels and their tables agree exactly; between them, up to the
 // interpolation.
 TEST(KeyingKernels, MatchTheirTables) {
@@ -100,14 +132,16 @@ TEST(KeyingKernels, MatchTheirTables) {
     const Image grid = makeImage({0, 0, 25, 25}, onGrid);
     const Image soft = makeImage({0, 0, 16, 16}, [](int x, int y) { return noisePixel(x, y, 5); });
 
-    const auto luma = lumaKeyMapping(0.2f, 0.7f, 0.3f, 0);
-    EXPECT_TRUE(imagesNear(lumaKeyKernel(grid, 0.2f, 0.7f, 0.3f, 0), applyCube(grid, n, luma), {0, 0, 25, 25}, 2e-6));
-    EXPECT_TRUE(imagesNear(lumaKeyKernel(soft, 0.2f, 0.7f, 0.3f, 0), applyCube(soft, n, luma), {0, 0, 16, 16}, 0.02));
+    const fx::ColourTable luma = lumaTable(n, 0.2f, 0.7f, 0.3f, 0);
+    EXPECT_TRUE(
+        imagesNear(lumaKeyKernel(grid, 0.2f, 0.7f, 0.3f, 0), fx::applyColourTable(grid, luma), {0, 0, 25, 25}, 2e-6));
+    EXPECT_TRUE(
+        imagesNear(lumaKeyKernel(soft, 0.2f, 0.7f, 0.3f, 0), fx::applyColourTable(soft, luma), {0, 0, 16, 16}, 0.02));
 
-    const auto table = chromaTable(n, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f);
-    EXPECT_TRUE(imagesNear(chromaKeyKernel(grid, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f), applyColorCube(grid, n, table),
+    const fx::ColourTable table = chromaTable(n, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f);
+    EXPECT_TRUE(imagesNear(chromaKeyKernel(grid, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f), fx::applyColourTable(grid, table),
                            {0, 0, 25, 25}, 2e-6));
-    EXPECT_TRUE(imagesNear(chromaKeyKernel(soft, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f), applyColorCube(soft, n, table),
+    EXPECT_TRUE(imagesNear(chromaKeyKernel(soft, 0.1f, 0.8f, 0.2f, 0.3f, 0.4f, 0.6f), fx::applyColourTable(soft, table),
                            {0, 0, 16, 16}, 0.03));
 }
 
