@@ -120,6 +120,30 @@ public:
     // The shape as text, e.g. "V([viewer]|[timeline|renderQueue])"; ids, ratios, selections left out.
     std::string skeleton() const;
 
+    // Searches go depth first, `first` before `second`; the first match wins.
+    std::optional<TabGroup> group(const Uuid& id) const;
+    std::optional<TabGroup> group(PanelID containing) const;
+    TabGroup firstGroup() const;  // empty or not
+
+    // The operations below return a new tree. Splits keep their id, axis and ratio, nothing is
+    // collapsed, and an id that names no node changes nothing.
+
+    // The panel put into the group `groupID` at `index` counted among the group's other tabs
+    // (clamped to them; none: after the last) and selected there; other groups keep their tabs.
+    DockNode inserting(PanelID panel, const Uuid& groupID, std::optional<int> index = std::nullopt) const;
+    // The panel appended to the first group, also an empty one, and selected there.
+    DockNode insertingIntoFirstGroup(PanelID panel) const;
+    // The panel taken out of every group. A group keeps its id when emptied and selects `viewer`;
+    // a group that loses its selected tab selects its first tab.
+    DockNode removing(PanelID panel) const;
+    // Every group that holds the panel brings it to the front.
+    DockNode selecting(PanelID panel) const;
+    // The group `groupID` replaced by a split (fresh id, ratio 0.5) of it and a new group (fresh
+    // id) holding just the panel, on the side `edge` names; `center` inserts the panel instead.
+    DockNode splitting(const Uuid& groupID, PanelID panel, DockEdge edge) const;
+    // The split `splitID` with the ratio clamped as the split constructor clamps it.
+    DockNode settingRatio(const Uuid& splitID, double ratio) const;
+
     friend bool operator==(const DockNode&, const DockNode&) = default;
     // An object with exactly one of "split" and "tabs", each wrapping its payload under "_0".
     static DockNode fromJson(const Json& j);
