@@ -82,13 +82,17 @@ TEST(ProjectFileLimits, FilesOverTheCapAreRefusedBeforeReading) {
 // The reading of a 20 MB file of brackets stops at the first level too deep: in a process that may
 // grow by 64 MB (building its tree took about 770 MB) it is refused with the place named.
 TEST(ProjectFileLimits, DeepNestingIsRefusedWhereItIsMet) {
-    if (!test::addressSpaceLimitWorks) GTEST_SKIP() << "a sanitizer build cannot limit its address space";
     const std::string deep = "{\"name\": \"x\",\n \"bins\": " + std::string(20'000'000, '[');
+    const std::string refusal = "The data is nested too deeply (more than 512 levels) at line 2, column 521.";
+    if (!test::addressSpaceLimitWorks) {
+        // The place named is still the first level too deep, not the end of the text.
+        EXPECT_EQ(messageOf([&] { ProjectFile::project(deep); }), refusal);
+        GTEST_SKIP() << "a sanitizer build cannot limit its address space";
+    }
     EXPECT_EXIT(
         {
             if (!test::limitAddressSpaceGrowth(64u << 20)) std::_Exit(3);
-            const std::string message = messageOf([&] { ProjectFile::project(deep); });
-            std::_Exit(message == "The data is nested too deeply (more than 512 levels) at line 2, column 521." ? 0 : 1);
+            std::_Exit(messageOf([&] { ProjectFile::project(deep); }) == refusal ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
