@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto code = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
         const std::string_view characters(reinterpret_cast<const char*>(data + 2), size - 2);
         (void)kavren::KeyChord::tokenFor(code, characters);
-        (void)kavren::ShortcutStore::chordForKeyPress(code, characters, size);
+        (void)kavren::ShortcutStore::chordForKeyPress(code, characters, size).display();
     }
     return 0;
 }

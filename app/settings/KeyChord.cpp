@@ -3,9 +3,11 @@
 #include <array>
 #include <utility>
 
+#include <QList>
 #include <QString>
 #include <QTextBoundaryFinder>
 
+#include "app/settings/NamedKeys.h"
 #include "model/core/Text.h"
 
 namespace kavren {
@@ -35,21 +37,22 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 13> kNamedCodes
     {124, "right"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kLabels{{
+// The names of the stored tokens, as Linux menus show those keys. "delete" is the key above Return,
+// Backspace on these keyboards.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kLabels{{
     {"space", "Space"},
-    {"left", "\u2190"},
-    {"right", "\u2192"},
+    {"left", "Left"},
+    {"right", "Right"},
     {"home", "Home"},
     {"end", "End"},
-    {"pageup", "Page Up"},
-    {"pagedown", "Page Down"},
+    {"pageup", "PgUp"},
+    {"pagedown", "PgDown"},
     {"f9", "F9"},
-    {"numpad0", "Num 0"},
-    {"grave", "~"},
-    {"delete", "Delete"},
+    {"numpad0", "Num+0"},
+    {"grave", "`"},
+    {"delete", "Backspace"},
     {"leftbracket", "["},
     {"rightbracket", "]"},
-    {",", ","},
 }};
 
 }  // namespace
@@ -68,15 +71,24 @@ bool isSingleCharacter(std::string_view text) {
 std::string KeyChord::tokenLabel() const {
     for (const auto& [name, label] : kLabels)
         if (token == name) return std::string(label);
+    if (isSingleCharacter(token)) {
+        // Recorded named keys carry a private-use or control character: show the key's name.
+        const QString q = toQString(token);
+        if (const auto label = namedKeyLabelForCharacter(q.toUcs4().value(0))) return std::string(*label);
+        return uppercasedText(token);
+    }
+    // Several characters or none: such chords match by key code, so name the key when it has a name.
+    if (const auto label = namedKeyLabelForCode(keyCode)) return std::string(*label);
     return uppercasedText(token);
 }
 
 std::string KeyChord::display() const {
+    // The order and words of QKeySequence::NativeText on Linux, which the menus of other programs show.
     std::string out;
-    if (control) out += "\u2303";
-    if (option) out += "\u2325";
-    if (shift) out += "\u21E7";
-    if (command) out += "\u2318";
+    if (control) out += "Meta+";
+    if (command) out += "Ctrl+";
+    if (option) out += "Alt+";
+    if (shift) out += "Shift+";
     return out + tokenLabel();
 }
 

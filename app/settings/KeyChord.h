@@ -24,11 +24,13 @@ struct KeyChord {
     // All six fields; the token as exact text, so "K" and "k" differ.
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
 
-    // The key as shown to the user: "Space", "←", "Page Up", "~" for the grave key, or the token
-    // uppercased.
+    // The key as shown to the user, in the words Linux menus use: "Space", "Left", "PgUp", "F3",
+    // "Backspace" for the key above Return, "`" for the grave key, or the token uppercased.
     std::string tokenLabel() const;
-    // The glyphs of the set modifiers, always Control ⌃, Option ⌥, Shift ⇧, Command ⌘, then the label,
-    // with nothing between, e.g. "⌥⇧⌘K".
+    // The chord as every menu, tooltip and the shortcut editor show it: the set modifiers in the
+    // order and words of QKeySequence::NativeText on Linux, each followed by "+", then the label,
+    // e.g. "Ctrl+Alt+Shift+K". Command is shown as Ctrl, Option as Alt and Control as Meta (the keys
+    // KeyEventTranslation.h reads them from), so the order is Meta, Ctrl, Alt, Shift.
     std::string display() const;
 
     // The token for a recorded key press: a fixed name for thirteen key codes whatever the characters,

@@ -5,61 +5,11 @@
 #include <QChar>
 #include <QString>
 
+#include "app/settings/NamedKeys.h"
+
 namespace kavren {
 
 namespace {
-
-struct NamedKey {
-    int qtKey;
-    std::uint16_t code;
-    char32_t character;
-};
-
-// Private-use characters of the function keys, as the stored bindings carry them.
-constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703, kF1 = 0xF704;
-constexpr char32_t kInsertHelp = 0xF746, kForwardDelete = 0xF728, kHome = 0xF729, kEnd = 0xF72B;
-constexpr char32_t kPageUp = 0xF72C, kPageDown = 0xF72D, kClear = 0xF739;
-
-constexpr NamedKey kNamedKeys[] = {
-    {Qt::Key_Escape, 53, 0x1B},
-    {Qt::Key_Tab, 48, U'\t'},
-    {Qt::Key_Backtab, 48, 0x19},
-    {Qt::Key_Backspace, 51, 0x7F},
-    {Qt::Key_Return, 36, U'\r'},
-    {Qt::Key_Enter, 76, 0x03},
-    {Qt::Key_Insert, 114, kInsertHelp},
-    {Qt::Key_Help, 114, kInsertHelp},
-    {Qt::Key_Delete, 117, kForwardDelete},
-    {Qt::Key_Home, 115, kHome},
-    {Qt::Key_End, 119, kEnd},
-    {Qt::Key_Left, 123, kLeft},
-    {Qt::Key_Up, 126, kUp},
-    {Qt::Key_Right, 124, kRight},
-    {Qt::Key_Down, 125, kDown},
-    {Qt::Key_PageUp, 116, kPageUp},
-    {Qt::Key_PageDown, 121, kPageDown},
-    {Qt::Key_Clear, 71, kClear},
-    {Qt::Key_F1, 122, kF1 + 0},
-    {Qt::Key_F2, 120, kF1 + 1},
-    {Qt::Key_F3, 99, kF1 + 2},
-    {Qt::Key_F4, 118, kF1 + 3},
-    {Qt::Key_F5, 96, kF1 + 4},
-    {Qt::Key_F6, 97, kF1 + 5},
-    {Qt::Key_F7, 98, kF1 + 6},
-    {Qt::Key_F8, 100, kF1 + 7},
-    {Qt::Key_F9, 101, kF1 + 8},
-    {Qt::Key_F10, 109, kF1 + 9},
-    {Qt::Key_F11, 103, kF1 + 10},
-    {Qt::Key_F12, 111, kF1 + 11},
-    {Qt::Key_F13, 105, kF1 + 12},
-    {Qt::Key_F14, 107, kF1 + 13},
-    {Qt::Key_F15, 113, kF1 + 14},
-    {Qt::Key_F16, 106, kF1 + 15},
-    {Qt::Key_F17, 64, kF1 + 16},
-    {Qt::Key_F18, 79, kF1 + 17},
-    {Qt::Key_F19, 80, kF1 + 18},
-    {Qt::Key_F20, 90, kF1 + 19},
-};
 
 // Character keys of the US layout, unshifted and shifted, by the key they sit on.
 constexpr std::pair<char, std::uint16_t> kCharacterKeys[] = {

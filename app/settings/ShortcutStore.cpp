@@ -142,50 +142,56 @@ std::optional<CommandID> ShortcutStore::assign(CommandID id, const KeyChord& new
     return std::nullopt;
 }
 
-void ShortcutStore::clear(CommandID id) {
+bool ShortcutStore::clear(CommandID id) {
     const std::string raw(json::rawValue(id));
     overrides_.erase(raw);
     cleared_.insert(raw);
-    persist();
+    return persist();
 }
 
-void ShortcutStore::savePreset() {
+bool ShortcutStore::savePreset() {
     const std::string name(text::trimmed(presetName_));
-    if (name.empty()) return;
+    if (name.empty()) return true;
     ChordMap captured;
     for (const CommandID id : allCommands())
         if (auto c = chord(id)) captured.emplace(std::string(json::rawValue(id)), std::move(*c));
     presets_[name] = std::move(captured);
-    writePresets();
+    const bool stored = writePresets();
     Q_EMIT presetsChanged();
+    return stored;
 }
 
-void ShortcutStore::loadPreset(std::string_view name) {
+bool ShortcutStore::loadPreset(std::string_view name) {
     const auto it = presets_.find(std::string(name));
-    if (it == presets_.end()) return;
+    if (it == presets_.end()) return true;
     overrides_ = it->second;
     cleared_.clear();
     for (const CommandID id : allCommands()) {
         std::string raw(json::rawValue(id));
         if (!overrides_.count(raw)) cleared_.insert(std::move(raw));
     }
-    persist();
+    return persist();
 }
 
-void ShortcutStore::resetToDefaults() {
+bool ShortcutStore::resetToDefaults() {
     overrides_.clear();
     cleared_.clear();
-    persist();
+    return persist();
 }
 
 bool ShortcutStore::persist() {
     const StoredShortcuts document{overrides_, std::vector<std::string>(cleared_.begin(), cleared_.end())};
-    const bool stored = writeDocument(*settings_, bindingKey, document);
+    const bool stored = noteWrite(writeDocument(*settings_, bindingKey, document));
     Q_EMIT bindingsChanged();
     return stored;
 }
 
-bool ShortcutStore::writePresets() { return writeDocument(*settings_, presetKey, presets_); }
+bool ShortcutStore::writePresets() { return noteWrite(writeDocument(*settings_, presetKey, presets_)); }
+
+bool ShortcutStore::noteWrite(bool stored) {
+    lastWriteStored_ = stored;
+    return stored;
+}
 
 KeyChord ShortcutStore::chordForKeyPress(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw) {
     const EventModifiers mods(flagsRaw);

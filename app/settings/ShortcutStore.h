@@ -60,25 +60,34 @@ public:
     // that chord: without `replace`, nothing is bound or written, the clash is held in `conflict`
     // and `pending` with `recording` set to `id`, and the other command is returned; with
     // `replace`, the other command is cleared and the binding goes ahead. A binding ends any
-    // recording and is written at once. Returns the clashing command, or nothing when bound.
+    // recording and is written at once. Returns the clashing command, or nothing when bound; whether
+    // the binding was stored is then told by lastWriteStored().
     std::optional<CommandID> assign(CommandID id, const KeyChord& chord, bool replace);
 
-    // Removes the command's binding, built-in chord included, and writes at once.
-    void clear(CommandID id);
+    // The operations below change the bindings or presets in memory, announce the change and write
+    // the document at once. Each returns false when the change could not be stored (a settings file
+    // that cannot be written, text that is not UTF-8): the stored document is then left as it was,
+    // and the change stays in memory all the same. An operation that changes nothing returns true.
+
+    // Removes the command's binding, built-in chord included.
+    bool clear(CommandID id);
 
     // Saves the effective chord of every bound command under `presetName` trimmed (a blank name
     // does nothing), replacing a preset of that name, and writes the presets document.
-    void savePreset();
+    bool savePreset();
     // Makes the named preset (looked up exactly) the whole binding set: its chords become the
     // overrides and every command it does not bind is cleared. An unknown name changes nothing.
-    void loadPreset(std::string_view name);
+    bool loadPreset(std::string_view name);
 
     // Back to the built-in bindings: no overrides, nothing cleared. Presets stay.
-    void resetToDefaults();
+    bool resetToDefaults();
 
-    // Writes the bindings document and announces bindingsChanged. Returns false when it could not
-    // be written; the stored document then stays as it was and the in-memory state stays changed.
+    // Writes the bindings document and announces bindingsChanged.
     bool persist();
+
+    // Whether the last write of either document was stored; true before any write. Lets a caller
+    // of assign() or recordKeyPress() report a binding that could not be stored.
+    bool lastWriteStored() const { return lastWriteStored_; }
 
     // The chord a key press records: its token, its key code and its four modifier flags.
     static KeyChord chordForKeyPress(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw);
@@ -112,6 +121,7 @@ Q_SIGNALS:
 
 private:
     bool writePresets();
+    bool noteWrite(bool stored);
     void setCapture(std::optional<CommandID> recording, std::optional<CommandID> conflict,
                     std::optional<KeyChord> pending);
 
@@ -124,6 +134,7 @@ private:
     std::optional<KeyChord> pending_;
     std::string search_;
     std::string presetName_ = "My Shortcuts";
+    bool lastWriteStored_ = true;
 };
 
 }  // namespace kavren

@@ -1,13 +1,13 @@
 #include "model/core/Json.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace kavren::json {
 
 namespace {
-
-constexpr int kMaxDepth = 512;
 
 void checkFinite(const Json& j) {
     // Iterative: a tree handed to us may be deep.
@@ -116,28 +116,6 @@ Uuid Codec<Uuid>::read(const Json& j) {
     fail("not a UUID: \"" + text + "\"");
 }
 
-Json parse(std::string_view text) {
-    bool tooDeep = false;
-    bool tooLarge = false;
-    const Json::parser_callback_t limit = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > kMaxDepth) tooDeep = true;
-        // "1e400" would otherwise read as infinity: a value that no writer can save again.
-        if (event == Json::parse_event_t::value && parsed.is_number_float() && !std::isfinite(parsed.get<double>()))
-            tooLarge = true;
-        return true;
-    };
-    Json out;
-    try {
-        out = Json::parse(text.begin(), text.end(), limit);
-    } catch (const Json::exception& e) {
-        if (tooDeep) throw ReadError({}, "The data is nested too deeply.");
-        throw ReadError({}, std::string("The data is not valid JSON (") + e.what() + ").");
-    }
-    if (tooDeep) throw ReadError({}, "The data is nested too deeply.");
-    if (tooLarge) throw ReadError({}, "The data holds a number too large to read.");
-    return out;
-}
-
 namespace {
 
 std::string dumpChecked(const Json& j, int indent) {
@@ -155,5 +133,30 @@ std::string dumpChecked(const Json& j, int indent) {
 std::string serialize(const Json& j) { return dumpChecked(j, 2); }
 
 std::string serializeCompact(const Json& j) { return dumpChecked(j, -1); }
+
+void release(Json& tree) noexcept {
+    // Takes the tree apart from its last leaves, keeping the way down in a fixed array.
+    std::array<Json*, maxDepth + 2> path{};
+    std::size_t depth = 0;
+    path[0] = &tree;
+    while (true) {
+        Json& node = *path[depth];
+        if (node.is_structured() && !node.empty()) {
+            if (depth + 1 == path.size()) break;
+            Json& last = node.is_array() ? node.get_ref<Json::array_t&>().back()
+                                         : std::prev(node.get_ref<Json::object_t&>().end())->second;
+            path[++depth] = &last;
+            continue;
+        }
+        if (depth == 0) break;
+        // A leaf or an empty container: the library frees either without allocating.
+        Json& parent = *path[--depth];
+        if (parent.is_array())
+            parent.get_ref<Json::array_t&>().pop_back();
+        else
+            parent.get_ref<Json::object_t&>().erase(std::prev(parent.get_ref<Json::object_t&>().end()));
+    }
+    tree = nullptr;
+}
 
 }  // namespace kavren::json

@@ -247,9 +247,22 @@ Json writeChannels(const Channel& r, const Channel& g, const Channel& b, const C
     return j;
 }
 
-// Parses UTF-8 JSON text. Throws ReadError (empty path) when it is not JSON or nests deeper than
-// any document of ours can.
+// The deepest nesting of objects and arrays that any document of ours can need.
+inline constexpr int maxDepth = 512;
+inline constexpr std::string_view outOfMemoryMessage = "There is not enough memory to read the data.";
+
+// Parses UTF-8 JSON text. Throws ReadError (empty path), in words of ours that name the line and
+// column where the text goes wrong, when the text is not JSON, is UTF-16 or UTF-32 text, holds a
+// number too large for a double, or nests deeper than maxDepth; nesting is refused where it is
+// met, before the rest of the tree is built. Running out of memory for the tree also throws
+// ReadError (outOfMemoryMessage), never std::bad_alloc.
 Json parse(std::string_view text);
+
+// Frees a tree without allocating, leaving null. The library's own destructor first copies each
+// container's children into new storage, which fails (and, inside a destructor, ends the program)
+// when the tree itself is what used up the memory. Trees deeper than maxDepth + 1 are left to that
+// destructor.
+void release(Json& tree) noexcept;
 
 // Pretty-printed text with sorted keys. Throws WriteError when the tree holds a non-finite number
 // or text that is not UTF-8.

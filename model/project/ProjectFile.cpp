@@ -1,5 +1,9 @@
 #include "model/project/ProjectFile.h"
 
+#include <fstream>
+#include <new>
+#include <system_error>
+
 namespace kavren {
 
 ProjectReadError::ProjectReadError(const std::string& message) : json::ReadError({}, message) {}
@@ -8,18 +12,53 @@ ProjectReadError::ProjectReadError(const json::ReadError& cause) : json::ReadErr
 
 namespace ProjectFile {
 
+namespace {
+
+// A parsed tree, freed without allocating however the read ends: the tree of a huge file may be
+// what used up the memory.
+struct Tree {
+    Json json;
+    ~Tree() { json::release(json); }
+};
+
+}  // namespace
+
 std::string data(const Project& project) { return json::serialize(project.toJson()); }
 
 Project project(std::string_view bytes) {
+    if (bytes.size() > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
     Project p;
     try {
-        p = Project::fromJson(json::parse(bytes));
+        Tree tree;
+        tree.json = json::parse(bytes);
+        p = Project::fromJson(tree.json);
     } catch (const json::ReadError& e) {
         throw ProjectReadError(e);
+    } catch (const std::bad_alloc&) {
+        throw ProjectReadError(std::string(outOfMemoryMessage));
     }
     // Checked only after a successful read, so another kind of JSON file usually fails above.
     if (p.format != Project::formatTag) throw ProjectReadError(std::string(notAProjectMessage));
     return p;
+}
+
+Project read(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw ProjectReadError(std::string(unreadableMessage));
+    if (size > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw ProjectReadError(std::string(outOfMemoryMessage));
+    }
+    std::ifstream in(path, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // A file that changed size while read is read as far as it goes: the reader then judges it.
+    if (!in && !in.eof()) throw ProjectReadError(std::string(unreadableMessage));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return project(bytes);
 }
 
 }  // namespace ProjectFile

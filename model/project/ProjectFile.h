@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,14 +30,26 @@ namespace ProjectFile {
 
 inline constexpr std::string_view notAProjectMessage = "This file is not a Kavren VFX project.";
 
+// The largest project file that is read: 512 MiB. Its tree alone takes many times its size in
+// memory (a million layers are about 1 GB of text), so larger files are refused before reading.
+inline constexpr std::uint64_t maxFileBytes = std::uint64_t{512} << 20;
+inline constexpr std::string_view tooLargeMessage =
+    "This file is larger than 512 MiB, the most a Kavren VFX project may be.";
+inline constexpr std::string_view unreadableMessage = "This file cannot be opened for reading.";
+inline constexpr std::string_view outOfMemoryMessage = json::outOfMemoryMessage;
+
 // The file's bytes. Throws json::WriteError, and returns nothing, when the project holds a number
 // that is not finite or text that is not UTF-8.
 std::string data(const Project& project);
 
-// The project in the bytes. Throws ProjectReadError when they are not JSON, a record is
-// incomplete or mistyped at any depth, or "format" is not exactly "kavrenvfx". The version is not
-// checked.
+// The project in the bytes. Throws ProjectReadError when they are more than maxFileBytes, are not
+// UTF-8 JSON, a record is incomplete or mistyped at any depth, memory runs out, or "format" is not
+// exactly "kavrenvfx". The version is not checked.
 Project project(std::string_view bytes);
+
+// The project in the file at `path`. Throws ProjectReadError when the file cannot be read, when it
+// is larger than maxFileBytes (without reading it), and as project() does.
+Project read(const std::filesystem::path& path);
 
 }  // namespace ProjectFile
 

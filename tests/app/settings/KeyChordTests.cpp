@@ -1,8 +1,14 @@
+#include <optional>
 #include <string>
+
+#include <QKeySequence>
 
 #include <gtest/gtest.h>
 
 #include "app/settings/KeyChord.h"
+#include "app/settings/KeyEventTranslation.h"
+#include "app/settings/NamedKeys.h"
+#include "app/settings/ShortcutStore.h"
 
 namespace kavren {
 namespace {
@@ -47,38 +53,85 @@ TEST(KeyChord, TokenForKeyPress) {
     }
 }
 
+// The chord as Linux menus show it. Where Qt has the same key, `qt` is the key sequence it stands for
+// and Qt's own native text must agree (Command is Ctrl, Option Alt, Control Meta).
 TEST(KeyChord, LabelsAndDisplay) {
+    const auto C = Qt::ControlModifier, A = Qt::AltModifier, S = Qt::ShiftModifier, M = Qt::MetaModifier;
     struct Case {
+        const char* name;
         KeyChord chord;
         std::string label;
         std::string display;
+        std::optional<QKeyCombination> qt;
     };
     const Case cases[] = {
-        {{"k", 40, true, true, true, false}, "K", "\u2325\u21E7\u2318K"},
-        {{"leftbracket", 33, false, false, true, false}, "[", "\u2325["},
-        {{"rightbracket", 30, false, false, true, false}, "]", "\u2325]"},
-        {{"numpad0", 82}, "Num 0", "Num 0"},
-        {{"space", 49}, "Space", "Space"},
-        {{"left", 123}, "\u2190", "\u2190"},
-        {{"right", 124, false, true}, "\u2192", "\u21E7\u2192"},
-        {{"home", 115}, "Home", "Home"},
-        {{"end", 119}, "End", "End"},
-        {{"pageup", 116}, "Page Up", "Page Up"},
-        {{"pagedown", 121}, "Page Down", "Page Down"},
-        {{"f9", 101}, "F9", "F9"},
-        {{"grave", 50}, "~", "~"},
-        {{"delete", 51}, "Delete", "Delete"},
-        {{",", 43, true}, ",", "\u2318,"},
-        {{"key122", 122}, "KEY122", "KEY122"},
-        {{"\xC3\x9F", 0xFFFF}, "SS", "SS"},  // full upper-case mapping of the sharp s
-        {{"z", 6, true, true, true, true}, "Z", "\u2303\u2325\u21E7\u2318Z"},
-        {{"a", 0, false, false, false, true}, "A", "\u2303A"},
-        {{"K", 40}, "K", "K"},
+        {"all but control", {"k", 40, true, true, true, false}, "K", "Ctrl+Alt+Shift+K", C | A | S | Qt::Key_K},
+        {"all four", {"z", 6, true, true, true, true}, "Z", "Meta+Ctrl+Alt+Shift+Z", M | C | A | S | Qt::Key_Z},
+        {"control alone is Meta", {"a", 0, false, false, false, true}, "A", "Meta+A", M | Qt::Key_A},
+        {"control and shift", {"a", 0, false, true, false, true}, "A", "Meta+Shift+A", M | S | Qt::Key_A},
+        {"command and shift", {"d", 2, true, true}, "D", "Ctrl+Shift+D", C | S | Qt::Key_D},
+        {"left bracket", {"leftbracket", 33, false, false, true, false}, "[", "Alt+[", A | Qt::Key_BracketLeft},
+        {"right bracket", {"rightbracket", 30, false, false, true, false}, "]", "Alt+]", A | Qt::Key_BracketRight},
+        {"keypad zero", {"numpad0", 82}, "Num+0", "Num+0", Qt::KeypadModifier | Qt::Key_0},
+        {"space", {"space", 49}, "Space", "Space", Qt::Key_Space},
+        {"left", {"left", 123}, "Left", "Left", Qt::Key_Left},
+        {"shift right", {"right", 124, false, true}, "Right", "Shift+Right", S | Qt::Key_Right},
+        {"home", {"home", 115}, "Home", "Home", Qt::Key_Home},
+        {"end", {"end", 119}, "End", "End", Qt::Key_End},
+        {"page up", {"pageup", 116}, "PgUp", "PgUp", Qt::Key_PageUp},
+        {"page down", {"pagedown", 121}, "PgDown", "PgDown", Qt::Key_PageDown},
+        {"f9", {"f9", 101}, "F9", "F9", Qt::Key_F9},
+        {"grave", {"grave", 50}, "`", "`", Qt::Key_QuoteLeft},
+        {"the key above Return", {"delete", 51}, "Backspace", "Backspace", Qt::Key_Backspace},
+        {"comma", {",", 43, true}, ",", "Ctrl+,", C | Qt::Key_Comma},
+        {"digit", {"8", 28, true}, "8", "Ctrl+8", C | Qt::Key_8},
+        {"plus", {"+", 24, true, true}, "+", "Ctrl+Shift++", C | S | Qt::Key_Plus},
+        {"upper-case token", {"K", 40}, "K", "K", Qt::Key_K},
+        // Named keys recorded with the private-use and control characters they type.
+        {"recorded up arrow", {"\xEF\x9C\x80", 126, true}, "Up", "Ctrl+Up", C | Qt::Key_Up},
+        {"recorded down arrow", {"\xEF\x9C\x81", 125}, "Down", "Down", Qt::Key_Down},
+        {"recorded f3", {"\xEF\x9C\x86", 99}, "F3", "F3", Qt::Key_F3},
+        {"recorded f20", {"\xEF\x9C\x97", 90, false, false, true}, "F20", "Alt+F20", A | Qt::Key_F20},
+        {"recorded forward delete", {"\xEF\x9C\xA8", 117, true}, "Del", "Ctrl+Del", C | Qt::Key_Delete},
+        {"recorded insert", {"\xEF\x9D\x86", 114}, "Ins", "Ins", Qt::Key_Insert},
+        {"recorded escape", {"\x1B", 53, false, true}, "Esc", "Shift+Esc", S | Qt::Key_Escape},
+        {"recorded tab", {"\t", 48, true}, "Tab", "Ctrl+Tab", C | Qt::Key_Tab},
+        {"recorded shift tab", {"\x19", 48, false, true}, "Tab", "Shift+Tab", S | Qt::Key_Tab},
+        {"recorded return", {"\r", 36}, "Return", "Return", Qt::Key_Return},
+        {"recorded enter", {"\x03", 76}, "Enter", "Enter", Qt::Key_Enter},
+        {"recorded clear", {"\xEF\x9C\xB9", 71}, "Clear", "Clear", Qt::Key_Clear},
+        // No character: named by its code when the code names a key.
+        {"f1 without characters", {"key122", 122, true}, "F1", "Ctrl+F1", C | Qt::Key_F1},
+        {"unnamed code without characters", {"key10", 10}, "KEY10", "KEY10", std::nullopt},
+        // Letters outside ASCII take the full upper-case mapping, where Qt keeps one character.
+        {"sharp s", {"\xC3\x9F", 0xFFFF}, "SS", "SS", std::nullopt},
+        {"cyrillic", {"\xD1\x8B", 0xFFFF, true}, "\xD0\xAB", "Ctrl+\xD0\xAB", C | Qt::Key(0x42B)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.chord.token);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(c.chord.tokenLabel(), c.label);
         EXPECT_EQ(c.chord.display(), c.display);
+        if (c.qt) {
+            EXPECT_EQ(QKeySequence(*c.qt).toString(QKeySequence::NativeText).toStdString(), c.display);
+        }
+        // Nothing of the original platform's glyphs and no private-use character reaches the screen.
+        for (const char* glyph : {"\u2318", "\u2325", "\u2303", "\u21E7", "\xEF\x9C", "\xEF\x9D"})
+            EXPECT_EQ(c.chord.display().find(glyph), std::string::npos) << glyph;
+    }
+}
+
+// Every named key that a key event can record shows as Qt shows that key.
+TEST(KeyChord, EveryRecordableNamedKeyShowsAsQtShowsIt) {
+    for (const auto& key : kNamedKeys) {
+        if (key.qtKey == Qt::Key_Backtab) continue;  // arrives with Shift, shown as Shift+Tab above
+        if (key.qtKey == Qt::Key_Help) continue;     // recorded as the Insert key it shares a place with
+        const auto press = translateKeyEvent(key.qtKey, Qt::ControlModifier);
+        ASSERT_TRUE(press.has_value()) << key.label;
+        const KeyChord chord = ShortcutStore::chordForKeyPress(press->code, press->characters, press->flagsRaw);
+        const auto qtKey = static_cast<Qt::Key>(key.qtKey);
+        EXPECT_EQ(chord.display(),
+                  QKeySequence(Qt::ControlModifier | qtKey).toString(QKeySequence::NativeText).toStdString())
+            << key.label;
     }
 }
 

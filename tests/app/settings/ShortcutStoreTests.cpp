@@ -1,4 +1,13 @@
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +312,127 @@ TEST(ShortcutStore, BindingsAndPresetsPersistThroughTheSettings) {
     const Json doc = json::parse(settings.text(kBindings));
     EXPECT_EQ(doc.at("cleared"), Json::array({"save"}));
     EXPECT_EQ(KeyChord::fromJson(doc.at("overrides").at("newShape")), odd);
+}
+
+// Each operation that writes a document, and whether it reports the write as stored.
+struct WriteCase {
+    const char* name;
+    std::function<bool(ShortcutStore&)> write;
+};
+
+std::vector<WriteCase> everyWrite() {
+    return {
+        {"clear", [](ShortcutStore& s) { return s.clear(CommandID::play); }},
+        {"assign",
+         [](ShortcutStore& s) {
+             EXPECT_EQ(s.assign(CommandID::newShape, cmd("e", 14), false), std::nullopt);
+             return s.lastWriteStored();
+         }},
+        {"recorded key press",
+         [](ShortcutStore& s) {
+             s.setRecording(CommandID::newParticle);
+             EXPECT_TRUE(s.recordKeyPress(3, "f", kCommand | kShift));
+             return s.lastWriteStored();
+         }},
+        {"save preset", [](ShortcutStore& s) { return s.savePreset(); }},
+        {"load preset", [](ShortcutStore& s) { return s.loadPreset("Kept"); }},
+        {"reset", [](ShortcutStore& s) { return s.resetToDefaults(); }},
+        {"persist", [](ShortcutStore& s) { return s.persist(); }},
+    };
+}
+
+QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ShortcutStore, AnUnwritableSettingsFileKeepsTheStoredDocuments) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/locked";
+    const QString file = folder + "/settings.ini";
+    QDir().mkpath(folder);
+    {
+        ShortcutStore store(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        store.setPresetName("Kept");
+        ASSERT_TRUE(store.savePreset());
+        ASSERT_TRUE(store.clear(CommandID::undo));
+    }
+    const QByteArray before = fileBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+
+    fs::permissions(folder.toStdString(), fs::perms::owner_read | fs::perms::owner_exec);
+    ShortcutStore store(std::make_unique<QSettings>(file, QSettings::IniFormat));
+    for (const auto& c : everyWrite()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.write(store));
+        EXPECT_FALSE(store.lastWriteStored());
+        EXPECT_EQ(fileBytes(file), before);
+    }
+
+    // Once the file can be written again, the next change stores the whole document.
+    fs::permissions(folder.toStdString(), fs::perms::owner_all);
+    EXPECT_TRUE(store.clear(CommandID::redo));
+    EXPECT_TRUE(store.lastWriteStored());
+    EXPECT_NE(fileBytes(file), before);
+}
+
+// The same through a settings file whose folder cannot be made (a plain file stands in its way),
+// which binds the superuser too.
+TEST(ShortcutStore, EveryWriteReportsASettingsFileThatCannotBeMade) {
+    QTemporaryDir dir;
+    const QString blocker = dir.path() + "/config";
+    const QString file = blocker + "/settings.ini";
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ShortcutStore store(std::make_unique<QSettings>(file, QSettings::IniFormat));
+    store.setPresetName("Kept");
+    EXPECT_FALSE(store.savePreset());
+    for (const auto& c : everyWrite()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.write(store));
+        EXPECT_FALSE(store.lastWriteStored());
+    }
+    // The changes stay in memory all the same.
+    EXPECT_EQ(store.presets().count("Kept"), 1u);
+    EXPECT_EQ(store.assign(CommandID::newShape, cmd("e", 14), false), std::nullopt);
+    EXPECT_FALSE(store.lastWriteStored());
+    EXPECT_EQ(store.chord(CommandID::newShape), cmd("e", 14));
+    // Operations that change nothing write nothing and fail nothing.
+    EXPECT_TRUE(store.loadPreset("none such"));
+    store.setPresetName("  ");
+    EXPECT_TRUE(store.savePreset());
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    EXPECT_TRUE(store.persist());
+    EXPECT_TRUE(store.lastWriteStored());
+    EXPECT_EQ(ShortcutStore(std::make_unique<QSettings>(file, QSettings::IniFormat)).chord(CommandID::newShape),
+              cmd("e", 14));
+}
+
+TEST(ShortcutStore, TextThatIsNotUtf8KeepsTheStoredDocuments) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    ASSERT_TRUE(store.clear(CommandID::undo));
+    const std::string bindings = settings.text(kBindings);
+
+    const KeyChord broken{"\xC3", 0, true};
+    EXPECT_EQ(store.assign(CommandID::newShape, broken, false), std::nullopt);
+    EXPECT_FALSE(store.lastWriteStored());
+    EXPECT_EQ(store.chord(CommandID::newShape), broken);  // bound in memory all the same
+    EXPECT_EQ(settings.text(kBindings), bindings);
+    EXPECT_FALSE(store.savePreset());
+    EXPECT_EQ(settings.text(kPresets), "<absent>");
+    // The next start finds the last good document.
+    EXPECT_EQ(ShortcutStore(settings.open()).chord(CommandID::newShape), std::nullopt);
+    EXPECT_EQ(ShortcutStore(settings.open()).chord(CommandID::undo), std::nullopt);
+
+    EXPECT_TRUE(store.clear(CommandID::newShape));
+    EXPECT_TRUE(store.lastWriteStored());
 }
 
 TEST(ShortcutStore, ReadsDocumentsWrittenByEarlierVersions) {

@@ -1,11 +1,15 @@
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/animation/AnimProp.h"
 #include "model/core/Json.h"
 #include "model/core/Text.h"
+#include "tests/model/core/AddressSpaceLimit.h"
 
 namespace kavren {
 namespace {
@@ -123,6 +127,106 @@ TEST(JsonLayer, ParseRejectsBrokenAndDeepInput) {
     EXPECT_EQ(json::parse("1e-400"), Json(0.0));
     std::string shallow = std::string(100, '[') + std::string(100, ']');
     EXPECT_NO_THROW(json::parse(shallow));
+}
+
+// What a reader is told: our own words, with the line and column (in characters) where the text
+// goes wrong, never the library's text.
+TEST(JsonLayer, ParseErrorsSayWhereInOurWords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", "The data is not valid JSON: it ends before the document is complete at line 1, column 1."},
+        {"cut short", "{\"a\": [1,\n  2", "The data is not valid JSON: it ends before the document is complete at line 2, column 4."},
+        {"unclosed quote", "{\"a\": \"abc", "The data is not valid JSON: it ends before the document is complete at line 1, column 11."},
+        {"bad literal", "{\"a\": 1,\n  \"b\": x}", "The data is not valid JSON: unexpected text at line 2, column 8."},
+        {"missing colon", "{\"a\" 1}", "The data is not valid JSON: unexpected text at line 1, column 6."},
+        {"trailing comma", "[1,]", "The data is not valid JSON: unexpected text at line 1, column 4."},
+        {"columns count characters", "{\"\xC3\xA9\xC3\xA9\": tru}", "The data is not valid JSON: unexpected text at line 1, column 11."},
+        {"not UTF-8", "{\"name\": \"\xFF\"}", "The data is not valid JSON: the text at line 1, column 11 is not UTF-8."},
+        {"raw line break in text", "{\"a\": \"x\ny\"}",
+         "The data is not valid JSON: a line break or other control character stands inside quotes at line 1, column 9."},
+        {"number too large", "[1,\n 1e400]", "The data holds a number too large to read at line 2, column 2."},
+        {"negative number too large", "-1e309", "The data holds a number too large to read at line 1, column 1."},
+        {"too deep", std::string(600, '['), "The data is nested too deeply (more than 512 levels) at line 1, column 513."},
+        {"too deep past brackets in text", "{\"a\": \"[{[{\",\n\"b\": " + std::string(512, '['),
+         "The data is nested too deeply (more than 512 levels) at line 2, column 517."},
+        {"UTF-16 little-endian with mark", std::string("\xFF\xFE{\0}\0", 6), "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 without mark", std::string("{\0}\0", 4), "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16, one character", std::string("1\0", 2), "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-32 little-endian with mark", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12), "The data is UTF-32 text, not UTF-8 text."},
+        {"UTF-32 big-endian with mark", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12), "The data is UTF-32 text, not UTF-8 text."},
+        {"UTF-32 without mark", std::string("\0\0\0[\0\0\0]", 8), "The data is UTF-32 text, not UTF-8 text."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            json::parse(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const json::ReadError& e) {
+            EXPECT_EQ(e.path(), "");
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // A UTF-8 byte-order mark is no fault; 512 levels are the most that reads.
+    EXPECT_EQ(json::parse("\xEF\xBB\xBF{\"a\": 1}"), Json({{"a", 1}}));
+    EXPECT_NO_THROW(json::parse(std::string(json::maxDepth, '[') + std::string(json::maxDepth, ']')));
+    EXPECT_EQ(json::parse(R"({"a": 1, "a": 2})"), Json({{"a", 2}}));  // the last of a repeated key
+}
+
+// Every kind of value read through the parser lands where the text puts it.
+TEST(JsonLayer, ParseBuildsTheWholeTree) {
+    const char* text = R"({"s": "t\u00e9\n", "i": -3, "u": 18446744073709551615, "d": 0.5, "b": [true, false, null],
+                           "o": {"e": {}, "a": [[], [1, [2]]]}, "": ""})";
+    Json expected = Json::object();
+    expected["s"] = "t\xC3\xA9\n";
+    expected["i"] = -3;
+    expected["u"] = std::uint64_t{18446744073709551615u};
+    expected["d"] = 0.5;
+    expected["b"] = Json::array({true, false, nullptr});
+    expected["o"] = {{"e", Json::object()}, {"a", Json::array({Json::array(), Json::array({1, Json::array({2})})})}};
+    expected[""] = "";
+    EXPECT_EQ(json::parse(text), expected);
+    EXPECT_EQ(json::parse("7"), Json(7));
+    EXPECT_EQ(json::parse(" \"x\" "), Json("x"));
+}
+
+TEST(JsonLayer, ReleaseFreesAnyTreeAndLeavesNull) {
+    Json tree = json::parse(R"({"a": [1, {"b": [[], {}, "x"]}], "c": {"d": null}, "e": []})");
+    json::release(tree);
+    EXPECT_TRUE(tree.is_null());
+    Json deepest = json::parse(std::string(json::maxDepth, '[') + std::string(json::maxDepth, ']'));
+    json::release(deepest);
+    EXPECT_TRUE(deepest.is_null());
+    // Deeper than any parsed tree: left to the library's destructor.
+    Json deeper = Json::array();
+    for (int i = 0; i < json::maxDepth + 10; ++i) deeper = Json::array({std::move(deeper), i});
+    json::release(deeper);
+    EXPECT_TRUE(deeper.is_null());
+    Json leaf = "text";
+    json::release(leaf);
+    EXPECT_TRUE(leaf.is_null());
+}
+
+// Freeing the tree of a large document needs no memory: with none left to grow into, it still
+// frees (the library's destructor would first ask for room for a million children, and end the
+// program when it cannot have it).
+TEST(JsonLayer, ReleaseNeedsNoMemory) {
+    if (!test::addressSpaceLimitWorks) GTEST_SKIP() << "a sanitizer build cannot limit its address space";
+    std::string text = "{\"a\": [0";
+    for (int i = 1; i < 4'000'000; ++i) text += ",{}";
+    text += "], \"b\": {\"c\": [[1], [2]]}}";
+    EXPECT_EXIT(
+        {
+            Json tree = json::parse(text);
+            if (!test::limitAddressSpaceGrowth(1u << 20)) std::_Exit(3);
+            json::release(tree);
+            std::_Exit(tree.is_null() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(JsonLayer, NumbersIgnoreTheProcessLocale) {

@@ -112,11 +112,16 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
     const std::vector<Case> cases{
         {"empty file", "", "", "not valid JSON"},
         {"plain text", "Kavren project", "", "not valid JSON"},
-        {"truncated", R"({"name": "x", "bins": [)", "", "not valid JSON"},
+        {"truncated", R"({"name": "x", "bins": [)", "", "ends before the document is complete at line 1, column 24"},
         {"not a number literal", R"({"name": "x", "version": NaN})", "", "not valid JSON"},
-        {"number too large", R"({"name": "x", "footage": [{"width": 1e999}]})", "", "not valid JSON"},
-        {"invalid UTF-8", "{\"name\": \"\xFF\xFE\"}", "", "not valid JSON"},
-        {"nested too deeply", nested, "", "nested too deeply"},
+        {"number too large", R"({"name": "x", "footage": [{"width": 1e999}]})", "",
+         "The data holds a number too large to read at line 1, column 37."},
+        {"invalid UTF-8", "{\"name\": \"\xFF\xFE\"}", "", "the text at line 1, column 11 is not UTF-8"},
+        {"nested too deeply", nested, "", "nested too deeply (more than 512 levels) at line 1, column 513"},
+        {"UTF-16 with byte-order mark", std::string("\xFF\xFE{\0}\0", 6), "", "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "", "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 without mark", std::string("{\0\"\0", 4), "", "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-32 with byte-order mark", std::string("\xFF\xFE\0\0{\0\0\0", 8), "", "The data is UTF-32 text, not UTF-8 text."},
         {"top level array", "[]", "", "expected an object, found an array"},
         {"top level text", "\"kavrenvfx\"", "", "expected an object, found text"},
         {"another JSON document", R"({"type": "settings", "values": {}})", "name", "required key is missing"},
@@ -183,6 +188,7 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
         } catch (const ProjectReadError& e) {
             EXPECT_EQ(e.path(), c.path);
             EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+            EXPECT_EQ(e.message().find("json.exception"), std::string::npos) << e.message();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "unexpected error type: " << e.what();
         }
