@@ -106,7 +106,8 @@ public:
     bool splashRunning() const { return splashTimer_.isActive(); }
 
     // ---- The preferences store's link
-    // Re-arms autosave from the preferences (its body comes with autosave).
+    // Re-arms the autosave timer: every `autoSaveMinutes` (from 1 up, held to what a timer can
+    // wait) while `autoSaveEnabled`, counting afresh from now; stopped otherwise.
     void preferencesChanged() override;
     void clearFrameCache() override;
     void setStatus(const QString& text) override { publish(status_, text, Field::status); }
@@ -123,11 +124,42 @@ public:
     // A file that cannot be read or decoded sets the alert and changes nothing else.
     void open(const QUrl& url);
     // Writes the project to the file atomically; on failure sets the alert, and the file, `fileURL`
-    // and `status` stay as they were.
-    void write(const QUrl& url);
+    // and `status` stay as they were. True when the file was written.
+    bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
     // then writes.
     void saveAs();
+
+    // ---- Autosave
+    // A project with a file is written there ("Auto-saved"). An untitled one is written into the
+    // autosave folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with the first free N from
+    // 2 when that exists, so no other project's copy is overwritten ("Auto-saved a copy"); the
+    // copy becomes its file. A failed write leaves the alert and the status as `write` left them.
+    void autoSave();
+
+    // ---- The composition settings draft (the sheet's edits with side effects)
+    // The typed size; with the lock on, the other side follows the aspect (halves away from zero)
+    // when the text reads as a number and the derived size is a finite 64-bit integer. The width
+    // edit also needs an aspect above 0. Either marks the draft "custom".
+    void setDraftWidth(const QString& text);
+    void setDraftHeight(const QString& text);
+    // Sets the lock and, on or off, records the aspect of the typed size (1 for an unreadable
+    // width, and at least 1 for the height).
+    void setDraftLock(bool on);
+    // A frame-rate label sets its rate, "Custom" the typed custom rate (unclamped; kept when
+    // unreadable); an unknown label changes only the choice.
+    void setDraftFPSChoice(const QString& label);
+    // The built-in presets are searched first, then the custom ones; an unknown id only marks the
+    // draft "custom".
+    void applyBuiltInPreset(const QString& presetID);
+    // Appends the draft as a new custom preset to the preferences and selects it.
+    void saveCustomPreset();
+    // After a composition's size changed: moves the layers' constant positions by the anchor's
+    // share of the change, so the anchored point of the frame keeps its place. Only layers without
+    // a parent in the composition move, since a child follows its parent. No undo step of its own;
+    // an index past the end does nothing.
+    void shiftLayersForResize(std::size_t compIndex, std::int64_t oldWidth, std::int64_t oldHeight,
+                              const QString& anchor);
 
     // ---- Undo and redo
     // Records a snapshot of the project under the key; keeps at most the preference's undo levels

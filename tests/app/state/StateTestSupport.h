@@ -4,6 +4,7 @@
 // preferences store of its own.
 
 #include <algorithm>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "app/state/ShellHooks.h"
 #include "app/state/UrlOpener.h"
 #include "tests/app/settings/TestSettings.h"
+
+// Failures print texts as text rather than as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace kavren::testing {
 
