@@ -103,12 +103,14 @@ TEST(CompDraftLock, RecordsTheAspectOnAndOff) {
             d.width = QString::fromUtf8(c.width);
             d.height = QString::fromUtf8(c.height);
             d.aspect = 7;
+            d.presetID = "uhd4k";
         }));
         s.setDraftLock(c.on);
         EXPECT_EQ(s.compDraft().lockAspect, c.on);
         EXPECT_DOUBLE_EQ(s.compDraft().aspect, c.aspect);
         EXPECT_EQ(s.compDraft().width, c.width);
-        EXPECT_EQ(s.compDraft().presetID, "custom");
+        // The lock alone leaves the size, so the preset still describes it.
+        EXPECT_EQ(s.compDraft().presetID, "uhd4k");
     }
 }
 
