@@ -117,14 +117,20 @@ public:
     std::unique_ptr<AppState> state;
 };
 
-// Every field the state publishes, in order.
+// Every field the state publishes, in order, while the recorder lives (it may end before the state).
 class Recorder {
 public:
-    explicit Recorder(AppState& state) {
-        QObject::connect(&state, &AppState::changed, &state, [this](AppState::Field f) { fields.push_back(f); });
-    }
+    explicit Recorder(AppState& state)
+        : connection_(QObject::connect(&state, &AppState::changed, &state,
+                                       [this](AppState::Field f) { fields.push_back(f); })) {}
+    ~Recorder() { QObject::disconnect(connection_); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
     bool saw(AppState::Field f) const { return std::find(fields.begin(), fields.end(), f) != fields.end(); }
     std::vector<AppState::Field> fields;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 // A project with one small composition, cheap to render: `size` wide and high, 25 fps.
