@@ -17,8 +17,8 @@ for p in clang libclang-rt-14-dev; do
 done
 
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-export QT_QPA_PLATFORM=offscreen
 fuzz/configure.sh
 cmake --build build-fuzz --parallel "$(nproc)"
-ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)"
+bash scripts/run-tests.sh build-fuzz
+export QT_QPA_PLATFORM=offscreen
 fuzz/run "$seconds"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Set-up and build as for running the editor, then every test, without windows.
+# Set-up and build as for running the editor, then every test: those without windows offscreen, the
+# window tests on an Xvfb server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 # The folders' include graph must stay free of cycles.
 python3 scripts/include_graph.py --quiet
+bash scripts/run-tests.sh build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # The model alone, without Qt or the application: it must build and pass its tests by itself.
 cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVREN_BUILD_APP=OFF \
   -DKAVREN_BUILD_BENCH=OFF >/dev/null

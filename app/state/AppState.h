@@ -238,6 +238,14 @@ public:
     // Selects a layer (additive: toggles it) and makes it primary, even when a toggle removed it.
     void select(const Uuid& layerID, bool additive);
     void toggleExpanded(const Uuid& layerID);
+    // ---- Number fields (bodies in NumberDisplay.cpp)
+    // What an editable number field shows: the text typed under `key` in `fieldText` while there is
+    // an entry, even an empty one, else `format(value)`.
+    QString displayNumber(const QString& key, double value) const;
+    // A value within 0.001 of a whole number as that whole number ("12", "0" for -0.0004), any other
+    // as "%.2f" in the C locale. NaN, the infinities and magnitudes from 2^63 up, where no 64-bit
+    // whole number exists, take the "%.2f" form too.
+    static QString format(double value);
 
     // ---- Undo and redo
     // Records a snapshot of the project under the key; keeps at most the preference's undo levels

@@ -1,0 +1,112 @@
+#include "app/controls/ColorWell.h"
+
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/controls/Theme.h"
+
+namespace kavren {
+
+void ColorWell::Coordinator::changed(const QColor& colour) const {
+    const auto rgba = srgbComponents(colour);
+    if (rgba && onChange) onChange(*rgba);
+}
+
+std::optional<RGBA> ColorWell::srgbComponents(const QColor& colour) {
+    if (!colour.isValid()) return std::nullopt;
+    // HSV, HSL and CMYK colours convert to sRGB; extended sRGB keeps components beyond 0…1.
+    const QColor rgb = colour.spec() == QColor::ExtendedRgb ? colour : colour.toRgb();
+    return RGBA{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+}
+
+QColor ColorWell::toQColor(RGBA c) {
+    return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                            static_cast<float>(c.a));
+}
+
+ColorWell::ColorWell(RGBA color, const QString& helpText, OnChange onChange, QWidget* parent)
+    : QWidget(parent), color_(color), coordinator_(std::move(onChange)) {
+    setToolTip(helpText);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ColorWell::updateFrom(RGBA color, const QString& helpText, OnChange onChange) {
+    coordinator_.onChange = std::move(onChange);
+    setToolTip(helpText);
+    if (picking()) return;
+    color_ = color;
+    QWidget::update();
+}
+
+QColorDialog* ColorWell::dialog() const { return dialog_.data(); }
+
+bool ColorWell::picking() const { return dialog_ && dialog_->isVisible(); }
+
+void ColorWell::openDialog() {
+    if (!dialog_) {
+        dialog_ = new QColorDialog(this);
+        // Qt's own dialog: it reports every change while picking, on every desktop.
+        dialog_->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog |
+                            QColorDialog::NoButtons);
+        dialog_->setModal(false);
+        connect(dialog_, &QColorDialog::currentColorChanged, this, [this](const QColor& c) { picked(c); });
+    }
+    if (!dialog_->isVisible()) {
+        const QSignalBlocker quiet(dialog_);  // opening is not a pick
+        dialog_->setCurrentColor(toQColor(color_));
+    }
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+void ColorWell::picked(const QColor& colour) {
+    if (const auto rgba = srgbComponents(colour)) {
+        color_ = *rgba;
+        QWidget::update();
+    }
+    coordinator_.changed(colour);
+}
+
+void ColorWell::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Theme::line(), 1));
+    p.setBrush(Theme::header());
+    p.drawRoundedRect(frame, 4, 4);
+    const QRectF swatch = frame.adjusted(3, 3, -3, -3);
+    // Half the swatch on white and half on black, so a translucent colour shows its alpha.
+    if (color_.a < 1) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(swatch.topLeft(), QSizeF(swatch.width() / 2, swatch.height())));
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(swatch.center().x(), swatch.top(), swatch.width() / 2, swatch.height()));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(color_));
+    p.drawRect(swatch);
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::accent(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, 4, 4);
+    }
+}
+
+void ColorWell::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openDialog();
+}
+
+void ColorWell::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        openDialog();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+}  // namespace kavren

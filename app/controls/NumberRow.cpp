@@ -1,0 +1,159 @@
+#include "app/controls/NumberRow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+
+#include "app/controls/ControlIcons.h"
+#include "app/controls/Theme.h"
+#include "app/controls/Tips.h"
+#include "app/settings/ShortcutStore.h"
+#include "app/state/AppState.h"
+
+namespace kavren {
+
+namespace {
+
+QFont rowFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(11);  // points are device-independent pixels
+    return font;
+}
+
+QToolButton* plainButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(NumberRow::kIconSize, NumberRow::kIconSize));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; background: transparent; }"));
+    return button;
+}
+
+}  // namespace
+
+NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, ShortcutStore* shortcuts)
+    : QWidget(parent),
+      store_(store),
+      shortcuts_(shortcuts ? *shortcuts : ShortcutStore::shared()),
+      model_(std::move(model)),
+      stopwatch_(plainButton(this)),
+      diamond_(plainButton(this)),
+      title_(new QLabel(this)),
+      edit_(new QLineEdit(this)),
+      slider_(new QSlider(Qt::Horizontal, this)) {
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(rowFont());
+    title_->setFixedWidth(kTitleWidth);
+    title_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, Theme::text());
+    title_->setPalette(titlePalette);
+    title_->installEventFilter(this);
+
+    edit_->setFont(rowFont());
+    edit_->setFixedWidth(kFieldWidth);
+    edit_->setFrame(true);
+
+    slider_->setRange(0, numberrow::kSliderSteps);
+    slider_->setSingleStep(numberrow::kSliderSteps / 100);
+    slider_->setPageStep(numberrow::kSliderSteps / 10);
+    slider_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kSpacing);
+    for (QWidget* w : std::initializer_list<QWidget*>{stopwatch_, diamond_, title_, edit_})
+        row->addWidget(w, 0, Qt::AlignVCenter);
+    row->addWidget(slider_, 1, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(stopwatch_, &QToolButton::clicked, this, [this] {
+        if (model_.onStopwatch) model_.onStopwatch();
+    });
+    connect(diamond_, &QToolButton::clicked, this, [this] {
+        if (model_.onDiamond) model_.onDiamond();
+    });
+    // textEdited: the user's keystrokes only, never the text the row sets itself.
+    connect(edit_, &QLineEdit::textEdited, this, &NumberRow::textEdited);
+    connect(slider_, &QSlider::valueChanged, this, &NumberRow::sliderMoved);
+    connect(&store_, &AppState::changed, this, [this](AppState::Field field) {
+        if (field == AppState::Field::fieldText) showFieldText();
+    });
+    connect(&shortcuts_, &ShortcutStore::bindingsChanged, this, &NumberRow::showHelp);
+
+    showModel();
+}
+
+void NumberRow::setModel(NumberRowModel model) {
+    model_ = std::move(model);
+    showModel();
+}
+
+QString NumberRow::stopwatchHelp() { return QStringLiteral("Stopwatch \u2014 turn keyframes on or off"); }
+
+QString NumberRow::keyframeHelp() const {
+    return Tips::text(QStringLiteral("Keyframe: add or remove a key at the playhead"), keyedCommand(), shortcuts_);
+}
+
+QString NumberRow::valueHelp() const {
+    return Tips::text(model_.title + QStringLiteral(": type a value or drag the slider"), keyedCommand(), shortcuts_);
+}
+
+void NumberRow::textEdited(const QString& text) {
+    auto entries = store_.fieldText();
+    entries[model_.field] = text;
+    store_.setFieldText(std::move(entries));
+    if (const auto number = numberrow::readTypedNumber(text); number && model_.onChange) model_.onChange(*number);
+}
+
+void NumberRow::sliderMoved(int position) {
+    if (const auto value = numberrow::sliderValue(position, model_.range); value && model_.onChange)
+        model_.onChange(*value);
+}
+
+void NumberRow::showFieldText() {
+    const QString text = store_.displayNumber(model_.field, model_.value);
+    // Only a real change is written, so the caret stays where the user is typing.
+    if (edit_->text() != text) edit_->setText(text);
+}
+
+void NumberRow::showModel() {
+    stopwatch_->setIcon(stopwatchIcon(model_.animated, kIconSize));
+    diamond_->setIcon(diamondIcon(model_.keyed, kIconSize));
+    title_->setText(model_.title);
+    {
+        const QSignalBlocker quiet(slider_);  // showing the value is not a movement
+        slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));
+    }
+    showFieldText();
+    showHelp();
+}
+
+void NumberRow::showHelp() {
+    stopwatch_->setToolTip(stopwatchHelp());
+    diamond_->setToolTip(keyframeHelp());
+    const QString help = valueHelp();
+    title_->setToolTip(help);
+    edit_->setToolTip(help);
+    slider_->setToolTip(help);
+}
+
+bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
+    // The title answers a single click and nothing else; the slider is the only drag control.
+    if (watched == title_ && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && title_->rect().contains(mouse->position().toPoint()) &&
+            model_.onSelect)
+            model_.onSelect();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kavren

@@ -1,0 +1,20 @@
+# Window tests: programs that open real windows on the xcb platform, one application per program
+# and one CTest test per program, labelled "window". The test command runs them under one Xvfb
+# server; run alone, each starts its own. Screenshots go to <build>/screenshots.
+set(KAVREN_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+
+# kavren_add_window_test(<target> <sources>... LIBRARIES <libraries>...)
+function(kavren_add_window_test target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/app/WindowTestMain.cpp)
+  find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt6::Widgets Qt6::Test GTest::gtest)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE KAVREN_SCREENSHOT_DIR="${KAVREN_SCREENSHOT_DIR}")
+  target_compile_options(${target} PRIVATE -Wno-psabi)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tests/app/with-display.sh $<TARGET_FILE:${target}>)
+  # RESOURCE_LOCK: private servers started side by side could pick the same display number.
+  set_tests_properties(${target} PROPERTIES LABELS window RESOURCE_LOCK xserver
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+endfunction()

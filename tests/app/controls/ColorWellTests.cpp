@@ -1,0 +1,100 @@
+#include <optional>
+#include <vector>
+
+#include <QColorDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/controls/ColorWell.h"
+
+namespace kavren::testing {
+namespace {
+
+// QColor keeps 16 bits a component; Qt's colour dialog works in 8.
+void expectNear(const RGBA& actual, const RGBA& expected, double tolerance = 1.0 / 65535 + 1e-6) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_NEAR(actual.a, expected.a, tolerance);
+}
+
+TEST(ColorWell, PickedColoursArriveAsSrgbComponents) {
+    struct Case {
+        const char* name;
+        QColor colour;
+        std::optional<RGBA> rgba;
+    };
+    const std::vector<Case> cases{
+        {"sRGB", QColor::fromRgbF(0.25f, 0.5f, 0.75f, 0.5f), RGBA{0.25, 0.5, 0.75, 0.5}},
+        {"HSV", QColor::fromHsvF(0.0f, 1.0f, 1.0f, 1.0f), RGBA{1, 0, 0, 1}},
+        {"HSL", QColor::fromHslF(1.0f / 3, 1.0f, 0.5f, 0.25f), RGBA{0, 1, 0, 0.25}},
+        {"CMYK", QColor::fromCmykF(1.0f, 1.0f, 0.0f, 0.0f, 1.0f), RGBA{0, 0, 1, 1}},
+        {"extended sRGB keeps its range", QColor(QRgba64::fromRgba64(0, 0, 0, 65535)).toExtendedRgb(),
+         RGBA{0, 0, 0, 1}},
+        {"invalid", QColor(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rgba = ColorWell::srgbComponents(c.colour);
+        ASSERT_EQ(rgba.has_value(), c.rgba.has_value());
+        if (rgba) expectNear(*rgba, *c.rgba);
+    }
+}
+
+TEST(ColorWell, TheCoordinatorReportsThroughItsCallback) {
+    std::vector<RGBA> seen;
+    const ColorWell::Coordinator coordinator([&](RGBA c) { seen.push_back(c); });
+    coordinator.changed(QColor::fromHsvF(0.0f, 0.0f, 1.0f));
+    coordinator.changed(QColor());
+    ASSERT_EQ(seen.size(), 1u);
+    expectNear(seen[0], RGBA{1, 1, 1, 1});
+}
+
+TEST(ColorWell, ModelColoursWaitWhileTheDialogIsOpen) {
+    std::vector<RGBA> first, second;
+    ColorWell well(RGBA{1, 0, 0, 1}, QStringLiteral("Fill colour"), [&](RGBA c) { first.push_back(c); });
+    well.show();
+    EXPECT_EQ(well.toolTip(), QStringLiteral("Fill colour"));
+    EXPECT_FALSE(well.picking());
+
+    QTest::mouseClick(&well, Qt::LeftButton);
+    ASSERT_NE(well.dialog(), nullptr);
+    ASSERT_TRUE(well.picking());
+    EXPECT_TRUE(well.dialog()->testOption(QColorDialog::ShowAlphaChannel));
+    EXPECT_FALSE(well.dialog()->isModal());
+    EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 0, 0, 1}));
+    EXPECT_TRUE(first.empty()) << "opening is not a pick";
+
+    // A model update while picking: new callback and help text, but the colour stays.
+    well.updateFrom(RGBA{0, 0, 1, 1}, QStringLiteral("Stroke colour"), [&](RGBA c) { second.push_back(c); });
+    EXPECT_EQ(well.color(), (RGBA{1, 0, 0, 1}));
+    EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 0, 0, 1}));
+    EXPECT_EQ(well.toolTip(), QStringLiteral("Stroke colour"));
+
+    // The user picks in HSV: the current callback gets sRGB components and the swatch follows.
+    // (The dialog reports colour and alpha one after the other.)
+    well.dialog()->setCurrentColor(QColor::fromHsvF(1.0f / 3, 1.0f, 1.0f, 0.5f));
+    EXPECT_TRUE(first.empty());
+    ASSERT_FALSE(second.empty());
+    expectNear(second.back(), RGBA{0, 1, 0, 0.5}, 1.0 / 255);
+    expectNear(well.color(), RGBA{0, 1, 0, 0.5}, 1.0 / 255);
+
+    // Closed, the well follows the model again.
+    well.dialog()->close();
+    EXPECT_FALSE(well.picking());
+    well.updateFrom(RGBA{0, 0, 1, 1}, QStringLiteral("Stroke colour"), [&](RGBA c) { second.push_back(c); });
+    EXPECT_EQ(well.color(), (RGBA{0, 0, 1, 1}));
+}
+
+TEST(ColorWell, ReopeningStartsFromTheSwatch) {
+    ColorWell well(RGBA{0.5, 0.5, 0.5, 1}, QString(), [](RGBA) {});
+    well.openDialog();
+    well.dialog()->close();
+    well.updateFrom(RGBA{1, 1, 0, 1}, QString(), [](RGBA) {});
+    well.openDialog();
+    EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace kavren::testing
