@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/Compositing.h"
 
 namespace kavren::img {

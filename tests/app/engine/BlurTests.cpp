@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/GaussianBlur.h"
 #include "app/engine/Geometry.h"
@@ -12,10 +12,7 @@
 namespace kavren::img {
 namespace {
 
-using test::imagesNear;
-using test::makeImage;
-using test::noisePixel;
-using test::pixelNear;
+using namespace test;
 
 Image noise(const IRect& w, const Rect& extent = Rect::null()) {
     return makeImage(w, [](int x, int y) { return noisePixel(x, y, 3); }, extent);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/Colour.h"
 #include "app/engine/Compositing.h"
 

@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
 
-using test::imagesNear;
-using test::makeImage;
-using test::noisePixel;
-using test::pixelNear;
+using namespace test;
 
 Image sample(const IRect& w) {
     return makeImage(w, [](int x, int y) { return noisePixel(x, y, 7); });

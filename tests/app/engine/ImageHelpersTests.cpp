@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/GaussianBlur.h"
 
 namespace kavren {

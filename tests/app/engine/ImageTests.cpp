@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/Colour.h"
 #include "app/engine/Compositing.h"
 #include "app/engine/ImageHelpers.h"

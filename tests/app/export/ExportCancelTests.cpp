@@ -16,12 +16,8 @@
 namespace kavren {
 namespace {
 
-using namespace kavren::media::test;
-using kavren::test::markerProject;
-using kavren::test::renderItem;
+using namespace kavren::test;
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
 constexpr int kFrames = 8;
 
 int countedFrames(const nlohmann::json& info) {

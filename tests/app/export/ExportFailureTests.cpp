@@ -22,9 +22,7 @@
 namespace kavren {
 namespace {
 
-using namespace kavren::media::test;
-using kavren::test::markerProject;
-using kavren::test::renderItem;
+using namespace kavren::test;
 namespace fs = std::filesystem;
 namespace message = media::exportMessage;
 
@@ -148,10 +146,7 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
     const std::string target = path("movie.mp4");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        writeFile(target, "an earlier render");
-        writeFile(path("notes.txt"), "notes");
-        fs::create_directory(path("folder"));
-        const auto before = folderEntries(folder_.path().toStdString());
+        const auto before = placeEarlierFiles(target);
 
         Project project = markerProject(64, 48, 10, 0.6, 0, 6);
         RenderItem item = renderItem(project, target, ExportCodec::h264);
@@ -184,10 +179,7 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
         EXPECT_THROW(job.step(), std::logic_error);
         EXPECT_TRUE(job.temporaryPath().empty());
         fs::remove(path("later"));
-        EXPECT_EQ(folderEntries(folder_.path().toStdString()), before);
-        EXPECT_EQ(readFile(target), "an earlier render");
-        EXPECT_EQ(readFile(path("notes.txt")), "notes");
-        EXPECT_TRUE(folderEntries(path("folder")).empty());
+        expectEarlierFilesKept(target, before);
         // A failed start sets no progress.
         if (!row.midway) {
             EXPECT_EQ(hooks_.progress(), 0.0);

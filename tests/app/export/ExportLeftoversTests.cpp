@@ -16,9 +16,7 @@
 namespace kavren {
 namespace {
 
-using namespace kavren::media::test;
-using kavren::test::markerProject;
-using kavren::test::renderItem;
+using namespace kavren::test;
 namespace fs = std::filesystem;
 
 constexpr const char* kKilledTarget = "KAVREN_KILLED_EXPORT_TARGET";

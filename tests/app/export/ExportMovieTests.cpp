@@ -16,12 +16,7 @@
 namespace kavren {
 namespace {
 
-using namespace kavren::media::test;
-using kavren::test::markerProject;
-using kavren::test::renderItem;
-
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
+using namespace kavren::test;
 
 std::string text(const nlohmann::json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();

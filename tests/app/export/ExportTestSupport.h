@@ -5,17 +5,22 @@
 
 #include <string>
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 #include "app/export/ExportHooks.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "model/project/Project.h"
 #include "model/project/RenderItem.h"
 
 namespace kavren::test {
+
+// The names every export test reads: the movie fixtures and the marker compositions below.
+using namespace media::test;
+
+// The size of the compositions most tests export.
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
 
 // A project of one composition, `width` × `height` at `fps` for `duration` seconds, on a black
 // background, where composition frame n (time n / fps) for `from` ≤ n < `to` is filled with
@@ -27,12 +32,8 @@ RenderItem renderItem(const Project& project, const std::string& path, ExportCod
                       bool useWorkArea = false);
 
 // A scratch folder for the movies, and the renderer and hooks an export runs with.
-class ExportFixture : public testing::Test {
+class ExportFixture : public media::test::FolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
-
-    QTemporaryDir folder_;
     FrameRenderer renderer_;
     ExportHooks hooks_;
 };

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
-#include "tests/app/ProcessCounts.h"
+#include "tests/support/MediaTestSupport.h"
+#include "tests/support/ProcessCounts.h"
 
 namespace kavren::media {
 namespace {
@@ -19,22 +17,13 @@ using kavren::test::threadCount;
 
 constexpr int kMovies = 12;
 
-class MovieExtractorCacheTest : public testing::Test {
+class MovieExtractorCacheTest : public test::SuiteFolderTest {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new QTemporaryDir();
-        ASSERT_TRUE(folder_->isValid());
+        ASSERT_NO_FATAL_FAILURE(SuiteFolderTest::SetUpTestSuite());
         // One-frame movies, each opened with a decoder of several threads.
         for (int i = 0; i < kMovies; ++i)
             test::makeMarkerMovie(movie(i), 64, 48, 1, 30, {"-c:v", "libx264", "-pix_fmt", "yuv420p"});
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-
-    static std::string path(const std::string& name) {
-        return folder_->filePath(QString::fromStdString(name)).toStdString();
     }
     static std::string movie(int i) { return path("movie-" + std::to_string(i) + ".mp4"); }
 
@@ -42,11 +31,7 @@ protected:
     static bool showsFirstFrame(MovieExtractorCache& cache, int i) {
         return !cache.extractor(movie(i)).frameAt(0, true).isNull();
     }
-
-    static QTemporaryDir* folder_;
 };
-
-QTemporaryDir* MovieExtractorCacheTest::folder_ = nullptr;
 
 TEST_F(MovieExtractorCacheTest, KeepsOneExtractorPerPath) {
     MovieExtractorCache cache;

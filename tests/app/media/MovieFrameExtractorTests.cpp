@@ -12,11 +12,9 @@
 
 #include <unistd.h>
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
 namespace {
@@ -33,11 +31,10 @@ constexpr int kCoarseFps = 25;
 constexpr int kCoarseFrames = 10;
 constexpr int kRawFrames = 90;
 
-class MovieFrameExtractorTest : public testing::Test {
+class MovieFrameExtractorTest : public SuiteFolderTest {
 protected:
     static void SetUpTestSuite() {
-        folder_ = new QTemporaryDir();
-        ASSERT_TRUE(folder_->isValid());
+        ASSERT_NO_FATAL_FAILURE(SuiteFolderTest::SetUpTestSuite());
         const QStringList h264 = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "8"};
         makeMarkerMovie(path("plain.mp4"), kWidth, kHeight, kPlainFrames, kFps,
                         h264 + QStringList{"-bf", "0"});
@@ -98,15 +95,6 @@ protected:
         std::filesystem::create_directory(path("folder.mov"));
     }
 
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-
-    static std::string path(const std::string& name) {
-        return folder_->filePath(QString::fromStdString(name)).toStdString();
-    }
-
     // The marker frame shown at a time; -1 for no frame, -2 for a picture that is no marker.
     static int shownFrame(MovieFrameExtractor& extractor, double seconds, bool exact) {
         const QImage image = extractor.frameAt(seconds, exact);
@@ -114,11 +102,7 @@ protected:
         const int index = markerIndex(image.pixel(image.width() / 2, image.height() / 2));
         return index < 0 ? -2 : index;
     }
-
-    static QTemporaryDir* folder_;
 };
-
-QTemporaryDir* MovieFrameExtractorTest::folder_ = nullptr;
 
 TEST_F(MovieFrameExtractorTest, ProbesWhatEachFileOffers) {
     struct Row {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 #include "app/media/MovieFrameExtractor.h"
 
 namespace kavren::media {
@@ -38,14 +38,7 @@ std::string text(const nlohmann::json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }
 
-class MovieWriterTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    std::string path(const std::string& name) const {
-        return folder_.filePath(QString::fromStdString(name)).toStdString();
-    }
-    QTemporaryDir folder_;
-};
+class MovieWriterTest : public FolderTest {};
 
 TEST_F(MovieWriterTest, EveryCodecWritesItsContainerCodecProfileAndPixelFormat) {
     struct Row {
@@ -434,10 +427,7 @@ TEST_F(MovieWriterTest, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
     const std::string target = path("movie.mp4");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        writeFile(target, "an earlier render");
-        writeFile(path("notes.txt"), "notes");
-        fs::create_directory(path("folder"));
-        const auto before = folderEntries(folder_.path().toStdString());
+        const auto before = placeEarlierFiles(target);
         std::string message = "(no failure)";
         try {
             row.run(target);
@@ -449,10 +439,7 @@ TEST_F(MovieWriterTest, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         else
             EXPECT_EQ(message, row.message);
         fs::remove(path("later"));
-        EXPECT_EQ(folderEntries(folder_.path().toStdString()), before);
-        EXPECT_EQ(readFile(target), "an earlier render");
-        EXPECT_EQ(readFile(path("notes.txt")), "notes");
-        EXPECT_TRUE(folderEntries(path("folder")).empty());
+        expectEarlierFilesKept(target, before);
     }
 }
 

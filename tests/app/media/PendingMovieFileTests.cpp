@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
 namespace {

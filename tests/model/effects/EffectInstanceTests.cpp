@@ -8,7 +8,7 @@
 #include "model/effects/EffectCatalog.h"
 #include "model/effects/EffectInstance.h"
 #include "model/effects/PK.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

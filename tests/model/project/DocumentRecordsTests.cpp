@@ -6,7 +6,7 @@
 #include "model/project/Footage.h"
 #include "model/project/ProjectBin.h"
 #include "model/project/RenderItem.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/Layer.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -148,13 +148,7 @@ TEST(Layer, OptionalKeysAndLenience) {
     const Layer l = json::fromJson<Layer>(j);
     EXPECT_FALSE(l.audioOn);
 
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        const char* path;
-    };
-    const std::vector<Case> cases{
+    test::expectEachFailsAt<Layer>(j, {
         {"unknown kind", "kind", "Solid", "kind"},
         {"unknown blend mode", "blendMode", "Normal", "blendMode"},
         {"unknown matte", "trackMatte", "matte", "trackMatte"},
@@ -163,13 +157,7 @@ TEST(Layer, OptionalKeysAndLenience) {
         {"label fractional", "label", 1.5, "label"},
         {"property not an object", "opacity", 100, "opacity"},
         {"solid colour wrong", "solidColor", Json::array(), "solidColor"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json bad = j;
-        bad[c.key] = c.value;
-        EXPECT_TRUE(test::readFailsAt<Layer>(bad, c.path));
-    }
+    });
 }
 
 TEST(Layer, ValuesReadBackAsStored) {

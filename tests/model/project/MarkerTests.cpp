@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/Marker.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/Mask.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -62,13 +62,7 @@ TEST(Mask, EveryKeyIsRequired) {
 
 TEST(Mask, WrongFormsAreRefused) {
     const Json good = json::toJson(animatedPen());
-    struct Case {
-        const char* name;
-        const char* key;
-        Json value;
-        const char* path;
-    };
-    const std::vector<Case> cases = {
+    test::expectEachFailsAt<Mask>(good, {
         {"kind by its capitalised text", "kind", "Rectangle", "kind"},
         {"mode by its title", "mode", "Subtract", "mode"},
         {"mode unknown", "mode", "difference", "mode"},
@@ -82,13 +76,7 @@ TEST(Mask, WrongFormsAreRefused) {
         {"a point missing outY", "points", Json::array({Json{{"id", Uuid::random().text()}, {"x", 1}, {"y", 2},
                                                               {"inX", 0}, {"inY", 0}, {"outX", 0}}}),
          "points[0].outY"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        j[c.key] = c.value;
-        EXPECT_TRUE(test::readFailsAt<Mask>(j, c.path));
-    }
+    });
 }
 
 TEST(Mask, KeysInAnyOrderAndUnknownKeysAreDropped) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/ShapeContent.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

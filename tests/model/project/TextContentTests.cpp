@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/project/TextContent.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
@@ -157,13 +157,7 @@ TEST(TextContent, JsonRoundTrip) {
 
 TEST(TextContent, Rejections) {
     const Json good = json::toJson(sample());
-    struct Case {
-        const char* name;
-        const char* key;
-        std::optional<Json> value;  // none: the key is taken out
-        const char* path;
-    };
-    const std::vector<Case> cases = {
+    test::expectEachFailsAt<TextContent>(good, {
         {"no string", "string", std::nullopt, "string"},
         {"no font name", "fontName", std::nullopt, "fontName"},
         {"no font size", "fontSize", std::nullopt, "fontSize"},
@@ -178,16 +172,7 @@ TEST(TextContent, Rejections) {
         {"string as a number", "string", Json(3), "string"},
         {"colour as a plain colour", "color", Json{{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}, "color.r"},
         {"animators as an object", "animators", Json::object(), "animators"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Json j = good;
-        if (c.value)
-            j[c.key] = *c.value;
-        else
-            j.erase(c.key);
-        EXPECT_TRUE(test::readFailsAt<TextContent>(j, c.path));
-    }
+    });
     Json badAnimator = good;
     badAnimator["animators"][1]["kind"] = "Opacity";
     EXPECT_TRUE(test::readFailsAt<TextContent>(badAnimator, "animators[1].kind"));

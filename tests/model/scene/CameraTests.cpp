@@ -247,12 +247,7 @@ TEST(CameraFrame, OneNodeFollowsOrientationAndRotations) {
         SCOPED_TRACE(row.name);
         // The point of interest is off axis: a one-node camera must not look at it.
         Layer cam = cameraLayer(CameraNodeType::oneNode, {100, 200, -700}, {5000, -3000, 0});
-        cam.orientationX = c(row.oX);
-        cam.orientationY = c(row.oY);
-        cam.orientationZ = c(row.oZ);
-        cam.rotationX = c(row.rX);
-        cam.rotationY = c(row.rY);
-        cam.rotation = c(row.rZ);
+        setRotations(cam, row);
         cam.scaleX = cam.scaleY = cam.scaleZ = c(row.scale);
         const CameraFrame f = cameraFrame(compWith({cam}), 0);
         EXPECT_EQ(f.position, (Vec3{100, 200, -700}));

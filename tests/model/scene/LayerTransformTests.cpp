@@ -81,12 +81,7 @@ TEST(LocalMatrix, ThreeDimensionalRotationOrder) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         Layer layer = sceneLayer(LayerKind::solid, true);
-        layer.orientationX = c(row.oX);
-        layer.orientationY = c(row.oY);
-        layer.orientationZ = c(row.oZ);
-        layer.rotationX = c(row.rX);
-        layer.rotationY = c(row.rY);
-        layer.rotation = c(row.rZ);
+        setRotations(layer, row);
         EXPECT_TRUE(near(localMatrix(layer, 0).transformPoint(row.in), row.out, 1e-12));
     }
 }

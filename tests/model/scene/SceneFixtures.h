@@ -45,6 +45,17 @@ inline void setAnchor(Layer& layer, double x, double y, double z = 0) {
     layer.anchorZ = c(z);
 }
 
+// Orientation then rotation, in degrees, as a table row gives them (`rZ` is the layer's rotation).
+template <class Row>
+void setRotations(Layer& layer, const Row& row) {
+    layer.orientationX = c(row.oX);
+    layer.orientationY = c(row.oY);
+    layer.orientationZ = c(row.oZ);
+    layer.rotationX = c(row.rX);
+    layer.rotationY = c(row.rY);
+    layer.rotation = c(row.rZ);
+}
+
 inline ::testing::AssertionResult near(const Vec3& actual, const Vec3& expected, double tolerance = 1e-9) {
     const Vec3 d = actual - expected;
     if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance)

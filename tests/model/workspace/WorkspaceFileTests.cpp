@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/workspace/WorkspaceFile.h"
-#include "tests/model/core/ReadErrorSupport.h"
+#include "tests/support/ReadErrorSupport.h"
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {

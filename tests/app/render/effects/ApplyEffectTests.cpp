@@ -9,10 +9,6 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::IRect;
-using img::Pixel;
-using namespace img::test;
 using namespace fxtest;
 using K = EffectKind;
 

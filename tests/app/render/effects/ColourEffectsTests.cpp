@@ -13,12 +13,7 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::Pixel;
-using img::test::imagesNear;
-using img::test::noisePixel;
-using img::test::pixelNear;
-using test::ArmFixture;
+using namespace test;
 
 const ContentRect kContent{0, 0, 4, 4};
 

@@ -8,10 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/render/effects/ApplyEffect.h"
 
 namespace kavren::fxtest {
+
+// The names every effect test reads.
+using img::Image;
+using img::IRect;
+using img::Pixel;
+using namespace img::test;
 
 using Params = std::vector<std::pair<std::string, double>>;
 

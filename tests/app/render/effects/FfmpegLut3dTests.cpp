@@ -17,7 +17,7 @@
 
 #include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/CubeFile.h"
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren {
 namespace {

@@ -19,9 +19,7 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::Pixel;
-using test::ArmFixture;
+using namespace test;
 
 using Arm = Image (*)(const Image&, const EffectContext&);
 

@@ -5,12 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/effects/EffectInstance.h"
 
 namespace kavren::test {
+
+// The names every effect-arm test reads.
+using img::Image;
+using img::IRect;
+using img::Pixel;
+using namespace img::test;
 
 // An effect of `kind` with no parameters (every read takes its fallback) until set.
 struct ArmFixture {

@@ -14,13 +14,7 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::IRect;
-using img::Pixel;
-using img::test::imagesNear;
-using img::test::noisePixel;
-using img::test::pixelNear;
-using test::ArmFixture;
+using namespace test;
 
 Pixel fromLanes(img::simd::f4 v) { return {v[0], v[1], v[2], v[3]}; }
 

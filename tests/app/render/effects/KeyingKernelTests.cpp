@@ -7,7 +7,7 @@
 #include "app/render/effects/ColourEffects.h"
 #include "app/render/effects/ColourEffectsTable.h"
 #include "app/render/effects/KeyingKernels.h"
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren {
 namespace {

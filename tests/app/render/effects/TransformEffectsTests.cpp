@@ -15,13 +15,7 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::IRect;
-using img::Pixel;
-using img::test::imagesNear;
-using img::test::noisePixel;
-using img::test::pixelNear;
-using test::ArmFixture;
+using namespace test;
 
 const Pixel kOpaque{0.5f, 0.25f, 0.125f, 1};
 

@@ -14,12 +14,7 @@
 namespace kavren {
 namespace {
 
-using img::Image;
-using img::IRect;
-using img::Pixel;
-using img::test::imagesNear;
-using img::test::noisePixel;
-using test::ArmFixture;
+using namespace test;
 
 using Arm = Image (*)(const Image&, const EffectContext&);
 

@@ -17,7 +17,7 @@
 #include "app/render/footage/Stretch.h"
 #include "app/render/footage/FootageDecoder.h"
 #include "app/render/raster/Placeholder.h"
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::footage::test {
 
@@ -102,30 +102,9 @@ void writeBytes(const std::string& path, const QByteArray& bytes) {
 }
 
 bool runFfmpeg(const QStringList& arguments) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "The ffmpeg tool is not installed (Debian package ffmpeg).";
-        return false;
-    }
-    QProcess process;
-    process.start(tool, QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    if (!process.waitForStarted(10000)) {
-        ADD_FAILURE() << "could not start ffmpeg";
-        return false;
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        ADD_FAILURE() << "ffmpeg ran longer than a minute";
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg " << arguments.join(' ').toStdString() << " failed:\n"
-                      << process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    return media::test::runProcess(media::test::ffmpegTool(),
+                                   QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments)
+        .has_value();
 }
 
 bool writeWithFfmpeg(const QImage& image, const std::string& path, const QStringList& outputArguments) {

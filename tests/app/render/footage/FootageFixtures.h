@@ -35,8 +35,8 @@ QByteArray jpegWithExif(const QImage& image, const QByteArray& exif);
 
 void writeBytes(const std::string& path, const QByteArray& bytes);
 
-// Runs the ffmpeg tool (found on the PATH); fails the test when it is missing, fails or runs too
-// long.
+// Runs the ffmpeg tool quietly, overwriting its output; fails the test when it is missing, fails or
+// runs too long.
 bool runFfmpeg(const QStringList& arguments);
 
 // The picture written by the ffmpeg tool with the given output arguments, from raw RGBA (16 bits a

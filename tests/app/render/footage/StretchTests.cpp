@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/render/footage/Stretch.h"
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {

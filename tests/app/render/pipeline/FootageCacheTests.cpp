@@ -7,15 +7,15 @@
 
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "PipelineTestSupport.h"
 #include "app/render/footage/FootageDecoder.h"
 #include "model/project/LayerFactories.h"
-#include "tests/app/ProcessCounts.h"
 #include "tests/app/render/footage/FootageFixtures.h"
+#include "tests/support/MediaTestSupport.h"
+#include "tests/support/ProcessCounts.h"
 
 namespace kavren {
 namespace {
@@ -29,11 +29,10 @@ using test::threadCount;
 constexpr int kSide = 16;
 constexpr int kMovies = 12;
 
-class FootageCacheTest : public ::testing::Test {
+class FootageCacheTest : public media::test::SuiteFolderTest {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir();
-        ASSERT_TRUE(dir_->isValid());
+        ASSERT_NO_FATAL_FAILURE(SuiteFolderTest::SetUpTestSuite());
         // One-frame H.264 movies, whose decoders run several threads each.
         for (int i = 0; i < kMovies; ++i) {
             const QString colour = QStringLiteral("%1").arg(0x102030 * (i + 1), 6, 16, QChar('0'));
@@ -41,14 +40,6 @@ protected:
                                                   "-c:v", "libx264", "-pix_fmt", "yuv420p",
                                                   QString::fromStdString(moviePath(i))}));
         }
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
-    static std::string path(const std::string& name) {
-        return dir_->filePath(QString::fromStdString(name)).toStdString();
     }
     static std::string moviePath(int i) { return path("movie-" + std::to_string(i) + ".mp4"); }
 
@@ -78,11 +69,8 @@ protected:
         return srgbAt(frame, kSide / 2, 1) != srgbAt(frame, kSide / 2, kSide / 2);
     }
 
-    static QTemporaryDir* dir_;
     FrameRenderer renderer_;
 };
-
-QTemporaryDir* FootageCacheTest::dir_ = nullptr;
 
 TEST_F(FootageCacheTest, MoviesKeepAFewDecodersOpenAndForgettingClosesThem) {
     // What one open movie costs the process, once the renderer's own start-up is behind it.

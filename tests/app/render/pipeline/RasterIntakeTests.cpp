@@ -7,7 +7,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "tests/app/engine/TestImages.h"
+#include "tests/support/TestImages.h"
 #include "app/engine/Srgb.h"
 
 namespace kavren::pipeline {

@@ -1,17 +1,20 @@
 #pragma once
 
-// Fixtures for the media tests: movies made with the ffmpeg tool from frames described here, and
-// ffprobe's view of a written file.
+// Fixtures for the media, export and footage tests: movies made with the ffmpeg tool from frames
+// described here, ffprobe's view of a written file, and a scratch folder to write them into.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace kavren::media::test {
@@ -22,8 +25,10 @@ struct Rgb {
     int b = 0;
 };
 
-// Runs a tool with a time limit; the test fails (and the result is empty) when it cannot start,
-// runs too long or exits with an error.
+// Runs a tool with a time limit and returns what it printed; the test fails (and there is no
+// result) when it is missing, cannot start, runs too long or exits with an error.
+std::optional<QByteArray> runProcess(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
+// The same, with an empty result on failure.
 QByteArray runTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
 QString ffmpegTool();
 QString ffprobeTool();
@@ -60,5 +65,41 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 // The names in a folder, sorted.
 std::vector<std::string> folderEntries(const std::string& folder);
+
+// A fresh temporary folder for each test, and paths in it.
+class FolderTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    std::string path(const std::string& name) const {
+        return folder_.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    // An earlier render at `target` with a note and an empty folder beside it, as a write that
+    // fails must leave them; returns the folder's names.
+    std::vector<std::string> placeEarlierFiles(const std::string& target) const;
+    // The folder holds `before` again, and the earlier files are as they were.
+    void expectEarlierFilesKept(const std::string& target, const std::vector<std::string>& before) const;
+
+    QTemporaryDir folder_;
+};
+
+// A temporary folder shared by the tests of a suite, for movies too slow to make for each test. A
+// suite that makes files in its own SetUpTestSuite calls this one first.
+class SuiteFolderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new QTemporaryDir();
+        ASSERT_TRUE(folder_->isValid());
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    static std::string path(const std::string& name) {
+        return folder_->filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    static inline QTemporaryDir* folder_ = nullptr;
+};
 
 }  // namespace kavren::media::test

@@ -3,6 +3,7 @@
 // Checks that a read fails with a ReadError naming the key path where the fault lies.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,29 @@ void expectEachKeyRequired(const Json& good, const Keys& keys) {
 template <class T>
 void expectEachKeyRequired(const Json& good, std::initializer_list<const char*> keys) {
     expectEachKeyRequired<T, std::initializer_list<const char*>>(good, keys);
+}
+
+// One bad form of a good record: `key` set to `value` (none: taken out), and the key path the read
+// error must name.
+struct BadKey {
+    const char* name;
+    const char* key;
+    std::optional<Json> value;
+    std::string path;
+};
+
+// Each bad form of `good` fails the read naming its path.
+template <class T>
+void expectEachFailsAt(const Json& good, const std::vector<BadKey>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json j = good;
+        if (c.value)
+            j[c.key] = *c.value;
+        else
+            j.erase(c.key);
+        EXPECT_TRUE(readFailsAt<T>(j, c.path));
+    }
 }
 
 // One change to a good record: `key` set to `value` (null: taken out), and whether it still reads.

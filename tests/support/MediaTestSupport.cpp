@@ -1,4 +1,4 @@
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,31 +17,35 @@ namespace kavren::media::test {
 QString ffmpegTool() { return QStringLiteral(KAVREN_FFMPEG_TOOL); }
 QString ffprobeTool() { return QStringLiteral(KAVREN_FFPROBE_TOOL); }
 
-QByteArray runTool(const QString& program, const QStringList& arguments, int timeoutMs) {
+std::optional<QByteArray> runProcess(const QString& program, const QStringList& arguments, int timeoutMs) {
     if (program.isEmpty() || program.endsWith(QStringLiteral("-NOTFOUND"))) {
         ADD_FAILURE() << "The ffmpeg tools are not installed (Debian package ffmpeg).";
-        return {};
+        return std::nullopt;
     }
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(10000)) {
         ADD_FAILURE() << "could not start " << program.toStdString();
-        return {};
+        return std::nullopt;
     }
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
         ADD_FAILURE() << program.toStdString() << " ran longer than " << timeoutMs << " ms";
-        return {};
+        return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
                       << " failed:\n"
                       << process.readAllStandardError().toStdString();
-        return {};
+        return std::nullopt;
     }
     return process.readAllStandardOutput();
+}
+
+QByteArray runTool(const QString& program, const QStringList& arguments, int timeoutMs) {
+    return runProcess(program, arguments, timeoutMs).value_or(QByteArray());
 }
 
 Rgb frameMarker(int index) {
@@ -150,6 +154,20 @@ std::vector<std::string> folderEntries(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> FolderTest::placeEarlierFiles(const std::string& target) const {
+    writeFile(target, "an earlier render");
+    writeFile(path("notes.txt"), "notes");
+    std::filesystem::create_directory(path("folder"));
+    return folderEntries(folder_.path().toStdString());
+}
+
+void FolderTest::expectEarlierFilesKept(const std::string& target, const std::vector<std::string>& before) const {
+    EXPECT_EQ(folderEntries(folder_.path().toStdString()), before);
+    EXPECT_EQ(readFile(target), "an earlier render");
+    EXPECT_EQ(readFile(path("notes.txt")), "notes");
+    EXPECT_TRUE(folderEntries(path("folder")).empty());
 }
 
 }  // namespace kavren::media::test

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small images with known pixels for the engine's tests, and comparisons that name the worst pixel.
+// Small images with known pixels for the engine and renderer tests, and comparisons that name the
+// worst pixel.
 
 #include <cmath>
 #include <functional>
