@@ -34,9 +34,20 @@ inline double edgeCover(double u, int lo, int hi) {
     return c <= 0 ? 0 : c >= 1 ? 1 : c;
 }
 
-// A one-colour source: colour × coverage. Where a row is fully covered the colour is written as is.
-// The fully covered pixels of a row are one run (the preimage of a rectangle under a projective map
-// is convex where w > 0), so each row is scanned from both ends up to that run.
+// The pixels i of a row (as reals) where every condition α + β·i > 0 holds: [lo, hi), possibly empty.
+struct Span {
+    double lo = -1e300, hi = 1e300;
+    void require(double alpha, double beta) {
+        if (beta > 0) lo = std::max(lo, -alpha / beta);
+        else if (beta < 0) hi = std::min(hi, -alpha / beta);
+        else if (!(alpha > 0)) lo = 1e300, hi = -1e300;
+    }
+};
+
+// A one-colour source: colour × coverage. On each row the map's conditions are linear in the pixel
+// index once multiplied by w, so the run that reads anything and the run that is fully covered
+// (the preimage of a rectangle is convex where w > 0) are found in closed form; a pixel of margin
+// on each side of both boundaries goes through the per-pixel coverage.
 Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
     ImageWriter out(window, extent);
     const IRect w = out.window();
@@ -47,31 +58,37 @@ Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, cons
         for (int y = ya; y < yb; ++y) {
             const RowStart s = rowStart(m, w.x0, y);
             float* dst = out.row(y);
-            // Coverage of pixel i; `full` says it is exactly 1.
-            const auto cover = [&](int i, bool& full) -> float {
-                full = false;
+            const auto cover = [&](int i) -> float {
                 const double W = s.W0 + m[6] * i;
                 if (!(W > 0.0)) return 0.0f;
                 const double k = 1.0 / W;
                 const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
-                const double cu = edgeCover(u, sw.x0, sw.x1), cv = edgeCover(v, sw.y0, sw.y1);
-                full = cu == 1.0 && cv == 1.0;
-                return float(cu * cv);
+                return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
+            };
+            // u > a  ⟺  X − (a + ½)·W > 0 where W > 0, and so on for each side.
+            const auto within = [&](double ulo, double uhi, double vlo, double vhi) {
+                Span sp;
+                sp.require(s.W0, m[6]);
+                sp.require(s.X0 - (ulo + 0.5) * s.W0, m[0] - (ulo + 0.5) * m[6]);
+                sp.require((uhi + 0.5) * s.W0 - s.X0, (uhi + 0.5) * m[6] - m[0]);
+                sp.require(s.Y0 - (vlo + 0.5) * s.W0, m[3] - (vlo + 0.5) * m[6]);
+                sp.require((vhi + 0.5) * s.W0 - s.Y0, (vhi + 0.5) * m[6] - m[3]);
+                return sp;
             };
             const int n = w.width();
-            int a = 0, b = n;
-            bool full = false;
-            for (; a < n; ++a) {
-                const float k = cover(a, full);
-                if (full) break;
-                store(dst + 4 * a, color * k);
-            }
-            for (; b > a; --b) {
-                const float k = cover(b - 1, full);
-                if (full) break;
-                store(dst + 4 * (b - 1), color * k);
-            }
-            for (int i = a; i < b; ++i) store(dst + 4 * i, color);
+            const auto clampIndex = [n](double v) { return int(std::clamp(v, 0.0, double(n))); };
+            const Span reach = within(sw.x0 - 1, sw.x1, sw.y0 - 1, sw.y1);
+            const Span full = within(sw.x0, sw.x1 - 1, sw.y0, sw.y1 - 1);
+            // Anything read: [a, b); fully covered: [fa, fb) within it.
+            const int a = clampIndex(std::floor(reach.lo) - 1), b = std::max(a, clampIndex(std::ceil(reach.hi) + 1));
+            int fa = clampIndex(std::ceil(full.lo) + 1), fb = clampIndex(std::floor(full.hi) - 1);
+            if (!(full.lo < full.hi) || fb <= fa) fa = fb = b;
+            fa = std::clamp(fa, a, b), fb = std::clamp(fb, fa, b);
+            std::fill_n(dst, std::size_t(a) * 4, 0.0f);
+            for (int i = a; i < fa; ++i) store(dst + 4 * i, color * cover(i));
+            for (int i = fa; i < fb; ++i) store(dst + 4 * i, color);
+            for (int i = fb; i < b; ++i) store(dst + 4 * i, color * cover(i));
+            std::fill_n(dst + std::ptrdiff_t(b) * 4, std::size_t(n - b) * 4, 0.0f);
         }
     });
     return std::move(out).finish();

@@ -51,6 +51,10 @@ TEST(Resample, FastPathsMatchThePlainLoop) {
         {"solid, scaled by 0.85", solid, inverseOf(1 / 0.85, 0, 0, 1 / 0.85, 0.5, -0.5), {-4, -3, 15, 12}, 2e-6},
         {"solid, in perspective", solid, inverseOf(0.7, 0.1, -0.2, 1.1, 2.5, 0.5, 0.01, -0.02), {-10, -10, 30, 30}, 2e-6},
         {"solid beyond the horizon", solid, inverseOf(1, 0, 0, 1, 0, 0, -0.08, 0.05), {-10, -10, 30, 30}, 2e-6},
+        {"a one-pixel solid, mirrored and sheared", Image::constant({0.2f, 0.4f, 0.8f, 1}, Rect::xywh(3, 2, 1, 1)),
+         inverseOf(-0.45, 0.3, 0.2, 0.35, 4.1, 1.3), {-10, -10, 20, 20}, 2e-6},
+        {"a solid turned 45° in steep perspective", solid, inverseOf(0.7, 0.7, -0.7, 0.7, 3, -4, 0.03, 0.04),
+         {-20, -20, 40, 40}, 2e-6},
         {"a frame-sized solid, a third of a pixel off", wide, inverseOf(1, 0, 0, 1, 0.33, -0.67), {-1, -1, 41, 31}, 2e-6},
     };
     for (const Case& c : cases) {
