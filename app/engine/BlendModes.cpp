@@ -165,8 +165,34 @@ void blendRow(BlendMode mode, const float* fg, const float* bg, float opacity, f
     kRows[std::size_t(m >= 0 && m < kBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
 }
 
+namespace {
+
+float layerOpacity(float opacity) { return std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f); }
+
+}  // namespace
+
+Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, const Rect& region) {
+    const float k = layerOpacity(opacity);
+    const Rect extent = fg.extent().united(bg.extent()).intersected(region);
+    const IRect layer = fg.dataRect().intersected(pixelsOf(extent));
+    if (k != 0.0f && !layer.isEmpty() && bg.window().contains(layer)) {
+        if (std::optional<ImageWriter> writer = ImageWriter::reuse(bg, extent)) {
+            const int x0 = writer->window().x0;
+            parallelRows(layer.y0, layer.y1, std::int64_t{layer.width()} * 2, [&](int ya, int yb) {
+                RowScratch scratch(1, layer.width());
+                for (int y = ya; y < yb; ++y) {
+                    float* below = writer->row(y) + std::ptrdiff_t(layer.x0 - x0) * 4;
+                    blendRow(mode, readRow(fg, y, layer.x0, layer.x1, scratch[0]), below, k, below, layer.width());
+                }
+            });
+            return std::move(*writer).finish();
+        }
+    }
+    return blend(fg, bg, mode, opacity, region);
+}
+
 Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region) {
-    const float k = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    const float k = layerOpacity(opacity);
     const Rect extent = fg.extent().united(bg.extent()).intersected(region);
     const IRect pixels = pixelsOf(extent);
     // A transparent layer leaves the backdrop as it is, in every mode.
