@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/engine/GaussianTaps.h"
 #include "app/engine/Geometry.h"
 #include "app/engine/Parallel.h"
 #include "app/engine/RecursiveGaussian.h"
-#include "app/engine/Simd.h"
 
 namespace kavren::img {
 
@@ -34,6 +34,12 @@ double effectiveSigma(const Image& image, double sigma) {
     if (!(sigma > 0)) return 0;
     const Rect span = image.extent().isFinite() ? image.extent() : Rect::of(image.dataRect());
     return std::min(sigma, std::hypot(span.width(), span.height()));
+}
+
+// Room for the neighbours' pointers of both sides, r + 1 each (index 0 unused), in the calling
+// thread's scratch.
+const float** tapPointers(int r) {
+    return threadScratch<const float*, 3>(2 * std::size_t(r) + 2);
 }
 
 struct Plan {
@@ -80,6 +86,8 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     if (direct) {
         parallelRows(work.y0, work.y1, std::int64_t{n} * (r + 1), [&](int ya, int yb) {
             float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+            const float** left = tapPointers(r);
+            const float** right = left + r + 1;
             for (int y = ya; y < yb; ++y) {
                 if (!inData(y)) {
                     zeroRow(y);
@@ -94,12 +102,8 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
                     std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
                 }
                 const float* c = mid + 4 * skip;
-                for (int i = 0; i < ow; ++i, c += 4) {
-                    simd::f4 acc = wf[0] * simd::load(c);
-                    for (int k = 1; k <= r; ++k)
-                        acc += wf[std::size_t(k)] * (simd::load(c - 4 * k) + simd::load(c + 4 * k));
-                    simd::store(dst + 4 * i, acc);
-                }
+                for (int k = 1; k <= r; ++k) left[k] = c - 4 * k, right[k] = c + 4 * k;
+                taps::apply({c, left, right, dst, rowFloats, wf.data(), r});
             }
         });
     } else {
@@ -141,16 +145,16 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     // Then columns, from the plane into the result.
     if (direct) {
         parallelRows(out.y0, out.y1, std::int64_t{ow} * (r + 1), [&](int ya, int yb) {
+            const float** below = tapPointers(r);
+            const float** above = below + r + 1;
             for (int y = ya; y < yb; ++y) {
                 float* dst = result.row(y);
                 const float* c = plane.row(y);
-                for (std::size_t j = 0; j < rowFloats; ++j) dst[j] = wf[0] * c[j];
                 for (int k = 1; k <= r; ++k) {
-                    const float* a = plane.row(std::max(y - k, work.y0));
-                    const float* b = plane.row(std::min(y + k, work.y1 - 1));
-                    const float wk = wf[std::size_t(k)];
-                    for (std::size_t j = 0; j < rowFloats; ++j) dst[j] += wk * (a[j] + b[j]);
+                    below[k] = plane.row(std::max(y - k, work.y0));
+                    above[k] = plane.row(std::min(y + k, work.y1 - 1));
                 }
+                taps::apply({c, below, above, dst, rowFloats, wf.data(), r});
             }
         });
     } else {
