@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <oneapi/tbb/blocked_range2d.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include "app/engine/Bilinear.h"
 #include "app/engine/Parallel.h"
 #include "app/engine/Simd.h"
@@ -44,10 +47,39 @@ struct Span {
     }
 };
 
-// A one-colour source: colour × coverage. On each row the map's conditions are linear in the pixel
-// index once multiplied by w, so the run that reads anything and the run that is fully covered
-// (the preimage of a rectangle is convex where w > 0) are found in closed form; a pixel of margin
-// on each side of both boundaries goes through the per-pixel coverage.
+// The runs of one result row, by pixel index: [0, a) and [b, n) read nothing; [inA, inB) lies
+// inside the source's window [lo, hi) (in pixel-centre coordinates u, v: lo.x ≤ u ≤ hi.x and so
+// on); the rest lies near its edges. Each condition, u > c say, is X − (c + ½)·W > 0 with W > 0:
+// linear in the index, so the runs come in closed form (the preimage of a rectangle is convex
+// where w > 0). A pixel of margin on each side of every boundary absorbs rounding; callers that
+// must not read outside the window still check each pixel of the inner run.
+struct RowRuns {
+    int a, inA, inB, b;
+};
+
+RowRuns rowRuns(const Mat3& m, const RowStart& s, const IRect& sw, double inset, int n) {
+    const auto within = [&](double ulo, double uhi, double vlo, double vhi) {
+        Span sp;
+        sp.require(s.W0, m[6]);
+        sp.require(s.X0 - (ulo + 0.5) * s.W0, m[0] - (ulo + 0.5) * m[6]);
+        sp.require((uhi + 0.5) * s.W0 - s.X0, (uhi + 0.5) * m[6] - m[0]);
+        sp.require(s.Y0 - (vlo + 0.5) * s.W0, m[3] - (vlo + 0.5) * m[6]);
+        sp.require((vhi + 0.5) * s.W0 - s.Y0, (vhi + 0.5) * m[6] - m[3]);
+        return sp;
+    };
+    const auto clampIndex = [n](double v) { return int(std::clamp(v, 0.0, double(n))); };
+    const Span reach = within(sw.x0 - 1, sw.x1, sw.y0 - 1, sw.y1);
+    const Span inner = within(sw.x0, sw.x1 - inset, sw.y0, sw.y1 - inset);
+    RowRuns r;
+    r.a = clampIndex(std::floor(reach.lo) - 1);
+    r.b = std::max(r.a, clampIndex(std::ceil(reach.hi) + 1));
+    r.inA = clampIndex(std::ceil(inner.lo) + 1), r.inB = clampIndex(std::floor(inner.hi) - 1);
+    if (!(inner.lo < inner.hi) || r.inB <= r.inA) r.inA = r.inB = r.b;
+    r.inA = std::clamp(r.inA, r.a, r.b), r.inB = std::clamp(r.inB, r.inA, r.b);
+    return r;
+}
+
+// A one-colour source: colour × coverage, the colour itself over the fully covered run.
 Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
     ImageWriter out(window, extent);
     const IRect w = out.window();
@@ -65,32 +97,73 @@ Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, cons
                 const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
                 return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
             };
-            // u > a  ⟺  X − (a + ½)·W > 0 where W > 0, and so on for each side.
-            const auto within = [&](double ulo, double uhi, double vlo, double vhi) {
-                Span sp;
-                sp.require(s.W0, m[6]);
-                sp.require(s.X0 - (ulo + 0.5) * s.W0, m[0] - (ulo + 0.5) * m[6]);
-                sp.require((uhi + 0.5) * s.W0 - s.X0, (uhi + 0.5) * m[6] - m[0]);
-                sp.require(s.Y0 - (vlo + 0.5) * s.W0, m[3] - (vlo + 0.5) * m[6]);
-                sp.require((vhi + 0.5) * s.W0 - s.Y0, (vhi + 0.5) * m[6] - m[3]);
-                return sp;
-            };
             const int n = w.width();
-            const auto clampIndex = [n](double v) { return int(std::clamp(v, 0.0, double(n))); };
-            const Span reach = within(sw.x0 - 1, sw.x1, sw.y0 - 1, sw.y1);
-            const Span full = within(sw.x0, sw.x1 - 1, sw.y0, sw.y1 - 1);
-            // Anything read: [a, b); fully covered: [fa, fb) within it.
-            const int a = clampIndex(std::floor(reach.lo) - 1), b = std::max(a, clampIndex(std::ceil(reach.hi) + 1));
-            int fa = clampIndex(std::ceil(full.lo) + 1), fb = clampIndex(std::floor(full.hi) - 1);
-            if (!(full.lo < full.hi) || fb <= fa) fa = fb = b;
-            fa = std::clamp(fa, a, b), fb = std::clamp(fb, fa, b);
-            std::fill_n(dst, std::size_t(a) * 4, 0.0f);
-            for (int i = a; i < fa; ++i) store(dst + 4 * i, color * cover(i));
-            for (int i = fa; i < fb; ++i) store(dst + 4 * i, color);
-            for (int i = fb; i < b; ++i) store(dst + 4 * i, color * cover(i));
-            std::fill_n(dst + std::ptrdiff_t(b) * 4, std::size_t(n - b) * 4, 0.0f);
+            const RowRuns r = rowRuns(m, s, sw, 1.0, n);
+            std::fill_n(dst, std::size_t(r.a) * 4, 0.0f);
+            for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, color * cover(i));
+            for (int i = r.inA; i < r.inB; ++i) store(dst + 4 * i, color);
+            for (int i = r.inB; i < r.b; ++i) store(dst + 4 * i, color * cover(i));
+            std::fill_n(dst + std::ptrdiff_t(r.b) * 4, std::size_t(n - r.b) * 4, 0.0f);
         }
     });
+    return std::move(out).finish();
+}
+
+// Any other map of a buffered source: nothing is computed where the row reads nothing, and over the
+// inner run the four texels are read straight from the rows, by the reader's own arithmetic.
+Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const IRect sw = src.window();
+    const BilinearReader reader(src);
+    // Tiles rather than whole rows: a turned row walks across many source rows, and a tile keeps
+    // what its rows read in cache (and in the page tables' cache) for the rows after.
+    const int n = w.width();
+    const auto tile = [&](int ya, int yb, int c0, int c1) {
+        for (int y = ya; y < yb; ++y) {
+            const RowStart s = rowStart(m, w.x0, y);
+            float* dst = out.row(y);
+            const auto read = [&](int i) {
+                const double W = s.W0 + m[6] * i;
+                if (!(W > 0.0)) return splat(0.0f);
+                const double k = 1.0 / W;
+                return reader.at((s.X0 + m[0] * i) * k - 0.5, (s.Y0 + m[3] * i) * k - 0.5);
+            };
+            RowRuns r = rowRuns(m, s, sw, 1.0, n);
+            r.a = std::clamp(r.a, c0, c1), r.inA = std::clamp(r.inA, c0, c1);
+            r.inB = std::clamp(r.inB, c0, c1), r.b = std::clamp(r.b, c0, c1);
+            std::fill_n(dst + std::ptrdiff_t(c0) * 4, std::size_t(r.a - c0) * 4, 0.0f);
+            for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, read(i));
+            const bool affine = m[6] == 0;  // then w is the same along the row
+            const double rowK = 1.0 / s.W0;
+            for (int i = r.inA; i < r.inB; ++i) {
+                const double k = affine ? rowK : 1.0 / (s.W0 + m[6] * i);
+                const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
+                if (!(u >= sw.x0 && u < sw.x1 - 1 && v >= sw.y0 && v < sw.y1 - 1)) {
+                    store(dst + 4 * i, read(i));
+                    continue;
+                }
+                const double fu = floorSmall(u), fv = floorSmall(v);
+                const int ix = int(fu), iy = int(fv);
+                const f4 fx = splat(float(u - fu)), fy = splat(float(v - fv));
+                const float* r0 = src.row(iy) + std::ptrdiff_t(ix - sw.x0) * 4;
+                const float* r1 = src.row(iy + 1) + std::ptrdiff_t(ix - sw.x0) * 4;
+                const f4 t00 = load(r0), t10 = load(r0 + 4), t01 = load(r1), t11 = load(r1 + 4);
+                store(dst + 4 * i, (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy);
+            }
+            for (int i = r.inB; i < r.b; ++i) store(dst + 4 * i, read(i));
+            std::fill_n(dst + std::ptrdiff_t(r.b) * 4, std::size_t(c1 - r.b) * 4, 0.0f);
+        }
+    };
+    constexpr int kTileRows = 32, kTileColumns = 256;
+    if (std::int64_t{n} * w.height() <= std::int64_t{kTileRows} * kTileColumns) {
+        tile(w.y0, w.y1, 0, n);
+    } else {
+        tbb::parallel_for(tbb::blocked_range2d<int>(w.y0, w.y1, kTileRows, 0, n, kTileColumns),
+                          [&](const tbb::blocked_range2d<int>& t) {
+                              tile(t.rows().begin(), t.rows().end(), t.cols().begin(), t.cols().end());
+                          });
+    }
     return std::move(out).finish();
 }
 
@@ -120,7 +193,7 @@ Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, c
             col = {0, 0.0f, outside};
             continue;
         }
-        const double fu = std::floor(u);
+        const double fu = floorSmall(u);
         col.i = int(fu);
         col.fx = float(u - fu);
         col.kind = col.i >= sw.x0 && col.i + 1 < sw.x1 ? inside : edge;
@@ -134,7 +207,7 @@ Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, c
                 std::fill_n(dst, std::size_t(w.width()) * 4, 0.0f);
                 continue;
             }
-            const double fv = std::floor(v);
+            const double fv = floorSmall(v);
             const int j = int(fv);
             const f4 fy = splat(float(v - fv));
             const bool rowsInside = j >= sw.y0 && j + 1 < sw.y1;
@@ -189,7 +262,7 @@ Image resampleReference(const Image& src, const Mat3& m, const Rect& extent, con
 Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
     if (src.isConstant()) return resampleConstant(src, inverse, extent, window);
     if (isAxisAligned(inverse)) return resampleAxisAligned(src, inverse, extent, window);
-    return resampleReference(src, inverse, extent, window);
+    return resampleGeneral(src, inverse, extent, window);
 }
 
 }  // namespace kavren::img

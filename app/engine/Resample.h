@@ -5,11 +5,14 @@
 // bilinearly between pixel centres; outside the source's window it reads transparent, and points
 // the map sends through infinity (w ≤ 0) stay transparent.
 //
-// `resample` picks a fast path by the map and the source: a one-colour source becomes its colour
-// times an edge coverage (no source reads, rows inside the placed quad filled whole); an
-// axis-aligned map reads each source column's position and weight once per call, not once per
-// pixel. `resampleReference` is the plain loop, one bilinear read per pixel, that they must match:
-// the axis-aligned path exactly, the coverage path within float rounding (about 1e-6 of the colour).
+// `resample` picks a fast path by the map and the source. On every row, the run of pixels that
+// read anything, and within it the run that lies wholly inside the source's window, are found in
+// closed form; outside the first nothing is computed. A one-colour source becomes its colour times
+// an edge coverage (no source reads; the inner run is the colour itself). An axis-aligned map reads
+// each source column's position and weight once per call. Any other map reads the inner run's
+// texels straight from the rows. `resampleReference` is the plain loop, one bilinear read per
+// pixel, that they must match: the buffered paths exactly, the coverage path within float rounding
+// (about 1e-6 of the colour).
 
 #include <array>
 
