@@ -45,6 +45,30 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinition) {
     }
 }
 
+TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
+    // Taller than one band of rows, with transparent rows inside a larger extent and a region that
+    // starts mid-image, so bands meet, clamp at the edges and begin past the work's first row.
+    struct Row {
+        const char* name;
+        Image image;
+        double sigma;
+        Rect region;
+    };
+    const Image tall = noise({-2, -5, 9, 150}, Rect{-2, -5, 9, 150});
+    const Image padded = noise({0, 10, 7, 140}, Rect{-3, 0, 10, 160});
+    const std::vector<Row> rows{
+        {"tall, whole", tall, 2.0, Rect::infinite()},
+        {"tall, a region from row 71", tall, 1.3, Rect{-2, 71, 9, 150}},
+        {"content inside a larger extent", padded, kDirectBlurLimit, Rect::infinite()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Image fast = clampedGaussianBlur(r.image, r.sigma, r.region);
+        const Image want = crop(gaussianBlurReference(r.image, r.sigma), r.region);
+        EXPECT_TRUE(imagesNear(fast, want, pixelsOf(r.region.intersected(r.image.extent())), 2e-6));
+    }
+}
+
 TEST(GaussianBlur, RecursivePathStaysCloseToTheDefinition) {
     struct Row {
         const char* name;
