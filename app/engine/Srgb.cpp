@@ -12,6 +12,8 @@
 
 #include "app/engine/Parallel.h"
 #include "app/engine/Simd.h"
+#include "app/engine/SrgbEncodeTable.h"
+#include "app/engine/RecursiveGaussian.h"
 
 namespace kavren::img {
 
@@ -38,18 +40,12 @@ const std::array<float, 256>& decodeTable() {
     return table;
 }
 
-// The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket, which
-// holds the code at its start and the value, inside it, from which the code is one higher (+∞ when
-// none is). The curve rises less than one code over 1/128 of an octave, so one comparison settles
-// the code, without a branch. Every linear value below 2^-13 encodes to 0.
-constexpr float kSmallest = 0x1p-13f;
-constexpr int kMantissaShift = 23 - 7;
-constexpr int kBuckets = 13 * 128 + 1;
-
-struct Bucket {
-    float step;
-    std::uint32_t code;
-};
+// The 8-bit encoder by table (SrgbEncodeTable.h).
+using srgb::Bucket;
+using srgb::kBuckets;
+using srgb::kMantissaShift;
+using srgb::kSmallest;
+static_assert(std::bit_cast<std::uint32_t>(kSmallest) == srgb::kSmallestBits);
 
 struct EncodeTable {
     std::array<Bucket, kBuckets> buckets{};
@@ -167,6 +163,7 @@ template <class RowAt>
 void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
     const EncodeTable& table = encodeTable();
+    const bool avx2 = recursive::hasAvx2();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
         for (int r = ra; r < rb; ++r) {
@@ -175,6 +172,11 @@ void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
             int x = 0;
             if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
                 for (; x + 4 <= w; x += 4) {
+                    if (avx2) {
+                        x += srgb::encodeOpaqueRunAvx2(table.buckets.data(), row + std::ptrdiff_t(x) * 4,
+                                                       dst + std::ptrdiff_t(x) * 4, w - x);
+                        if (x + 4 > w) break;
+                    }
                     const float* p = row + std::ptrdiff_t(x) * 4;
                     if (p[3] >= 1.0f && p[7] >= 1.0f && p[11] >= 1.0f && p[15] >= 1.0f) {
                         encodeOpaque4(table, p, dst + std::ptrdiff_t(x) * 4);

@@ -125,9 +125,10 @@ TEST(Srgb, OutputMatchesThePlainEncoderOnEveryKindOfPixel) {
         }
 }
 
-TEST(Srgb, OpaqueRunsGoFourAtATimeAndMatchThePlainEncoder) {
+TEST(Srgb, OpaqueRunsGoInBlocksAndMatchThePlainEncoder) {
     // Whole rows of opaque pixels (an odd width leaves a ragged end), with values on and beside
-    // the codes' boundaries, beyond [0, 1], negative and NaN; one partly transparent pixel mid-row.
+    // the codes' boundaries, beyond [0, 1], negative and NaN; one partly transparent pixel mid-row
+    // breaks a block of eight, so that blocks of four and single pixels run on that row too.
     constexpr int w = 39, h = 7;
     const Image im = test::makeImage({0, 0, w, h}, [](int x, int y) {
         const float edge = srgbToLinear((float(x * 7 + y * 3) + 0.5f) / 255.0f);
@@ -135,7 +136,7 @@ TEST(Srgb, OpaqueRunsGoFourAtATimeAndMatchThePlainEncoder) {
         Pixel p{edge, beside, test::noisePixel(x, y, 2, -0.2f, 1.3f).r, 1.0f};
         if (x % 11 == 5) p.g = std::nanf("");
         if (x % 13 == 7) p.b = -p.b;
-        if (x == 17 && y == 2) p = {0.1f, 0.2f, 0.3f, 0.5f};
+        if (x == 21 && y == 2) p = {0.1f, 0.2f, 0.3f, 0.5f};
         return p;
     });
     std::vector<std::uint8_t> bgra(std::size_t(w) * h * 4);
