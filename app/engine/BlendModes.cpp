@@ -48,11 +48,15 @@ inline f4 pixel(const Terms& t) {
         const f4 upper = 2.0f * s * da + 2.0f * d * sa - sa * da - 2.0f * s * d;
         return t.finish(2.0f * s <= sa ? lower : upper);
     } else if constexpr (M == BlendMode::softLight) {
-        const f4 cs = t.cs(), cd = t.cd();
+        // αs·αd·B without dividing by αs: Cs ≤ ½ is 2s ≤ αs, and αs·(1 − 2Cs) = αs − 2s. Colour
+        // without alpha counts as none, as Cs and Cd take it.
+        const f4 cd = t.cd();
+        const f4 sc = sa > 0.0f ? s : splat(0.0f), dc = da * cd;
         const f4 root = vsqrt(cd < 0.0f ? splat(0.0f) : cd);  // as std::max(cd, 0) keeps a NaN
         const f4 D = cd <= 0.25f ? ((16.0f * cd - 12.0f) * cd + 4.0f) * cd : root;
-        const f4 B = cs <= 0.5f ? cd - (1.0f - 2.0f * cs) * cd * (1.0f - cd) : cd + (2.0f * cs - 1.0f) * (D - cd);
-        return t.finish(sa * da * B);
+        const f4 lower = sa * dc - (sa - 2.0f * sc) * dc * (1.0f - cd);
+        const f4 upper = sa * dc + (2.0f * sc - sa) * (da * D - dc);
+        return t.finish(2.0f * sc <= sa ? lower : upper);
     } else if constexpr (M == BlendMode::darken) {
         return t.base() + vmin(d * sa, s * da);
     } else if constexpr (M == BlendMode::lighten) {
@@ -178,11 +182,16 @@ Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, cons
     if (k != 0.0f && !layer.isEmpty() && bg.window().contains(layer)) {
         if (std::optional<ImageWriter> writer = ImageWriter::reuse(bg, extent)) {
             const int x0 = writer->window().x0;
+            Pixel colour;
+            const bool uniform = fg.uniformOver(layer, &colour);
             parallelRows(layer.y0, layer.y1, std::int64_t{layer.width()} * 2, [&](int ya, int yb) {
                 RowScratch scratch(1, layer.width());
+                // A one-colour layer's row is the same on every row: made once per task.
+                if (uniform) readRow(fg, layer.y0, layer.x0, layer.x1, scratch[0]);
                 for (int y = ya; y < yb; ++y) {
                     float* below = writer->row(y) + std::ptrdiff_t(layer.x0 - x0) * 4;
-                    blendRow(mode, readRow(fg, y, layer.x0, layer.x1, scratch[0]), below, k, below, layer.width());
+                    const float* over = uniform ? scratch[0] : readRow(fg, y, layer.x0, layer.x1, scratch[0]);
+                    blendRow(mode, over, below, k, below, layer.width());
                 }
             });
             return std::move(*writer).finish();
