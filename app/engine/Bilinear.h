@@ -12,6 +12,12 @@
 
 namespace kavren::img {
 
+// std::floor for |v| < 2^31, without the library call the baseline instruction set needs for it.
+inline double floorSmall(double v) {
+    const double t = double(int(v));
+    return t > v ? t - 1.0 : t;
+}
+
 class BilinearReader {
 public:
     explicit BilinearReader(const Image& image) : image_(image), w_(image.window()) {
@@ -22,7 +28,8 @@ public:
     simd::f4 at(double u, double v) const {
         using namespace simd;
         if (!(u > w_.x0 - 1 && u < w_.x1 && v > w_.y0 - 1 && v < w_.y1)) return splat(0.0f);
-        const double fu = std::floor(u), fv = std::floor(v);
+        // Within the window's reach |u|, |v| stay below the world limit, far inside int range.
+        const double fu = floorSmall(u), fv = floorSmall(v);
         const int i = int(fu), j = int(fv);
         const f4 fx = splat(float(u - fu)), fy = splat(float(v - fv));
         f4 t00, t10, t01, t11;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/engine/BlendMath.h"
 #include "app/engine/BlendModes.h"
@@ -47,12 +48,15 @@ inline f4 pixel(const Terms& t) {
         const f4 upper = 2.0f * s * da + 2.0f * d * sa - sa * da - 2.0f * s * d;
         return t.finish(2.0f * s <= sa ? lower : upper);
     } else if constexpr (M == BlendMode::softLight) {
-        const f4 cs = t.cs(), cd = t.cd();
-        f4 root;
-        for (int i = 0; i < 4; ++i) root[i] = std::sqrt(std::max(cd[i], 0.0f));
+        // αs·αd·B without dividing by αs: Cs ≤ ½ is 2s ≤ αs, and αs·(1 − 2Cs) = αs − 2s. Colour
+        // without alpha counts as none, as Cs and Cd take it.
+        const f4 cd = t.cd();
+        const f4 sc = sa > 0.0f ? s : splat(0.0f), dc = da * cd;
+        const f4 root = vsqrt(cd < 0.0f ? splat(0.0f) : cd);  // as std::max(cd, 0) keeps a NaN
         const f4 D = cd <= 0.25f ? ((16.0f * cd - 12.0f) * cd + 4.0f) * cd : root;
-        const f4 B = cs <= 0.5f ? cd - (1.0f - 2.0f * cs) * cd * (1.0f - cd) : cd + (2.0f * cs - 1.0f) * (D - cd);
-        return t.finish(sa * da * B);
+        const f4 lower = sa * dc - (sa - 2.0f * sc) * dc * (1.0f - cd);
+        const f4 upper = sa * dc + (2.0f * sc - sa) * (da * D - dc);
+        return t.finish(2.0f * sc <= sa ? lower : upper);
     } else if constexpr (M == BlendMode::darken) {
         return t.base() + vmin(d * sa, s * da);
     } else if constexpr (M == BlendMode::lighten) {
@@ -165,15 +169,74 @@ void blendRow(BlendMode mode, const float* fg, const float* bg, float opacity, f
     kRows[std::size_t(m >= 0 && m < kBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
 }
 
+namespace {
+
+float layerOpacity(float opacity) { return std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f); }
+
+}  // namespace
+
+Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, const Rect& region) {
+    const float k = layerOpacity(opacity);
+    const Rect extent = fg.extent().united(bg.extent()).intersected(region);
+    const IRect layer = fg.dataRect().intersected(pixelsOf(extent));
+    if (k != 0.0f && !layer.isEmpty() && bg.window().contains(layer)) {
+        if (std::optional<ImageWriter> writer = ImageWriter::reuse(bg, extent)) {
+            const int x0 = writer->window().x0;
+            Pixel colour;
+            const bool uniform = fg.uniformOver(layer, &colour);
+            parallelRows(layer.y0, layer.y1, std::int64_t{layer.width()} * 2, [&](int ya, int yb) {
+                RowScratch scratch(1, layer.width());
+                // A one-colour layer's row is the same on every row: made once per task.
+                if (uniform) readRow(fg, layer.y0, layer.x0, layer.x1, scratch[0]);
+                for (int y = ya; y < yb; ++y) {
+                    float* below = writer->row(y) + std::ptrdiff_t(layer.x0 - x0) * 4;
+                    const float* over = uniform ? scratch[0] : readRow(fg, y, layer.x0, layer.x1, scratch[0]);
+                    blendRow(mode, over, below, k, below, layer.width());
+                }
+            });
+            return std::move(*writer).finish();
+        }
+    }
+    return blend(fg, bg, mode, opacity, region);
+}
+
 Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region) {
-    const float k = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    const float k = layerOpacity(opacity);
     const Rect extent = fg.extent().united(bg.extent()).intersected(region);
     const IRect pixels = pixelsOf(extent);
     // A transparent layer leaves the backdrop as it is, in every mode.
     if (k == 0.0f || fg.dataRect().intersected(pixels).isEmpty()) return bg.withExtent(extent);
     if (k == 1.0f && bg.dataRect().intersected(pixels).isEmpty()) return fg.withExtent(extent);
-    return combinePixels<2>({&fg, &bg}, extent, fg.dataRect().united(bg.dataRect()),
-                            [&](const float* const* in, float* out, int n) { blendRow(mode, in[0], in[1], k, out, n); });
+    const IRect window = fg.dataRect().united(bg.dataRect()).intersected(pixels);
+    const IRect layer = fg.dataRect().intersected(window);
+    if (layer == window)
+        return combinePixels<2>({&fg, &bg}, extent, window, [&](const float* const* in, float* out, int n) {
+            blendRow(mode, in[0], in[1], k, out, n);
+        });
+    // Beyond the layer's data every mode gives the backdrop: there it is only copied.
+    ImageWriter writer(window, extent);
+    const IRect w = writer.window();
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()}, [&](int ya, int yb) {
+        RowScratch scratch(1, layer.width());
+        const auto copyBackdrop = [&](int y, int x0, int x1, float* dst) {
+            if (x1 <= x0) return;
+            const float* b = readRow(bg, y, x0, x1, dst);
+            if (b != dst) std::memcpy(dst, b, std::size_t(x1 - x0) * 4 * sizeof(float));
+        };
+        for (int y = ya; y < yb; ++y) {
+            float* dst = writer.row(y);
+            if (y < layer.y0 || y >= layer.y1) {
+                copyBackdrop(y, w.x0, w.x1, dst);
+                continue;
+            }
+            copyBackdrop(y, w.x0, layer.x0, dst);
+            float* mid = dst + std::ptrdiff_t(layer.x0 - w.x0) * 4;
+            const float* b = readRow(bg, y, layer.x0, layer.x1, mid);
+            blendRow(mode, readRow(fg, y, layer.x0, layer.x1, scratch[0]), b, k, mid, layer.width());
+            copyBackdrop(y, layer.x1, w.x1, dst + std::ptrdiff_t(layer.x1 - w.x0) * 4);
+        }
+    });
+    return std::move(writer).finish();
 }
 
 }  // namespace kavren::img

@@ -69,6 +69,12 @@ inline constexpr int kBlendModeCount = 18;
 // without a copy.
 Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region);
 
+// `blend`, where the caller hands over its backdrop: when that handle is the buffer's only one and
+// the layer's data lies within its window, the layer is blended into that buffer in place and
+// nothing beyond the layer's data is touched. Otherwise exactly `blend`. `bg` is left empty or as
+// it was.
+Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, const Rect& region);
+
 // One pixel by the equation above, in double: the definition the fast kernels must match.
 Pixel blendReference(BlendMode mode, const Pixel& fg, const Pixel& bg);
 // The fast row kernel behind `blend`: n pixels, fg scaled by `opacity` first.

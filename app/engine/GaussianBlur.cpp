@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/engine/GaussianTaps.h"
 #include "app/engine/Geometry.h"
 #include "app/engine/Parallel.h"
 #include "app/engine/RecursiveGaussian.h"
-#include "app/engine/Simd.h"
 
 namespace kavren::img {
 
@@ -36,11 +36,65 @@ double effectiveSigma(const Image& image, double sigma) {
     return std::min(sigma, std::hypot(span.width(), span.height()));
 }
 
+// Room for the neighbours' pointers of both sides, r + 1 each (index 0 unused), in the calling
+// thread's scratch.
+const float** tapPointers(int r) {
+    return threadScratch<const float*, 3>(2 * std::size_t(r) + 2);
+}
+
 struct Plan {
     IRect out;   // pixels the result computes
     IRect work;  // pixels of the input they depend on (clamped at the extent's pixels)
     IRect data;  // where the input has content
 };
+
+// Small σ: both passes band by band. A task filters rows of the input into a ring of 2r + 1 rows
+// (what one output row's columns read, clamped at the work's edges) just before the columns need
+// them, so the row pass's results never leave the cache; the r rows beyond a band's ends are
+// filtered again by its neighbours. Every float gets the plain loop's operations in its order.
+void directBlur(const Image& image, const Plan& plan, const std::vector<float>& w, ImageWriter& result) {
+    const IRect& out = plan.out;
+    const IRect& work = plan.work;
+    const int r = int(w.size()) - 1, ring = 2 * r + 1;
+    const int ow = out.width(), n = work.width(), skip = out.x0 - work.x0;
+    const std::size_t rowFloats = std::size_t(ow) * 4;
+    constexpr int kBand = 64;
+    const int bands = (out.height() + kBand - 1) / kBand;
+    tbb::parallel_for(tbb::blocked_range<int>(0, bands, 1), [&](const tbb::blocked_range<int>& range) {
+        float* rows = threadScratch<float, 4>(std::size_t(ring) * rowFloats);
+        float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+        const float** near = tapPointers(r);
+        const float** far = near + r + 1;
+        const auto slot = [&](int y) { return rows + std::size_t((y - work.y0) % ring) * rowFloats; };
+        const auto filterRow = [&](int y) {
+            float* dst = slot(y);
+            if (y < plan.data.y0 || y >= plan.data.y1) {
+                std::fill_n(dst, rowFloats, 0.0f);
+                return;
+            }
+            float* mid = padded + 4 * r;
+            const float* src = readRow(image, y, work.x0, work.x1, mid);
+            if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
+            for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
+                std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
+                std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
+            }
+            const float* c = mid + 4 * skip;
+            for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
+            taps::apply({c, near, far, dst, rowFloats, w.data(), r});
+        };
+        for (int b = range.begin(); b < range.end(); ++b) {
+            const int ya = out.y0 + b * kBand, yb = std::min(ya + kBand, out.y1);
+            int next = std::max(ya - r, work.y0);  // the next input row to filter
+            for (int y = ya; y < yb; ++y) {
+                for (const int last = std::min(y + r, work.y1 - 1); next <= last; ++next) filterRow(next);
+                for (int k = 1; k <= r; ++k)
+                    near[k] = slot(std::max(y - k, work.y0)), far[k] = slot(std::min(y + k, work.y1 - 1));
+                taps::apply({slot(y), near, far, result.row(y), rowFloats, w.data(), r});
+            }
+        }
+    });
+}
 
 }  // namespace
 
@@ -60,115 +114,75 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     const IRect& out = plan.out;
     const IRect& work = plan.work;
 
+    ImageWriter result(out, extent);
+    if (result.window().isEmpty()) return Image::transparent(extent);
+    if (sigma <= kDirectBlurLimit) {
+        const std::vector<double> kernel = halfKernel(sigma);
+        directBlur(image, plan, std::vector<float>(kernel.begin(), kernel.end()), result);
+        return std::move(result).finish();
+    }
+
     // Rows first, into a plane over the output's columns and the work's rows.
     ImageWriter plane(IRect{out.x0, work.y0, out.x1, work.y1}, Rect::of(IRect{out.x0, work.y0, out.x1, work.y1}));
-    ImageWriter result(out, extent);
-    if (plane.window().isEmpty() || result.window().isEmpty()) return Image::transparent(extent);
+    if (plane.window().isEmpty()) return Image::transparent(extent);
     const int ow = out.width();
     const std::size_t rowFloats = std::size_t(ow) * 4;
-    const bool direct = sigma <= kDirectBlurLimit;
-    const std::vector<double> kernel = direct ? halfKernel(sigma) : std::vector<double>{};
-    const std::vector<float> wf(kernel.begin(), kernel.end());
-    const int r = direct ? margin : 0;
-    const recursive::Coefficients rec(direct ? 1.0 : sigma);
+    const recursive::Coefficients rec(sigma);
     const bool wide = sigma > recursive::kFloatStateLimit;
 
     const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
     const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
     const int skip = out.x0 - work.x0, n = work.width();
 
-    if (direct) {
-        parallelRows(work.y0, work.y1, std::int64_t{n} * (r + 1), [&](int ya, int yb) {
-            float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
-            for (int y = ya; y < yb; ++y) {
+    // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
+    // a short last group goes row by row.
+    constexpr int kGroup = 8;
+    const int groups = (work.height() + kGroup - 1) / kGroup;
+    tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
+        float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
+        for (int g = range.begin(); g < range.end(); ++g) {
+            const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
+            bool full = y1 - y0 == kGroup;
+            for (int y = y0; y < y1; ++y) full = full && inData(y);
+            if (full) {
+                const float* in[kGroup];
+                float* to[kGroup];
+                for (int p = 0; p < kGroup; ++p) {
+                    in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
+                    to[p] = plane.row(y0 + p);
+                }
+                recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
+                run.inRows = in;
+                run.outRows = to;
+                recursive::run(rec, run);
+                continue;
+            }
+            for (int y = y0; y < y1; ++y) {
                 if (!inData(y)) {
                     zeroRow(y);
                     continue;
                 }
-                float* dst = plane.row(y);
-                float* mid = padded + 4 * r;
-                const float* src = readRow(image, y, work.x0, work.x1, mid);
-                if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
-                for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
-                    std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
-                    std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
-                }
-                const float* c = mid + 4 * skip;
-                for (int i = 0; i < ow; ++i, c += 4) {
-                    simd::f4 acc = wf[0] * simd::load(c);
-                    for (int k = 1; k <= r; ++k)
-                        acc += wf[std::size_t(k)] * (simd::load(c - 4 * k) + simd::load(c + 4 * k));
-                    simd::store(dst + 4 * i, acc);
-                }
+                const float* src = readRow(image, y, work.x0, work.x1, rows);
+                recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
             }
-        });
-    } else {
-        // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
-        // a short last group goes row by row.
-        constexpr int kGroup = 8;
-        const int groups = (work.height() + kGroup - 1) / kGroup;
-        tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-            float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
-            for (int g = range.begin(); g < range.end(); ++g) {
-                const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
-                bool full = y1 - y0 == kGroup;
-                for (int y = y0; y < y1; ++y) full = full && inData(y);
-                if (full) {
-                    const float* in[kGroup];
-                    float* to[kGroup];
-                    for (int p = 0; p < kGroup; ++p) {
-                        in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
-                        to[p] = plane.row(y0 + p);
-                    }
-                    recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
-                    run.inRows = in;
-                    run.outRows = to;
-                    recursive::run(rec, run);
-                    continue;
-                }
-                for (int y = y0; y < y1; ++y) {
-                    if (!inData(y)) {
-                        zeroRow(y);
-                        continue;
-                    }
-                    const float* src = readRow(image, y, work.x0, work.x1, rows);
-                    recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
-                }
-            }
-        });
-    }
+        }
+    });
 
     // Then columns, from the plane into the result.
-    if (direct) {
-        parallelRows(out.y0, out.y1, std::int64_t{ow} * (r + 1), [&](int ya, int yb) {
-            for (int y = ya; y < yb; ++y) {
-                float* dst = result.row(y);
-                const float* c = plane.row(y);
-                for (std::size_t j = 0; j < rowFloats; ++j) dst[j] = wf[0] * c[j];
-                for (int k = 1; k <= r; ++k) {
-                    const float* a = plane.row(std::max(y - k, work.y0));
-                    const float* b = plane.row(std::min(y + k, work.y1 - 1));
-                    const float wk = wf[std::size_t(k)];
-                    for (std::size_t j = 0; j < rowFloats; ++j) dst[j] += wk * (a[j] + b[j]);
-                }
+    constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
+    const int strips = (ow + kStrip - 1) / kStrip;
+    const int rowsIn = work.height(), first = out.y0 - work.y0;
+    tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int s = range.begin(); s < range.end(); ++s) {
+            // Full strips side by side; the ragged end one pixel at a time.
+            const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
+            for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
+                const int pixels = c1 - c0 == kStrip ? kStrip : 1;
+                recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
+                                     result.stride(), rowsIn, first, out.height(), pixels, wide});
             }
-        });
-    } else {
-        constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
-        const int strips = (ow + kStrip - 1) / kStrip;
-        const int n = work.height(), first = out.y0 - work.y0;
-        tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
-            for (int s = range.begin(); s < range.end(); ++s) {
-                // Full strips side by side; the ragged end one pixel at a time.
-                const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
-                for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
-                    const int pixels = c1 - c0 == kStrip ? kStrip : 1;
-                    recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
-                                         result.stride(), n, first, out.height(), pixels, wide});
-                }
-            }
-        });
-    }
+        }
+    });
     return std::move(result).finish();
 }
 

@@ -4,18 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/engine/Bilinear.h"
-#include "app/engine/Parallel.h"
-#include "app/engine/Simd.h"
+#include "app/engine/Resample.h"
 
 namespace kavren::img {
 
 namespace {
-
-using namespace simd;
-
-// A projective map of the plane, row-major, acting on (x, y, 1).
-using Mat3 = std::array<double, 9>;
 
 Mat3 multiply(const Mat3& p, const Mat3& q) {
     Mat3 r{};
@@ -56,34 +49,6 @@ std::array<Vec2, 4> cornersOf(const Rect& r) { return {{{r.x0, r.y0}, {r.x1, r.y
 
 bool nearInteger(double v) { return std::fabs(v - std::nearbyint(v)) <= 1e-9 && std::fabs(v) < double(1 << 30); }
 
-
-// Fills `window` of an image of `extent`: each pixel centre goes through `inverse` into the source
-// and is read there. Points the map sends through infinity (w ≤ 0) are transparent.
-Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
-    ImageWriter out(window, extent);
-    const IRect w = out.window();
-    const BilinearReader sampler(src);
-    const Mat3& m = inverse;
-    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 4, [&](int ya, int yb) {
-        for (int y = ya; y < yb; ++y) {
-            const double py = y + 0.5, px = w.x0 + 0.5;
-            const double X0 = m[0] * px + m[1] * py + m[2];
-            const double Y0 = m[3] * px + m[4] * py + m[5];
-            const double W0 = m[6] * px + m[7] * py + m[8];
-            float* dst = out.row(y);
-            for (int i = 0; i < w.width(); ++i) {
-                const double W = W0 + m[6] * i;
-                f4 v = splat(0.0f);
-                if (W > 0.0) {
-                    const double k = 1.0 / W;
-                    v = sampler.at((X0 + m[0] * i) * k - 0.5, (Y0 + m[3] * i) * k - 0.5);
-                }
-                store(dst + 4 * i, v);
-            }
-        }
-    });
-    return std::move(out).finish();
-}
 
 }  // namespace
 

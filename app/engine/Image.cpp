@@ -256,6 +256,18 @@ ImageWriter::ImageWriter(const IRect& window, const Rect& extent) : extent_(exte
     window_ = w;
 }
 
+std::optional<ImageWriter> ImageWriter::reuse(Image& image, const Rect& extent) {
+    if (!image.block_ || image.block_.use_count() != 1 || !pixelsOf(extent).contains(image.window_)) return std::nullopt;
+    ImageWriter w;
+    w.block_ = std::const_pointer_cast<PixelBlock>(std::move(image.block_));
+    w.base_ = const_cast<float*>(image.base_);
+    w.stride_ = image.stride_;
+    w.extent_ = extent;
+    w.window_ = image.window_;
+    image = Image{};
+    return w;
+}
+
 Image ImageWriter::finish() && {
     if (!block_) return Image::transparent(extent_);
     Image im;

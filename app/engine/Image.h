@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kavren::img {
 
@@ -139,6 +140,11 @@ class ImageWriter {
 public:
     // The window is cut to the extent's pixels; a window over kMaxPixels is refused (empty).
     ImageWriter(const IRect& window, const Rect& extent);
+    // Takes over the buffer of `image` to be changed in place, when the caller holds its only handle
+    // (so nobody can see the change), it is buffered and its window lies within `extent`'s pixels.
+    // The writer's window is the image's and its rows start out holding the image's pixels; the
+    // image handle is emptied. Otherwise absent, and `image` is left as it was.
+    static std::optional<ImageWriter> reuse(Image& image, const Rect& extent);
 
     const IRect& window() const { return window_; }
     float* row(int y) { return base_ + std::ptrdiff_t(y - window_.y0) * stride_; }
@@ -146,6 +152,7 @@ public:
     Image finish() &&;
 
 private:
+    ImageWriter() = default;
     std::shared_ptr<PixelBlock> block_;
     float* base_ = nullptr;
     std::ptrdiff_t stride_ = 0;

@@ -25,5 +25,14 @@ inline f4 vmin(f4 a, f4 b) { return a < b ? a : b; }
 inline f4 vmax(f4 a, f4 b) { return a > b ? a : b; }
 inline f4 vabs(f4 a) { return vmax(a, -a); }
 inline f4 clamp01(f4 a) { return vmin(vmax(a, splat(0.0f)), splat(1.0f)); }
+// The correctly rounded square root of every lane, as std::sqrt gives it, in one instruction.
+inline f4 vsqrt(f4 a) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(a);
+#else
+    for (int i = 0; i < 4; ++i) a[i] = __builtin_sqrtf(a[i]);
+    return a;
+#endif
+}
 
 }  // namespace kavren::img::simd

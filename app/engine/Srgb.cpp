@@ -12,6 +12,8 @@
 
 #include "app/engine/Parallel.h"
 #include "app/engine/Simd.h"
+#include "app/engine/SrgbEncodeTable.h"
+#include "app/engine/RecursiveGaussian.h"
 
 namespace kavren::img {
 
@@ -100,18 +102,12 @@ Image fromRgbaFloat(const QImage& image) {
     return std::move(writer).finish();
 }
 
-// The 8-bit encoder by table: the float's exponent and top 7 mantissa bits pick a bucket, which
-// holds the code at its start and the value, inside it, from which the code is one higher (+∞ when
-// none is). The curve rises less than one code over 1/128 of an octave, so one comparison settles
-// the code, without a branch. Every linear value below 2^-13 encodes to 0.
-constexpr float kSmallest = 0x1p-13f;
-constexpr int kMantissaShift = 23 - 7;
-constexpr int kBuckets = 13 * 128 + 1;
-
-struct Bucket {
-    float step;
-    std::uint32_t code;
-};
+// The 8-bit encoder by table (SrgbEncodeTable.h).
+using srgb::Bucket;
+using srgb::kBuckets;
+using srgb::kMantissaShift;
+using srgb::kSmallest;
+static_assert(std::bit_cast<std::uint32_t>(kSmallest) == srgb::kSmallestBits);
 
 struct EncodeTable {
     std::array<Bucket, kBuckets> buckets{};
@@ -168,23 +164,46 @@ inline std::uint8_t encodeWith(const EncodeTable& t, float v) {
     return std::uint8_t(k.code + (v >= k.step));
 }
 
-// Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
-inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
+// The codes of four values at once: the table's buckets are fetched lane by lane, the comparison
+// runs on the whole vector.
+inline simd::i4 encodeChannel(const EncodeTable& t, simd::f4 v) {
     using simd::f4;
     using simd::i4;
     f4 c = v > kSmallest ? v : simd::splat(kSmallest);  // NaN too
     c = c < 1.0f ? c : simd::splat(1.0f);
     const i4 bucket = ((i4)c - int(std::bit_cast<std::uint32_t>(kSmallest))) >> kMantissaShift;
-    const Bucket& r = t.buckets[std::size_t(bucket[0])];
-    const Bucket& g = t.buckets[std::size_t(bucket[1])];
-    const Bucket& b = t.buckets[std::size_t(bucket[2])];
-    const std::uint32_t word = (b.code + (c[2] >= b.step)) | (g.code + (c[1] >= g.step)) << 8 |
-                               (r.code + (c[0] >= r.step)) << 16 | 0xff000000u;
+    const Bucket& k0 = t.buckets[std::size_t(bucket[0])];
+    const Bucket& k1 = t.buckets[std::size_t(bucket[1])];
+    const Bucket& k2 = t.buckets[std::size_t(bucket[2])];
+    const Bucket& k3 = t.buckets[std::size_t(bucket[3])];
+    const f4 step{k0.step, k1.step, k2.step, k3.step};
+    const i4 code{int(k0.code), int(k1.code), int(k2.code), int(k3.code)};
+    return code - (c >= step);  // a true comparison is −1
+}
+
+// Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
+inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
+    const simd::i4 c = encodeChannel(t, v);  // r, g, b and an unused alpha lane
+    const std::uint32_t word =
+        std::uint32_t(c[2]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]) << 16 | 0xff000000u;
     std::memcpy(out, &word, 4);  // little-endian b, g, r, a; the big-endian order is fixed below
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
         const std::uint8_t tmp[4] = {out[3], out[2], out[1], out[0]};
         std::memcpy(out, tmp, 4);
     }
+}
+
+// Four opaque pixels, one channel per vector, packed into b, g, r, a words as vectors.
+inline void encodeOpaque4(const EncodeTable& t, const float* px, std::uint8_t* out) {
+    using simd::f4;
+    using simd::i4;
+    const f4 p0 = simd::load(px), p1 = simd::load(px + 4), p2 = simd::load(px + 8), p3 = simd::load(px + 12);
+    const f4 t0 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5), t1 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);
+    const f4 t2 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7), t3 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);
+    const f4 r = __builtin_shufflevector(t0, t1, 0, 1, 4, 5), g = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    const f4 b = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    const i4 words = encodeChannel(t, b) | encodeChannel(t, g) << 8 | encodeChannel(t, r) << 16 | int(0xff000000u);
+    std::memcpy(out, &words, sizeof words);  // little-endian b, g, r, a (the big-endian build goes pixel by pixel)
 }
 
 // One pixel as premultiplied 8-bit b, g, r, a.
@@ -206,12 +225,29 @@ template <class RowAt>
 void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
     const EncodeTable& table = encodeTable();
+    const bool avx2 = recursive::hasAvx2();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
         for (int r = ra; r < rb; ++r) {
             const float* row = readRow(image, area.y1 - 1 - r, area.x0, area.x1, scratch[0]);
             std::uint8_t* dst = rowAt(r);
-            for (int x = 0; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, dst + std::ptrdiff_t(x) * 4);
+            int x = 0;
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                for (; x + 4 <= w; x += 4) {
+                    if (avx2) {
+                        x += srgb::encodeOpaqueRunAvx2(table.buckets.data(), row + std::ptrdiff_t(x) * 4,
+                                                       dst + std::ptrdiff_t(x) * 4, w - x);
+                        if (x + 4 > w) break;
+                    }
+                    const float* p = row + std::ptrdiff_t(x) * 4;
+                    if (p[3] >= 1.0f && p[7] >= 1.0f && p[11] >= 1.0f && p[15] >= 1.0f) {
+                        encodeOpaque4(table, p, dst + std::ptrdiff_t(x) * 4);
+                        continue;
+                    }
+                    for (int q = 0; q < 4; ++q) encodePixel(table, p + 4 * q, dst + std::ptrdiff_t(x + q) * 4);
+                }
+            }
+            for (; x < w; ++x) encodePixel(table, row + std::ptrdiff_t(x) * 4, dst + std::ptrdiff_t(x) * 4);
         }
     });
 }

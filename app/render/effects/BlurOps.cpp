@@ -79,7 +79,7 @@ Image zoomBlur(const Image& image, Vec2 c, double amount) {
         const Bilinear read(source);
         const f4 weight = splat(1.0f / float(radix));
         const IRect window = zoomReach(data, c, f[std::size_t(radix - 1)]);
-        current = generateRows(image.extent(), window, 2 * radix, [&](int y, int x0, int n, float* out) {
+        current = generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
             const double dy = y + 0.5 - c.y;
             for (int i = 0; i < n; ++i) {
                 const double dx = x0 + i + 0.5 - c.x;
@@ -146,7 +146,7 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
     }
     const Bilinear read(image);
     const f4 weight = splat(kSpinWeight);
-    return generateRows(image.extent(), window, 4 * kSpinCopies, [&](int y, int x0, int n, float* out) {
+    return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
         const double dy = y + 0.5 - c.y;
         for (int i = 0; i < n; ++i) {
             const double dx = x0 + i + 0.5 - c.x;

@@ -103,8 +103,8 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
         if (!picture) continue;
         // Opacity is folded into the blend, one pass; from 0.999 up it counts as full.
         const float k = opacity >= 0.999 ? 1.0f : float(opacity);
-        accum = img::blend(img::crop(*picture, bounds), img::crop(accum, bounds), engineMode(layer.blendMode), k,
-                           bounds);
+        // The walk holds the only handle to its accumulated picture, so it is blended into in place.
+        accum = img::blendOnto(img::crop(*picture, bounds), std::move(accum), engineMode(layer.blendMode), k, bounds);
     }
     return img::crop(accum, bounds);
 }

@@ -175,6 +175,65 @@ TEST(BlendOperation, ATransparentLayerReturnsTheBackdropItself) {
     EXPECT_TRUE(blend(solid, bg, BlendMode::screen, std::nanf(""), Rect::infinite()).isSameImage(bg));
 }
 
+TEST(BlendOperation, BeyondTheLayerTheBackdropIsCopiedAsTheKernelWouldGiveIt) {
+    // A layer of odd size with transparent edges, over part of a larger backdrop, and a one-colour
+    // layer over a window of its extent: outside the layer's data the result is only copied.
+    const Image bg = test::makeImage({-3, -2, 10, 7}, [](int x, int y) { return test::noisePixel(x, y, 5); });
+    const Image patch = test::makeImage({1, 0, 6, 5}, [](int x, int y) {
+        return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6);
+    });
+    const Image spot = Image::constant({0.3f, 0.6f, 0.1f, 0.8f}, Rect{-4.5, -2.5, 11.5, 8.5}, {0, 2, 3, 9});
+    for (const Image* fg : {&patch, &spot}) {
+        for (int m = 0; m < kBlendModeCount; ++m) {
+            SCOPED_TRACE(kNames[std::size_t(m)]);
+            const Image out = blend(*fg, bg, BlendMode(m), 0.7f, Rect::infinite());
+            const IRect all = out.pixels();
+            for (int y = all.y0; y < all.y1; ++y)
+                for (int x = all.x0; x < all.x1; ++x) {
+                    const Pixel s = fg->at(x, y), d = bg.at(x, y);
+                    Pixel want;
+                    blendRow(BlendMode(m), &s.r, &d.r, 0.7f, &want.r, 1);
+                    ASSERT_TRUE(pixelNear(out.at(x, y), want, 0)) << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(BlendOperation, BlendingOntoAnOnlyHandleWritesInPlaceAndGivesWhatBlendGives) {
+    const auto backdrop = [] {
+        return test::makeImage({-3, -2, 10, 7}, [](int x, int y) { return test::noisePixel(x, y, 5); });
+    };
+    const Image patch = test::makeImage({1, 0, 6, 5}, [](int x, int y) {
+        return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6);
+    }, Rect{0.5, -0.25, 6.5, 5.75});
+    const Image beyond = test::makeImage({8, 5, 12, 9}, [](int x, int y) { return test::noisePixel(x, y, 7); });
+    struct Row {
+        const char* name;
+        const Image* fg;
+        bool inPlace;
+    };
+    for (const Row& r : {Row{"inside the backdrop", &patch, true}, Row{"reaching past it", &beyond, false}}) {
+        for (const BlendMode mode : {BlendMode::normal, BlendMode::softLight, BlendMode::hue}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + kNames[std::size_t(mode)]);
+            const Image want = blend(*r.fg, backdrop(), mode, 0.6f, Rect::infinite());
+            Image only = backdrop();
+            const float* buffer = only.row(0);
+            const Image got = blendOnto(*r.fg, std::move(only), mode, 0.6f, Rect::infinite());
+            EXPECT_EQ(got.row(0) == buffer, r.inPlace);
+            EXPECT_EQ(got.extent(), want.extent());
+            EXPECT_EQ(got.window(), want.window());
+            EXPECT_TRUE(test::imagesNear(got, want, want.pixels(), 0));
+        }
+    }
+    // A backdrop someone else still holds is never written.
+    const Image shared = backdrop();
+    Image copy = shared;
+    const Pixel before = shared.at(2, 2);
+    const Image got = blendOnto(patch, std::move(copy), BlendMode::normal, 1.0f, Rect::infinite());
+    EXPECT_NE(got.row(0), shared.row(0));
+    EXPECT_EQ(shared.at(2, 2), before);
+}
+
 TEST(BlendOperation, OpacityScalesTheLayerBeforeBlending) {
     const Image fg = test::makeImage({0, 0, 2, 2}, [](int, int) { return Pixel{0, 0.5f, 0, 0.5f}; });
     const Image bg = test::makeImage({0, 0, 2, 2}, [](int, int) { return Pixel{0.5f, 0, 0, 0.5f}; });

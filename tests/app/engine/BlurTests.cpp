@@ -6,6 +6,7 @@
 #include "tests/support/TestImages.h"
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/GaussianBlur.h"
+#include "app/engine/GaussianTaps.h"
 #include "app/engine/Geometry.h"
 #include "app/engine/RecursiveGaussian.h"
 
@@ -38,6 +39,30 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinition) {
         SCOPED_TRACE(sigma);
         const Image im = noise({-3, 2, 9, 9}, Rect{-3, 2, 9, 9});
         EXPECT_TRUE(imagesNear(clampedGaussianBlur(im, sigma), gaussianBlurReference(im, sigma), im.pixels(), 2e-6));
+    }
+}
+
+TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
+    // Taller than one band of rows, with transparent rows inside a larger extent and a region that
+    // starts mid-image, so bands meet, clamp at the edges and begin past the work's first row.
+    struct Row {
+        const char* name;
+        Image image;
+        double sigma;
+        Rect region;
+    };
+    const Image tall = noise({-2, -5, 9, 150}, Rect{-2, -5, 9, 150});
+    const Image padded = noise({0, 10, 7, 140}, Rect{-3, 0, 10, 160});
+    const std::vector<Row> rows{
+        {"tall, whole", tall, 2.0, Rect::infinite()},
+        {"tall, a region from row 71", tall, 1.3, Rect{-2, 71, 9, 150}},
+        {"content inside a larger extent", padded, kDirectBlurLimit, Rect::infinite()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Image fast = clampedGaussianBlur(r.image, r.sigma, r.region);
+        const Image want = crop(gaussianBlurReference(r.image, r.sigma), r.region);
+        EXPECT_TRUE(imagesNear(fast, want, pixelsOf(r.region.intersected(r.image.extent())), 2e-6));
     }
 }
 
@@ -114,6 +139,35 @@ TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
             recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
         }
+}
+
+TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
+    // Runs of odd pixel counts (so the wide build has a ragged end) and every small radius.
+    constexpr int pixels = 23, margin = 13;
+    std::vector<float> in(std::size_t(pixels + 2 * margin) * 4);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 2, 4, -0.5f, 2.0f).r;
+    const float* centre = in.data() + 4 * margin;
+    for (const int r : {1, 2, 5, 12}) {
+        SCOPED_TRACE(r);
+        std::vector<float> w(std::size_t(r) + 1);
+        for (int k = 0; k <= r; ++k) w[std::size_t(k)] = 1.0f / float(2 * k + 3);
+        std::vector<const float*> below(std::size_t(r) + 1), above(std::size_t(r) + 1);
+        for (int k = 1; k <= r; ++k) below[std::size_t(k)] = centre - 4 * k, above[std::size_t(k)] = centre + 4 * k;
+        for (const std::size_t floats : {std::size_t{4}, std::size_t{12}, std::size_t{44}, std::size_t(pixels) * 4}) {
+            std::vector<float> want(floats, -1), got(floats, -2);
+            const taps::Run plain{centre, below.data(), above.data(), want.data(), floats, w.data(), r};
+            taps::applyReference(plain);
+            taps::Run run = plain;
+            run.out = got.data();
+            taps::applyBaseline(run);
+            EXPECT_EQ(got, want) << "baseline, " << floats << " floats";
+            if (recursive::hasAvx2()) {
+                std::fill(got.begin(), got.end(), -3.0f);
+                taps::applyAvx2(run);
+                EXPECT_EQ(got, want) << "AVX2, " << floats << " floats";
+            }
+        }
+    }
 }
 
 TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {

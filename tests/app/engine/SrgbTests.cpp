@@ -183,6 +183,33 @@ TEST(Srgb, OutputMatchesThePlainEncoderOnEveryKindOfPixel) {
         }
 }
 
+TEST(Srgb, OpaqueRunsGoInBlocksAndMatchThePlainEncoder) {
+    // Whole rows of opaque pixels (an odd width leaves a ragged end), with values on and beside
+    // the codes' boundaries, beyond [0, 1], negative and NaN; one partly transparent pixel mid-row
+    // breaks a block of eight, so that blocks of four and single pixels run on that row too.
+    constexpr int w = 39, h = 7;
+    const Image im = test::makeImage({0, 0, w, h}, [](int x, int y) {
+        const float edge = srgbToLinear((float(x * 7 + y * 3) + 0.5f) / 255.0f);
+        const float beside = std::nextafter(edge, y % 2 ? 2.0f : -1.0f);
+        Pixel p{edge, beside, test::noisePixel(x, y, 2, -0.2f, 1.3f).r, 1.0f};
+        if (x % 11 == 5) p.g = std::nanf("");
+        if (x % 13 == 7) p.b = -p.b;
+        if (x == 21 && y == 2) p = {0.1f, 0.2f, 0.3f, 0.5f};
+        return p;
+    });
+    std::vector<std::uint8_t> bgra(std::size_t(w) * h * 4);
+    toBgra8(im, {0, 0, w, h}, bgra.data(), w * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t want[4];
+            encodePixelReference(im.at(x, h - 1 - y), want);
+            const std::uint8_t* got = &bgra[std::size_t(y * w + x) * 4];
+            ASSERT_EQ((std::array<int, 4>{got[2], got[1], got[0], got[3]}),
+                      (std::array<int, 4>{want[0], want[1], want[2], want[3]}))
+                << x << "," << y;
+        }
+}
+
 TEST(Srgb, RawBytesNeedSaneSizes) {
     const std::uint8_t px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
     EXPECT_TRUE(fromSrgb8(nullptr, 2, 1, 8, ByteOrder::rgba, AlphaMode::straight).isEmpty());

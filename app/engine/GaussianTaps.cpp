@@ -1,0 +1,26 @@
+// The direct Gaussian's taps for the baseline instruction set, the plain loop, and the choice.
+
+#define KAVREN_TAPS_ENTRY applyBaseline
+#define KAVREN_TAPS_FLOATS 4
+#include "app/engine/GaussianTapsKernels.inc"
+
+#include "app/engine/RecursiveGaussian.h"
+
+namespace kavren::img::taps {
+
+void applyReference(const Run& run) {
+    for (std::size_t j = 0; j < run.floats; ++j) {
+        float acc = run.w[0] * run.centre[j];
+        for (int k = 1; k <= run.r; ++k) acc += run.w[k] * (run.below[k][j] + run.above[k][j]);
+        run.out[j] = acc;
+    }
+}
+
+void apply(const Run& run) {
+    if (recursive::hasAvx2())
+        applyAvx2(run);
+    else
+        applyBaseline(run);
+}
+
+}  // namespace kavren::img::taps

@@ -1,0 +1,33 @@
+#pragma once
+
+// The direct Gaussian's inner loop (internal to the blur): one symmetric kernel applied along a run
+// of floats, used for both passes. Row pass: the neighbours of a float are the same channel of the
+// pixels k to either side; column pass: the same float of the rows k above and below.
+//
+// Built twice, for the baseline instruction set and for AVX2 (chosen at run time, as the recursive
+// blur's kernels are). Both do the same IEEE operations in the same order on every float:
+// out = w[0]·centre, then out += w[k]·(below[k] + above[k]) for k = 1 … r, so their results are
+// identical to each other and to that plain loop.
+
+#include <cstddef>
+
+namespace kavren::img::taps {
+
+struct Run {
+    const float* centre;
+    const float* const* below;  // below[k] for k = 1 … r (index 0 unused)
+    const float* const* above;
+    float* out;
+    std::size_t floats;  // a multiple of 4
+    const float* w;      // w[0 … r]
+    int r;
+};
+
+void apply(const Run& run);
+
+// The two builds and the plain loop, for tests.
+void applyBaseline(const Run& run);
+void applyAvx2(const Run& run);
+void applyReference(const Run& run);
+
+}  // namespace kavren::img::taps

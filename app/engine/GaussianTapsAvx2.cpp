@@ -1,0 +1,6 @@
+// The direct Gaussian's taps built for AVX2 (see CMakeLists.txt): eight floats per vector. Only
+// called when the processor has AVX2.
+
+#define KAVREN_TAPS_ENTRY applyAvx2
+#define KAVREN_TAPS_FLOATS 8
+#include "app/engine/GaussianTapsKernels.inc"

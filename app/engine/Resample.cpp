@@ -1,0 +1,268 @@
+#include "app/engine/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <oneapi/tbb/blocked_range2d.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include "app/engine/Bilinear.h"
+#include "app/engine/Parallel.h"
+#include "app/engine/Simd.h"
+
+namespace kavren::img {
+
+namespace {
+
+using namespace simd;
+
+// Where a row of the result starts in the source: the map applied to the centre of its first pixel.
+// Both paths and the reference compute positions by exactly these expressions, so that they agree
+// on which source pixels are read.
+struct RowStart {
+    double X0, Y0, W0;
+};
+
+RowStart rowStart(const Mat3& m, int x0, int y) {
+    const double py = y + 0.5, px = x0 + 0.5;
+    return {m[0] * px + m[1] * py + m[2], m[3] * px + m[4] * py + m[5], m[6] * px + m[7] * py + m[8]};
+}
+
+// A bilinear read of a one-colour window [lo, hi) at u (pixel-index coordinates): full between the
+// centres of its outer pixels, falling linearly to 0 over the pixel beyond each edge.
+inline double edgeCover(double u, int lo, int hi) {
+    const double c = std::min(u - (lo - 1), hi - u);
+    return c <= 0 ? 0 : c >= 1 ? 1 : c;
+}
+
+// The pixels i of a row (as reals) where every condition α + β·i > 0 holds: [lo, hi), possibly empty.
+struct Span {
+    double lo = -1e300, hi = 1e300;
+    void require(double alpha, double beta) {
+        if (beta > 0) lo = std::max(lo, -alpha / beta);
+        else if (beta < 0) hi = std::min(hi, -alpha / beta);
+        else if (!(alpha > 0)) lo = 1e300, hi = -1e300;
+    }
+};
+
+// The runs of one result row, by pixel index: [0, a) and [b, n) read nothing; [inA, inB) lies
+// inside the source's window [lo, hi) (in pixel-centre coordinates u, v: lo.x ≤ u ≤ hi.x and so
+// on); the rest lies near its edges. Each condition, u > c say, is X − (c + ½)·W > 0 with W > 0:
+// linear in the index, so the runs come in closed form (the preimage of a rectangle is convex
+// where w > 0). A pixel of margin on each side of every boundary absorbs rounding; callers that
+// must not read outside the window still check each pixel of the inner run.
+struct RowRuns {
+    int a, inA, inB, b;
+};
+
+RowRuns rowRuns(const Mat3& m, const RowStart& s, const IRect& sw, double inset, int n) {
+    const auto within = [&](double ulo, double uhi, double vlo, double vhi) {
+        Span sp;
+        sp.require(s.W0, m[6]);
+        sp.require(s.X0 - (ulo + 0.5) * s.W0, m[0] - (ulo + 0.5) * m[6]);
+        sp.require((uhi + 0.5) * s.W0 - s.X0, (uhi + 0.5) * m[6] - m[0]);
+        sp.require(s.Y0 - (vlo + 0.5) * s.W0, m[3] - (vlo + 0.5) * m[6]);
+        sp.require((vhi + 0.5) * s.W0 - s.Y0, (vhi + 0.5) * m[6] - m[3]);
+        return sp;
+    };
+    const auto clampIndex = [n](double v) { return int(std::clamp(v, 0.0, double(n))); };
+    const Span reach = within(sw.x0 - 1, sw.x1, sw.y0 - 1, sw.y1);
+    const Span inner = within(sw.x0, sw.x1 - inset, sw.y0, sw.y1 - inset);
+    RowRuns r;
+    r.a = clampIndex(std::floor(reach.lo) - 1);
+    r.b = std::max(r.a, clampIndex(std::ceil(reach.hi) + 1));
+    r.inA = clampIndex(std::ceil(inner.lo) + 1), r.inB = clampIndex(std::floor(inner.hi) - 1);
+    if (!(inner.lo < inner.hi) || r.inB <= r.inA) r.inA = r.inB = r.b;
+    r.inA = std::clamp(r.inA, r.a, r.b), r.inB = std::clamp(r.inB, r.inA, r.b);
+    return r;
+}
+
+// A one-colour source: colour × coverage, the colour itself over the fully covered run.
+Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const IRect sw = src.window();
+    const Pixel c = src.constantColor();
+    const f4 color{c.r, c.g, c.b, c.a};
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()}, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const RowStart s = rowStart(m, w.x0, y);
+            float* dst = out.row(y);
+            const auto cover = [&](int i) -> float {
+                const double W = s.W0 + m[6] * i;
+                if (!(W > 0.0)) return 0.0f;
+                const double k = 1.0 / W;
+                const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
+                return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
+            };
+            const int n = w.width();
+            const RowRuns r = rowRuns(m, s, sw, 1.0, n);
+            std::fill_n(dst, std::size_t(r.a) * 4, 0.0f);
+            for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, color * cover(i));
+            for (int i = r.inA; i < r.inB; ++i) store(dst + 4 * i, color);
+            for (int i = r.inB; i < r.b; ++i) store(dst + 4 * i, color * cover(i));
+            std::fill_n(dst + std::ptrdiff_t(r.b) * 4, std::size_t(n - r.b) * 4, 0.0f);
+        }
+    });
+    return std::move(out).finish();
+}
+
+// Any other map of a buffered source: nothing is computed where the row reads nothing, and over the
+// inner run the four texels are read straight from the rows, by the reader's own arithmetic.
+Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const IRect sw = src.window();
+    const BilinearReader reader(src);
+    // Tiles rather than whole rows: a turned row walks across many source rows, and a tile keeps
+    // what its rows read in cache (and in the page tables' cache) for the rows after.
+    const int n = w.width();
+    const auto tile = [&](int ya, int yb, int c0, int c1) {
+        for (int y = ya; y < yb; ++y) {
+            const RowStart s = rowStart(m, w.x0, y);
+            float* dst = out.row(y);
+            const auto read = [&](int i) {
+                const double W = s.W0 + m[6] * i;
+                if (!(W > 0.0)) return splat(0.0f);
+                const double k = 1.0 / W;
+                return reader.at((s.X0 + m[0] * i) * k - 0.5, (s.Y0 + m[3] * i) * k - 0.5);
+            };
+            RowRuns r = rowRuns(m, s, sw, 1.0, n);
+            r.a = std::clamp(r.a, c0, c1), r.inA = std::clamp(r.inA, c0, c1);
+            r.inB = std::clamp(r.inB, c0, c1), r.b = std::clamp(r.b, c0, c1);
+            std::fill_n(dst + std::ptrdiff_t(c0) * 4, std::size_t(r.a - c0) * 4, 0.0f);
+            for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, read(i));
+            const bool affine = m[6] == 0;  // then w is the same along the row
+            const double rowK = 1.0 / s.W0;
+            for (int i = r.inA; i < r.inB; ++i) {
+                const double k = affine ? rowK : 1.0 / (s.W0 + m[6] * i);
+                const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
+                if (!(u >= sw.x0 && u < sw.x1 - 1 && v >= sw.y0 && v < sw.y1 - 1)) {
+                    store(dst + 4 * i, read(i));
+                    continue;
+                }
+                const double fu = floorSmall(u), fv = floorSmall(v);
+                const int ix = int(fu), iy = int(fv);
+                const f4 fx = splat(float(u - fu)), fy = splat(float(v - fv));
+                const float* r0 = src.row(iy) + std::ptrdiff_t(ix - sw.x0) * 4;
+                const float* r1 = src.row(iy + 1) + std::ptrdiff_t(ix - sw.x0) * 4;
+                const f4 t00 = load(r0), t10 = load(r0 + 4), t01 = load(r1), t11 = load(r1 + 4);
+                store(dst + 4 * i, (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy);
+            }
+            for (int i = r.inB; i < r.b; ++i) store(dst + 4 * i, read(i));
+            std::fill_n(dst + std::ptrdiff_t(r.b) * 4, std::size_t(c1 - r.b) * 4, 0.0f);
+        }
+    };
+    constexpr int kTileRows = 32, kTileColumns = 256;
+    if (std::int64_t{n} * w.height() <= std::int64_t{kTileRows} * kTileColumns) {
+        tile(w.y0, w.y1, 0, n);
+    } else {
+        tbb::parallel_for(tbb::blocked_range2d<int>(w.y0, w.y1, kTileRows, 0, n, kTileColumns),
+                          [&](const tbb::blocked_range2d<int>& t) {
+                              tile(t.rows().begin(), t.rows().end(), t.cols().begin(), t.cols().end());
+                          });
+    }
+    return std::move(out).finish();
+}
+
+// A map without rotation, shear or perspective: each result column reads the same source columns
+// with the same weight on every row, and each row the same source rows.
+bool isAxisAligned(const Mat3& m) { return m[1] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0; }
+
+Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const IRect sw = src.window();
+    const BilinearReader reader(src);
+    enum Kind : std::uint8_t { inside, edge, outside };
+    struct Column {
+        int i;  // the left source column
+        float fx;
+        Kind kind;
+    };
+    // The row start's W0 and X0 do not depend on the row here (m[6] = m[7] = m[1] = 0 exactly).
+    const RowStart s0 = rowStart(m, w.x0, w.y0);
+    const double k = 1.0 / s0.W0;
+    std::vector<Column> columns(std::size_t(w.width()));
+    for (int i = 0; i < w.width(); ++i) {
+        const double u = (s0.X0 + m[0] * i) * k - 0.5;
+        Column& col = columns[std::size_t(i)];
+        if (!(s0.W0 > 0.0) || !(u > sw.x0 - 1 && u < sw.x1)) {
+            col = {0, 0.0f, outside};
+            continue;
+        }
+        const double fu = floorSmall(u);
+        col.i = int(fu);
+        col.fx = float(u - fu);
+        col.kind = col.i >= sw.x0 && col.i + 1 < sw.x1 ? inside : edge;
+    }
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 2, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const RowStart s = rowStart(m, w.x0, y);
+            const double v = (s.Y0 + m[3] * 0) * k - 0.5;
+            float* dst = out.row(y);
+            if (!(v > sw.y0 - 1 && v < sw.y1)) {
+                std::fill_n(dst, std::size_t(w.width()) * 4, 0.0f);
+                continue;
+            }
+            const double fv = floorSmall(v);
+            const int j = int(fv);
+            const f4 fy = splat(float(v - fv));
+            const bool rowsInside = j >= sw.y0 && j + 1 < sw.y1;
+            const float* r0 = rowsInside ? src.row(j) : nullptr;
+            const float* r1 = rowsInside ? src.row(j + 1) : nullptr;
+            for (int i = 0; i < w.width(); ++i) {
+                const Column& col = columns[std::size_t(i)];
+                f4 value = splat(0.0f);
+                if (col.kind != outside) {
+                    const f4 fx = splat(col.fx);
+                    f4 t00, t10, t01, t11;
+                    if (rowsInside && col.kind == inside) {
+                        const std::ptrdiff_t o = std::ptrdiff_t(col.i - sw.x0) * 4;
+                        t00 = load(r0 + o), t10 = load(r0 + o + 4), t01 = load(r1 + o), t11 = load(r1 + o + 4);
+                    } else {
+                        t00 = reader.texel(col.i, j), t10 = reader.texel(col.i + 1, j);
+                        t01 = reader.texel(col.i, j + 1), t11 = reader.texel(col.i + 1, j + 1);
+                    }
+                    value = (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy;
+                }
+                store(dst + 4 * i, value);
+            }
+        }
+    });
+    return std::move(out).finish();
+}
+
+}  // namespace
+
+Image resampleReference(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const BilinearReader sampler(src);
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 4, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            const RowStart s = rowStart(m, w.x0, y);
+            float* dst = out.row(y);
+            for (int i = 0; i < w.width(); ++i) {
+                const double W = s.W0 + m[6] * i;
+                f4 v = splat(0.0f);
+                if (W > 0.0) {
+                    const double k = 1.0 / W;
+                    v = sampler.at((s.X0 + m[0] * i) * k - 0.5, (s.Y0 + m[3] * i) * k - 0.5);
+                }
+                store(dst + 4 * i, v);
+            }
+        }
+    });
+    return std::move(out).finish();
+}
+
+Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
+    if (src.isConstant()) return resampleConstant(src, inverse, extent, window);
+    if (isAxisAligned(inverse)) return resampleAxisAligned(src, inverse, extent, window);
+    return resampleGeneral(src, inverse, extent, window);
+}
+
+}  // namespace kavren::img

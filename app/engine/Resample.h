@@ -1,0 +1,31 @@
+#pragma once
+
+// Inverse-mapped bilinear resampling, the work behind transform and cornerPin (Geometry.h). Each
+// pixel centre of the result goes through a projective map into the source and is read there
+// bilinearly between pixel centres; outside the source's window it reads transparent, and points
+// the map sends through infinity (w ≤ 0) stay transparent.
+//
+// `resample` picks a fast path by the map and the source. On every row, the run of pixels that
+// read anything, and within it the run that lies wholly inside the source's window, are found in
+// closed form; outside the first nothing is computed. A one-colour source becomes its colour times
+// an edge coverage (no source reads; the inner run is the colour itself). An axis-aligned map reads
+// each source column's position and weight once per call. Any other map reads the inner run's
+// texels straight from the rows. `resampleReference` is the plain loop, one bilinear read per
+// pixel, that they must match: the buffered paths exactly, the coverage path within float rounding
+// (about 1e-6 of the colour).
+
+#include <array>
+
+#include "app/engine/Image.h"
+
+namespace kavren::img {
+
+// A projective map of the plane, row-major, acting on (x, y, 1).
+using Mat3 = std::array<double, 9>;
+
+// Fills `window` (cut to the extent's pixels) of an image of `extent` from `src` through `inverse`
+// (result space to source space). Outside the window the result is transparent.
+Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
+Image resampleReference(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
+
+}  // namespace kavren::img
