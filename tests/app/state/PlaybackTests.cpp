@@ -284,6 +284,20 @@ TEST(RamPreview, ADeletedCompositionSkipsTheRestAndStillFinishes) {
     EXPECT_FALSE(w.s().isPlaying());
 }
 
+TEST(RamPreview, ABuildReplacedByOneWithoutACompositionLeavesNoProgressBehind) {
+    Workspace w;
+    setWorkArea(w.s(), 0, 0.4);
+    BuildWatch watch(w.s());
+    w.s().ramPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watch.progress.empty(); }, kWaitMs));
+    w.s().setActiveCompID(Uuid::random());
+    w.s().ramPreview();
+    drainQueued(w.s());
+    drainQueued(w.s());
+    EXPECT_FALSE(w.s().ramProgress().has_value());
+    EXPECT_EQ(watch.finishes, 0);
+}
+
 TEST(RamPreview, NoActiveCompositionChangesNothing) {
     Workspace w;
     w.s().setActiveCompID(Uuid::random());

@@ -331,14 +331,16 @@ TEST_F(RenderQueue, SendingAnEntryNotDoneRaisesTheAlertOnly) {
         SCOPED_TRACE(status);
         StateHarness fresh;
         Project p = tinyProject(3);
-        RenderItem entry{Uuid::random(), p.compositions.front().id, "/m/a.mov", ExportCodec::h264, false, status, 0, ""};
+        RenderItem entry{Uuid::random(), p.compositions.front().id, "/m/a.mov", ExportCodec::h264, false, status, 0,
+                         ""};
         p.renderQueue.push_back(entry);
         show(*fresh.state, p);
         fresh.state->setStatus(QStringLiteral("Kept"));
         fresh.state->sendToEncoder(entry.id);
         EXPECT_TRUE(fresh.urls.opened.empty());
         EXPECT_EQ(fresh.state->status(), "Kept");
-        EXPECT_EQ(fresh.state->errorMessage(), QStringLiteral("Render the movie first, then send it to Kavren Encoder."));
+        EXPECT_EQ(fresh.state->errorMessage(),
+                  QStringLiteral("Render the movie first, then send it to Kavren Encoder."));
         EXPECT_EQ(fresh.state->project(), p);
     }
 }
