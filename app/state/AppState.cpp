@@ -34,6 +34,9 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
     // that asks for the editor finds this one.
     sharedSlot = this;
     seams_.preferences->setEditorState([]() -> EditorStateLink* { return AppState::shared(); });
+    // Like the splash tick, a due autosave only queues the save for its own turn of the loop.
+    connect(&autoSaveTimer_, &QTimer::timeout, this,
+            [this] { QMetaObject::invokeMethod(this, &AppState::autoSave, Qt::QueuedConnection); });
     preferencesChanged();
 
     splashStart_ = now();
@@ -101,8 +104,6 @@ void AppState::dismissSplash() {
     if (wasSplash) refreshViewer();
     seams_.shell->closeAndRevealMain();
 }
-
-void AppState::preferencesChanged() {}
 
 void AppState::clearFrameCache() { frameCache_.clear(); }
 

@@ -6,6 +6,7 @@
 // bodies live one file per command family beside this header.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "app/state/CompSettingsDraft.h"
 #include "app/state/EditTool.h"
 #include "app/state/FiniteGuard.h"
+#include "app/state/LayerDrafts.h"
 #include "app/state/ProjectSelection.h"
 #include "app/state/ProjectSort.h"
 #include "app/state/SideTab.h"
@@ -65,8 +67,7 @@ public:
         pixelsPerSecond, viewerScale, isPlaying, viewerImage, status, errorMessage, ramProgress,
         sideTab, showCompSettings, compSettingsAreNew, showAbout, fieldText, expressionError,
         compDraft, showShortcuts, showPreferences, showSolidSettings, showLightSettings,
-        showCameraSettings,
-        // The solid, light and camera drafts join here with the layer sheets.
+        showCameraSettings, solidDraft, lightDraft, cameraDraft,
         confirmFolderDelete, editTool, propertyFilter, maximizedPanel, projectSearch, projectSort,
         projectSortAscending, selectedProjectIDs, expandedBins, renamingProjectID, renameBuffer,
         folderPendingDelete,
@@ -108,7 +109,8 @@ public:
     bool splashRunning() const { return splashTimer_.isActive(); }
 
     // ---- The preferences store's link
-    // Re-arms autosave from the preferences (its body comes with autosave).
+    // Re-arms the autosave timer: every `autoSaveMinutes` (from 1 up, held to what a timer can
+    // wait) while `autoSaveEnabled`, counting afresh from now; stopped otherwise.
     void preferencesChanged() override;
     void clearFrameCache() override;
     void setStatus(const QString& text) override { publish(status_, text, Field::status); }
@@ -125,11 +127,119 @@ public:
     // A file that cannot be read or decoded sets the alert and changes nothing else.
     void open(const QUrl& url);
     // Writes the project to the file atomically; on failure sets the alert, and the file, `fileURL`
-    // and `status` stay as they were.
-    void write(const QUrl& url);
+    // and `status` stay as they were. True when the file was written.
+    bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
     // then writes.
     void saveAs();
+
+    // ---- Autosave
+    // A project with a file is written there ("Auto-saved"). An untitled one is written into the
+    // autosave folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with the first free N from
+    // 2 when that exists, so no other project's copy is overwritten ("Auto-saved a copy"); the
+    // copy becomes its file. A failed write leaves the alert and the status as `write` left them.
+    void autoSave();
+
+    // ---- The composition settings draft (the sheet's edits with side effects)
+    // The typed size; with the lock on, the other side follows the aspect (halves away from zero)
+    // when the text reads as a number and the derived size is a finite 64-bit integer. The width
+    // edit also needs an aspect above 0. Either marks the draft "custom".
+    void setDraftWidth(const QString& text);
+    void setDraftHeight(const QString& text);
+    // Sets the lock and, on or off, records the aspect of the typed size (1 for an unreadable
+    // width, and at least 1 for the height).
+    void setDraftLock(bool on);
+    // A frame-rate label sets its rate, "Custom" the typed custom rate (unclamped; kept when
+    // unreadable); an unknown label changes only the choice.
+    void setDraftFPSChoice(const QString& label);
+    // The built-in presets are searched first, then the custom ones; an unknown id only marks the
+    // draft "custom".
+    void applyBuiltInPreset(const QString& presetID);
+    // Appends the draft as a new custom preset to the preferences and selects it.
+    void saveCustomPreset();
+    // After a composition's size changed: moves the layers' constant positions by the anchor's
+    // share of the change, so the anchored point of the frame keeps its place. Only layers without
+    // a parent in the composition move, since a child follows its parent. No undo step of its own;
+    // an index past the end does nothing.
+    void shiftLayersForResize(std::size_t compIndex, std::int64_t oldWidth, std::int64_t oldHeight,
+                              const QString& anchor);
+
+    // ---- Composition commands
+    // Fills the draft for a new composition from the new-project preferences, named "Comp <count + 1>"
+    // and filed into the selected folder, and opens the sheet.
+    void beginNewComp();
+    // The draft of the active composition, or a new one without one.
+    void beginCompSettings();
+    // Applies the draft to a new composition ("new-comp", which becomes active) or to the active
+    // one ("comp-settings", with the layers shifted by the resize anchor), then closes the sheet,
+    // empties the RAM preview and refreshes; with the active composition gone only the last three.
+    void applyCompSettings();
+    // Shows a composition from time 0 with nothing selected, at its own preview scale (held to
+    // 0.1…1) when the project holds it. No undo step; the RAM-preview frames stay.
+    void openComp(const Uuid& compID);
+
+    // ---- New layers and the layer sheets
+    void addRectangle();
+    void addEllipse();
+    // An empty shape layer for the shape tools to draw into.
+    void addEmptyShape();
+    // The primary layer when it is an unlocked shape layer, else a new empty one.
+    std::optional<Uuid> ensureShapeLayer();
+    void beginSolidSettings();
+    void beginLightSettings();
+    void beginCameraSettings();
+    // The camera sheet keeps lens, zoom and angle of view together: each rewrites the other two
+    // from the one the user edited, for a composition `compWidth` wide.
+    void syncCameraLens(double compWidth);
+    void syncCameraZoom(double compWidth);
+    void syncCameraAngle(double compWidth);
+    // Each makes its layer from the draft, adds it with an undo step and closes its sheet.
+    void applySolidSettings();
+    void applyLightSettings();
+    void applyCameraSettings();
+
+    // ---- Building blocks of the commands that make layers (also used by the dispatcher, the tools
+    // and the menus)
+    // The active composition; without one, "Comp 1" (1920 × 1080, 30 fps, 8 s) is appended and
+    // made active first. Records no undo step, so a command's own step taken afterwards holds it.
+    Composition requiredComp();
+    // The base name, or "<base> <n + 1>" when n layers of the active composition have names
+    // starting with it (a plain prefix test: the result may repeat an existing name).
+    QString nextName(const QString& base) const;
+    // Inserts the layer at the top of the active composition, timed from 0 or from the playhead
+    // by preference (at least 0.05 s long, clipped to the duration), selects it, empties the RAM
+    // preview and refreshes. With `recordUndo`, one step "add" first. Nothing without an active
+    // composition.
+    void add(Layer layer, bool recordUndo);
+    // Makes and adds one layer: named by nextName(base), made by `make` for requiredComp(), added
+    // with its undo step. Returns the new layer's id.
+    using LayerMaker = std::function<Layer(const std::string& name, const Composition& comp)>;
+    Uuid createLayer(const QString& base, const LayerMaker& make);
+
+    // ---- The layer edit funnel and the layer stack
+    // Every single-layer edit of the active composition: a missing composition or layer ends it
+    // silently; a locked layer refuses it with the unlock text unless `allowWhenLocked` (switches
+    // and the label); otherwise the undo step is recorded first ("edit" without a key, merged
+    // with a quick edit of the same key), the edit runs on the layer inside a copy of the project
+    // (reading the state sees the old project), and the copy replaces the project at once; then
+    // the RAM preview is emptied and the viewer refreshed. True when the edit ran.
+    using LayerEdit = std::function<void(Layer&)>;
+    bool updateLayer(const Uuid& layerID, const std::optional<QString>& undoKey, bool allowWhenLocked,
+                     const LayerEdit& edit);
+    // Deletes the unlocked selected layers under one step "delete". The selection is left as it
+    // was, so it may name layers that are gone.
+    void deleteSelectedLayers();
+    // A copy of the primary layer on top ("add").
+    void duplicateSelected();
+    // The primary layer one place up (direction < 0) or down; the step "reorder" is recorded even
+    // when it cannot move.
+    void moveSelected(int direction);
+    // The unlocked selected layers (or the primary one) into a new composition "Precomp[ n]"; its
+    // layer becomes the selection.
+    void precomposeSelected();
+    // Selects a layer (additive: toggles it) and makes it primary, even when a toggle removed it.
+    void select(const Uuid& layerID, bool additive);
+    void toggleExpanded(const Uuid& layerID);
 
     // ---- Undo and redo
     // Records a snapshot of the project under the key; keeps at most the preference's undo levels
@@ -263,6 +373,22 @@ public:
     void setShowLightSettings(bool v) { publish(showLightSettings_, v, Field::showLightSettings); }
     bool showCameraSettings() const { return showCameraSettings_; }
     void setShowCameraSettings(bool v) { publish(showCameraSettings_, v, Field::showCameraSettings); }
+    // The three layer drafts refuse a NaN or infinite number whole, as the composition draft does.
+    const SolidDraft& solidDraft() const { return solidDraft_; }
+    void setSolidDraft(SolidDraft v) {
+        if (!allFinite(v.pixelAspect, v.color.r, v.color.g, v.color.b, v.color.a)) return;
+        publish(solidDraft_, std::move(v), Field::solidDraft);
+    }
+    const LightDraft& lightDraft() const { return lightDraft_; }
+    void setLightDraft(LightDraft v) {
+        if (!allFinite(v.color.r, v.color.g, v.color.b, v.color.a)) return;
+        publish(lightDraft_, std::move(v), Field::lightDraft);
+    }
+    const CameraDraft& cameraDraft() const { return cameraDraft_; }
+    void setCameraDraft(CameraDraft v) {
+        if (!allFinite(v.lens)) return;
+        publish(cameraDraft_, std::move(v), Field::cameraDraft);
+    }
     bool confirmFolderDelete() const { return confirmFolderDelete_; }
     void setConfirmFolderDelete(bool v) { publish(confirmFolderDelete_, v, Field::confirmFolderDelete); }
     EditTool editTool() const { return editTool_; }
@@ -340,6 +466,8 @@ private:
     void restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to);
     // After a restore: the selection keeps only what the restored active composition still holds.
     void pruneSelection();
+    // The ids that name unlocked layers of the active composition; says so when some were dropped.
+    std::set<Uuid> editableSelection(const std::set<Uuid>& layerIDs);
     // Every command that changes what a composition shows (new, open, undo, redo, the layer edit
     // funnel, adding, duplicating, deleting and reordering layers, precompose, import, composition
     // settings, split, key, slide and trim drags, the shy and motion-blur switches) calls this, so
@@ -350,7 +478,7 @@ private:
 
     AppSeams seams_;
 
-    // Published fields 1-52.
+    // Published fields 1-55.
     AppPhase phase_ = AppPhase::splash;
     double splashProgress_ = 0;
     QString splashStatus_ = QStringLiteral("Loading the project");
@@ -388,6 +516,9 @@ private:
     bool showSolidSettings_ = false;
     bool showLightSettings_ = false;
     bool showCameraSettings_ = false;
+    SolidDraft solidDraft_;
+    LightDraft lightDraft_;
+    CameraDraft cameraDraft_;
     bool confirmFolderDelete_ = false;
     EditTool editTool_ = EditTool::selection;
     std::optional<std::set<PropID>> propertyFilter_;
@@ -401,7 +532,7 @@ private:
     QString renameBuffer_;
     std::optional<Uuid> folderPendingDelete_;
 
-    // Working fields 53-78.
+    // Working fields 56-81.
     QTimer autoSaveTimer_;
     std::unique_ptr<FrameRenderer> renderer_;
     ExportHooks hooks_;

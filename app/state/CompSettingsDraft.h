@@ -7,6 +7,7 @@
 
 #include "model/core/Uuid.h"
 #include "model/core/Values.h"
+#include "model/project/Composition.h"
 
 namespace kavren {
 
@@ -39,6 +40,24 @@ struct CompSettingsDraft {
     QString rendererName = QStringLiteral("Classic 3D");
     std::optional<Uuid> folderID;  // the folder that receives a new composition
     QString tab = QStringLiteral("Basic");  // "Basic" or "Advanced"
+
+    CompSettingsDraft() = default;
+    // The draft of an existing composition: its settings as the sheet shows them, size typed by
+    // hand ("custom"), the lock off, the Basic page.
+    explicit CompSettingsDraft(const Composition& comp);
+
+    // Writes the twelve settings the sheet edits beside name, size, rate and duration (those, the
+    // work area, the layers and the folder are the caller's): pixel aspect, drop frame, preview
+    // scale, start timecode (read at the draft's rate), shutter angle and phase, samples (at least
+    // 2), both preserve flags, renderer, resize anchor and background.
+    void apply(Composition& comp) const;
+
+    // The preview scale the resolution choice stands for: "Half" 0.5, "Third" 1/3, "Quarter" 0.25,
+    // "Custom" the typed percent held to 5…100 % (100 % when unreadable), anything else 1.
+    double previewScale() const;
+
+    // The frame-rate menu's label for a rate: the first entry within 0.02 of it, else "Custom".
+    static QString frameRateLabel(double fps);
 
     friend bool operator==(const CompSettingsDraft&, const CompSettingsDraft&) = default;
 };

@@ -129,14 +129,15 @@ void AppState::open(const QUrl& url) {
     refreshViewer();
 }
 
-void AppState::write(const QUrl& url) {
+bool AppState::write(const QUrl& url) {
     const auto bytes = encode(project_);
     if (!bytes || !writeAtomically(url, *bytes)) {
         setErrorMessage(saveFailedMessage);
-        return;
+        return false;
     }
     setFileURL(url);
     setStatus(QStringLiteral("Saved ") + fileName(url));
+    return true;
 }
 
 void AppState::saveAs() {

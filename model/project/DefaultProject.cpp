@@ -3,31 +3,17 @@
 
 namespace kavren {
 
-namespace {
-
-ShapeItem boxItem(ShapeItemKind kind, double width, double height, double cornerRadius) {
-    ShapeItem item;
-    item.id = Uuid::random();
-    item.kind = kind;
-    item.width = width;
-    item.height = height;
-    item.cornerRadius = cornerRadius;
-    return item;
-}
-
-}  // namespace
-
 Project Project::makeDefault() {
     auto comp = Composition::make("Comp 1", 1920, 1080, 30, 8);
     comp.background = RGBA{0.09, 0.09, 0.1, 1};
     comp.markers.push_back(Marker{Uuid::random(), 2, 0, "Intro"});
 
-    Layer rectangle = LayerFactory::shape("Rectangle", comp, boxItem(ShapeItemKind::rectangle, 920, 520, 28),
+    Layer rectangle = LayerFactory::shape("Rectangle", comp, ShapeItem::box(ShapeItemKind::rectangle, 920, 520, 28),
                                           RGBA{0.16, 0.17, 0.2, 1}, RGBA::gold);
     rectangle.label = 1;
 
     Layer ellipse =
-        LayerFactory::shape("Ellipse", comp, boxItem(ShapeItemKind::ellipse, 420, 420, 0), RGBA::gold, RGBA::white);
+        LayerFactory::shape("Ellipse", comp, ShapeItem::box(ShapeItemKind::ellipse, 420, 420, 0), RGBA::gold, RGBA::white);
     ellipse.label = 5;
     ellipse.rotation.upsertKey(0, 0, KeyInterpolation::ease);
     ellipse.rotation.upsertKey(8, 180, KeyInterpolation::ease);

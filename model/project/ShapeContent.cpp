@@ -4,6 +4,16 @@
 
 namespace kavren {
 
+ShapeItem ShapeItem::box(ShapeItemKind kind, double width, double height, double cornerRadius) {
+    ShapeItem item;
+    item.id = Uuid::random();
+    item.kind = kind;
+    item.width = width;
+    item.height = height;
+    item.cornerRadius = cornerRadius;
+    return item;
+}
+
 ShapeItem ShapeItem::fromJson(const Json& j) {
     ShapeItem item;
     item.id = json::required<Uuid>(j, "id");

@@ -35,6 +35,9 @@ struct ShapeItem {
     std::optional<double> originX;
     std::optional<double> originY;
 
+    // A rectangle or ellipse box with a fresh id, no points and no origin.
+    static ShapeItem box(ShapeItemKind kind, double width, double height, double cornerRadius);
+
     friend bool operator==(const ShapeItem&, const ShapeItem&) = default;
     // "originX"/"originY" may be missing or null; every other key is required.
     static ShapeItem fromJson(const Json& j);

@@ -77,7 +77,9 @@ TEST(AppStateFresh, StartsWithTheTableValues) {
 TEST(AppStateFresh, WorkingStateStartsEmpty) {
     StateHarness h;
     AppState& s = *h.state;
-    EXPECT_FALSE(s.autoSaveTimer().isActive());
+    // The default preferences save every 20 minutes, armed from construction.
+    EXPECT_TRUE(s.autoSaveTimer().isActive());
+    EXPECT_EQ(s.autoSaveTimer().interval(), 20 * 60000);
     EXPECT_FALSE(s.hooks().cancelled());
     EXPECT_EQ(s.hooks().progress(), 0);
     EXPECT_FALSE(s.playTimerActive());

@@ -11,6 +11,8 @@
 namespace kavren::testing {
 namespace {
 
+Uuid firstLayer(const AppState& s) { return s.project().compositions.front().layers.front().id; }
+
 // Commands that change what a composition shows empty the RAM-preview frames, so no frame of the
 // old content plays back; the others keep them.
 TEST(FrameCacheRule, WhoEmptiesTheRamPreview) {
@@ -36,6 +38,18 @@ TEST(FrameCacheRule, WhoEmptiesTheRamPreview) {
         {"a failed open", [&](AppState& s) { s.open(QUrl::fromLocalFile(dir.filePath("absent"))); }, false},
         {"write", [&](AppState& s) { s.write(QUrl::fromLocalFile(dir.filePath("out.kavrenvfx"))); }, false},
         {"an undo step alone", [](AppState& s) { s.pushUndo(QStringLiteral("marker")); }, false},
+        {"composition settings", [](AppState& s) { s.beginCompSettings(), s.applyCompSettings(); }, true},
+        {"a new composition", [](AppState& s) { s.beginNewComp(), s.applyCompSettings(); }, true},
+        {"opening a composition", [](AppState& s) { s.openComp(s.project().compositions.front().id); }, false},
+        {"a new layer", [](AppState& s) { s.addRectangle(); }, true},
+        {"a layer edit", [](AppState& s) { s.updateLayer(firstLayer(s), std::nullopt, false, [](Layer&) {}); }, true},
+        {"a refused layer edit", [](AppState& s) { s.updateLayer(Uuid::random(), std::nullopt, false, [](Layer&) {}); },
+         false},
+        {"delete", [](AppState& s) { s.select(firstLayer(s), false), s.deleteSelectedLayers(); }, true},
+        {"duplicate", [](AppState& s) { s.select(firstLayer(s), false), s.duplicateSelected(); }, true},
+        {"reorder", [](AppState& s) { s.select(firstLayer(s), false), s.moveSelected(1); }, true},
+        {"precompose", [](AppState& s) { s.select(firstLayer(s), false), s.precomposeSelected(); }, true},
+        {"select", [](AppState& s) { s.select(firstLayer(s), false); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

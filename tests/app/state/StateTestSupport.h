@@ -4,6 +4,7 @@
 // preferences store of its own.
 
 #include <algorithm>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "app/state/ShellHooks.h"
 #include "app/state/UrlOpener.h"
 #include "tests/app/settings/TestSettings.h"
+
+// Failures print texts as text rather than as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace kavren::testing {
 
@@ -113,14 +117,20 @@ public:
     std::unique_ptr<AppState> state;
 };
 
-// Every field the state publishes, in order.
+// Every field the state publishes, in order, while the recorder lives (it may end before the state).
 class Recorder {
 public:
-    explicit Recorder(AppState& state) {
-        QObject::connect(&state, &AppState::changed, &state, [this](AppState::Field f) { fields.push_back(f); });
-    }
+    explicit Recorder(AppState& state)
+        : connection_(QObject::connect(&state, &AppState::changed, &state,
+                                       [this](AppState::Field f) { fields.push_back(f); })) {}
+    ~Recorder() { QObject::disconnect(connection_); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
     bool saw(AppState::Field f) const { return std::find(fields.begin(), fields.end(), f) != fields.end(); }
     std::vector<AppState::Field> fields;
+
+private:
+    QMetaObject::Connection connection_;
 };
 
 // A project with one small composition, cheap to render: `size` wide and high, 25 fps.
