@@ -568,6 +568,9 @@ private:
     void buildRAM(RamBuild build);
     void finishRAM(const RamBuild& build);
     void importNext(std::shared_ptr<ImportRun> run);
+    // One file: its probe, then item, undo step and layer together. The failure text, if any.
+    std::optional<QString> importFile(const QUrl& url);
+    void commitImport(const FootageItem& item);
     void renderStep(std::shared_ptr<RenderRun> run);
     void endRender(const std::shared_ptr<RenderRun>& run, std::optional<QString> failure);
     // An item saved or recorded while "rendering" whose export is not running here becomes "failed":
