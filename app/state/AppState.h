@@ -573,6 +573,8 @@ private:
     void commitImport(const FootageItem& item);
     void renderStep(std::shared_ptr<RenderRun> run);
     void endRender(const std::shared_ptr<RenderRun>& run, std::optional<QString> failure);
+    // One change of the project: the edit on the queue entry with the id. False when there is none.
+    bool editItem(const Uuid& itemID, const std::function<void(RenderItem&)>& edit);
     // An item saved or recorded while "rendering" whose export is not running here becomes "failed":
     // nothing would ever end it otherwise. For documents coming in (open, undo, redo).
     void settleOrphanRenders(Project& project) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -69,20 +70,24 @@ void AppState::addToRenderQueue() {
 }
 
 void AppState::setRenderCodec(const Uuid& itemID, ExportCodec codec) {
-    Project next = project_;
-    RenderItem* item = findItem(next, itemID);
-    if (!item) return;
-    item->codec = codec;
-    item->outputPath = replacingExtension(item->outputPath, fileExtension(codec));
-    setProject(std::move(next));
+    // Two changes of the project, as views watching the entry expect: the codec, then the path.
+    if (!editItem(itemID, [&](RenderItem& item) { item.codec = codec; })) return;
+    editItem(itemID, [&](RenderItem& item) {
+        item.outputPath = replacingExtension(item.outputPath, fileExtension(codec));
+    });
 }
 
 void AppState::setRenderWorkArea(const Uuid& itemID, bool useWorkArea) {
+    editItem(itemID, [&](RenderItem& item) { item.useWorkArea = useWorkArea; });
+}
+
+bool AppState::editItem(const Uuid& itemID, const std::function<void(RenderItem&)>& edit) {
     Project next = project_;
     RenderItem* item = findItem(next, itemID);
-    if (!item) return;
-    item->useWorkArea = useWorkArea;
+    if (!item) return false;
+    edit(*item);
     setProject(std::move(next));
+    return true;
 }
 
 void AppState::renderQueued(const Uuid& itemID) {
@@ -127,29 +132,25 @@ void AppState::endRender(const std::shared_ptr<RenderRun>& run, std::optional<QS
     std::erase(renders_, run);
     run->job.reset();
     const RenderItem& rendered = run->item;
-    Project next = project_;
-    RenderItem* item = findItem(next, rendered.id);
+    const Uuid& id = rendered.id;
     if (!failure) {
-        if (item) {
-            // A codec change while rendering moved the entry's path away from the movie just made:
-            // it is not done, it is ready to render again.
-            if (item->outputPath == rendered.outputPath) {
-                item->status = statusDone;
-                item->progress = 1;
-                item->message = "Rendered";
-            } else {
-                item->status = statusWaiting;
-            }
-            setProject(std::move(next));
+        const RenderItem* item = findItem(project_, id);
+        // A codec change while rendering moved the entry's path away from the movie just made: it
+        // is not done, it is ready to render again.
+        if (item && item->outputPath != rendered.outputPath) {
+            editItem(id, [](RenderItem& entry) { entry.status = statusWaiting; });
+        } else if (item) {
+            editItem(id, [](RenderItem& entry) { entry.status = statusDone; });
+            editItem(id, [](RenderItem& entry) { entry.progress = 1; });
+            editItem(id, [](RenderItem& entry) { entry.message = "Rendered"; });
         }
         setStatus(QStringLiteral("Rendered ") + fileName(rendered.outputPath));
         return;
     }
-    if (item) {
-        item->status = statusFailed;
-        item->message = failure->toStdString();
-        setProject(std::move(next));
-    }
+    editItem(id, [&](RenderItem& entry) {
+        entry.status = statusFailed;
+        entry.message = failure->toStdString();
+    });
     setErrorMessage(*failure);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,7 +104,9 @@ TEST_F(RenderQueue, CodecChangesRewriteTheExtension) {
         EXPECT_EQ(replacingExtension(c.path, fileExtension(c.codec)), c.expected);
     }
     const Uuid id = queue(QStringLiteral("out.mov"));
+    Recorder r(s());
     s().setRenderCodec(id, ExportCodec::h264);
+    EXPECT_EQ(std::ranges::count(r.fields, AppState::Field::project), 2);
     EXPECT_EQ(item().codec, ExportCodec::h264);
     EXPECT_EQ(item().outputPath, path(QStringLiteral("out.mp4")));
     s().setRenderWorkArea(id, true);
@@ -127,7 +130,10 @@ TEST_F(RenderQueue, ARealExportEndsDone) {
     EXPECT_FALSE(s().isPlaying());
     EXPECT_EQ(item().status, "rendering");
     EXPECT_EQ(s().rendersRunning(), 1);
+    Recorder r(s());
     awaitRenders();
+    // Status, progress and message: three changes of the project.
+    EXPECT_EQ(std::ranges::count(r.fields, AppState::Field::project), 3);
     EXPECT_EQ(item().status, "done");
     EXPECT_EQ(item().progress, 1);
     EXPECT_EQ(item().message, "Rendered");
