@@ -571,6 +571,7 @@ private:
     // One file: its probe, then item, undo step and layer together. The failure text, if any.
     std::optional<QString> importFile(const QUrl& url);
     void commitImport(const FootageItem& item);
+    void queueRenderStep(const std::shared_ptr<RenderRun>& run);
     void renderStep(std::shared_ptr<RenderRun> run);
     void endRender(const std::shared_ptr<RenderRun>& run, std::optional<QString> failure);
     // One change of the project: the edit on the queue entry with the id. False when there is none.

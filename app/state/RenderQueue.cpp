@@ -103,7 +103,18 @@ void AppState::renderQueued(const Uuid& itemID) {
     run->item = *item;
     setProject(std::move(next));
     renders_.push_back(run);
-    QMetaObject::invokeMethod(this, [this, run] { renderStep(run); }, Qt::QueuedConnection);
+    queueRenderStep(run);
+}
+
+void AppState::queueRenderStep(const std::shared_ptr<RenderRun>& run) {
+    // Only `renders_` owns a run, so a state going away ends its exports before the renderer and
+    // the hooks they use.
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak = std::weak_ptr<RenderRun>(run)] {
+            if (auto alive = weak.lock()) renderStep(alive);
+        },
+        Qt::QueuedConnection);
 }
 
 void AppState::renderStep(std::shared_ptr<RenderRun> run) {
@@ -125,7 +136,7 @@ void AppState::renderStep(std::shared_ptr<RenderRun> run) {
         endRender(run, unfinishedMessage);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, run] { renderStep(run); }, Qt::QueuedConnection);
+    queueRenderStep(run);
 }
 
 void AppState::endRender(const std::shared_ptr<RenderRun>& run, std::optional<QString> failure) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,6 +236,16 @@ TEST_F(RenderQueue, AnEntryRemovedMidRenderStillGetsItsMovie) {
     EXPECT_TRUE(s().project().renderQueue.empty());
     EXPECT_EQ(s().status(), "Rendered orphan.mov");
     EXPECT_EQ(frameCount(path(QStringLiteral("orphan.mov"))), 3);
+}
+
+TEST_F(RenderQueue, AStateGoingAwayMidRenderLeavesNoFile) {
+    show(s(), tinyProject(30));
+    const Uuid id = queue(QStringLiteral("abandoned.mov"));
+    s().renderQueued(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s().hooks().progress() > 0; }, kWaitMs));
+    h.state.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mt::folderEntries(dir.path().toStdString()).empty());
 }
 
 TEST_F(RenderQueue, ARenderingEntryWithNoExportRunningFails) {
