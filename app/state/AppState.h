@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "model/project/Mask.h"
 #include "model/project/Project.h"
 #include "model/project/PropID.h"
+#include "model/project/RenderItem.h"
 #include "model/core/Values.h"
 
 namespace kavren {
@@ -257,6 +259,38 @@ public:
     void coalesceUndo(const QString& key);
     void undo();
     void redo();
+
+    // ---- Playback, RAM preview, footage import and the render queue (Playback.cpp, Import.cpp,
+    // RenderQueue.cpp)
+    // Starts playback of the active composition at its rate (the timer keeps that interval until
+    // stopped), or stops it when it runs. Nothing without an active composition.
+    void togglePlayback();
+    // Stops playback and starts a new RAM-preview build on a later turn of the event loop, one frame
+    // per turn; an older build still running renders no further frame and does not finish.
+    void ramPreview();
+    // The composition the RAM-preview frames show; playback uses them for that one only.
+    const std::optional<Uuid>& frameCacheCompID() const { return frameCacheCompID_; }
+    // Asks for stills and movies and imports them from the next turn of the event loop on.
+    void importFootage();
+    // Imports the files in order, one per turn of the event loop: each readable one becomes a footage
+    // item with a layer on top of the active composition (made first when there is none) and one
+    // undo step. Ends with a viewer refresh, after which the last failure's text, if any, stays in
+    // `status`. Returns at once.
+    void importURLs(const QList<QUrl>& urls);
+    bool importRunning() const { return importsRunning_ > 0; }
+    // Asks for the movie file and queues the active composition, "waiting", in ProRes 422 HQ.
+    void addToRenderQueue();
+    // The codec, with the output path's extension changed to the codec's. Allowed while rendering:
+    // the running export keeps its own copy.
+    void setRenderCodec(const Uuid& itemID, ExportCodec codec);
+    void setRenderWorkArea(const Uuid& itemID, bool useWorkArea);
+    // Starts exporting the item, one frame per turn of the event loop, and returns at once. Never
+    // refuses: a second render of an item already rendering starts another export.
+    void renderQueued(const Uuid& itemID);
+    // Exports still running.
+    int rendersRunning() const { return int(renders_.size()); }
+    // Hands a "done" movie to the encoder application through its URL.
+    void sendToEncoder(const Uuid& itemID);
 
     // ---- Published fields
     AppPhase phase() const { return phase_; }
@@ -534,9 +568,34 @@ private:
     std::optional<double> valueScrubBase_;
     Uuid ramToken_ = Uuid::random();
 
+    // ---- Playback, RAM preview, import and render queue
+    struct RamBuild;
+    struct ImportRun;
+    struct RenderRun;
+    void playbackTick();
+    void buildRAM(RamBuild build);
+    void finishRAM(const RamBuild& build);
+    void importNext(std::shared_ptr<ImportRun> run);
+    // One file: its probe, then item, undo step and layer together. The failure text, if any.
+    std::optional<QString> importFile(const QUrl& url);
+    void commitImport(const FootageItem& item);
+    void queueRenderStep(const std::shared_ptr<RenderRun>& run);
+    void renderStep(std::shared_ptr<RenderRun> run);
+    void endRender(const std::shared_ptr<RenderRun>& run, std::optional<QString> failure);
+    // One change of the project: the edit on the queue entry with the id. False when there is none.
+    bool editItem(const Uuid& itemID, const std::function<void(RenderItem&)>& edit);
+    // An item saved or recorded while "rendering" whose export is not running here becomes "failed":
+    // nothing would ever end it otherwise. For documents coming in (open, undo, redo).
+    void settleOrphanRenders(Project& project) const;
+    std::optional<Uuid> frameCacheCompID_;
+    int importsRunning_ = 0;
+
     // The splash clock: its start on the state's clock and its 50 ms timer.
     double splashStart_ = 0;
     QTimer splashTimer_;
+
+    // Last, so that running exports end before the renderer and the hooks they use.
+    std::vector<std::shared_ptr<RenderRun>> renders_;
 };
 
 }  // namespace kavren

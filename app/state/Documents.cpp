@@ -84,6 +84,7 @@ void AppState::newProject() {
 }
 
 void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
+    settleOrphanRenders(project);
     setProject(std::move(project));
     setFileURL(std::move(url));
     setActiveCompID(firstCompositionID(project_));

@@ -38,6 +38,7 @@ void AppState::restoreSnapshot(std::vector<Project>& from, std::vector<Project>&
     from.pop_back();
     // Never trimmed here, not even the undo stack.
     to.push_back(project_);
+    settleOrphanRenders(snapshot);
     setProject(std::move(snapshot));
     // Forgetting the key keeps a quick edit right after this from merging into the snapshot that
     // was just restored, which would leave that edit without an undo step and keep a stale redo.

@@ -1,5 +1,6 @@
 #include "app/render/footage/StillLoader.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <QColorSpace>
@@ -13,19 +14,19 @@
 
 namespace kavren::footage {
 
-namespace {
-
-// Qt's PNG reader leaves the "eXIf" chunk alone; other readers apply their tags themselves.
-QImage withPngOrientation(const QImage& image, const QString& fileName) {
+std::optional<media::DisplayOrientation> orientationAfterReader(QImageReader& reader, const QString& fileName) {
+    // Qt's PNG reader leaves the "eXIf" chunk alone; other readers apply their tags themselves.
+    if (reader.format() != "png" || reader.transformation() != QImageIOHandler::TransformationNone) return std::nullopt;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return image;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const std::optional<int> value = pngExifOrientation(file);
-    if (!value) return image;
+    if (!value) return std::nullopt;
     const std::optional<media::DisplayOrientation> orientation = orientationFromExif(*value);
-    if (!orientation || orientation->isIdentity()) return image;
-    const QImage turned = media::applyOrientation(image, *orientation);
-    return turned.isNull() ? image : turned;
+    if (!orientation || orientation->isIdentity()) return std::nullopt;
+    return orientation;
 }
+
+namespace {
 
 // Qt refuses pictures over a fixed number of megabytes (about 128) before decoding them, which
 // turns away ordinary large PNGs. The engine's own limit in pixels is the bound that matters; at
@@ -51,12 +52,14 @@ QImage loadStill(const std::string& path) {
     // allocated for it; a reader that cannot tell the size leaves it to Qt's own limit.
     const QSize size = reader.size();
     if (size.isValid() && std::int64_t(size.width()) * size.height() > img::kMaxPixels) return {};
-    // Both asked before reading, which ends the reader's use of the file.
-    const bool readerOrients = reader.transformation() != QImageIOHandler::TransformationNone;
-    const bool png = reader.format() == "png";
+    // Asked before reading, which ends the reader's use of the file.
+    const std::optional<media::DisplayOrientation> after = orientationAfterReader(reader, fileName);
     QImage image = reader.read();
     if (image.isNull()) return {};
-    if (png && !readerOrients) image = withPngOrientation(image, fileName);
+    if (after) {
+        QImage turned = media::applyOrientation(image, *after);
+        if (!turned.isNull()) image = std::move(turned);
+    }
 
     const QColorSpace space = image.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
@@ -65,6 +68,18 @@ QImage loadStill(const std::string& path) {
         if (!converted.isNull()) image = std::move(converted);
     }
     return image;
+}
+
+std::optional<QSize> stillDisplaySize(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const QString fileName = QFile::decodeName(QByteArray::fromStdString(path));
+    QImageReader reader(fileName);
+    if (!reader.canRead()) return std::nullopt;
+    const QSize header = reader.size();
+    QSize size(std::max(header.width(), 1), std::max(header.height(), 1));
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) return size.transposed();
+    if (const auto after = orientationAfterReader(reader, fileName)) size = media::orientedSize(size, *after);
+    return size;
 }
 
 }  // namespace kavren::footage

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QImage>
+#include <QSize>
+
+#include "app/media/DisplayOrientation.h"
+
+class QImageReader;
 
 namespace kavren::footage {
 
@@ -13,5 +19,15 @@ namespace kavren::footage {
 // pixels keep the file's depth: 16-bit files come as QImage's 16-bit formats. The path is a local
 // file-system path in the system's encoding.
 QImage loadStill(const std::string& path);
+
+// The turn `loadStill` applies after Qt's reader: a PNG's "eXIf" orientation, which that reader
+// ignores. None for other formats, when the reader turns the file itself, or when the tag is
+// absent or plain. Ask before reading the image; it opens the file once more to walk its chunks.
+std::optional<media::DisplayOrientation> orientationAfterReader(QImageReader& reader, const QString& fileName);
+
+// The size `loadStill` would give, read from the file's header without decoding it: the stored
+// size, a dimension the header does not give counted as 1, turned by the same orientation rules.
+// None when no reader can read the file.
+std::optional<QSize> stillDisplaySize(const std::string& path);
 
 }  // namespace kavren::footage

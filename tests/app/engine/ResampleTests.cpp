@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
