@@ -240,6 +240,17 @@ public:
     // Selects a layer (additive: toggles it) and makes it primary, even when a toggle removed it.
     void select(const Uuid& layerID, bool additive);
     void toggleExpanded(const Uuid& layerID);
+    // ---- The snapped playhead and the shared value writer (bodies in ValueWriting.cpp)
+    // The playhead rounded to the nearest frame of the active composition (halves away from zero;
+    // rates below 0.001 count as 0.001, 30 without a composition); not clamped. Every key a command
+    // makes at the playhead lies here.
+    double snappedTime() const;
+    // `prop` with `value` written: its constant when it has no keys, else a key at `snappedTime`
+    // (linear or ease after the spatial-interpolation preference; a key already within 1e-7 s keeps
+    // its interpolation and eases). The expression is untouched. Callers guard against non-finite
+    // values before they reach the funnel.
+    AnimProp1 write(AnimProp1 prop, double value) const;
+
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
     // an entry, even an empty one, else `format(value)`.

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MediaTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 #include "app/state/EncoderHandoff.h"
 #include "model/project/LayerFactories.h"
 #include "model/project/ProjectFile.h"
