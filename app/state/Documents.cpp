@@ -25,6 +25,8 @@ std::optional<QByteArray> readWhole(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A file past the reader's cap is refused before it is read into memory.
+    if (file.size() > qint64(ProjectFile::maxFileBytes)) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "model/project/ProjectFile.h"
@@ -128,6 +131,7 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
         {"incomplete project", R"({"format":"kavrenvfx"})", true},
         {"empty file", "", true},
         {"missing file", "", false},
+        {"larger than a project may be", "{", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +143,9 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
         const Project before = st.project();
         const QString status = st.status();
         const QUrl url = c.exists ? put(QStringLiteral("bad.kavrenvfx"), c.bytes) : file("absent.kavrenvfx");
+        // Sparse: a file past the cap costs no disk, and must not be read into memory.
+        if (std::string_view(c.name) == "larger than a project may be")
+            std::filesystem::resize_file(url.toLocalFile().toStdString(), ProjectFile::maxFileBytes + 1);
 
         st.open(url);
         EXPECT_EQ(st.errorMessage(), openFailed);
