@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -33,6 +35,7 @@
 #include "app/state/LayerDrafts.h"
 #include "app/state/ProjectSelection.h"
 #include "app/state/ProjectSort.h"
+#include "app/state/Scrub.h"
 #include "app/state/SideTab.h"
 #include "model/animation/AnimProp.h"
 #include "model/project/Tracks.h"
@@ -71,6 +74,8 @@ public:
         confirmFolderDelete, editTool, propertyFilter, maximizedPanel, projectSearch, projectSort,
         projectSortAscending, selectedProjectIDs, expandedBins, renamingProjectID, renameBuffer,
         folderPendingDelete,
+        // Field 62 of the state; the working fields between keep no signal.
+        scrub,
     };
     Q_ENUM(Field)
 
@@ -250,6 +255,37 @@ public:
     // its interpolation and eases). The expression is untouched. Callers guard against non-finite
     // values before they reach the funnel.
     AnimProp1 write(AnimProp1 prop, double value) const;
+
+    // ---- Timeline drags and viewer tools (bodies in TimelineDrags.cpp and ViewerTools.cpp)
+    // Starts a drag of that kind with one undo step "scrub", unless an equal drag is in progress;
+    // may be called on every pointer movement. A drag of a locked layer is refused with the unlock
+    // text in `status`. Records the kind's own start values; the others keep an earlier drag's.
+    // A non-finite time starts nothing.
+    void beginScrub(const Scrub& kind, double time);
+    // Applies the drag in progress at the pointer's time (composition seconds, as given: no frame
+    // rounding, no snapping), written straight into the project without a further undo step.
+    // Nothing without a drag, an active composition or the dragged layer.
+    void updateScrub(double time);
+    // One pointer movement of a viewer drag: points are relative to the displayed frame, `size` is
+    // the size it is displayed at. Picks the dragged vertex or layer on a drag's first movement,
+    // then moves it; the rectangle and ellipse tools only record their corners.
+    void viewerDragChanged(const QPointF& location, const QPointF& start, const QSizeF& size);
+    // The release: a pen point or path close, a rectangle or ellipse commit; ends every viewer drag
+    // and clears the shape corners in every case.
+    void viewerDragEnded(const QPointF& location, const QPointF& start, const QSizeF& size);
+    // None between drags; the timeline ends its drag by setting none.
+    const std::optional<Scrub>& scrub() const { return scrub_; }
+    void setScrub(std::optional<Scrub> v) { publish(scrub_, v, Field::scrub); }
+    double scrubOrigin() const { return scrubOrigin_; }
+    double scrubIn() const { return scrubIn_; }
+    double scrubOut() const { return scrubOut_; }
+    double scrubStart() const { return scrubStart_; }
+    double scrubX() const { return scrubX_; }
+    double scrubY() const { return scrubY_; }
+    const std::vector<MaskPoint>& penPoints() const { return penPoints_; }
+    const std::optional<Uuid>& penLayerID() const { return penLayerID_; }
+    const std::optional<Vec2>& shapeDragStart() const { return shapeDragStart_; }
+    const std::optional<Vec2>& shapeDragEnd() const { return shapeDragEnd_; }
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
@@ -604,6 +640,27 @@ private:
     // The splash clock: its start on the state's clock and its 50 ms timer.
     double splashStart_ = 0;
     QTimer splashTimer_;
+
+    // ---- Timeline drags and viewer tools
+    struct MaskPointHit {
+        Uuid maskID;
+        Uuid pointID;
+        double x = 0;
+        double y = 0;
+    };
+    // The layer a drag of that kind changes: the id of slide, trims and moveLayer.
+    static std::optional<Uuid> scrubbedLayerID(const Scrub& kind);
+    // The playhead drag's setter, with the playhead command's rules.
+    void scrubPlayhead(double time);
+    // A pen-mask vertex of the primary layer within the pick radius of the composition point.
+    std::optional<MaskPointHit> hitMaskPoint(const Vec2& point, const Composition& comp) const;
+    // The topmost visible layer with content under the composition point, locked or not.
+    std::optional<Layer> hitLayer(const Vec2& point, const Composition& comp) const;
+    void moveVertex(const Scrub& drag, const Vec2& point);
+    void moveLayer(const Uuid& layerID, const Vec2& point, const Vec2& start, const Composition& comp);
+    void addPenPoint(const Vec2& point, const Composition& comp);
+    void commitShapeDrag(ShapeItemKind kind, const Vec2& start, const Vec2& end, const Composition& comp);
+    std::optional<Scrub> scrub_;
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
