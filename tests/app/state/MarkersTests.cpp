@@ -90,7 +90,7 @@ TEST(Markers, WorkAreaBoundsStayApart) {
             << "each bound its own change";
     }
 
-    // The Part's sequence: start to 9 s, then end to 1 s.
+    // Two calls in a row: start to 9 s, then end to 1 s.
     LayerFixture f(25, 64, 36, 8);
     f.s.setWork(9, std::nullopt);
     f.s.setWork(std::nullopt, 1);
