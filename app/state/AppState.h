@@ -42,11 +42,13 @@
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
+#include "model/project/LayerSwitch.h"
 #include "model/project/Mask.h"
 #include "model/project/Project.h"
 #include "model/project/PropID.h"
 #include "model/project/RenderItem.h"
 #include "model/core/Values.h"
+#include "model/scene/Alignment.h"
 
 namespace kavren {
 
@@ -286,6 +288,64 @@ public:
     const std::optional<Uuid>& penLayerID() const { return penLayerID_; }
     const std::optional<Vec2>& shapeDragStart() const { return shapeDragStart_; }
     const std::optional<Vec2>& shapeDragEnd() const { return shapeDragEnd_; }
+    // ---- Property and track values (bodies in PropertyValues.cpp)
+    // Drops the field's typed text, then writes the primary layer's property through the funnel
+    // ("prop-<property>"): a linear key at `snappedTime` when it has keys, else its constant. A
+    // non-finite value does nothing at all.
+    void setProp(PropID prop, double value);
+    // Animation on (one linear key at `snappedTime` holding the value shown now) or off, under
+    // "stopwatch"; `selectedProp` becomes the property even when nothing was edited.
+    void toggleStopwatch(PropID prop);
+    // The track commands focus the track first (see `focusTrack`), then edit through the funnel.
+    void toggleTrackStopwatch(const TrackProp& track, const Uuid& layerID);
+    // Under the one key "prop" for every track; leaves `fieldText` alone. Non-finite: nothing.
+    void setTrackValue(const TrackProp& track, const Uuid& layerID, double value);
+    // Removes the key within half a frame of `snappedTime` or adds one there ("key"). The key
+    // selection becomes the new key alone, or empty whenever no key was added.
+    void toggleTrackKey(const TrackProp& track, const Uuid& layerID);
+    // To the track's next key (direction >= 0) or previous one, selecting it; no neighbour, no
+    // focus and no move.
+    void stepTrackKey(const TrackProp& track, const Uuid& layerID, int direction);
+    // To the next or previous key of the primary layer's position X and Y, rotation, opacity and
+    // scale X, more than 0.0001 s away; direction 0 does nothing.
+    void jumpKey(int direction);
+    // Moves the playhead to `t` held to 0…duration (NaN counts as 0, no snapping), drops every
+    // typed field text and refreshes. Nothing at all without an active composition.
+    void setCurrentTime(double t);
+    // The track of that layer of the active composition, or a constant 0 when it cannot be read.
+    AnimProp1 trackAnim(const TrackProp& track, const Uuid& layerID) const;
+    // The primary layer's property at the (unsnapped) playhead; 0 without a primary layer.
+    double propValue(PropID prop) const;
+    // Whether the primary layer's property has a key strictly within half a frame of the playhead.
+    bool propKeyed(PropID prop) const;
+
+    // ---- Layer attributes and alignment (bodies in LayerAttributes.cpp)
+    // Blend, matte and name act on the primary layer and are refused on a locked one.
+    void setBlend(LayerBlendMode mode);
+    void setMatte(TrackMatte matte);
+    // Stores the text as it is, an empty one included; never merged with another rename.
+    void setName(const QString& name);
+    // Switches and the label pass the lock, so a locked layer can still be unlocked or recoloured.
+    void toggleSwitch(LayerSwitch which, const Uuid& layerID);
+    // The next of the eight label colours (0 after 7); a negative label keeps its sign.
+    void cycleLabel(const Uuid& layerID);
+    // A locked child is refused in `status`, a loop with an alert; no transform is adjusted.
+    void setParent(const std::optional<Uuid>& parentID, const Uuid& childID);
+    // Places the primary layer against the composition's sides by its anchor (at the playhead) and
+    // its source size: position X first, then Y, each through `setProp`; an absent side leaves
+    // its axis alone.
+    void alignSelection(std::optional<AlignSide> horizontal, std::optional<AlignSide> vertical);
+
+    // ---- Markers, work area and frame stepping (bodies in Markers.cpp)
+    // Appends a "Marker" at `snappedTime` to the active composition (one undo step "marker") and
+    // names its timecode in `status`. Neither the viewer nor the RAM-preview frames change.
+    void addMarker();
+    // Moves the work area's start and/or end, keeping them at least 0.05 s apart (the start
+    // against the old end, the end against the new start). No undo step, no refresh; a
+    // non-finite bound is ignored.
+    void setWork(std::optional<double> start, std::optional<double> end);
+    // Moves the playhead by whole frames from the nearest frame; 0 only snaps and re-renders.
+    void step(int frames);
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
@@ -661,6 +721,11 @@ private:
     void addPenPoint(const Vec2& point, const Composition& comp);
     void commitShapeDrag(ShapeItemKind kind, const Vec2& start, const Vec2& end, const Composition& comp);
     std::optional<Scrub> scrub_;
+    // ---- Property and track values
+    // Every track command's first step: selects the layer unless it is the primary one already or
+    // is found locked (a missing composition or layer still selects the id), then focuses the
+    // track, and a transform track's property becomes `selectedProp`.
+    void focusTrack(const TrackProp& track, const Uuid& layerID);
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
