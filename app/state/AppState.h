@@ -346,6 +346,55 @@ public:
     void setWork(std::optional<double> start, std::optional<double> end);
     // Moves the playhead by whole frames from the nearest frame; 0 only snaps and re-renders.
     void step(int frames);
+    // ---- Camera and light commands (bodies in CameraLight.cpp)
+    // Each edits the primary layer through the funnel (nothing without one) and changes only a
+    // layer that has camera (or light) settings; the step is recorded or merged either way. A NaN
+    // or infinite number or colour is ignored before the funnel; finite ones are stored unclamped.
+    void setCameraNode(CameraNodeType nodeType);
+    // Sets the focal length and the zoom it gives, max(width × (mm ÷ 36), 1), both keyed (linear)
+    // when either has keys. Needs an active composition.
+    void setFocalLength(double mm);
+    void setDOF(bool on);
+    // Keys "zoom", "focus", "aperture", "poiX", "poiY", "poiZ"; any other changes nothing.
+    void setCameraNumber(const QString& key, double value);
+    // The cone angle keeps its value.
+    void setLightType(LightType type);
+    void setLightColor(const RGBA& color);
+    void setLightShadows(bool on);
+    // Keys "intensity", "cone", "feather", "falloff", "poiX", "poiY", "poiZ".
+    void setLightNumber(const QString& key, double value);
+
+    // ---- Text and shape commands (bodies in TextShape.cpp)
+    // As the camera commands: the primary layer through the funnel, changed only when it has text
+    // (or shape) content; non-finite numbers and colours are ignored.
+    // Stores the string and puts each anchor coordinate without keys at the raster's centre.
+    void setText(const QString& string);
+    void setFontSize(double size);
+    void setFontName(const QString& name);
+    void setAlignment(TextAlign alignment);
+    void setTracking(double tracking);
+    // The colour commands replace the whole colour with constants, dropping keys and expressions,
+    // and switch nothing on.
+    void updateTextColor(const RGBA& color);
+    // Appends an animator; a typewriter reveals over the composition's duration, at most 2.5 s.
+    void addAnimator(TextAnimatorKind kind);
+    void setShapeFill(const RGBA& color);
+    void setShapeStroke(const RGBA& color);
+    // Writes only the switches given.
+    void setShapeFlag(std::optional<bool> fill, std::optional<bool> stroke, std::optional<bool> repeater);
+    // Keys "strokeWidth", "trimStart", "trimEnd", "trimOffset", "copies", "ox", "oy", "rot", "scale".
+    void setShapeNumber(const QString& key, double value);
+
+    // ---- Mask commands (bodies in Masks.cpp)
+    // A mask sized to the active composition (not the layer) appended to the primary layer of any
+    // kind and selected. Nothing without an active composition.
+    void addMask(MaskKind kind);
+    // The first mask with the id; keys "feather", "opacity", "expansion", "x", "y", "w", "h" (the
+    // box keys also write pen masks). The mask id is not part of the undo key.
+    void setMaskNumber(const Uuid& maskID, const QString& key, double value);
+    void setMaskMode(const Uuid& maskID, MaskMode mode);
+    // Sets, never toggles.
+    void setMaskInverted(const Uuid& maskID, bool inverted);
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
@@ -726,6 +775,10 @@ private:
     // is found locked (a missing composition or layer still selects the id), then focuses the
     // track, and a transform track's property becomes `selectedProp`.
     void focusTrack(const TrackProp& track, const Uuid& layerID);
+    // ---- Camera, light, text, shape and mask commands (helper in CameraLight.cpp)
+    // The funnel on the primary layer under the undo key, without lock exemption; nothing without
+    // a primary layer.
+    void editPrimaryLayer(const QString& undoKey, const LayerEdit& edit);
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
