@@ -159,7 +159,7 @@ void AppState::deleteSelectedKeys() {
         KeyframeOps::deleteKeys(*prop, ids);
         writeTrack(layer, track, std::move(*prop));
     });
-    // Also after a refusal: the keys shown selected may be about to vanish or be stale.
+    // Also after a refused edit, so a second Delete cannot act on keys the user no longer sees chosen.
     setSelectedKeyIDs({});
     setSelectedKeyID(std::nullopt);
 }
