@@ -38,6 +38,7 @@
 #include "app/state/Scrub.h"
 #include "app/state/SideTab.h"
 #include "model/animation/AnimProp.h"
+#include "model/effects/EffectKind.h"
 #include "model/project/Tracks.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
@@ -395,6 +396,60 @@ public:
     void setMaskMode(const Uuid& maskID, MaskMode mode);
     // Sets, never toggles.
     void setMaskInverted(const Uuid& maskID, bool inverted);
+    // ---- Keyframe selection and dragging (bodies in KeyframeSelection.cpp)
+    // Focuses the track, selects the key (additive: toggles it) and moves the playhead to it, also
+    // when an additive click took it out of the selection.
+    void clickKey(const TrackProp& track, const Uuid& layerID, const Uuid& keyID, bool additive);
+    // Starts a drag of the selected keys of the track (or of the key alone when it is not selected):
+    // one undo step "move-keys", or, copying, copies written under "copy-keys" that become the
+    // selection and are dragged. Does nothing while a drag is recorded, so callers may repeat it.
+    void beginKeyDrag(const TrackProp& track, const Uuid& layerID, const Uuid& keyID, bool copying);
+    // Places the dragged keys `deltaPixels` (the total since the drag began) from where they started.
+    void updateKeyDrag(double deltaPixels, bool snap);
+    void endKeyDrag();
+    // The selected keys of the focused track of the primary layer ("delete-keys"); the key selection
+    // is emptied afterwards, also when the layer is locked.
+    void deleteSelectedKeys();
+    bool keyDragInProgress() const { return keyDragOriginal_.has_value(); }
+
+    // ---- Keyframe interpolation, ease, value and expression (bodies in KeyframeEditing.cpp)
+    void setSelectedInterpolation(KeyInterpolation mode);
+    // Easy ease on the requested sides of the selected keys ("ease-side"); with neither side the
+    // keys stay as they are but the step is recorded.
+    void setSelectedEase(bool incoming, bool outgoing);
+    // Opens the value prompt of the key with its value as text; none when the key is not found.
+    void beginKeyValueEdit(const TrackProp& track, const Uuid& layerID, const Uuid& keyID);
+    // Closes the prompt; writes its text ("key-value") only when the whole text reads as a finite
+    // number in the C locale.
+    void applyKeyValueEdit();
+    // Validates the text as typed, stores it trimmed (also when invalid) or removes a blank one.
+    void setTrackExpression(const TrackProp& track, const QString& text);
+    // The track the graph editor shows: the focused one, else the selected transform property.
+    std::optional<TrackProp> graphTrack() const;
+    // The graph editor's buttons: without a key selection first selects the key at the playhead
+    // (within half a frame), else the last key of the shown track.
+    void easeGraph(KeyInterpolation mode);
+    // The mode on `selectedKeyID` of the transform property `selectedProp` ("ease").
+    void applyInterpolation(KeyInterpolation mode);
+
+    // ---- Effect commands (bodies in EffectCommands.cpp)
+    // Every edit acts on the primary layer and the first of its effects with the id; an unknown id
+    // changes nothing but still records the step.
+    void applyEffect(EffectKind kind);
+    void removeEffect(const Uuid& effectID);
+    void setEffectEnabled(const Uuid& effectID, bool on);
+    // Keys the parameter at the snapped playhead when it animates, else sets its constant; never
+    // clamped. Non-finite values are ignored.
+    void setEffectNumber(const Uuid& effectID, const QString& key, double value);
+    // Starts (one key holding the constant) or stops animating the parameter, then shows it in the
+    // graph editor, also when the edit was refused.
+    void toggleEffectStopwatch(const Uuid& effectID, const QString& key);
+    // Keys the colour's keyed channels when it animates, else sets its constants. Non-finite
+    // components are ignored.
+    void setEffectColor(const Uuid& effectID, const QString& key, const RGBA& color);
+    // Asks for a .cube file, loads its table into the renderer and stores its path on the effect,
+    // even when the table did not load.
+    void chooseLUT(const Uuid& effectID);
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
@@ -782,6 +837,21 @@ private:
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
+
+    // ---- Keyframe and effect commands: private helpers
+    // Gives the track the focus: selects the layer unless it is a locked one found in the active
+    // composition, and points `selectedProp` at a transform track.
+    void focusKeyTrack(const TrackProp& track, const Uuid& layerID);
+    // The track of the layer in the active composition; a constant 0 when any of them is missing.
+    AnimProp1 keyTrackAnim(const TrackProp& track, const Uuid& layerID) const;
+    // The playhead to `time`, held to the composition; ends field entry and refreshes the viewer.
+    void moveKeyPlayhead(double time);
+    // True when the active composition holds the layer and it is locked.
+    bool layerLockedInActiveComp(const Uuid& layerID) const;
+    // Writes a dragged track back without an undo step (the drag took its own).
+    void assignTrack(const TrackProp& track, const Uuid& layerID, AnimProp1 value);
+    // Runs the edit on the first effect of the primary layer with the id, through the funnel.
+    bool updateEffect(const Uuid& effectID, const QString& undoKey, const std::function<void(EffectInstance&)>& edit);
 };
 
 }  // namespace kavren
