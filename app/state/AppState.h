@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -450,6 +451,73 @@ public:
     // Asks for a .cube file, loads its table into the renderer and stores its path on the effect,
     // even when the table did not load.
     void chooseLUT(const Uuid& effectID);
+    // ---- Viewer tools (body in ToolChoice.cpp)
+    // Makes `tool` the active one with its side effect: a hint in `status`, mask pressed while mask
+    // is active turns into the ellipse, zoom steps `viewerScale` 0.25 → 0.5 → 1 → 0.25, rotate
+    // reveals rotation, and type adds a "Text" layer at once (making a composition when none is
+    // active).
+    void useTool(EditTool tool);
+
+    // ---- Layer timing, reveal and keyframe commands (bodies in LayerTimingCommands.cpp)
+    // All work on the primary layer of the active composition and do nothing without one.
+    // Moves the in point (isIn) or out point to the playhead held to 0…duration, keeping the layer
+    // at least one frame long; undo key "trim", a locked layer refused.
+    void trimEdge(bool isIn);
+    // Cuts the primary layer at the unsnapped playhead, which must lie more than 0.01 s inside it
+    // (else a hint and nothing else). The upper half is a duplicate with new ids at the same
+    // position and with the same name, placed directly above and selected alone. Ignores the lock;
+    // one undo step "split"; the RAM preview is emptied, since the new ids reseed randomness.
+    void splitSelected();
+    // Opens the primary layer in the timeline showing only `props`; the first of them in PropID
+    // order becomes the selected property (none for an empty set).
+    void reveal(const std::set<PropID>& props);
+    // Reveals the transform properties the layer shows that have keys, or all of them when none has.
+    void revealKeyframed();
+    // Opens the layer and selects its first effect; "This layer has no effects." without any.
+    void revealEffects();
+    // Selects the layer's first mask; "This layer has no masks." without any. Does not open the layer.
+    void revealMasks();
+    // A linear key at `snappedTime` on each property, holding the property's value there
+    // (expression included). 3D-only properties are skipped on 2D layers. One funnel edit per
+    // property under "add-key", which merge into one undo step.
+    void addKeys(const std::vector<PropID>& props);
+    // Eases the selected key of the selected track (positionX when none); without a selected key,
+    // first selects the track's key within half a frame of the playhead, if there is one.
+    void easyEase();
+
+    // ---- Project panel operations (bodies in ProjectPanelOps.cpp)
+    // The panel's context-menu item for `revealFootage`.
+    static constexpr const char* revealFootageTitle = "Reveal in File Manager";
+    // A click on a panel token: additive toggles it, otherwise it becomes the whole selection.
+    void selectProject(const QString& token, bool additive);
+    // "Folder <count of all folders + 1>" inside the selected folder (which opens), selected and
+    // being renamed. Undo key "folder".
+    void newFolder();
+    // Applies `renameBuffer`, trimmed of white space and line breaks, to the item being renamed
+    // and closes the name field. An empty name only closes it; otherwise one undo step "rename",
+    // recorded even when the token names nothing.
+    void commitRename();
+    // Every folder below `root` at any depth; `root` itself only when the stored tree loops through it.
+    std::set<Uuid> descendantBins(const Uuid& root) const;
+    // Files the items into `target` (none: the top level) in list order and opens the target.
+    // Refused with the "can’t be moved into itself" alert, no undo step and nothing moved when the
+    // target is one of the moved folders or lies below one. Unreadable tokens are skipped.
+    void moveProjectTokens(const QStringList& tokens, const std::optional<Uuid>& target);
+    // A drop: when the first dragged token is selected, the whole selection moves in selection
+    // order; otherwise the dragged tokens.
+    void dropProject(const QStringList& tokens, const std::optional<Uuid>& target);
+    // Shows the footage file in the file manager; nothing for an unknown id.
+    void revealFootage(const Uuid& footageID);
+    // Deletes the item of the first selected token: a folder through `askDeleteFolder`, a
+    // composition or footage item with one undo step "delete-project". The token leaves the
+    // selection. References to the deleted item elsewhere stay as they are.
+    void deleteSelectedProjectItems();
+    // An empty folder is deleted at once; a non-empty one waits for confirmation.
+    void askDeleteFolder(const Uuid& binID);
+    // Deletes the pending folder with every folder, composition and footage item below it (undo
+    // key "delete-folder"), moves the active composition to the first remaining one when it went,
+    // and empties the panel's selection. Nothing when no folder is pending.
+    void deleteFolderIfConfirmed();
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is
@@ -834,6 +902,10 @@ private:
     // The funnel on the primary layer under the undo key, without lock exemption; nothing without
     // a primary layer.
     void editPrimaryLayer(const QString& undoKey, const LayerEdit& edit);
+    // ---- Layer timing, reveal and keyframe commands
+    // Applies ease to `selectedKeyID` on the `selectedProp` track of the primary layer through the
+    // funnel under "ease"; nothing unless all three are there.
+    void easeSelectedKey();
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
