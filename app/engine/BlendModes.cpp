@@ -28,26 +28,26 @@ struct Terms {
     f4 finish(f4 scaledB) const { return withAlpha(base() + scaledB, alpha()); }
 };
 
-template <BlendMode M>
+template <LayerBlendMode M>
 inline f4 pixel(const Terms& t) {
     const f4 s = t.s, d = t.d, sa = t.sa, da = t.da;
-    if constexpr (M == BlendMode::normal) {
+    if constexpr (M == LayerBlendMode::normal) {
         return s + d * (1.0f - sa);
-    } else if constexpr (M == BlendMode::add) {
+    } else if constexpr (M == LayerBlendMode::add) {
         return withAlpha(s + d, t.alpha());
-    } else if constexpr (M == BlendMode::multiply) {
+    } else if constexpr (M == LayerBlendMode::multiply) {
         return t.base() + s * d;  // the alpha lane works out to αs + αd − αs·αd by itself
-    } else if constexpr (M == BlendMode::screen) {
+    } else if constexpr (M == LayerBlendMode::screen) {
         return s + d - s * d;
-    } else if constexpr (M == BlendMode::overlay) {
+    } else if constexpr (M == LayerBlendMode::overlay) {
         const f4 lower = 2.0f * s * d;
         const f4 upper = 2.0f * d * sa + 2.0f * s * da - sa * da - 2.0f * s * d;
         return t.finish(2.0f * d <= da ? lower : upper);
-    } else if constexpr (M == BlendMode::hardLight) {
+    } else if constexpr (M == LayerBlendMode::hardLight) {
         const f4 lower = 2.0f * s * d;
         const f4 upper = 2.0f * s * da + 2.0f * d * sa - sa * da - 2.0f * s * d;
         return t.finish(2.0f * s <= sa ? lower : upper);
-    } else if constexpr (M == BlendMode::softLight) {
+    } else if constexpr (M == LayerBlendMode::softLight) {
         // αs·αd·B without dividing by αs: Cs ≤ ½ is 2s ≤ αs, and αs·(1 − 2Cs) = αs − 2s. Colour
         // without alpha counts as none, as Cs and Cd take it.
         const f4 cd = t.cd();
@@ -57,33 +57,34 @@ inline f4 pixel(const Terms& t) {
         const f4 lower = sa * dc - (sa - 2.0f * sc) * dc * (1.0f - cd);
         const f4 upper = sa * dc + (2.0f * sc - sa) * (da * D - dc);
         return t.finish(2.0f * sc <= sa ? lower : upper);
-    } else if constexpr (M == BlendMode::darken) {
+    } else if constexpr (M == LayerBlendMode::darken) {
         return t.base() + vmin(d * sa, s * da);
-    } else if constexpr (M == BlendMode::lighten) {
+    } else if constexpr (M == LayerBlendMode::lighten) {
         return t.base() + vmax(d * sa, s * da);
-    } else if constexpr (M == BlendMode::colorDodge) {
+    } else if constexpr (M == LayerBlendMode::colorDodge) {
         const f4 cs = t.cs(), cd = t.cd();
         const f4 B = cd <= 0.0f ? splat(0.0f) : cs >= 1.0f ? splat(1.0f) : vmin(splat(1.0f), cd / (1.0f - cs));
         return t.finish(sa * da * B);
-    } else if constexpr (M == BlendMode::colorBurn) {
+    } else if constexpr (M == LayerBlendMode::colorBurn) {
         const f4 cs = t.cs(), cd = t.cd();
         const f4 B = cd >= 1.0f ? splat(1.0f) : cs <= 0.0f ? splat(0.0f) : 1.0f - vmin(splat(1.0f), (1.0f - cd) / cs);
         return t.finish(sa * da * B);
-    } else if constexpr (M == BlendMode::difference) {
+    } else if constexpr (M == LayerBlendMode::difference) {
         return t.finish(vabs(d * sa - s * da));
-    } else if constexpr (M == BlendMode::exclusion) {
+    } else if constexpr (M == LayerBlendMode::exclusion) {
         return withAlpha(s + d - 2.0f * s * d, t.alpha());
-    } else if constexpr (M == BlendMode::subtract) {
+    } else if constexpr (M == LayerBlendMode::subtract) {
         return t.finish(vmax(s * da - d * sa, splat(0.0f)));
     } else {
-        static_assert(M != BlendMode::hue && M != BlendMode::saturation && M != BlendMode::color &&
-                          M != BlendMode::luminosity,
+        static_assert(M != LayerBlendMode::hue && M != LayerBlendMode::saturation && M != LayerBlendMode::color &&
+                          M != LayerBlendMode::luminosity,
                       "whole-colour modes go through wholeColour4");
     }
 }
 
-constexpr bool isWholeColour(BlendMode m) {
-    return m == BlendMode::hue || m == BlendMode::saturation || m == BlendMode::color || m == BlendMode::luminosity;
+constexpr bool isWholeColour(LayerBlendMode m) {
+    return m == LayerBlendMode::hue || m == LayerBlendMode::saturation || m == LayerBlendMode::color ||
+           m == LayerBlendMode::luminosity;
 }
 
 // Four pixels from interleaved r, g, b, a to one vector per channel, and back (the same shuffle).
@@ -99,7 +100,7 @@ inline void transpose(f4& p0, f4& p1, f4& p2, f4& p3) {
 }
 
 // The whole-colour modes, four pixels at a time with one pixel per lane.
-template <BlendMode M>
+template <LayerBlendMode M>
 inline void wholeColour4(const float* fg, const float* bg, f4 k, float* out) {
     using blendmath::Rgb;
     f4 S[4], D[4];
@@ -113,11 +114,11 @@ inline void wholeColour4(const float* fg, const float* bg, f4 k, float* out) {
         cd.c[c] = da > 0.0f ? D[c] / da : zero;
     }
     Rgb<f4> B;
-    if constexpr (M == BlendMode::hue)
+    if constexpr (M == LayerBlendMode::hue)
         B = blendmath::setLum(blendmath::setSat(cs, blendmath::sat(cd)), blendmath::lum(cd));
-    else if constexpr (M == BlendMode::saturation)
+    else if constexpr (M == LayerBlendMode::saturation)
         B = blendmath::setLum(blendmath::setSat(cd, blendmath::sat(cs)), blendmath::lum(cd));
-    else if constexpr (M == BlendMode::color)
+    else if constexpr (M == LayerBlendMode::color)
         B = blendmath::setLum(cs, blendmath::lum(cd));
     else
         B = blendmath::setLum(cd, blendmath::lum(cs));
@@ -128,7 +129,7 @@ inline void wholeColour4(const float* fg, const float* bg, f4 k, float* out) {
     for (int p = 0; p < 4; ++p) store(out + 4 * p, O[p]);
 }
 
-template <BlendMode M>
+template <LayerBlendMode M>
 void row(const float* fg, const float* bg, float opacity, float* out, int n) {
     const f4 k = splat(opacity);
     if constexpr (isWholeColour(M)) {
@@ -157,16 +158,16 @@ using RowFn = void (*)(const float*, const float*, float, float*, int);
 
 template <int... I>
 constexpr std::array<RowFn, sizeof...(I)> rowTable(std::integer_sequence<int, I...>) {
-    return {&row<BlendMode(I)>...};
+    return {&row<LayerBlendMode(I)>...};
 }
 
-constexpr auto kRows = rowTable(std::make_integer_sequence<int, kBlendModeCount>{});
+constexpr auto kRows = rowTable(std::make_integer_sequence<int, kLayerBlendModeCount>{});
 
 }  // namespace
 
-void blendRow(BlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
+void blendRow(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
     const int m = int(mode);
-    kRows[std::size_t(m >= 0 && m < kBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
+    kRows[std::size_t(m >= 0 && m < kLayerBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
 }
 
 namespace {
@@ -175,7 +176,7 @@ float layerOpacity(float opacity) { return std::isnan(opacity) ? 0.0f : std::cla
 
 }  // namespace
 
-Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, const Rect& region) {
+Image blendOnto(const Image& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region) {
     const float k = layerOpacity(opacity);
     const Rect extent = fg.extent().united(bg.extent()).intersected(region);
     const IRect layer = fg.dataRect().intersected(pixelsOf(extent));
@@ -200,7 +201,7 @@ Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, cons
     return blend(fg, bg, mode, opacity, region);
 }
 
-Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region) {
+Image blend(const Image& fg, const Image& bg, LayerBlendMode mode, float opacity, const Rect& region) {
     const float k = layerOpacity(opacity);
     const Rect extent = fg.extent().united(bg.extent()).intersected(region);
     const IRect pixels = pixelsOf(extent);

@@ -38,46 +38,25 @@
 // rewrites of it (premultiplied, without divisions where the mode allows) and are tested against it.
 
 #include "app/engine/Image.h"
+#include "model/project/LayerBlendMode.h"
 
 namespace kavren::img {
-
-enum class BlendMode {
-    normal,
-    add,
-    multiply,
-    screen,
-    overlay,
-    softLight,
-    hardLight,
-    darken,
-    lighten,
-    colorDodge,
-    colorBurn,
-    difference,
-    exclusion,
-    hue,
-    saturation,
-    color,
-    luminosity,
-    subtract
-};
-inline constexpr int kBlendModeCount = 18;
 
 // `fg`, its every channel scaled by `opacity` (clamped to [0, 1]; NaN counts as 0), composited onto
 // `bg` by `mode`. Result extent: the union of the two extents cut to `region`; only pixels where
 // either input has content are computed. Where the layer is transparent the backdrop is returned
 // without a copy.
-Image blend(const Image& fg, const Image& bg, BlendMode mode, float opacity, const Rect& region);
+Image blend(const Image& fg, const Image& bg, LayerBlendMode mode, float opacity, const Rect& region);
 
 // `blend`, where the caller hands over its backdrop: when that handle is the buffer's only one and
 // the layer's data lies within its window, the layer is blended into that buffer in place and
 // nothing beyond the layer's data is touched. Otherwise exactly `blend`. `bg` is left empty or as
 // it was.
-Image blendOnto(const Image& fg, Image&& bg, BlendMode mode, float opacity, const Rect& region);
+Image blendOnto(const Image& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region);
 
 // One pixel by the equation above, in double: the definition the fast kernels must match.
-Pixel blendReference(BlendMode mode, const Pixel& fg, const Pixel& bg);
+Pixel blendReference(LayerBlendMode mode, const Pixel& fg, const Pixel& bg);
 // The fast row kernel behind `blend`: n pixels, fg scaled by `opacity` first.
-void blendRow(BlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
+void blendRow(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
 
 }  // namespace kavren::img

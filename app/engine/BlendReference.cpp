@@ -12,50 +12,49 @@ namespace {
 
 using blendmath::Rgb;
 
-double separable(BlendMode mode, double d, double s) {
+double separable(LayerBlendMode mode, double d, double s) {
     switch (mode) {
-    case BlendMode::normal: return s;
-    case BlendMode::add: return d + s;
-    case BlendMode::multiply: return d * s;
-    case BlendMode::screen: return d + s - d * s;
-    case BlendMode::overlay: return separable(BlendMode::hardLight, s, d);
-    case BlendMode::softLight: {
+    case LayerBlendMode::normal: return s;
+    case LayerBlendMode::add: return d + s;
+    case LayerBlendMode::multiply: return d * s;
+    case LayerBlendMode::screen: return d + s - d * s;
+    case LayerBlendMode::overlay: return separable(LayerBlendMode::hardLight, s, d);
+    case LayerBlendMode::softLight: {
         if (s <= 0.5) return d - (1 - 2 * s) * d * (1 - d);
         const double D = d <= 0.25 ? ((16 * d - 12) * d + 4) * d : std::sqrt(d);
         return d + (2 * s - 1) * (D - d);
     }
-    case BlendMode::hardLight:
-        return s <= 0.5 ? 2 * s * d : separable(BlendMode::screen, d, 2 * s - 1);
-    case BlendMode::darken: return std::min(d, s);
-    case BlendMode::lighten: return std::max(d, s);
-    case BlendMode::colorDodge:
+    case LayerBlendMode::hardLight: return s <= 0.5 ? 2 * s * d : separable(LayerBlendMode::screen, d, 2 * s - 1);
+    case LayerBlendMode::darken: return std::min(d, s);
+    case LayerBlendMode::lighten: return std::max(d, s);
+    case LayerBlendMode::colorDodge:
         if (d <= 0) return 0;
         if (s >= 1) return 1;
         return std::min(1.0, d / (1 - s));
-    case BlendMode::colorBurn:
+    case LayerBlendMode::colorBurn:
         if (d >= 1) return 1;
         if (s <= 0) return 0;
         return 1 - std::min(1.0, (1 - d) / s);
-    case BlendMode::difference: return std::fabs(d - s);
-    case BlendMode::exclusion: return d + s - 2 * d * s;
-    case BlendMode::subtract: return std::max(0.0, s - d);
+    case LayerBlendMode::difference: return std::fabs(d - s);
+    case LayerBlendMode::exclusion: return d + s - 2 * d * s;
+    case LayerBlendMode::subtract: return std::max(0.0, s - d);
     default: return s;
     }
 }
 
-Rgb<double> nonSeparable(BlendMode mode, const Rgb<double>& d, const Rgb<double>& s) {
+Rgb<double> nonSeparable(LayerBlendMode mode, const Rgb<double>& d, const Rgb<double>& s) {
     using namespace blendmath;
     switch (mode) {
-    case BlendMode::hue: return setLum(setSat(s, sat(d)), lum(d));
-    case BlendMode::saturation: return setLum(setSat(d, sat(s)), lum(d));
-    case BlendMode::color: return setLum(s, lum(d));
+    case LayerBlendMode::hue: return setLum(setSat(s, sat(d)), lum(d));
+    case LayerBlendMode::saturation: return setLum(setSat(d, sat(s)), lum(d));
+    case LayerBlendMode::color: return setLum(s, lum(d));
     default: return setLum(d, lum(s));  // luminosity
     }
 }
 
 }  // namespace
 
-Pixel blendReference(BlendMode mode, const Pixel& fg, const Pixel& bg) {
+Pixel blendReference(LayerBlendMode mode, const Pixel& fg, const Pixel& bg) {
     const double s[4] = {fg.r, fg.g, fg.b, fg.a}, d[4] = {bg.r, bg.g, bg.b, bg.a};
     const double as = s[3], ad = d[3];
     Rgb<double> cs{}, cd{};
@@ -64,8 +63,8 @@ Pixel blendReference(BlendMode mode, const Pixel& fg, const Pixel& bg) {
         cd.c[i] = ad > 0 ? d[i] / ad : 0;
     }
     Rgb<double> B{};
-    const bool whole = mode == BlendMode::hue || mode == BlendMode::saturation || mode == BlendMode::color ||
-                       mode == BlendMode::luminosity;
+    const bool whole = mode == LayerBlendMode::hue || mode == LayerBlendMode::saturation ||
+                       mode == LayerBlendMode::color || mode == LayerBlendMode::luminosity;
     if (whole)
         B = nonSeparable(mode, cd, cs);
     else

@@ -29,7 +29,7 @@ Image pairwise(const Image& a, const Image& b, const Rect& region, PixelFn fn) {
 }  // namespace
 
 Image sourceOver(const Image& fg, const Image& bg, const Rect& region) {
-    return blend(fg, bg, BlendMode::normal, 1.0f, region);
+    return blend(fg, bg, LayerBlendMode::normal, 1.0f, region);
 }
 
 Image blendWithMask(const Image& image, const Image& background, const Image& mask, const Rect& region) {

@@ -46,7 +46,7 @@ Image preservingAlpha(const Image& filtered, const Image& source) {
     return img::weightByAlpha(filtered, source, source.extent());
 }
 
-Image blendImages(const Image& foreground, const Image& background, img::BlendMode mode, const Rect& bounds) {
+Image blendImages(const Image& foreground, const Image& background, LayerBlendMode mode, const Rect& bounds) {
     return img::blend(img::crop(foreground, bounds), img::crop(background, bounds), mode, 1.0f, bounds);
 }
 

@@ -38,7 +38,7 @@ img::Image preservingAlpha(const img::Image& filtered, const img::Image& source)
 
 // Both images cut to the bounds, the foreground composited onto the background by the mode, the
 // result cut to the bounds (also when both inputs are infinite).
-img::Image blendImages(const img::Image& foreground, const img::Image& background, img::BlendMode mode,
+img::Image blendImages(const img::Image& foreground, const img::Image& background, LayerBlendMode mode,
                        const img::Rect& bounds);
 
 // The image's extent corner-pinned onto a quad given in composition pixels with y down (the top of

@@ -60,12 +60,12 @@ const Image& layer() {
 }
 
 void BM_BlendNormal(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(blend(layer(), background(), BlendMode::normal, 1.0f, kComp));
+    for (auto _ : state) benchmark::DoNotOptimize(blend(layer(), background(), LayerBlendMode::normal, 1.0f, kComp));
 }
 BENCHMARK(BM_BlendNormal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BlendHue(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(blend(layer(), background(), BlendMode::hue, 1.0f, kComp));
+    for (auto _ : state) benchmark::DoNotOptimize(blend(layer(), background(), LayerBlendMode::hue, 1.0f, kComp));
 }
 BENCHMARK(BM_BlendHue)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -137,7 +137,7 @@ void BM_DrawnLayerAfterDrawing(benchmark::State& state) {
         const img::Image padded = padImage(pipeline::rasterImage(canvas), 100);
         const img::Image placed = placeImage(padded, corner(-100, -100), corner(2020, -100), corner(2020, 1180),
                                              corner(-100, 1180), 1080, frameRect);
-        img::Image out = img::blend(placed, below, img::BlendMode::normal, 1, frameRect);
+        img::Image out = img::blend(placed, below, LayerBlendMode::normal, 1, frameRect);
         benchmark::DoNotOptimize(out);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/core/Json.h"
+#include "model/project/LayerBlendMode.h"
 
 // What a layer is, how it blends onto what lies below it, and how the layer above cuts it out.
 // Each is stored as its raw text (the case name); `json::enumFromRaw` builds one from that text
@@ -13,27 +14,6 @@
 namespace kavren {
 
 enum class LayerKind { footage, image, solid, text, shape, nullObject, adjustment, precomp, camera, light };
-
-enum class LayerBlendMode {
-    normal,
-    add,
-    multiply,
-    screen,
-    overlay,
-    softLight,
-    hardLight,
-    darken,
-    lighten,
-    colorDodge,
-    colorBurn,
-    difference,
-    exclusion,
-    hue,
-    saturation,
-    color,
-    luminosity,
-    subtract,
-};
 
 // The matte of a layer is the layer directly above it.
 enum class TrackMatte { none, alpha, alphaInverted, luma, lumaInverted };
@@ -56,7 +36,7 @@ struct json::EnumTraits<LayerKind> {
 
 template <>
 struct json::EnumTraits<LayerBlendMode> {
-    static constexpr std::array<std::pair<LayerBlendMode, std::string_view>, 18> cases{{
+    static constexpr std::array<std::pair<LayerBlendMode, std::string_view>, kLayerBlendModeCount> cases{{
         {LayerBlendMode::normal, "normal"},
         {LayerBlendMode::add, "add"},
         {LayerBlendMode::multiply, "multiply"},

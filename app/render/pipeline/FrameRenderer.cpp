@@ -21,20 +21,6 @@
 
 namespace kavren {
 
-namespace {
-
-// The layer modes and the engine's modes list the same eighteen operations in the same order.
-static_assert(int(LayerBlendMode::normal) == int(img::BlendMode::normal));
-static_assert(int(LayerBlendMode::softLight) == int(img::BlendMode::softLight));
-static_assert(int(LayerBlendMode::exclusion) == int(img::BlendMode::exclusion));
-static_assert(int(LayerBlendMode::luminosity) == int(img::BlendMode::luminosity));
-static_assert(int(LayerBlendMode::subtract) == int(img::BlendMode::subtract));
-static_assert(img::kBlendModeCount == 18);
-
-img::BlendMode engineMode(LayerBlendMode mode) { return img::BlendMode(int(mode)); }
-
-}  // namespace
-
 FrameRenderer::FrameRenderer() : footage_(std::make_shared<FootageDecoder>()) {}
 
 FrameRenderer::~FrameRenderer() = default;
@@ -104,7 +90,7 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
         // Opacity is folded into the blend, one pass; from 0.999 up it counts as full.
         const float k = opacity >= 0.999 ? 1.0f : float(opacity);
         // The walk holds the only handle to its accumulated picture, so it is blended into in place.
-        accum = img::blendOnto(img::crop(*picture, bounds), std::move(accum), engineMode(layer.blendMode), k, bounds);
+        accum = img::blendOnto(img::crop(*picture, bounds), std::move(accum), layer.blendMode, k, bounds);
     }
     return img::crop(accum, bounds);
 }

@@ -14,13 +14,14 @@ namespace {
 
 using test::pixelNear;
 
-constexpr std::array<const char*, kBlendModeCount> kNames{
-    "normal", "add",        "multiply",  "screen",     "overlay",   "softLight", "hardLight", "darken",     "lighten",
-    "colorDodge", "colorBurn", "difference", "exclusion", "hue",     "saturation", "color",    "luminosity", "subtract"};
+constexpr std::array<const char*, kLayerBlendModeCount> kNames{
+    "normal",    "add",    "multiply",   "screen",     "overlay",    "softLight",
+    "hardLight", "darken", "lighten",    "colorDodge", "colorBurn",  "difference",
+    "exclusion", "hue",    "saturation", "color",      "luminosity", "subtract"};
 
 Pixel grey(float c, float a) { return {c * a, c * a, c * a, a}; }
 
-Pixel blendOne(BlendMode mode, const Pixel& s, const Pixel& d) {
+Pixel blendOne(LayerBlendMode mode, const Pixel& s, const Pixel& d) {
     const Image fg = Image::constant(s, Rect::xywh(0, 0, 1, 1));
     const Image bg = Image::constant(d, Rect::xywh(0, 0, 1, 1));
     // One pixel each way: the constant shortcut and the row kernel over a buffer.
@@ -35,7 +36,7 @@ Pixel blendOne(BlendMode mode, const Pixel& s, const Pixel& d) {
 struct Case {
     const char* name;
     Pixel s, d;
-    std::array<Pixel, kBlendModeCount> want;
+    std::array<Pixel, kLayerBlendModeCount> want;
 };
 
 std::vector<Case> cases() {
@@ -58,10 +59,10 @@ std::vector<Case> cases() {
          g(0.25f, 0.5f),
          [] {
              // colour = 0.1875 + 0.25·B, alpha 0.75
-             std::array<float, kBlendModeCount> B{0.5f,  0.75f, 0.125f, 0.625f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f,
-                                                  0.5f,  0.0f,  0.25f,  0.5f,   0.25f, 0.25f, 0.25f, 0.5f,  0.25f};
-             std::array<Pixel, kBlendModeCount> w;
-             for (int i = 0; i < kBlendModeCount; ++i) {
+             std::array<float, kLayerBlendModeCount> B{0.5f, 0.75f, 0.125f, 0.625f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f,
+                                                       0.5f, 0.0f,  0.25f,  0.5f,   0.25f, 0.25f, 0.25f, 0.5f,  0.25f};
+             std::array<Pixel, kLayerBlendModeCount> w;
+             for (int i = 0; i < kLayerBlendModeCount; ++i) {
                  const float c = 0.1875f + 0.25f * B[std::size_t(i)];
                  w[std::size_t(i)] = {c, c, c, 0.75f};
              }
@@ -72,11 +73,11 @@ std::vector<Case> cases() {
          g(0.5f, 0.5f),
          [&] {
              // colour = 0.375 + 0.5·B, alpha 1
-             std::array<float, kBlendModeCount> c{0.75f, 1.0f,   0.5625f, 0.8125f, 0.75f, softHalf,
-                                                  0.75f, 0.625f, 0.75f,   0.875f,  0.375f + 0.5f / 3.0f,
-                                                  0.5f,  0.625f, 0.625f,  0.625f,  0.625f, 0.75f, 0.5f};
-             std::array<Pixel, kBlendModeCount> w;
-             for (int i = 0; i < kBlendModeCount; ++i) w[std::size_t(i)] = g(c[std::size_t(i)], 1);
+             std::array<float, kLayerBlendModeCount> c{
+                 0.75f, 1.0f,   0.5625f, 0.8125f, 0.75f,  softHalf, 0.75f, 0.625f, 0.75f, 0.875f, 0.375f + 0.5f / 3.0f,
+                 0.5f,  0.625f, 0.625f,  0.625f,  0.625f, 0.75f,    0.5f};
+             std::array<Pixel, kLayerBlendModeCount> w;
+             for (int i = 0; i < kLayerBlendModeCount; ++i) w[std::size_t(i)] = g(c[std::size_t(i)], 1);
              return w;
          }()},
         {"red over blue",
@@ -91,21 +92,21 @@ std::vector<Case> cases() {
 
 TEST(BlendModes, EveryModeMatchesHandWorkedValues) {
     for (const Case& c : cases()) {
-        for (int m = 0; m < kBlendModeCount; ++m) {
+        for (int m = 0; m < kLayerBlendModeCount; ++m) {
             SCOPED_TRACE(std::string(c.name) + " / " + kNames[std::size_t(m)]);
             const Pixel want = c.want[std::size_t(m)];
-            EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), c.s, c.d), want, 2e-6));
-            EXPECT_TRUE(pixelNear(blendReference(BlendMode(m), c.s, c.d), want, 2e-6));
+            EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode(m), c.s, c.d), want, 2e-6));
+            EXPECT_TRUE(pixelNear(blendReference(LayerBlendMode(m), c.s, c.d), want, 2e-6));
         }
     }
 }
 
 TEST(BlendModes, WhereOnlyOneLayerCoversAPixelItShowsUnchanged) {
     const Pixel s{0.3f, 0.1f, 0.2f, 0.6f}, d{0.05f, 0.4f, 0.2f, 0.7f};
-    for (int m = 0; m < kBlendModeCount; ++m) {
+    for (int m = 0; m < kLayerBlendModeCount; ++m) {
         SCOPED_TRACE(kNames[std::size_t(m)]);
-        EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), Pixel{}, d), d, 1e-7));
-        EXPECT_TRUE(pixelNear(blendOne(BlendMode(m), s, Pixel{}), s, 1e-7));
+        EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode(m), Pixel{}, d), d, 1e-7));
+        EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode(m), s, Pixel{}), s, 1e-7));
     }
 }
 
@@ -120,15 +121,15 @@ TEST(BlendModes, RowKernelsMatchTheReferenceOnEveryMode) {
         std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
     }
     for (const float opacity : {1.0f, 0.4f}) {
-        for (int m = 0; m < kBlendModeCount; ++m) {
+        for (int m = 0; m < kLayerBlendModeCount; ++m) {
             SCOPED_TRACE(std::string(kNames[std::size_t(m)]) + " at opacity " + std::to_string(opacity));
-            blendRow(BlendMode(m), s.data(), d.data(), opacity, out.data(), n);
+            blendRow(LayerBlendMode(m), s.data(), d.data(), opacity, out.data(), n);
             int bad = 0;
             for (int i = 0; i < n && bad < 3; ++i) {
                 const float* p = &s[4 * std::size_t(i)];
                 const Pixel fg{p[0] * opacity, p[1] * opacity, p[2] * opacity, p[3] * opacity};
                 const float* q = &d[4 * std::size_t(i)];
-                const Pixel want = blendReference(BlendMode(m), fg, {q[0], q[1], q[2], q[3]});
+                const Pixel want = blendReference(LayerBlendMode(m), fg, {q[0], q[1], q[2], q[3]});
                 const float* o = &out[4 * std::size_t(i)];
                 const auto result = pixelNear({o[0], o[1], o[2], o[3]}, want, 2e-5);
                 if (!result) ++bad;
@@ -140,14 +141,14 @@ TEST(BlendModes, RowKernelsMatchTheReferenceOnEveryMode) {
 
 TEST(BlendModes, SubtractTakesWhatIsBelowFromTheLayer) {
     // The layer (source) minus the backdrop, never the other way round, and never below zero.
-    EXPECT_TRUE(pixelNear(blendOne(BlendMode::subtract, grey(0.75f, 1), grey(0.25f, 1)), grey(0.5f, 1), 1e-7));
-    EXPECT_TRUE(pixelNear(blendOne(BlendMode::subtract, grey(0.25f, 1), grey(0.75f, 1)), grey(0, 1), 1e-7));
+    EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode::subtract, grey(0.75f, 1), grey(0.25f, 1)), grey(0.5f, 1), 1e-7));
+    EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode::subtract, grey(0.25f, 1), grey(0.75f, 1)), grey(0, 1), 1e-7));
 }
 
 TEST(BlendOperation, ResultIsTheUnionCutToTheRegion) {
     const Image fg = Image::constant({1, 0, 0, 1}, Rect::xywh(0, 0, 4, 4));
     const Image bg = Image::constant({0, 0, 1, 1}, Rect::xywh(2, 2, 4, 4));
-    const Image out = blend(fg, bg, BlendMode::normal, 1.0f, Rect::xywh(1, 1, 10, 10));
+    const Image out = blend(fg, bg, LayerBlendMode::normal, 1.0f, Rect::xywh(1, 1, 10, 10));
     EXPECT_EQ(out.extent(), (Rect{1, 1, 6, 6}));
     EXPECT_EQ(out.at(1, 1), (Pixel{1, 0, 0, 1}));
     EXPECT_EQ(out.at(5, 5), (Pixel{0, 0, 1, 1}));
@@ -157,9 +158,9 @@ TEST(BlendOperation, ResultIsTheUnionCutToTheRegion) {
 TEST(BlendOperation, InfiniteInputsStayWithinTheRegion) {
     const Image fg = Image::constant({0.2f, 0.2f, 0.2f, 0.5f}, Rect::infinite());
     const Image bg = Image::constant({0, 0, 1, 1}, Rect::infinite());
-    for (int m = 0; m < kBlendModeCount; ++m) {
+    for (int m = 0; m < kLayerBlendModeCount; ++m) {
         SCOPED_TRACE(kNames[std::size_t(m)]);
-        const Image out = blend(fg, bg, BlendMode(m), 1.0f, Rect::xywh(0, 0, 3, 2));
+        const Image out = blend(fg, bg, LayerBlendMode(m), 1.0f, Rect::xywh(0, 0, 3, 2));
         EXPECT_EQ(out.extent(), Rect::xywh(0, 0, 3, 2));
         EXPECT_TRUE(out.isConstant());  // one colour: nothing materialised
         EXPECT_EQ(out.at(3, 0), Pixel{});
@@ -169,10 +170,10 @@ TEST(BlendOperation, InfiniteInputsStayWithinTheRegion) {
 TEST(BlendOperation, ATransparentLayerReturnsTheBackdropItself) {
     const Image bg = test::makeImage({0, 0, 3, 3}, [](int x, int y) { return test::noisePixel(x, y); });
     const Image fg = Image::transparent(Rect::xywh(0, 0, 3, 3));
-    EXPECT_TRUE(blend(fg, bg, BlendMode::multiply, 1.0f, Rect::infinite()).isSameImage(bg));
+    EXPECT_TRUE(blend(fg, bg, LayerBlendMode::multiply, 1.0f, Rect::infinite()).isSameImage(bg));
     const Image solid = Image::constant({1, 1, 1, 1}, Rect::xywh(0, 0, 3, 3));
-    EXPECT_TRUE(blend(solid, bg, BlendMode::screen, 0.0f, Rect::infinite()).isSameImage(bg));
-    EXPECT_TRUE(blend(solid, bg, BlendMode::screen, std::nanf(""), Rect::infinite()).isSameImage(bg));
+    EXPECT_TRUE(blend(solid, bg, LayerBlendMode::screen, 0.0f, Rect::infinite()).isSameImage(bg));
+    EXPECT_TRUE(blend(solid, bg, LayerBlendMode::screen, std::nanf(""), Rect::infinite()).isSameImage(bg));
 }
 
 TEST(BlendOperation, BeyondTheLayerTheBackdropIsCopiedAsTheKernelWouldGiveIt) {
@@ -184,15 +185,15 @@ TEST(BlendOperation, BeyondTheLayerTheBackdropIsCopiedAsTheKernelWouldGiveIt) {
     });
     const Image spot = Image::constant({0.3f, 0.6f, 0.1f, 0.8f}, Rect{-4.5, -2.5, 11.5, 8.5}, {0, 2, 3, 9});
     for (const Image* fg : {&patch, &spot}) {
-        for (int m = 0; m < kBlendModeCount; ++m) {
+        for (int m = 0; m < kLayerBlendModeCount; ++m) {
             SCOPED_TRACE(kNames[std::size_t(m)]);
-            const Image out = blend(*fg, bg, BlendMode(m), 0.7f, Rect::infinite());
+            const Image out = blend(*fg, bg, LayerBlendMode(m), 0.7f, Rect::infinite());
             const IRect all = out.pixels();
             for (int y = all.y0; y < all.y1; ++y)
                 for (int x = all.x0; x < all.x1; ++x) {
                     const Pixel s = fg->at(x, y), d = bg.at(x, y);
                     Pixel want;
-                    blendRow(BlendMode(m), &s.r, &d.r, 0.7f, &want.r, 1);
+                    blendRow(LayerBlendMode(m), &s.r, &d.r, 0.7f, &want.r, 1);
                     ASSERT_TRUE(pixelNear(out.at(x, y), want, 0)) << x << ", " << y;
                 }
         }
@@ -213,7 +214,7 @@ TEST(BlendOperation, BlendingOntoAnOnlyHandleWritesInPlaceAndGivesWhatBlendGives
         bool inPlace;
     };
     for (const Row& r : {Row{"inside the backdrop", &patch, true}, Row{"reaching past it", &beyond, false}}) {
-        for (const BlendMode mode : {BlendMode::normal, BlendMode::softLight, BlendMode::hue}) {
+        for (const LayerBlendMode mode : {LayerBlendMode::normal, LayerBlendMode::softLight, LayerBlendMode::hue}) {
             SCOPED_TRACE(std::string(r.name) + ", " + kNames[std::size_t(mode)]);
             const Image want = blend(*r.fg, backdrop(), mode, 0.6f, Rect::infinite());
             Image only = backdrop();
@@ -229,7 +230,7 @@ TEST(BlendOperation, BlendingOntoAnOnlyHandleWritesInPlaceAndGivesWhatBlendGives
     const Image shared = backdrop();
     Image copy = shared;
     const Pixel before = shared.at(2, 2);
-    const Image got = blendOnto(patch, std::move(copy), BlendMode::normal, 1.0f, Rect::infinite());
+    const Image got = blendOnto(patch, std::move(copy), LayerBlendMode::normal, 1.0f, Rect::infinite());
     EXPECT_NE(got.row(0), shared.row(0));
     EXPECT_EQ(shared.at(2, 2), before);
 }
@@ -239,7 +240,7 @@ TEST(BlendOperation, OpacityScalesTheLayerBeforeBlending) {
     const Image bg = test::makeImage({0, 0, 2, 2}, [](int, int) { return Pixel{0.5f, 0, 0, 0.5f}; });
     // (0.5, 0, 0, 0.5) under (0, 0.5, 0, 0.5) gives (0.25, 0.5, 0, 0.75).
     EXPECT_TRUE(pixelNear(sourceOver(fg, bg).at(1, 1), {0.25f, 0.5f, 0, 0.75f}, 1e-7));
-    EXPECT_TRUE(pixelNear(blend(fg, bg, BlendMode::normal, 0.5f, Rect::infinite()).at(0, 0),
+    EXPECT_TRUE(pixelNear(blend(fg, bg, LayerBlendMode::normal, 0.5f, Rect::infinite()).at(0, 0),
                           {0.375f, 0.25f, 0, 0.625f}, 1e-7));
 }
 

@@ -114,12 +114,12 @@ TEST(BlendImages, ResultNeverReachesOutsideTheBounds) {
     const Image inf = Image::constant({0.2f, 0.2f, 0.2f, 1}, Rect::infinite());
     const Image half = Image::constant({0, 0.5f, 0, 0.5f}, Rect::infinite());
     const Rect bounds = Rect::xywh(0, 0, 64, 36);
-    for (const auto mode : {img::BlendMode::normal, img::BlendMode::add, img::BlendMode::hue}) {
+    for (const auto mode : {LayerBlendMode::normal, LayerBlendMode::add, LayerBlendMode::hue}) {
         const Image out = blendImages(half, inf, mode, bounds);
         EXPECT_EQ(out.extent(), bounds);
         EXPECT_EQ(out.at(64, 0), Pixel{});
     }
-    const Image added = blendImages(half, inf, img::BlendMode::add, bounds);
+    const Image added = blendImages(half, inf, LayerBlendMode::add, bounds);
     EXPECT_TRUE(pixelNear(added.at(3, 3), {0.2f, 0.7f, 0.2f, 1}, 1e-7));
 }
 
