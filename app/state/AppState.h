@@ -882,8 +882,6 @@ private:
     };
     // The layer a drag of that kind changes: the id of slide, trims and moveLayer.
     static std::optional<Uuid> scrubbedLayerID(const Scrub& kind);
-    // The playhead drag's setter, with the playhead command's rules.
-    void scrubPlayhead(double time);
     // A pen-mask vertex of the primary layer within the pick radius of the composition point.
     std::optional<MaskPointHit> hitMaskPoint(const Vec2& point, const Composition& comp) const;
     // The topmost visible layer with content under the composition point, locked or not.
@@ -903,21 +901,11 @@ private:
     // a primary layer.
     void editPrimaryLayer(const QString& undoKey, const LayerEdit& edit);
     // ---- Layer timing, reveal and keyframe commands
-    // Applies ease to `selectedKeyID` on the `selectedProp` track of the primary layer through the
-    // funnel under "ease"; nothing unless all three are there.
-    void easeSelectedKey();
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
 
     // ---- Keyframe and effect commands: private helpers
-    // Gives the track the focus: selects the layer unless it is a locked one found in the active
-    // composition, and points `selectedProp` at a transform track.
-    void focusKeyTrack(const TrackProp& track, const Uuid& layerID);
-    // The track of the layer in the active composition; a constant 0 when any of them is missing.
-    AnimProp1 keyTrackAnim(const TrackProp& track, const Uuid& layerID) const;
-    // The playhead to `time`, held to the composition; ends field entry and refreshes the viewer.
-    void moveKeyPlayhead(double time);
     // True when the active composition holds the layer and it is locked.
     bool layerLockedInActiveComp(const Uuid& layerID) const;
     // Writes a dragged track back without an undo step (the drag took its own).

@@ -56,11 +56,11 @@ void AppState::setSelectedEase(bool incoming, bool outgoing) {
 }
 
 void AppState::beginKeyValueEdit(const TrackProp& track, const Uuid& layerID, const Uuid& keyID) {
-    const AnimProp1 prop = keyTrackAnim(track, layerID);
+    const AnimProp1 prop = trackAnim(track, layerID);
     const auto key = std::find_if(prop.keyframes.begin(), prop.keyframes.end(),
                                   [&](const AnimProp1::Key& k) { return k.id == keyID; });
     if (key == prop.keyframes.end()) return;
-    focusKeyTrack(track, layerID);
+    focusTrack(track, layerID);
     setSelectedKeyIDs({keyID});
     setSelectedKeyID(keyID);
     // No lock check: the prompt opens on a locked layer and the funnel refuses its confirmation.

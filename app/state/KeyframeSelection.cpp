@@ -33,30 +33,11 @@ bool AppState::layerLockedInActiveComp(const Uuid& layerID) const {
     return layer && layer->locked;
 }
 
-void AppState::focusKeyTrack(const TrackProp& track, const Uuid& layerID) {
-    // A locked layer is focused but not selected, so the property panels do not offer its values.
-    if (primaryLayerID_ != layerID && !layerLockedInActiveComp(layerID)) select(layerID, false);
-    setTrackFocus(track);
-    if (const auto prop = track.propID()) setSelectedProp(*prop);
-}
 
-AnimProp1 AppState::keyTrackAnim(const TrackProp& track, const Uuid& layerID) const {
-    const Composition* comp = activeComposition();
-    const Layer* layer = comp ? comp->layer(layerID) : nullptr;
-    if (!layer) return AnimProp1::constant(0);
-    return readTrack(*layer, track).value_or(AnimProp1::constant(0));
-}
 
-void AppState::moveKeyPlayhead(double time) {
-    const Composition* comp = activeComposition();
-    if (!comp) return;
-    setFieldText({});
-    assignCurrentTime(std::min(comp->duration, time >= 0 ? time : 0.0));
-    refreshViewer();
-}
 
 void AppState::clickKey(const TrackProp& track, const Uuid& layerID, const Uuid& keyID, bool additive) {
-    focusKeyTrack(track, layerID);
+    focusTrack(track, layerID);
     if (additive) {
         std::set<Uuid> ids = selectedKeyIDs_;
         if (!ids.erase(keyID)) ids.insert(keyID);
@@ -65,7 +46,7 @@ void AppState::clickKey(const TrackProp& track, const Uuid& layerID, const Uuid&
         setSelectedKeyIDs({keyID});
     }
     setSelectedKeyID(firstMember(selectedKeyIDs_));
-    if (const auto key = firstKeyWithID(keyTrackAnim(track, layerID), keyID)) moveKeyPlayhead(key->time);
+    if (const auto key = firstKeyWithID(trackAnim(track, layerID), keyID)) setCurrentTime(key->time);
 }
 
 void AppState::beginKeyDrag(const TrackProp& track, const Uuid& layerID, const Uuid& keyID, bool copying) {
@@ -78,7 +59,7 @@ void AppState::beginKeyDrag(const TrackProp& track, const Uuid& layerID, const U
         setSelectedKeyIDs({keyID});
         setSelectedKeyID(keyID);
     }
-    focusKeyTrack(track, layerID);
+    focusTrack(track, layerID);
 
     const Composition* comp = activeComposition();
     const Layer* layer = comp ? comp->layer(layerID) : nullptr;

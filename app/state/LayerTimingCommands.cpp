@@ -145,15 +145,8 @@ void AppState::easyEase() {
             setSelectedProp(track);
         }
     }
-    easeSelectedKey();
+    applyInterpolation(KeyInterpolation::ease);
 }
 
-void AppState::easeSelectedKey() {
-    if (!selectedProp_ || !selectedKeyID_ || !primaryLayer()) return;
-    const PropID track = *selectedProp_;
-    const Uuid keyID = *selectedKeyID_;
-    updateLayer(*primaryLayerID_, QStringLiteral("ease"), false,
-                [&](Layer& layer) { layer.prop(track).applyInterpolation(KeyInterpolation::ease, keyID); });
-}
 
 }  // namespace kavren

@@ -59,7 +59,7 @@ void AppState::updateScrub(double time) {
     if (compIt == project_.compositions.end()) return;
     const Scrub::Kind kind = scrub_->kind();
     if (kind == Scrub::Kind::playhead) {
-        scrubPlayhead(time);
+        setCurrentTime(time);
         return;
     }
     if (kind == Scrub::Kind::moveLayer || kind == Scrub::Kind::maskPoint) return;  // the viewer drives these
@@ -106,13 +106,5 @@ void AppState::updateScrub(double time) {
     refreshViewer();
 }
 
-// TODO: call setCurrentTime once the property-value family lands; these are its rules.
-void AppState::scrubPlayhead(double time) {
-    const Composition* comp = activeComposition();
-    if (!comp) return;
-    setFieldText({});
-    assignCurrentTime(std::isnan(time) ? 0.0 : std::min(comp->duration, std::max(time, 0.0)));
-    refreshViewer();
-}
 
 }  // namespace kavren
