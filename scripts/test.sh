@@ -7,6 +7,8 @@ bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 # The folders' include graph must stay free of cycles.
 python3 scripts/include_graph.py --quiet
+# Every C++ file is formatted with the project's .clang-format.
+bash scripts/format.sh --check
 bash scripts/run-tests.sh build
 export QT_QPA_PLATFORM=offscreen
 # The model alone, without Qt or the application: it must build and pass its tests by itself.

@@ -57,7 +57,8 @@ std::size_t whiteAt(std::string_view s, std::size_t i) {
     if (c == ' ' || c == '\t') return 1;
     if (c == 0xC2 && byte(i + 1) == 0xA0) return 2;
     if (c == 0xE1 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80) return 3;
-    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) <= 0x8A || byte(i + 2) == 0xAF) && byte(i + 2) >= 0x80) return 3;
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) <= 0x8A || byte(i + 2) == 0xAF) && byte(i + 2) >= 0x80)
+        return 3;
     if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F) return 3;
     if (c == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) return 3;
     return 0;
@@ -198,17 +199,17 @@ std::optional<LUTCube> parseCUBE(std::string_view text) {
         if (!encodingAccepted(line)) return false;
         const LineKind kind = classify(line);
         switch (kind) {
-            case LineKind::skip: return true;
-            case LineKind::size: n = parseInteger(lastSpacePiece(line)).value_or(0); return true;
-            case LineKind::oneD: return false;
-            case LineKind::domainMin:
-            case LineKind::domainMax: {
-                const auto values = domainValues(line);
-                if (!values) return false;
-                (kind == LineKind::domainMin ? domain.min : domain.max) = *values;
-                return true;
-            }
-            case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;
+        case LineKind::skip: return true;
+        case LineKind::size: n = parseInteger(lastSpacePiece(line)).value_or(0); return true;
+        case LineKind::oneD: return false;
+        case LineKind::domainMin:
+        case LineKind::domainMax: {
+            const auto values = domainValues(line);
+            if (!values) return false;
+            (kind == LineKind::domainMin ? domain.min : domain.max) = *values;
+            return true;
+        }
+        case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;
         }
         return true;
     });

@@ -24,7 +24,7 @@ struct Setup {
     double slope = 0;       // change of b per unit of a along the line
     double half = 0;        // half the smear measured along a
     Rect extent;
-    IRect out;              // result window in x, y
+    IRect out;  // result window in x, y
 };
 
 Setup plan(const Image& image, double radius, double angle, const Rect& region) {
@@ -37,9 +37,7 @@ Setup plan(const Image& image, double radius, double angle, const Rect& region) 
     const double gx = radius * std::fabs(c), gy = radius * std::fabs(sn);
     const Rect& e = image.extent();
     s.extent = Rect{e.x0 - gx, e.y0 - gy, e.x1 + gx, e.y1 + gy}.intersected(region);
-    s.out = image.dataRect()
-                .grown(int(std::ceil(gx)) + 1, int(std::ceil(gy)) + 1)
-                .intersected(pixelsOf(s.extent));
+    s.out = image.dataRect().grown(int(std::ceil(gx)) + 1, int(std::ceil(gy)) + 1).intersected(pixelsOf(s.extent));
     return s;
 }
 
@@ -96,7 +94,8 @@ std::vector<Tap> smearKernel(double radius, double angle) {
 void alongOwnLine(const Image& image, double radius, double angle, ImageWriter& writer) {
     const std::vector<Tap> taps = smearKernel(radius, angle);
     int dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
-    for (const Tap& t : taps) dx0 = std::min(dx0, t.dx), dx1 = std::max(dx1, t.dx), dy0 = std::min(dy0, t.dy), dy1 = std::max(dy1, t.dy);
+    for (const Tap& t : taps)
+        dx0 = std::min(dx0, t.dx), dx1 = std::max(dx1, t.dx), dy0 = std::min(dy0, t.dy), dy1 = std::max(dy1, t.dy);
     const IRect w = writer.window();
     const int span = w.width() + dx1 - dx0, rows = dy1 - dy0 + 1;
     parallelRows(w.y0, w.y1, std::int64_t{w.width()} * std::int64_t(taps.size()), [&](int ya, int yb) {
@@ -190,7 +189,8 @@ void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
             for (int i = 0; i < nk; ++i) {
                 const int k = k0 + i, b = j + sampleRow[std::size_t(i)];
                 const float fr = sampleFrac[std::size_t(i)];
-                J[i] = b + 1 < in.y0 || b >= in.y1 ? simd::splat(0.0f) : texel(k, b) * (1.0f - fr) + texel(k, b + 1) * fr;
+                J[i] =
+                    b + 1 < in.y0 || b >= in.y1 ? simd::splat(0.0f) : texel(k, b) * (1.0f - fr) + texel(k, b + 1) * fr;
             }
             P[0] = simd::splat(0.0f);
             for (int i = 0; i + 1 < nk; ++i) P[i + 1] = P[i] + 0.5f * (J[i] + J[i + 1]);

@@ -38,9 +38,7 @@ double effectiveSigma(const Image& image, double sigma) {
 
 // Room for the neighbours' pointers of both sides, r + 1 each (index 0 unused), in the calling
 // thread's scratch.
-const float** tapPointers(int r) {
-    return threadScratch<const float*, 3>(2 * std::size_t(r) + 2);
-}
+const float** tapPointers(int r) { return threadScratch<const float*, 3>(2 * std::size_t(r) + 2); }
 
 struct Plan {
     IRect out;   // pixels the result computes
@@ -107,7 +105,8 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     const int margin = kernelRadius(sigma);
     Plan plan;
     plan.data = image.dataRect();
-    plan.out = plan.data.grown(margin, margin).intersected(all).intersected(pixelsOf(image.extent().intersected(region)));
+    plan.out =
+        plan.data.grown(margin, margin).intersected(all).intersected(pixelsOf(image.extent().intersected(region)));
     plan.work = plan.out.grown(margin, margin).intersected(all);
     const Rect extent = image.extent().intersected(region);
     if (plan.out.isEmpty()) return Image::transparent(extent);

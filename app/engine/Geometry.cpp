@@ -22,15 +22,9 @@ std::optional<Mat3> invert(const Mat3& m) {
     const double det = m[0] * c0 + m[1] * c1 + m[2] * c2;
     if (!std::isfinite(det) || det == 0.0) return std::nullopt;
     const double k = 1.0 / det;
-    Mat3 r{c0 * k,
-           (m[2] * m[7] - m[1] * m[8]) * k,
-           (m[1] * m[5] - m[2] * m[4]) * k,
-           c1 * k,
-           (m[0] * m[8] - m[2] * m[6]) * k,
-           (m[2] * m[3] - m[0] * m[5]) * k,
-           c2 * k,
-           (m[1] * m[6] - m[0] * m[7]) * k,
-           (m[0] * m[4] - m[1] * m[3]) * k};
+    Mat3 r{c0 * k, (m[2] * m[7] - m[1] * m[8]) * k, (m[1] * m[5] - m[2] * m[4]) * k,
+           c1 * k, (m[0] * m[8] - m[2] * m[6]) * k, (m[2] * m[3] - m[0] * m[5]) * k,
+           c2 * k, (m[1] * m[6] - m[0] * m[7]) * k, (m[0] * m[4] - m[1] * m[3]) * k};
     for (double v : r)
         if (!std::isfinite(v)) return std::nullopt;
     return r;
@@ -49,7 +43,6 @@ std::array<Vec2, 4> cornersOf(const Rect& r) { return {{{r.x0, r.y0}, {r.x1, r.y
 
 bool nearInteger(double v) { return std::fabs(v - std::nearbyint(v)) <= 1e-9 && std::fabs(v) < double(1 << 30); }
 
-
 }  // namespace
 
 Affine Affine::rotation(double radians) {
@@ -58,8 +51,8 @@ Affine Affine::rotation(double radians) {
 }
 
 Affine Affine::then(const Affine& n) const {
-    return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d, n.b * c + n.d * d, n.a * tx + n.c * ty + n.tx,
-            n.b * tx + n.d * ty + n.ty};
+    return {n.a * a + n.c * b, n.b * a + n.d * b,          n.a * c + n.c * d,
+            n.b * c + n.d * d, n.a * tx + n.c * ty + n.tx, n.b * tx + n.d * ty + n.ty};
 }
 
 std::optional<Affine> Affine::inverted() const {
@@ -172,7 +165,8 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
     for (Vec2& p : reach) {
         const double W = forward[6] * p.x + forward[7] * p.y + forward[8];
         inFront = inFront && W > 0;
-        p = {(forward[0] * p.x + forward[1] * p.y + forward[2]) / W, (forward[3] * p.x + forward[4] * p.y + forward[5]) / W};
+        p = {(forward[0] * p.x + forward[1] * p.y + forward[2]) / W,
+             (forward[3] * p.x + forward[4] * p.y + forward[5]) / W};
     }
     if (inFront) window = window.intersected(pixelsOf(boundsOf(reach)));
     // A convex quad keeps w > 0 over the whole source (w is 1 at the first corner), so a pixel

@@ -31,9 +31,7 @@ IRect IRect::united(const IRect& o) const {
 
 namespace {
 
-int saturate(std::int64_t v) {
-    return int(std::clamp<std::int64_t>(v, -kWorldLimit, kWorldLimit));
-}
+int saturate(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kWorldLimit, kWorldLimit)); }
 
 int coordOf(double v) {
     if (!(v > -kWorldLimit)) return -kWorldLimit;
@@ -116,7 +114,7 @@ public:
                 }
             }
         }
-        return static_cast<float*>(::operator new(floats * sizeof(float), std::align_val_t{64}, std::nothrow));
+        return static_cast<float*>(::operator new (floats * sizeof(float), std::align_val_t{64}, std::nothrow));
     }
 
     void give(float* data, std::size_t floats) {
@@ -135,8 +133,8 @@ public:
                 }
             }
         }
-        if (data) ::operator delete(data, std::align_val_t{64});
-        for (const Entry& e : evicted) ::operator delete(e.data, std::align_val_t{64});
+        if (data) ::operator delete (data, std::align_val_t{64});
+        for (const Entry& e : evicted) ::operator delete (e.data, std::align_val_t{64});
     }
 
 private:
@@ -219,8 +217,8 @@ Image Image::withExtent(const Rect& extent) const {
     out.window_ = window_.intersected(pixelsOf(extent));
     if (!block_) return out;
     if (out.window_.isEmpty()) return transparent(extent);
-    out.base_ = base_ + std::ptrdiff_t(out.window_.y0 - window_.y0) * stride_ +
-                std::ptrdiff_t(out.window_.x0 - window_.x0) * 4;
+    out.base_ =
+        base_ + std::ptrdiff_t(out.window_.y0 - window_.y0) * stride_ + std::ptrdiff_t(out.window_.x0 - window_.x0) * 4;
     return out;
 }
 
@@ -231,13 +229,15 @@ Image Image::shifted(int dx, int dy) const {
     out.extent_ = extent_.translated(dx, dy);
     // The window moves with the pixels; only a part pushed past the world limit is dropped.
     // Held to ±2^30: a window moved that far lies wholly outside the world and is dropped.
-    const auto move = [](int v, int d) { return int(std::clamp<std::int64_t>(std::int64_t{v} + d, -(1 << 30), 1 << 30)); };
+    const auto move = [](int v, int d) {
+        return int(std::clamp<std::int64_t>(std::int64_t{v} + d, -(1 << 30), 1 << 30));
+    };
     const IRect moved{move(window_.x0, dx), move(window_.y0, dy), move(window_.x1, dx), move(window_.y1, dy)};
     out.window_ = moved.intersected(pixelsOf(out.extent_));
     if (!block_) return out;
     if (out.window_.isEmpty()) return transparent(out.extent_);
-    out.base_ = base_ + std::ptrdiff_t(out.window_.y0 - moved.y0) * stride_ +
-                std::ptrdiff_t(out.window_.x0 - moved.x0) * 4;
+    out.base_ =
+        base_ + std::ptrdiff_t(out.window_.y0 - moved.y0) * stride_ + std::ptrdiff_t(out.window_.x0 - moved.x0) * 4;
     return out;
 }
 
@@ -257,7 +257,8 @@ ImageWriter::ImageWriter(const IRect& window, const Rect& extent) : extent_(exte
 }
 
 std::optional<ImageWriter> ImageWriter::reuse(Image& image, const Rect& extent) {
-    if (!image.block_ || image.block_.use_count() != 1 || !pixelsOf(extent).contains(image.window_)) return std::nullopt;
+    if (!image.block_ || image.block_.use_count() != 1 || !pixelsOf(extent).contains(image.window_))
+        return std::nullopt;
     ImageWriter w;
     w.block_ = std::const_pointer_cast<PixelBlock>(std::move(image.block_));
     w.base_ = const_cast<float*>(image.base_);

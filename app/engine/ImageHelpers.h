@@ -18,7 +18,7 @@ img::Image withOpacity(const img::Image& image, double opacity);
 // the lighting clamps it; (1, 1, 1) returns the image.
 img::Image withShade(const img::Image& image, double r, double g, double b);
 template <class Shade>
-    requires requires(const Shade& s) { double(s.r) + double(s.g) + double(s.b); }
+requires requires(const Shade& s) { double(s.r) + double(s.g) + double(s.b); }
 img::Image withShade(const img::Image& image, const Shade& shade) {
     return withShade(image, double(shade.r), double(shade.g), double(shade.b));
 }
@@ -49,7 +49,7 @@ img::Image blendImages(const img::Image& foreground, const img::Image& backgroun
 img::Image placeImage(const img::Image& image, Vec2 topLeft, Vec2 topRight, Vec2 bottomRight, Vec2 bottomLeft,
                       double compHeight, const img::Rect& clip = img::Rect::infinite());
 template <class Quad>
-    requires requires(const Quad& q) { Vec2{q.topLeft}, Vec2{q.topRight}, Vec2{q.bottomRight}, Vec2{q.bottomLeft}; }
+requires requires(const Quad& q) { Vec2{q.topLeft}, Vec2{q.topRight}, Vec2{q.bottomRight}, Vec2{q.bottomLeft}; }
 img::Image placeImage(const img::Image& image, const Quad& quad, double compHeight,
                       const img::Rect& clip = img::Rect::infinite()) {
     return placeImage(image, quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft, compHeight, clip);

@@ -41,9 +41,12 @@ inline double edgeCover(double u, int lo, int hi) {
 struct Span {
     double lo = -1e300, hi = 1e300;
     void require(double alpha, double beta) {
-        if (beta > 0) lo = std::max(lo, -alpha / beta);
-        else if (beta < 0) hi = std::min(hi, -alpha / beta);
-        else if (!(alpha > 0)) lo = 1e300, hi = -1e300;
+        if (beta > 0)
+            lo = std::max(lo, -alpha / beta);
+        else if (beta < 0)
+            hi = std::min(hi, -alpha / beta);
+        else if (!(alpha > 0))
+            lo = 1e300, hi = -1e300;
     }
 };
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include <QSysInfo>
 
 #include "app/engine/Parallel.h"
+#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Simd.h"
 #include "app/engine/SrgbEncodeTable.h"
-#include "app/engine/RecursiveGaussian.h"
 
 namespace kavren::img {
 
@@ -160,7 +160,8 @@ void encodePartial(const Pixel& p, float a, std::uint8_t out[4]) {
 inline std::uint8_t encodeWith(const EncodeTable& t, float v) {
     if (!(v > kSmallest)) return 0;
     if (v >= 1.0f) return 255;
-    const Bucket& k = t.buckets[(std::bit_cast<std::uint32_t>(v) - std::bit_cast<std::uint32_t>(kSmallest)) >> kMantissaShift];
+    const Bucket& k =
+        t.buckets[(std::bit_cast<std::uint32_t>(v) - std::bit_cast<std::uint32_t>(kSmallest)) >> kMantissaShift];
     return std::uint8_t(k.code + (v >= k.step));
 }
 
@@ -184,8 +185,7 @@ inline simd::i4 encodeChannel(const EncodeTable& t, simd::f4 v) {
 // Opaque pixels, the common case: the bucket of all three channels at once. Writes b, g, r, a.
 inline void encodeOpaque(const EncodeTable& t, simd::f4 v, std::uint8_t out[4]) {
     const simd::i4 c = encodeChannel(t, v);  // r, g, b and an unused alpha lane
-    const std::uint32_t word =
-        std::uint32_t(c[2]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]) << 16 | 0xff000000u;
+    const std::uint32_t word = std::uint32_t(c[2]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[0]) << 16 | 0xff000000u;
     std::memcpy(out, &word, 4);  // little-endian b, g, r, a; the big-endian order is fixed below
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
         const std::uint8_t tmp[4] = {out[3], out[2], out[1], out[0]};
@@ -369,10 +369,9 @@ Image fromQImage(const QImage& image) {
         // Straight alpha stays straight: premultiplying in 8 bits would merge the colours of
         // faint pixels.
         const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-        const QImage converted = image.convertToFormat(
-            !image.hasAlphaChannel() ? QImage::Format_RGBX8888
-            : premultiplied          ? QImage::Format_RGBA8888_Premultiplied
-                                     : QImage::Format_RGBA8888);
+        const QImage converted = image.convertToFormat(!image.hasAlphaChannel() ? QImage::Format_RGBX8888
+                                                       : premultiplied          ? QImage::Format_RGBA8888_Premultiplied
+                                                                                : QImage::Format_RGBA8888);
         if (converted.isNull()) return {};
         return fromQImage(converted);
     }

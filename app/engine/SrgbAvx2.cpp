@@ -44,9 +44,9 @@ int encodeOpaqueRunAvx2(const Bucket* buckets, const float* px, std::uint8_t* ou
         const __m256i r = encodeChannel(buckets, _mm256_set_m128(r1, r0));
         const __m256i g = encodeChannel(buckets, _mm256_set_m128(g1, g0));
         const __m256i b = encodeChannel(buckets, _mm256_set_m128(b1, b0));
-        const __m256i words = _mm256_or_si256(
-            _mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
-            _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_set1_epi32(int(0xff000000u))));
+        const __m256i words =
+            _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
+                            _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_set1_epi32(int(0xff000000u))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
     }
     return done;

@@ -10,11 +10,11 @@ namespace kavren::ExportPipeline {
 
 media::MovieCodec movieCodec(ExportCodec codec) {
     switch (codec) {
-        case ExportCodec::prores422: return media::MovieCodec::prores422;
-        case ExportCodec::prores422HQ: return media::MovieCodec::prores422HQ;
-        case ExportCodec::prores4444: return media::MovieCodec::prores4444;
-        case ExportCodec::h264: return media::MovieCodec::h264;
-        case ExportCodec::hevc: return media::MovieCodec::hevc;
+    case ExportCodec::prores422: return media::MovieCodec::prores422;
+    case ExportCodec::prores422HQ: return media::MovieCodec::prores422HQ;
+    case ExportCodec::prores4444: return media::MovieCodec::prores4444;
+    case ExportCodec::h264: return media::MovieCodec::h264;
+    case ExportCodec::hevc: return media::MovieCodec::hevc;
     }
     // Only a value outside the enumeration gets here; the most widely playable codec stands in.
     return media::MovieCodec::h264;

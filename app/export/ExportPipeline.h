@@ -20,8 +20,7 @@ namespace ExportPipeline {
 
 // Shown when a composition's times (only possible in a hand-edited project file) give frame numbers
 // that are not finite or too large to count.
-inline constexpr std::string_view frameRangeUnusable =
-    "The composition’s duration or work area can’t be exported.";
+inline constexpr std::string_view frameRangeUnusable = "The composition’s duration or work area can’t be exported.";
 
 // The writer's codec for a render-queue codec. The container follows from it: MOV for the
 // ProRes codecs, MPEG-4 for H.264 and HEVC, as `fileExtension(ExportCodec)` names them.

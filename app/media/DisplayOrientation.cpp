@@ -84,15 +84,9 @@ QImage applyOrientation(const QImage& stored, DisplayOrientation orientation) {
     if (out.isNull()) return {};
     out.setColorSpace(src.colorSpace());
     switch (src.depth()) {
-        case 64:
-            permute<std::uint64_t>(src, out, orientation);
-            break;
-        case 128:
-            permute<Word128>(src, out, orientation);
-            break;
-        default:
-            permute<std::uint32_t>(src, out, orientation);
-            break;
+    case 64: permute<std::uint64_t>(src, out, orientation); break;
+    case 128: permute<Word128>(src, out, orientation); break;
+    default: permute<std::uint32_t>(src, out, orientation); break;
     }
     return out;
 }

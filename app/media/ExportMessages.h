@@ -11,8 +11,7 @@ namespace kavren::media {
 // and must stay word for word (with their typographic apostrophes); the rest name limits of the
 // settings and file-system problems around the output path.
 namespace exportMessage {
-inline constexpr std::string_view compositionMissing =
-    "That composition is no longer in the project.";
+inline constexpr std::string_view compositionMissing = "That composition is no longer in the project.";
 inline constexpr std::string_view codecUnavailable = "This computer can’t write that codec.";
 inline constexpr std::string_view couldNotStart = "The export couldn’t start.";
 inline constexpr std::string_view frameBufferUnavailable = "The frame buffer wasn’t available.";
@@ -40,8 +39,7 @@ inline constexpr std::string_view writeFailure(int code, std::string_view fallba
 }
 
 inline constexpr std::string_view noOutputPath = "The render item has no output file.";
-inline constexpr std::string_view outputIsFolder =
-    "The output path names a folder. Choose a movie file name instead.";
+inline constexpr std::string_view outputIsFolder = "The output path names a folder. Choose a movie file name instead.";
 }  // namespace exportMessage
 
 // A failure of the movie writer; `what()` is the sentence for the user.

@@ -13,8 +13,7 @@ namespace kavren::media {
 enum class MovieCodec { prores422, prores422HQ, prores4444, h264, hevc };
 
 inline constexpr std::array<MovieCodec, 5> allMovieCodecs = {
-    MovieCodec::prores422, MovieCodec::prores422HQ, MovieCodec::prores4444, MovieCodec::h264,
-    MovieCodec::hevc};
+    MovieCodec::prores422, MovieCodec::prores422HQ, MovieCodec::prores4444, MovieCodec::h264, MovieCodec::hevc};
 
 // How a codec is written with FFmpeg. The container follows the codec, never the output path's
 // extension: MOV for ProRes, MPEG-4 for H.264 and HEVC.

@@ -12,9 +12,8 @@ MovieExtractorCache::MovieExtractorCache(Limits limits) : limits_(limits) {
 MovieExtractorCache::~MovieExtractorCache() = default;
 
 std::size_t MovieExtractorCache::openCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-        return e.second.extractor->isReadable();
-    }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& e) { return e.second.extractor->isReadable(); }));
 }
 
 template <class Predicate>
@@ -41,8 +40,7 @@ MovieFrameExtractor& MovieExtractorCache::extractor(const std::string& path) {
         ++openings_;
         const bool readable = opened->isReadable();
         if (readable) {
-            while (openCount() >= limits_.openLimit &&
-                   dropLeastRecent([&](const Entry& e) {
+            while (openCount() >= limits_.openLimit && dropLeastRecent([&](const Entry& e) {
                        return e.extractor->isReadable() && e.lastRound != round_;
                    })) {
             }

@@ -40,8 +40,7 @@ constexpr double kSeekBackoffSeconds = 1.0;
 constexpr long double kTickSlack = 1e-4L;
 
 // QImage::Format_ARGB32 is one native-endian 32-bit word per pixel.
-constexpr AVPixelFormat kImagePixelFormat =
-    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+constexpr AVPixelFormat kImagePixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
 
 std::int64_t frameDurationOf(const AVFrame* frame) {
 #if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(58, 2, 100)
@@ -55,34 +54,26 @@ std::int64_t frameDurationOf(const AVFrame* frame) {
 // size (BT.709 for HD and larger, BT.601 below).
 int yuvCoefficientsFor(const AVFrame* frame) {
     switch (frame->colorspace) {
-        case AVCOL_SPC_BT709:
-            return SWS_CS_ITU709;
-        case AVCOL_SPC_BT470BG:
-        case AVCOL_SPC_SMPTE170M:
-            return SWS_CS_ITU601;
-        case AVCOL_SPC_SMPTE240M:
-            return SWS_CS_SMPTE240M;
-        case AVCOL_SPC_FCC:
-            return SWS_CS_FCC;
-        case AVCOL_SPC_BT2020_NCL:
-        case AVCOL_SPC_BT2020_CL:
-            return SWS_CS_BT2020;
-        default:
-            return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC: return SWS_CS_FCC;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    default: return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
     }
 }
 
 bool isFullRangeYuv(const AVFrame* frame) {
     if (frame->color_range == AVCOL_RANGE_JPEG) return true;
     switch (frame->format) {
-        case AV_PIX_FMT_YUVJ420P:
-        case AV_PIX_FMT_YUVJ422P:
-        case AV_PIX_FMT_YUVJ444P:
-        case AV_PIX_FMT_YUVJ440P:
-        case AV_PIX_FMT_YUVJ411P:
-            return true;
-        default:
-            return false;
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P: return true;
+    default: return false;
     }
 }
 
@@ -92,8 +83,7 @@ int chooseVideoStream(AVFormatContext* input) {
     const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     auto isMovingVideo = [input](int i) {
         const AVStream* s = input->streams[i];
-        return s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-               (s->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
+        return s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (s->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
     };
     if (best >= 0 && isMovingVideo(best)) return best;
     for (unsigned i = 0; i < input->nb_streams; ++i)
@@ -105,9 +95,7 @@ int chooseVideoStream(AVFormatContext* input) {
 // with the "alpha_mode" tag); libvpx's decoders read it. Without them the movie plays opaque.
 const AVCodec* decoderFor(const AVFormatContext* input, const AVStream* stream) {
     const AVCodecID id = stream->codecpar->codec_id;
-    const char* alphaDecoder = id == AV_CODEC_ID_VP9   ? "libvpx-vp9"
-                               : id == AV_CODEC_ID_VP8 ? "libvpx"
-                                                       : nullptr;
+    const char* alphaDecoder = id == AV_CODEC_ID_VP9 ? "libvpx-vp9" : id == AV_CODEC_ID_VP8 ? "libvpx" : nullptr;
     const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
     if (!tag) tag = av_dict_get(input->metadata, "alpha_mode", nullptr, 0);
     if (alphaDecoder && tag && std::string_view(tag->value) == "1")
@@ -206,14 +194,12 @@ bool MovieFrameExtractor::State::open() {
     const AVCodec* codec = decoderFor(input.get(), stream);
     decoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
     packet.reset(av_packet_alloc());
-    if (!codec || !decoder || !packet ||
-        avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
+    if (!codec || !decoder || !packet || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
         error = "The movie’s video format can’t be decoded.";
         return false;
     }
     // Several movies may be open at once; a few threads each is plenty for one frame at a time.
-    decoder->thread_count =
-        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    decoder->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     decoder->pkt_timebase = stream->time_base;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
         error = "The movie’s video format can’t be decoded.";
@@ -230,8 +216,8 @@ bool MovieFrameExtractor::State::open() {
 
     const AVRational rate = av_guess_frame_rate(input.get(), stream, nullptr);
     if (rate.num > 0 && rate.den > 0) info.frameRate = av_q2d(rate);
-    nominalFrameTicks = std::max<std::int64_t>(
-        1, info.frameRate > 0 ? ticksNear(1.0 / info.frameRate) : ticksNear(1.0 / 30.0));
+    nominalFrameTicks =
+        std::max<std::int64_t>(1, info.frameRate > 0 ? ticksNear(1.0 / info.frameRate) : ticksNear(1.0 / 30.0));
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         info.duration = secondsFor(stream->duration);
     else if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
@@ -239,14 +225,12 @@ bool MovieFrameExtractor::State::open() {
 
     size_t sideDataSize = 0;
 #if LIBAVFORMAT_VERSION_MAJOR >= 61
-    const AVPacketSideData* side =
-        av_packet_side_data_get(stream->codecpar->coded_side_data,
-                                stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    const AVPacketSideData* side = av_packet_side_data_get(
+        stream->codecpar->coded_side_data, stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
     const uint8_t* matrix = side ? side->data : nullptr;
     if (side) sideDataSize = side->size;
 #else
-    const uint8_t* matrix =
-        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &sideDataSize);
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &sideDataSize);
 #endif
     if (matrix && sideDataSize >= 9 * sizeof(std::int32_t))
         orientation = orientationFromDisplayMatrix(reinterpret_cast<const std::int32_t*>(matrix));
@@ -255,8 +239,7 @@ bool MovieFrameExtractor::State::open() {
 
     reorderTicks = std::max<std::int64_t>(0, stream->codecpar->video_delay) * nominalFrameTicks;
     if (avformat_index_get_entries_count(stream) > 0)
-        reorderTicks =
-            std::max(reorderTicks, startTicks - avformat_index_get_entry(stream, 0)->timestamp);
+        reorderTicks = std::max(reorderTicks, startTicks - avformat_index_get_entry(stream, 0)->timestamp);
     // The probe's packets stay buffered, so reading starts at the beginning without a seek.
     return true;
 }
@@ -351,8 +334,8 @@ bool MovieFrameExtractor::State::needsSeek(std::int64_t target, std::int64_t tol
     if (target <= position || !seekable) return false;
     AVStream* stream = input->streams[streamIndex];
     if (avformat_index_get_entries_count(stream) > 0) {
-        const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(
-            stream, target - reorderTicks, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key =
+            avformat_index_get_entry_from_timestamp(stream, target - reorderTicks, AVSEEK_FLAG_BACKWARD);
         return key && key->timestamp > position + kForwardSeekFrames * nominalFrameTicks;
     }
     return target - position > ticksNear(kFarAheadSeconds);
@@ -370,8 +353,7 @@ bool MovieFrameExtractor::State::seekTo(std::int64_t target) {
         target = startTicks;
     }
     int result = seekable ? av_seek_frame(input.get(), streamIndex, aim, AVSEEK_FLAG_BACKWARD) : -1;
-    if (result < 0 && seekable)
-        result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
+    if (result < 0 && seekable) result = avformat_seek_file(input.get(), streamIndex, INT64_MIN, aim, aim, 0);
     if (result < 0) {
         // A failed seek leaves the demuxer anywhere: start from the beginning and decode forward.
         seekable = false;
@@ -395,20 +377,18 @@ QImage MovieFrameExtractor::State::imageOf(Held& held) {
     const AVFrame* f = held.frame.get();
     if (f->width <= 0 || f->height <= 0) return {};
     SwsContext* scale = sws_getCachedContext(
-        scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-        f->height, kImagePixelFormat, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-        nullptr, nullptr);
+        scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width, f->height,
+        kImagePixelFormat, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     scaler.reset(scale);
     if (!scale) return {};
     const int* coefficients = sws_getCoefficients(yuvCoefficientsFor(f));
-    sws_setColorspaceDetails(scale, coefficients, isFullRangeYuv(f) ? 1 : 0,
-                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(scale, coefficients, isFullRangeYuv(f) ? 1 : 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                             1 << 16, 1 << 16);
     QImage image(f->width, f->height, QImage::Format_ARGB32);
     if (image.isNull()) return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scale, f->data, f->linesize, 0, f->height, planes, strides) != f->height)
-        return {};
+    if (sws_scale(scale, f->data, f->linesize, 0, f->height, planes, strides) != f->height) return {};
     held.image = applyOrientation(image, orientation);
     return held.image;
 }
@@ -453,8 +433,7 @@ QImage MovieFrameExtractor::frameAt(double seconds, bool exact) {
         if (target < held.pts) {
             if (held.first) return s.imageOf(held);
             ++retries;
-            const std::int64_t earlier =
-                retries == 1 ? target - s.ticksNear(kSeekBackoffSeconds) : s.startTicks;
+            const std::int64_t earlier = retries == 1 ? target - s.ticksNear(kSeekBackoffSeconds) : s.startTicks;
             if (retries > 2 || !s.seekTo(earlier)) return {};
             continue;
         }

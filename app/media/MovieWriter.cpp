@@ -87,9 +87,7 @@ void MovieWriter::State::openEncoder() {
     if (!codec || pixelFormat == AV_PIX_FMT_NONE) fail(exportMessage::codecUnavailable);
 
     AVFormatContext* raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, std::string(settings.muxer).c_str(),
-                                       nullptr) < 0 ||
-        !raw)
+    if (avformat_alloc_output_context2(&raw, nullptr, std::string(settings.muxer).c_str(), nullptr) < 0 || !raw)
         fail(exportMessage::couldNotStart);
     output.reset(raw);
 
@@ -115,8 +113,7 @@ void MovieWriter::State::openEncoder() {
     if (codec->id == AV_CODEC_ID_HEVC) c.codec_tag = MKTAG('h', 'v', 'c', '1');
 
     AVDictionary* rawOptions = nullptr;
-    if (!settings.profile.empty())
-        av_dict_set(&rawOptions, "profile", std::string(settings.profile).c_str(), 0);
+    if (!settings.profile.empty()) av_dict_set(&rawOptions, "profile", std::string(settings.profile).c_str(), 0);
     // libx265 neither reports its reorder depth nor gives usable decode times for short movies, so
     // its B-frame structure is pinned to one whose depth is known: four B-frames as a pyramid
     // reorder by at most two frames.
@@ -161,8 +158,7 @@ void MovieWriter::State::openCropper() {
     AVBSFContext* raw = nullptr;
     if (!filter || av_bsf_alloc(filter, &raw) < 0) fail(exportMessage::codecUnavailable);
     cropper.reset(raw);
-    if (avcodec_parameters_from_context(cropper->par_in, encoder.get()) < 0)
-        fail(exportMessage::codecUnavailable);
+    if (avcodec_parameters_from_context(cropper->par_in, encoder.get()) < 0) fail(exportMessage::codecUnavailable);
     cropper->time_base_in = encoder->time_base;
     if (av_opt_set_int(cropper->priv_data, "crop_right", coded.width() - encoded.width(), 0) < 0 ||
         av_opt_set_int(cropper->priv_data, "crop_bottom", coded.height() - encoded.height(), 0) < 0 ||
@@ -182,8 +178,7 @@ void MovieWriter::State::startMovie() {
     stream->codecpar->height = encoded.height();
     stream->time_base = kTimeBase;
     stream->avg_frame_rate = encoder->framerate;
-    if (avio_open(&output->pb, file->temporaryPath().c_str(), AVIO_FLAG_WRITE) < 0)
-        fail(exportMessage::couldNotStart);
+    if (avio_open(&output->pb, file->temporaryPath().c_str(), AVIO_FLAG_WRITE) < 0) fail(exportMessage::couldNotStart);
     if (const int started = avformat_write_header(output.get(), nullptr); started < 0)
         fail(writeFailure(started, exportMessage::couldNotStart));
 }
@@ -192,15 +187,14 @@ void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesP
     const std::uint8_t* source = bgra;
     std::ptrdiff_t sourceStride = bytesPerLine;
     if (!scratch.empty()) {
-        copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(),
-                        scratchStride, coded.width(), coded.height(), settings.straightAlpha);
+        copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(), scratchStride, coded.width(),
+                        coded.height(), settings.straightAlpha);
         source = scratch.data();
         sourceStride = scratchStride;
     }
     const std::uint8_t* planes[4] = {source, nullptr, nullptr, nullptr};
     const int strides[4] = {static_cast<int>(sourceStride), 0, 0, 0};
-    if (sws_scale(scaler.get(), planes, strides, 0, coded.height(), frame->data,
-                  frame->linesize) != coded.height())
+    if (sws_scale(scaler.get(), planes, strides, 0, coded.height(), frame->data, frame->linesize) != coded.height())
         fail(exportMessage::frameNotWritten);
 }
 
@@ -263,8 +257,7 @@ MovieWriter::MovieWriter(const MovieWriterOptions& options) : d_(std::make_uniqu
     s.options = options;
     PendingMovieFile::checkTarget(options.outputPath);
     if (options.width < 1 || options.height < 1) fail(exportMessage::sizeUnusable);
-    if (options.width > kLargestSide || options.height > kLargestSide)
-        fail(exportMessage::compositionTooLarge);
+    if (options.width > kLargestSide || options.height > kLargestSide) fail(exportMessage::compositionTooLarge);
     if (std::isnan(options.fps) || options.fps <= 0) fail(exportMessage::frameRateUnusable);
     if (options.fps > kHighestRate) fail(exportMessage::frameRateTooHigh);
     ff::quietLibraryLogs();
@@ -296,8 +289,7 @@ void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerL
         const std::int64_t pts = s.ticksOf(s.written);
         s.frame->pts = pts;
         s.durations[pts] = s.ticksOf(s.written + 1) - pts;
-        if (avcodec_send_frame(s.encoder.get(), s.frame.get()) < 0)
-            fail(exportMessage::frameNotWritten);
+        if (avcodec_send_frame(s.encoder.get(), s.frame.get()) < 0) fail(exportMessage::frameNotWritten);
         s.drain(false, exportMessage::frameNotWritten);
         ++s.written;
     } catch (...) {
@@ -307,8 +299,7 @@ void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerL
 }
 
 void MovieWriter::appendFrame(const QImage& frame) {
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
-                  "ARGB32 words are BGRA bytes only on little-endian");
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "ARGB32 words are BGRA bytes only on little-endian");
     if (frame.width() != d_->options.width || frame.height() != d_->options.height) {
         d_->abandon();
         fail(exportMessage::frameNotWritten);

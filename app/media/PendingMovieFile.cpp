@@ -26,9 +26,7 @@ constexpr std::string_view kSuffix = ".partial";
 constexpr int kRandomDigits = 8;
 constexpr long kNameOverhead = 2 + kRandomDigits + static_cast<long>(kSuffix.size());
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string inQuotes(const fs::path& p) { return "“" + p.string() + "”"; }
 
@@ -56,9 +54,8 @@ std::string temporaryStem(const std::string& name, const fs::path& folder) {
 }
 
 bool isTemporaryName(const std::string& entry, const std::string& stem) {
-    if (entry.size() != stem.size() + kNameOverhead || entry[0] != '.' ||
-        entry.compare(1, stem.size(), stem) != 0 || entry[stem.size() + 1] != '.' ||
-        !entry.ends_with(kSuffix))
+    if (entry.size() != stem.size() + kNameOverhead || entry[0] != '.' || entry.compare(1, stem.size(), stem) != 0 ||
+        entry[stem.size() + 1] != '.' || !entry.ends_with(kSuffix))
         return false;
     const std::string_view digits(entry.data() + stem.size() + 2, kRandomDigits);
     return std::all_of(digits.begin(), digits.end(),
@@ -68,8 +65,8 @@ bool isTemporaryName(const std::string& entry, const std::string& stem) {
 bool sameFile(int fd, const fs::path& path) {
     struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 // Removes temporary files of this naming that no running export holds: left by a crash or a kill.
@@ -111,8 +108,7 @@ void PendingMovieFile::checkTarget(const std::string& target) {
     std::error_code ec;
     const fs::path path(target);
     // A trailing separator also means a folder, whether or not one exists yet.
-    if (!path.has_filename() || fs::is_directory(path, ec))
-        throw MovieWriteError(exportMessage::outputIsFolder);
+    if (!path.has_filename() || fs::is_directory(path, ec)) throw MovieWriteError(exportMessage::outputIsFolder);
 }
 
 PendingMovieFile::PendingMovieFile(std::string target) : target_(std::move(target)) {
@@ -121,9 +117,7 @@ PendingMovieFile::PendingMovieFile(std::string target) : target_(std::move(targe
     const fs::path folder = path.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec)
-        throw MovieWriteError("The folder " + inQuotes(folder) +
-                              " couldn’t be created: " + ec.message() + ".");
+    if (ec) throw MovieWriteError("The folder " + inQuotes(folder) + " couldn’t be created: " + ec.message() + ".");
 
     // A hidden name in the same folder, so that the final rename stays on one file system.
     const std::string stem = temporaryStem(path.filename().string(), folder);
@@ -153,8 +147,8 @@ PendingMovieFile::PendingMovieFile(std::string target) : target_(std::move(targe
         ::close(fd);
         lastError = EEXIST;
     }
-    throw MovieWriteError("The movie couldn’t be written into the folder " + inQuotes(folder) +
-                          ": " + errnoText(lastError) + ".");
+    throw MovieWriteError("The movie couldn’t be written into the folder " + inQuotes(folder) + ": " +
+                          errnoText(lastError) + ".");
 }
 
 PendingMovieFile::~PendingMovieFile() { discard(); }
@@ -202,8 +196,7 @@ bool PendingMovieFile::commit(ExistingFile existing) {
     }
     if (ec) {
         discard();
-        throw MovieWriteError("The finished movie couldn’t replace " + inQuotes(target_) + ": " +
-                              ec.message() + ".");
+        throw MovieWriteError("The finished movie couldn’t replace " + inQuotes(target_) + ": " + ec.message() + ".");
     }
     release();
     // The rename itself survives a crash only once the folder is on the disk too.

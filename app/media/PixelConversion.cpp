@@ -14,8 +14,7 @@ const std::array<std::uint8_t, 256 * 256>& unpremultiplyTable() {
         for (int a = 0; a < 256; ++a)
             for (int c = 0; c < 256; ++c)
                 t[static_cast<std::size_t>(a) * 256 + static_cast<std::size_t>(c)] =
-                    unpremultipliedChannel(static_cast<std::uint8_t>(c),
-                                           static_cast<std::uint8_t>(a));
+                    unpremultipliedChannel(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a));
         return t;
     }();
     return table;
@@ -45,21 +44,18 @@ void unpremultiplyBgra(const std::uint8_t* src, std::uint8_t* dst, std::size_t p
     }
 }
 
-void copyFramePadded(const std::uint8_t* src, std::ptrdiff_t srcStride, int width, int height,
-                     std::uint8_t* dst, std::ptrdiff_t dstStride, int paddedWidth, int paddedHeight,
-                     bool unpremultiply) {
+void copyFramePadded(const std::uint8_t* src, std::ptrdiff_t srcStride, int width, int height, std::uint8_t* dst,
+                     std::ptrdiff_t dstStride, int paddedWidth, int paddedHeight, bool unpremultiply) {
     if (width <= 0 || height <= 0) return;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < paddedHeight; ++y) {
-        const std::uint8_t* in =
-            src + static_cast<std::ptrdiff_t>(y < height ? y : height - 1) * srcStride;
+        const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y < height ? y : height - 1) * srcStride;
         std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
         if (unpremultiply)
             unpremultiplyBgra(in, out, static_cast<std::size_t>(width));
         else
             std::memcpy(out, in, rowBytes);
-        for (int x = width; x < paddedWidth; ++x)
-            std::memcpy(out + x * 4, out + (width - 1) * 4, 4);
+        for (int x = width; x < paddedWidth; ++x) std::memcpy(out + x * 4, out + (width - 1) * 4, 4);
     }
 }
 

@@ -18,8 +18,7 @@ std::uint8_t unpremultipliedChannel(std::uint8_t colour, std::uint8_t alpha);
 // Copies a width × height frame into a paddedWidth × paddedHeight buffer (each at least the
 // frame's), repeating the last column and row into the extra pixels so that chroma subsampling
 // at the edge sees the frame's own colours. With `unpremultiply`, the copy is straight alpha.
-void copyFramePadded(const std::uint8_t* src, std::ptrdiff_t srcStride, int width, int height,
-                     std::uint8_t* dst, std::ptrdiff_t dstStride, int paddedWidth, int paddedHeight,
-                     bool unpremultiply);
+void copyFramePadded(const std::uint8_t* src, std::ptrdiff_t srcStride, int width, int height, std::uint8_t* dst,
+                     std::ptrdiff_t dstStride, int paddedWidth, int paddedHeight, bool unpremultiply);
 
 }  // namespace kavren::media

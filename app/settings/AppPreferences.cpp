@@ -10,28 +10,28 @@ Json StoredColor::toJson() const { return json::writeChannels(r, g, b, a); }
 
 std::string_view title(PrefPane pane) {
     switch (pane) {
-        case PrefPane::general: return "General";
-        case PrefPane::previews: return "Previews";
-        case PrefPane::display: return "Display";
-        case PrefPane::importPane: return "Import";
-        case PrefPane::output: return "Output";
-        case PrefPane::grids: return "Grids & Guides";
-        case PrefPane::labels: return "Labels";
-        case PrefPane::cache: return "Media & Disk Cache";
-        case PrefPane::video: return "Video Preview";
-        case PrefPane::appearance: return "Appearance";
-        case PrefPane::newProject: return "New Project";
-        case PrefPane::autoSave: return "Auto-Save";
-        case PrefPane::memory: return "Memory & Performance";
-        case PrefPane::audio: return "Audio Hardware";
-        case PrefPane::type: return "Type";
+    case PrefPane::general: return "General";
+    case PrefPane::previews: return "Previews";
+    case PrefPane::display: return "Display";
+    case PrefPane::importPane: return "Import";
+    case PrefPane::output: return "Output";
+    case PrefPane::grids: return "Grids & Guides";
+    case PrefPane::labels: return "Labels";
+    case PrefPane::cache: return "Media & Disk Cache";
+    case PrefPane::video: return "Video Preview";
+    case PrefPane::appearance: return "Appearance";
+    case PrefPane::newProject: return "New Project";
+    case PrefPane::autoSave: return "Auto-Save";
+    case PrefPane::memory: return "Memory & Performance";
+    case PrefPane::audio: return "Audio Hardware";
+    case PrefPane::type: return "Type";
     }
     return {};
 }
 
 const std::vector<std::string>& AppPreferences::defaultLabelNames() {
     static const std::vector<std::string> names{
-        "Red",  "Yellow", "Aqua",   "Pink",  "Lavender", "Peach", "Sea Foam",  "Blue",
+        "Red",   "Yellow", "Aqua",   "Pink",  "Lavender", "Peach", "Sea Foam",  "Blue",
         "Green", "Purple", "Orange", "Brown", "Fuchsia",  "Cyan",  "Sandstone", "Dark Green",
     };
     return names;

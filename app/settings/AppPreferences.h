@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/core/Json.h"
-#include "model/project/CompPreset.h"
 #include "model/core/Values.h"
+#include "model/project/CompPreset.h"
 
 namespace kavren {
 
@@ -29,19 +29,42 @@ struct StoredColor {
 
 // The pages of the preferences window, in the order shown.
 enum class PrefPane {
-    general, previews, display, importPane, output, grids, labels, cache, video, appearance, newProject,
-    autoSave, memory, audio, type,
+    general,
+    previews,
+    display,
+    importPane,
+    output,
+    grids,
+    labels,
+    cache,
+    video,
+    appearance,
+    newProject,
+    autoSave,
+    memory,
+    audio,
+    type,
 };
 
 template <>
 struct json::EnumTraits<PrefPane> {
     using P = PrefPane;
     static constexpr std::array<std::pair<PrefPane, std::string_view>, 15> cases{{
-        {P::general, "general"}, {P::previews, "previews"}, {P::display, "display"},
-        {P::importPane, "importPane"}, {P::output, "output"}, {P::grids, "grids"}, {P::labels, "labels"},
-        {P::cache, "cache"}, {P::video, "video"}, {P::appearance, "appearance"},
-        {P::newProject, "newProject"}, {P::autoSave, "autoSave"}, {P::memory, "memory"},
-        {P::audio, "audio"}, {P::type, "type"},
+        {P::general, "general"},
+        {P::previews, "previews"},
+        {P::display, "display"},
+        {P::importPane, "importPane"},
+        {P::output, "output"},
+        {P::grids, "grids"},
+        {P::labels, "labels"},
+        {P::cache, "cache"},
+        {P::video, "video"},
+        {P::appearance, "appearance"},
+        {P::newProject, "newProject"},
+        {P::autoSave, "autoSave"},
+        {P::memory, "memory"},
+        {P::audio, "audio"},
+        {P::type, "type"},
     }};
 };
 

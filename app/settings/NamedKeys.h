@@ -21,9 +21,9 @@ struct NamedKey {
 // Private-use characters of the function keys, as the stored bindings carry them.
 inline constexpr char32_t kUpCharacter = 0xF700, kDownCharacter = 0xF701, kLeftCharacter = 0xF702,
                           kRightCharacter = 0xF703, kF1Character = 0xF704;
-inline constexpr char32_t kInsertHelpCharacter = 0xF746, kForwardDeleteCharacter = 0xF728,
-                          kHomeCharacter = 0xF729, kEndCharacter = 0xF72B, kPageUpCharacter = 0xF72C,
-                          kPageDownCharacter = 0xF72D, kClearCharacter = 0xF739;
+inline constexpr char32_t kInsertHelpCharacter = 0xF746, kForwardDeleteCharacter = 0xF728, kHomeCharacter = 0xF729,
+                          kEndCharacter = 0xF72B, kPageUpCharacter = 0xF72C, kPageDownCharacter = 0xF72D,
+                          kClearCharacter = 0xF739;
 
 // Where a code or character appears twice, the first row names it.
 inline constexpr NamedKey kNamedKeys[] = {

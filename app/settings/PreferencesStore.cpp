@@ -24,8 +24,8 @@ std::string stdtext(const QString& s) {
 
 // |label| modulo count, defined for every 64-bit label including the smallest.
 std::size_t wrappedIndex(std::int64_t label, std::size_t count) {
-    const auto magnitude = label < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(label)
-                                     : static_cast<std::uint64_t>(label);
+    const auto magnitude =
+        label < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(label) : static_cast<std::uint64_t>(label);
     return static_cast<std::size_t>(magnitude % count);
 }
 
@@ -149,7 +149,8 @@ bool PreferencesStore::markCacheFolder(const std::string& folder) {
     if (!info.isDir()) return false;
     const QString marker = path + QLatin1Char('/') + qtext(cacheMarkerName);
     if (QFileInfo(marker).isFile()) return true;
-    const bool isDefault = !info.isSymLink() && QDir::cleanPath(info.absoluteFilePath()) == qtext(defaultFolderPath("Cache"));
+    const bool isDefault =
+        !info.isSymLink() && QDir::cleanPath(info.absoluteFilePath()) == qtext(defaultFolderPath("Cache"));
     const bool isEmpty = QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (!isDefault && !isEmpty) return false;
     QFile file(marker);

@@ -51,7 +51,8 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
     playTimer_.setTimerType(Qt::PreciseTimer);
     connect(&playTimer_, &QTimer::timeout, this, [] {
         if (AppState* state = shared())
-            QMetaObject::invokeMethod(state, [state] { state->playbackTick(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                state, [state] { state->playbackTick(); }, Qt::QueuedConnection);
     });
 }
 

@@ -39,9 +39,9 @@
 #include "app/state/Scrub.h"
 #include "app/state/SideTab.h"
 #include "model/animation/AnimProp.h"
-#include "model/effects/EffectKind.h"
-#include "model/project/Tracks.h"
 #include "model/core/Uuid.h"
+#include "model/core/Values.h"
+#include "model/effects/EffectKind.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/project/LayerSwitch.h"
@@ -49,7 +49,7 @@
 #include "model/project/Project.h"
 #include "model/project/PropID.h"
 #include "model/project/RenderItem.h"
-#include "model/core/Values.h"
+#include "model/project/Tracks.h"
 #include "model/scene/Alignment.h"
 
 namespace kavren {
@@ -68,15 +68,57 @@ public:
     // The published fields, in declaration order. Every assignment through a setter emits
     // `changed` with its field, equal value or not.
     enum class Field {
-        phase, splashProgress, splashStatus, project, fileURL, activeCompID, currentTime,
-        selectedLayerIDs, primaryLayerID, expandedLayerIDs, selectedProp, selectedEffectID,
-        selectedMaskID, selectedKeyID, selectedKeyIDs, trackFocus, keyValuePrompt, graphEffect,
-        pixelsPerSecond, viewerScale, isPlaying, viewerImage, status, errorMessage, ramProgress,
-        sideTab, showCompSettings, compSettingsAreNew, showAbout, fieldText, expressionError,
-        compDraft, showShortcuts, showPreferences, showSolidSettings, showLightSettings,
-        showCameraSettings, solidDraft, lightDraft, cameraDraft,
-        confirmFolderDelete, editTool, propertyFilter, maximizedPanel, projectSearch, projectSort,
-        projectSortAscending, selectedProjectIDs, expandedBins, renamingProjectID, renameBuffer,
+        phase,
+        splashProgress,
+        splashStatus,
+        project,
+        fileURL,
+        activeCompID,
+        currentTime,
+        selectedLayerIDs,
+        primaryLayerID,
+        expandedLayerIDs,
+        selectedProp,
+        selectedEffectID,
+        selectedMaskID,
+        selectedKeyID,
+        selectedKeyIDs,
+        trackFocus,
+        keyValuePrompt,
+        graphEffect,
+        pixelsPerSecond,
+        viewerScale,
+        isPlaying,
+        viewerImage,
+        status,
+        errorMessage,
+        ramProgress,
+        sideTab,
+        showCompSettings,
+        compSettingsAreNew,
+        showAbout,
+        fieldText,
+        expressionError,
+        compDraft,
+        showShortcuts,
+        showPreferences,
+        showSolidSettings,
+        showLightSettings,
+        showCameraSettings,
+        solidDraft,
+        lightDraft,
+        cameraDraft,
+        confirmFolderDelete,
+        editTool,
+        propertyFilter,
+        maximizedPanel,
+        projectSearch,
+        projectSort,
+        projectSortAscending,
+        selectedProjectIDs,
+        expandedBins,
+        renamingProjectID,
+        renameBuffer,
         folderPendingDelete,
         // Field 62 of the state; the working fields between keep no signal.
         scrub,
@@ -645,8 +687,8 @@ public:
     const CompSettingsDraft& compDraft() const { return compDraft_; }
     // A draft holding a NaN or infinite number is refused whole.
     void setCompDraft(CompSettingsDraft v) {
-        if (!allFinite(v.aspect, v.pixelAspect, v.fps, v.shutterAngle, v.shutterPhase, v.background.r,
-                       v.background.g, v.background.b, v.background.a))
+        if (!allFinite(v.aspect, v.pixelAspect, v.fps, v.shutterAngle, v.shutterPhase, v.background.r, v.background.g,
+                       v.background.b, v.background.a))
             return;
         publish(compDraft_, std::move(v), Field::compDraft);
     }
@@ -706,9 +748,7 @@ public:
     const QString& renameBuffer() const { return renameBuffer_; }
     void setRenameBuffer(const QString& v) { publish(renameBuffer_, v, Field::renameBuffer); }
     const std::optional<Uuid>& folderPendingDelete() const { return folderPendingDelete_; }
-    void setFolderPendingDelete(std::optional<Uuid> v) {
-        publish(folderPendingDelete_, v, Field::folderPendingDelete);
-    }
+    void setFolderPendingDelete(std::optional<Uuid> v) { publish(folderPendingDelete_, v, Field::folderPendingDelete); }
 
     // ---- Working state open to the application
     // Inactive while autosave is off.

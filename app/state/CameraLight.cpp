@@ -18,12 +18,9 @@ constexpr KeyedField<CameraSettings> cameraFields[] = {
 };
 
 constexpr KeyedField<LightSettings> lightFields[] = {
-    {"intensity"_L1, &LightSettings::intensity},
-    {"cone"_L1, &LightSettings::coneAngle},
-    {"feather"_L1, &LightSettings::coneFeather},
-    {"falloff"_L1, &LightSettings::falloff},
-    {"poiX"_L1, &LightSettings::pointOfInterestX},
-    {"poiY"_L1, &LightSettings::pointOfInterestY},
+    {"intensity"_L1, &LightSettings::intensity},   {"cone"_L1, &LightSettings::coneAngle},
+    {"feather"_L1, &LightSettings::coneFeather},   {"falloff"_L1, &LightSettings::falloff},
+    {"poiX"_L1, &LightSettings::pointOfInterestX}, {"poiY"_L1, &LightSettings::pointOfInterestY},
     {"poiZ"_L1, &LightSettings::pointOfInterestZ},
 };
 

@@ -30,8 +30,8 @@ struct AnchorShare {
     double fy;
 };
 constexpr AnchorShare anchorShares[] = {
-    {"Top Left", 0, 0},    {"Top", 0.5, 0},    {"Top Right", 1, 0},    {"Left", 0, 0.5},      {"Right", 1, 0.5},
-    {"Bottom Left", 0, 1}, {"Bottom", 0.5, 1}, {"Bottom Right", 1, 1},
+    {"Top Left", 0, 0}, {"Top", 0.5, 0},       {"Top Right", 1, 0}, {"Left", 0, 0.5},
+    {"Right", 1, 0.5},  {"Bottom Left", 0, 1}, {"Bottom", 0.5, 1},  {"Bottom Right", 1, 1},
 };
 
 // The share of the size change every layer moves by; "Center" and every unknown text (names are
@@ -125,7 +125,8 @@ void AppState::saveCustomPreset() {
     preset.height = readInteger(d.height).value_or(1080);
     preset.fps = d.fps;
     preset.pixelAspect = d.pixelAspect;
-    preset.duration = d.duration.contains(u':') ? parseTimecode(d.duration, d.fps) : readNumber(d.duration).value_or(10);
+    preset.duration =
+        d.duration.contains(u':') ? parseTimecode(d.duration, d.fps) : readNumber(d.duration).value_or(10);
 
     AppPreferences prefs = seams_.preferences->data();
     prefs.customCompPresets.push_back(preset);

@@ -29,7 +29,8 @@ constexpr NamedScale namedScales[] = {
 
 QString CompSettingsDraft::frameRateLabel(double fps) {
     for (const auto& rate : CompPresetCatalog::frameRates())
-        if (std::abs(rate.value - fps) < 0.02) return QString::fromUtf8(rate.label.data(), qsizetype(rate.label.size()));
+        if (std::abs(rate.value - fps) < 0.02)
+            return QString::fromUtf8(rate.label.data(), qsizetype(rate.label.size()));
     return QStringLiteral("Custom");
 }
 

@@ -26,7 +26,7 @@ struct CompSettingsDraft {
     QString fpsChoice = QStringLiteral("30");  // a frame-rate label, or "Custom"
     QString customFPS = QStringLiteral("30");
     bool dropFrame = false;
-    QString resolution = QStringLiteral("Full");  // "Full", "Half", "Third", "Quarter" or "Custom"
+    QString resolution = QStringLiteral("Full");       // "Full", "Half", "Third", "Quarter" or "Custom"
     QString customResolution = QStringLiteral("100");  // percent
     QString startTimecode = QStringLiteral("00:00:00:00");
     QString duration = QStringLiteral("10");  // seconds, or a timecode when it holds ":"
@@ -38,7 +38,7 @@ struct CompSettingsDraft {
     bool preserveFrameRate = false;
     bool preserveResolution = false;
     QString rendererName = QStringLiteral("Classic 3D");
-    std::optional<Uuid> folderID;  // the folder that receives a new composition
+    std::optional<Uuid> folderID;           // the folder that receives a new composition
     QString tab = QStringLiteral("Basic");  // "Basic" or "Advanced"
 
     CompSettingsDraft() = default;

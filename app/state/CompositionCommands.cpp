@@ -16,16 +16,18 @@ namespace {
 struct DraftNumbers {
     std::int64_t width;
     std::int64_t height;
-    double rate;  // at least 1
+    double rate;      // at least 1
     double duration;  // at least one frame at `rate`
 };
 
 DraftNumbers readDraftNumbers(const CompSettingsDraft& d) {
     DraftNumbers n;
     n.width = std::clamp<std::int64_t>(readInteger(d.width).value_or(1920), Composition::minSize, Composition::maxSize);
-    n.height = std::clamp<std::int64_t>(readInteger(d.height).value_or(1080), Composition::minSize, Composition::maxSize);
+    n.height =
+        std::clamp<std::int64_t>(readInteger(d.height).value_or(1080), Composition::minSize, Composition::maxSize);
     n.rate = d.fps >= 1 ? d.fps : 1;
-    const double typed = d.duration.contains(u':') ? parseTimecode(d.duration, d.fps) : readNumber(d.duration).value_or(10);
+    const double typed =
+        d.duration.contains(u':') ? parseTimecode(d.duration, d.fps) : readNumber(d.duration).value_or(10);
     n.duration = 1 / n.rate <= typed ? typed : 1 / n.rate;
     return n;
 }
@@ -108,7 +110,8 @@ void AppState::openComp(const Uuid& compID) {
     setActiveCompID(compID);
     assignCurrentTime(0);
     clearSelection();
-    if (const Composition* comp = project_.composition(compID)) setViewerScale(std::clamp(comp->previewScale, 0.1, 1.0));
+    if (const Composition* comp = project_.composition(compID))
+        setViewerScale(std::clamp(comp->previewScale, 0.1, 1.0));
     refreshViewer();
 }
 

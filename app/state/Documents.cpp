@@ -153,4 +153,3 @@ void AppState::saveAs() {
 }
 
 }  // namespace kavren
-

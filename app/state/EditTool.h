@@ -16,9 +16,16 @@ template <>
 struct json::EnumTraits<EditTool> {
     using T = EditTool;
     static constexpr std::array<std::pair<EditTool, std::string_view>, 10> cases{{
-        {T::selection, "selection"}, {T::hand, "hand"}, {T::zoom, "zoom"}, {T::rotate, "rotate"},
-        {T::mask, "mask"}, {T::ellipse, "ellipse"}, {T::pen, "pen"}, {T::type, "type"},
-        {T::panBehind, "panBehind"}, {T::camera, "camera"},
+        {T::selection, "selection"},
+        {T::hand, "hand"},
+        {T::zoom, "zoom"},
+        {T::rotate, "rotate"},
+        {T::mask, "mask"},
+        {T::ellipse, "ellipse"},
+        {T::pen, "pen"},
+        {T::type, "type"},
+        {T::panBehind, "panBehind"},
+        {T::camera, "camera"},
     }};
 };
 

@@ -18,8 +18,8 @@ namespace {
 AnimProp1 startingParam(const EffectInstance& effect, const std::string& key) {
     if (const auto found = effect.params.find(key); found != effect.params.end()) return found->second;
     const EffectSpec spec = effectSpec(effect.kind);
-    const auto param = std::find_if(spec.params.begin(), spec.params.end(),
-                                    [&](const EffectParam& p) { return p.key == key; });
+    const auto param =
+        std::find_if(spec.params.begin(), spec.params.end(), [&](const EffectParam& p) { return p.key == key; });
     return AnimProp1::constant(param != spec.params.end() ? param->defaultValue : 0.0);
 }
 

@@ -14,9 +14,9 @@ struct FootageProbe {
     enum class Outcome { readable, unreadable, noVideoTrack };
 
     Outcome outcome = Outcome::unreadable;
-    QSize size;             // displayed pixels, each side at least 1
-    double duration = 0;    // seconds, finite and not negative; movies only
-    double frameRate = 0;   // nominal, as the file says; movies only
+    QSize size;            // displayed pixels, each side at least 1
+    double duration = 0;   // seconds, finite and not negative; movies only
+    double frameRate = 0;  // nominal, as the file says; movies only
 
     bool readable() const { return outcome == Outcome::readable; }
 };

@@ -51,7 +51,8 @@ void AppState::importURLs(const QList<QUrl>& urls) {
     auto run = std::make_shared<ImportRun>();
     run->urls = urls;
     ++importsRunning_;
-    QMetaObject::invokeMethod(this, [this, run] { importNext(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, run] { importNext(run); }, Qt::QueuedConnection);
 }
 
 void AppState::importNext(std::shared_ptr<ImportRun> run) {
@@ -61,7 +62,8 @@ void AppState::importNext(std::shared_ptr<ImportRun> run) {
             setStatus(*failure);
             run->failure = failure;
         }
-        QMetaObject::invokeMethod(this, [this, run] { importNext(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, run] { importNext(run); }, Qt::QueuedConnection);
         return;
     }
     --importsRunning_;

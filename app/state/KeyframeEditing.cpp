@@ -88,9 +88,8 @@ void AppState::setTrackExpression(const TrackProp& track, const QString& text) {
     // An invalid expression is stored all the same; evaluation keeps the keyed value meanwhile.
     const std::optional<std::string> stored =
         trimmed.isEmpty() ? std::nullopt : std::optional<std::string>(trimmed.toStdString());
-    updateLayer(*primaryLayerID_, QStringLiteral("expr"), false, [&](Layer& layer) {
-        editTrack(layer, track, [&](AnimProp1& prop) { prop.expression = stored; });
-    });
+    updateLayer(*primaryLayerID_, QStringLiteral("expr"), false,
+                [&](Layer& layer) { editTrack(layer, track, [&](AnimProp1& prop) { prop.expression = stored; }); });
 }
 
 std::optional<TrackProp> AppState::graphTrack() const {
@@ -102,7 +101,8 @@ std::optional<TrackProp> AppState::graphTrack() const {
 void AppState::easeGraph(KeyInterpolation mode) {
     const std::optional<TrackProp> track = graphTrack();
     const Layer* layer = primaryLayer();
-    std::optional<AnimProp1> prop = (selectedKeyIDs_.empty() && track && layer) ? readTrack(*layer, *track) : std::nullopt;
+    std::optional<AnimProp1> prop =
+        (selectedKeyIDs_.empty() && track && layer) ? readTrack(*layer, *track) : std::nullopt;
     if (prop) {
         const Composition* comp = activeComposition();
         const double fps = comp ? std::max(1.0, comp->fps) : 30.0;

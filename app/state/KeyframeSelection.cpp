@@ -10,7 +10,8 @@ namespace kavren {
 
 namespace {
 
-const QString kDragLockedText = QStringLiteral("Unlock the layer to move keyframes. The lock switch still turns it off.");
+const QString kDragLockedText =
+    QStringLiteral("Unlock the layer to move keyframes. The lock switch still turns it off.");
 
 // Without a composition a drag still has somewhere to stop.
 constexpr double kDragDurationWithoutComp = 10;
@@ -32,9 +33,6 @@ bool AppState::layerLockedInActiveComp(const Uuid& layerID) const {
     const Layer* layer = comp ? comp->layer(layerID) : nullptr;
     return layer && layer->locked;
 }
-
-
-
 
 void AppState::clickKey(const TrackProp& track, const Uuid& layerID, const Uuid& keyID, bool additive) {
     focusTrack(track, layerID);

@@ -37,9 +37,9 @@ struct LightDraft {
 struct CameraDraft {
     QString name = QStringLiteral("Camera");
     CameraNodeType node = CameraNodeType::twoNode;
-    double lens = 50.0;                        // focal length, millimetres of 36 mm film
-    QString zoom = QStringLiteral("2666.7");   // pixels
-    QString angle = QStringLiteral("39.60");   // horizontal angle of view, degrees
+    double lens = 50.0;                       // focal length, millimetres of 36 mm film
+    QString zoom = QStringLiteral("2666.7");  // pixels
+    QString angle = QStringLiteral("39.60");  // horizontal angle of view, degrees
     bool depthOfField = false;
     QString focus = QStringLiteral("2666.7");  // focus distance, pixels
     QString aperture = QStringLiteral("5.6");  // f-number

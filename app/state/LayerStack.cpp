@@ -103,7 +103,8 @@ void AppState::precomposeSelected() {
     if (editable.empty()) return;
     pushUndo(QStringLiteral("precompose"));
     const std::string name = nextName(QStringLiteral("Precomp")).toStdString();
-    setProject(ProjectOps::precompose(project_, *activeCompID_, std::vector<Uuid>(editable.begin(), editable.end()), name));
+    setProject(
+        ProjectOps::precompose(project_, *activeCompID_, std::vector<Uuid>(editable.begin(), editable.end()), name));
 
     if (!project_.compositions.empty()) {
         const Uuid nested = project_.compositions.back().id;

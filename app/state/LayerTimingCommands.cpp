@@ -148,5 +148,4 @@ void AppState::easyEase() {
     applyInterpolation(KeyInterpolation::ease);
 }
 
-
 }  // namespace kavren

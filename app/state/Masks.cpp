@@ -22,9 +22,9 @@ constexpr KeyedField<Mask> maskFields[] = {
 
 Mask newMask(MaskKind kind, double width, double height) {
     switch (kind) {
-        case MaskKind::rectangle: return LayerFactory::rectangleMask(width, height);
-        case MaskKind::ellipse: return LayerFactory::ellipseMask(width, height);
-        case MaskKind::pen: return LayerFactory::penMask(width, height);
+    case MaskKind::rectangle: return LayerFactory::rectangleMask(width, height);
+    case MaskKind::ellipse: return LayerFactory::ellipseMask(width, height);
+    case MaskKind::pen: return LayerFactory::penMask(width, height);
     }
     return LayerFactory::rectangleMask(width, height);
 }

@@ -83,7 +83,8 @@ void AppState::addEmptyShape() {
 }
 
 std::optional<Uuid> AppState::ensureShapeLayer() {
-    if (const Layer* layer = primaryLayer(); layer && layer->kind == LayerKind::shape && !layer->locked) return layer->id;
+    if (const Layer* layer = primaryLayer(); layer && layer->kind == LayerKind::shape && !layer->locked)
+        return layer->id;
     addEmptyShape();
     return primaryLayerID_;
 }
@@ -158,8 +159,8 @@ void AppState::applyLightSettings() {
     const Composition comp = requiredComp();
     const LightDraft& d = lightDraft_;
     Layer layer = LayerFactory::light(nameOr(d.name, "Light"), comp, d.type);
-    LightSettings light(d.type, d.color, readNumber(d.intensity).value_or(100), double(comp.width),
-                        double(comp.height), d.castsShadows);
+    LightSettings light(d.type, d.color, readNumber(d.intensity).value_or(100), double(comp.width), double(comp.height),
+                        d.castsShadows);
     light.coneAngle = AnimProp1::constant(readNumber(d.coneAngle).value_or(40));
     light.coneFeather = AnimProp1::constant(readNumber(d.coneFeather).value_or(50));
     light.falloff = AnimProp1::constant(readNumber(d.falloff).value_or(0));

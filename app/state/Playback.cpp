@@ -80,7 +80,8 @@ void AppState::ramPreview() {
     ramToken_ = Uuid::random();
     RamBuild build;
     build.token = ramToken_;
-    QMetaObject::invokeMethod(this, [this, build] { buildRAM(build); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, build] { buildRAM(build); }, Qt::QueuedConnection);
 }
 
 void AppState::buildRAM(RamBuild build) {
@@ -125,7 +126,8 @@ void AppState::buildRAM(RamBuild build) {
     setRamProgress(std::min(1.0, double(build.i + 1) / build.planned));
     build.t += 1.0 / build.fps;
     build.i += 1;
-    QMetaObject::invokeMethod(this, [this, build] { buildRAM(build); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, build] { buildRAM(build); }, Qt::QueuedConnection);
 }
 
 void AppState::finishRAM(const RamBuild& build) {

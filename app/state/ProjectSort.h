@@ -15,8 +15,13 @@ template <>
 struct json::EnumTraits<ProjectSort> {
     using S = ProjectSort;
     static constexpr std::array<std::pair<ProjectSort, std::string_view>, 7> cases{{
-        {S::name, "name"}, {S::label, "label"}, {S::type, "type"}, {S::size, "size"},
-        {S::frameRate, "frameRate"}, {S::duration, "duration"}, {S::path, "path"},
+        {S::name, "name"},
+        {S::label, "label"},
+        {S::type, "type"},
+        {S::size, "size"},
+        {S::frameRate, "frameRate"},
+        {S::duration, "duration"},
+        {S::path, "path"},
     }};
 };
 

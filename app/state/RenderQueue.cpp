@@ -48,11 +48,11 @@ void AppState::addToRenderQueue() {
     QString proposed = compName;
     proposed.remove(QChar(u' '));
     // The panel runs the event loop; the composition is looked up again afterwards.
-    const auto url = seams_.dialogs->saveFile(
-        QStringLiteral("Choose the rendered movie"),
-        {QStringLiteral("Movies (*.mov *.mp4)"), QStringLiteral("QuickTime movie (*.mov)"),
-         QStringLiteral("MPEG-4 movie (*.mp4)")},
-        proposed + QStringLiteral(".mov"));
+    const auto url =
+        seams_.dialogs->saveFile(QStringLiteral("Choose the rendered movie"),
+                                 {QStringLiteral("Movies (*.mov *.mp4)"), QStringLiteral("QuickTime movie (*.mov)"),
+                                  QStringLiteral("MPEG-4 movie (*.mp4)")},
+                                 proposed + QStringLiteral(".mov"));
     if (!url || !url->isLocalFile() || url->toLocalFile().isEmpty()) return;
 
     Project next = project_;
@@ -72,9 +72,8 @@ void AppState::addToRenderQueue() {
 void AppState::setRenderCodec(const Uuid& itemID, ExportCodec codec) {
     // Two changes of the project, as views watching the entry expect: the codec, then the path.
     if (!editItem(itemID, [&](RenderItem& item) { item.codec = codec; })) return;
-    editItem(itemID, [&](RenderItem& item) {
-        item.outputPath = replacingExtension(item.outputPath, fileExtension(codec));
-    });
+    editItem(itemID,
+             [&](RenderItem& item) { item.outputPath = replacingExtension(item.outputPath, fileExtension(codec)); });
 }
 
 void AppState::setRenderWorkArea(const Uuid& itemID, bool useWorkArea) {
@@ -168,8 +167,7 @@ void AppState::endRender(const std::shared_ptr<RenderRun>& run, std::optional<QS
 void AppState::settleOrphanRenders(Project& project) const {
     for (RenderItem& item : project.renderQueue) {
         if (item.status != statusRendering) continue;
-        const bool running =
-            std::ranges::any_of(renders_, [&](const auto& run) { return run->item.id == item.id; });
+        const bool running = std::ranges::any_of(renders_, [&](const auto& run) { return run->item.id == item.id; });
         if (running) continue;
         item.status = statusFailed;
         item.message = unfinishedMessage.toStdString();

@@ -11,14 +11,10 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr KeyedField<ShapeContent> shapeFields[] = {
-    {"strokeWidth"_L1, &ShapeContent::strokeWidth},
-    {"trimStart"_L1, &ShapeContent::trimStart},
-    {"trimEnd"_L1, &ShapeContent::trimEnd},
-    {"trimOffset"_L1, &ShapeContent::trimOffset},
-    {"copies"_L1, &ShapeContent::repeaterCopies},
-    {"ox"_L1, &ShapeContent::repeaterOffsetX},
-    {"oy"_L1, &ShapeContent::repeaterOffsetY},
-    {"rot"_L1, &ShapeContent::repeaterRotation},
+    {"strokeWidth"_L1, &ShapeContent::strokeWidth}, {"trimStart"_L1, &ShapeContent::trimStart},
+    {"trimEnd"_L1, &ShapeContent::trimEnd},         {"trimOffset"_L1, &ShapeContent::trimOffset},
+    {"copies"_L1, &ShapeContent::repeaterCopies},   {"ox"_L1, &ShapeContent::repeaterOffsetX},
+    {"oy"_L1, &ShapeContent::repeaterOffsetY},      {"rot"_L1, &ShapeContent::repeaterRotation},
     {"scale"_L1, &ShapeContent::repeaterScale},
 };
 

@@ -106,5 +106,4 @@ void AppState::updateScrub(double time) {
     refreshViewer();
 }
 
-
 }  // namespace kavren

@@ -47,9 +47,7 @@ void AppState::useTool(EditTool tool) {
     case EditTool::panBehind:
         setStatus(QStringLiteral("Pan Behind moves the anchor while the image stays put."));
         break;
-    case EditTool::camera:
-        setStatus(QStringLiteral("Camera tool. Use Layer > New > Camera for a new camera."));
-        break;
+    case EditTool::camera: setStatus(QStringLiteral("Camera tool. Use Layer > New > Camera for a new camera.")); break;
     }
 }
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include <QImage>
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/global_control.h>
+#include <QImage>
 
 #include "app/engine/BlendModes.h"
 #include "app/engine/DirectionalBlur.h"

@@ -22,13 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/media/FfmpegTool.h"
 #include "app/engine/Srgb.h"
 #include "app/export/ExportHooks.h"
 #include "app/export/ExportPipeline.h"
 #include "app/media/MovieCodec.h"
 #include "app/media/MovieWriter.h"
 #include "app/render/pipeline/FrameRenderer.h"
+#include "bench/media/FfmpegTool.h"
 #include "model/project/Project.h"
 
 namespace {
@@ -64,8 +64,8 @@ RenderItem item(const QTemporaryDir& folder, ExportCodec codec) {
 }
 
 void setRate(benchmark::State& state, std::int64_t framesPerIteration) {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(framesPerIteration) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(framesPerIteration) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 // Every frame of the composition as the export renders it, in one raw file.
@@ -120,9 +120,13 @@ void BM_Tool(benchmark::State& state, ExportCodec codec) {
         return;
     }
     QTemporaryDir folder;
-    QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra",
-                     "-s", QStringLiteral("%1x%2").arg(comp().width).arg(comp().height),
-                     "-r", QString::number(comp().fps), "-i", frames.path()};
+    QStringList args{"-hide_banner", "-loglevel",
+                     "error",        "-y",
+                     "-f",           "rawvideo",
+                     "-pix_fmt",     "bgra",
+                     "-s",           QStringLiteral("%1x%2").arg(comp().width).arg(comp().height),
+                     "-r",           QString::number(comp().fps),
+                     "-i",           frames.path()};
     args << bench::toolSettings(ExportPipeline::movieCodec(codec), int(comp().width), int(comp().height))
          << folder.filePath("tool.movie");
     bench::timeTool(state, tool, args);

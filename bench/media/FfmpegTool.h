@@ -29,8 +29,17 @@ inline QStringList toolSettings(media::MovieCodec codec, int width, int height) 
     if (!s.profile.empty()) args << "-profile:v" << text(s.profile);
     if (s.averageBitRate > 0) args << "-b:v" << QString::number(s.averageBitRate);
     if (s.maxKeyFrameInterval > 0) args << "-g" << QString::number(s.maxKeyFrameInterval);
-    args << "-color_primaries" << "bt709" << "-color_trc" << "bt709" << "-colorspace" << "bt709"
-         << "-sws_flags" << "bicubic+accurate_rnd" << "-video_track_timescale" << "60000" << "-f" << text(s.muxer);
+    args << "-color_primaries"
+         << "bt709"
+         << "-color_trc"
+         << "bt709"
+         << "-colorspace"
+         << "bt709"
+         << "-sws_flags"
+         << "bicubic+accurate_rnd"
+         << "-video_track_timescale"
+         << "60000"
+         << "-f" << text(s.muxer);
     return args;
 }
 

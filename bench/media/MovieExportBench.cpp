@@ -43,8 +43,7 @@ const std::vector<QImage>& frames() {
                 for (int x = 0; x < kWidth; ++x) {
                     noise = noise * 1664525u + 1013904223u;
                     const int n = static_cast<int>(noise >> 28);
-                    row[x] =
-                        qRgb((x + 8 * f + n) & 255, (y + 4 * f) & 255, ((x + y) / 4 + n) & 255);
+                    row[x] = qRgb((x + 8 * f + n) & 255, (y + 4 * f) & 255, ((x + y) / 4 + n) & 255);
                 }
             }
             out.push_back(image);
@@ -58,16 +57,15 @@ void writerExport(benchmark::State& state, MovieCodec codec) {
     QTemporaryDir folder;
     const auto& source = frames();
     for (auto _ : state) {
-        kavren::media::MovieWriter writer(
-            {folder.filePath("bench.movie").toStdString(), codec, kWidth, kHeight, kFps});
+        kavren::media::MovieWriter writer({folder.filePath("bench.movie").toStdString(), codec, kWidth, kHeight, kFps});
         for (int i = 0; i < kFrames; ++i) {
             const QImage& frame = source[static_cast<std::size_t>(i % kDistinctFrames)];
             writer.appendFrame(frame.constBits(), frame.bytesPerLine());
         }
         writer.finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void toolExport(benchmark::State& state, MovieCodec codec) {
@@ -93,25 +91,16 @@ void toolExport(benchmark::State& state, MovieCodec codec) {
                      "-i",           raw};
     args << kavren::bench::toolSettings(codec, kWidth, kHeight) << folder.filePath("tool.movie");
     kavren::bench::timeTool(state, tool, args);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(writerExport, h264, MovieCodec::h264)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(toolExport, h264, MovieCodec::h264)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(writerExport, h264, MovieCodec::h264)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(toolExport, h264, MovieCodec::h264)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(writerExport, prores422, MovieCodec::prores422)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
-BENCHMARK_CAPTURE(toolExport, prores422, MovieCodec::prores422)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(toolExport, prores422, MovieCodec::prores422)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -94,11 +94,21 @@ void effect(benchmark::State& state, EffectKind kind, std::vector<std::pair<std:
     frame();
     for (auto _ : state) benchmark::DoNotOptimize(applyEffect(frame(), e, kContent, 0, 0, luts));
 }
-BENCHMARK_CAPTURE(effect, gaussianBlur_r20, EffectKind::gaussianBlur, {{"radius", 20}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(effect, gaussianBlur_r2, EffectKind::gaussianBlur, {{"radius", 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(effect, directionalBlur_r20, EffectKind::directionalBlur, {{"radius", 20}, {"angle", 30}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(effect, radialBlur_zoom12, EffectKind::radialBlur, {{"amount", 12}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(effect, radialBlur_spin12, EffectKind::radialBlur, {{"amount", 12}, {"spin", 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, gaussianBlur_r20, EffectKind::gaussianBlur, {{"radius", 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(effect, gaussianBlur_r2, EffectKind::gaussianBlur, {{"radius", 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(effect, directionalBlur_r20, EffectKind::directionalBlur, {{"radius", 20}, {"angle", 30}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(effect, radialBlur_zoom12, EffectKind::radialBlur, {{"amount", 12}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(effect, radialBlur_spin12, EffectKind::radialBlur, {{"amount", 12}, {"spin", 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(effect, glow_r18, EffectKind::glow, {})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(effect, vignette, EffectKind::vignette, {})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(effect, mosaic, EffectKind::mosaic, {})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -108,7 +118,9 @@ BENCHMARK_CAPTURE(effect, emboss, EffectKind::emboss, {})->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(effect, halftone, EffectKind::halftone, {})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(effect, bulge, EffectKind::bulge, {})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(effect, twirl, EffectKind::twirl, {})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(effect, motionTile_50, EffectKind::motionTile, {{"scale", 50}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(effect, motionTile_50, EffectKind::motionTile, {{"scale", 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef KAVREN_BENCH_FFMPEG
 
@@ -121,8 +133,10 @@ public:
         const std::string args = "video_size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                  ":pix_fmt=" + std::to_string(int(AV_PIX_FMT_GBRPF32LE)) +
                                  ":time_base=1/25:pixel_aspect=1/1";
-        ok_ = avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr, graph_) >= 0 &&
-              avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph_) >= 0;
+        ok_ = avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr,
+                                           graph_) >= 0 &&
+              avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                           graph_) >= 0;
         if (!ok_) return;
         const AVPixelFormat formats[] = {AV_PIX_FMT_GBRPF32LE, AV_PIX_FMT_NONE};
         av_opt_set_int_list(sink_, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN);
@@ -192,7 +206,8 @@ std::string cubeFile() {
         for (std::size_t i = 0; i < t.size(); i += 4)
             for (std::size_t k = 0; k < 3; ++k) {
                 char number[32];
-                text.append(number, std::to_chars(number, number + sizeof number, t[i + k]).ptr).append(k < 2 ? " " : "\n");
+                text.append(number, std::to_chars(number, number + sizeof number, t[i + k]).ptr)
+                    .append(k < 2 ? " " : "\n");
             }
         std::ofstream(file) << text;
         return file.string();

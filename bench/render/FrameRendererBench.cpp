@@ -28,9 +28,9 @@ void keyed(AnimProp1& prop, double t0, double v0, double t1, double v1) {
     prop.upsertKey(t1, v1, KeyInterpolation::linear);
 }
 
-constexpr LayerBlendMode kModes[] = {LayerBlendMode::screen,   LayerBlendMode::multiply,  LayerBlendMode::add,
-                                     LayerBlendMode::overlay,  LayerBlendMode::softLight, LayerBlendMode::difference,
-                                     LayerBlendMode::normal,   LayerBlendMode::lighten,   LayerBlendMode::hue,
+constexpr LayerBlendMode kModes[] = {LayerBlendMode::screen,    LayerBlendMode::multiply,  LayerBlendMode::add,
+                                     LayerBlendMode::overlay,   LayerBlendMode::softLight, LayerBlendMode::difference,
+                                     LayerBlendMode::normal,    LayerBlendMode::lighten,   LayerBlendMode::hue,
                                      LayerBlendMode::colorDodge};
 
 // Twenty 1080p layers: eight moving 2D solids with blend modes and motion blur, six precomps of a

@@ -33,9 +33,9 @@ Json TemporalEase::toJson() const {
 
 std::string_view title(KeyInterpolation interpolation) {
     switch (interpolation) {
-        case KeyInterpolation::linear: return "Linear";
-        case KeyInterpolation::ease: return "Easy Ease";
-        case KeyInterpolation::hold: return "Hold";
+    case KeyInterpolation::linear: return "Linear";
+    case KeyInterpolation::ease: return "Easy Ease";
+    case KeyInterpolation::hold: return "Hold";
     }
     return {};
 }
@@ -111,8 +111,7 @@ void AnimProp1::applyInterpolation(KeyInterpolation mode, const Uuid& keyID) {
     const auto pos = std::find_if(ordered.begin(), ordered.end(), [&](const Key& k) { return k.id == keyID; });
     if (pos == ordered.begin() || mode == KeyInterpolation::hold) return;
     const Uuid previousID = std::prev(pos)->id;
-    auto previous =
-        std::find_if(keyframes.begin(), keyframes.end(), [&](const Key& k) { return k.id == previousID; });
+    auto previous = std::find_if(keyframes.begin(), keyframes.end(), [&](const Key& k) { return k.id == previousID; });
     if (previous == keyframes.end()) return;
     previous->interpolation = mode;
     previous->easeOut = ease;

@@ -92,7 +92,9 @@ struct AnimColor {
     AnimColor(AnimProp1 r, AnimProp1 g, AnimProp1 b, AnimProp1 a)
         : r(std::move(r)), g(std::move(g)), b(std::move(b)), a(std::move(a)) {}
     explicit AnimColor(const RGBA& c)
-        : r(AnimProp1::constant(c.r)), g(AnimProp1::constant(c.g)), b(AnimProp1::constant(c.b)),
+        : r(AnimProp1::constant(c.r)),
+          g(AnimProp1::constant(c.g)),
+          b(AnimProp1::constant(c.b)),
           a(AnimProp1::constant(c.a)) {}
 
     bool animates() const { return r.animates() || g.animates() || b.animates() || a.animates(); }

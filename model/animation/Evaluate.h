@@ -23,8 +23,7 @@ double solveBezierX(double x, double x1, double x2);
 
 // The keys repeated after the last key: "pingpong", "offset", "continue", and "cycle" for any other
 // mode text (compared case-sensitively). At or before the last key, the plain keyframed value.
-double loopOutValue(std::string_view mode, const std::vector<AnimProp1::Key>& keyframes, double time,
-                    double fallback);
+double loopOutValue(std::string_view mode, const std::vector<AnimProp1::Key>& keyframes, double time, double fallback);
 
 // base plus two octaves of value noise scaled by amp; repeatable, and within base ± |amp|.
 // The second octave uses seed + 19.

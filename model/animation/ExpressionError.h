@@ -34,9 +34,7 @@ inline std::string unexpectedCharacter(std::string_view character) {
     return "Unexpected \u201C" + std::string(character) + "\u201D in the expression.";
 }
 
-inline std::string notANumber(std::string_view run) {
-    return "\u201C" + std::string(run) + "\u201D is not a number.";
-}
+inline std::string notANumber(std::string_view run) { return "\u201C" + std::string(run) + "\u201D is not a number."; }
 
 inline std::string unknownName(std::string_view name) {
     return "\u201C" + std::string(name) + "\u201D isn\u2019t available. Use time, value, wiggle, or loopOut.";

@@ -81,21 +81,21 @@ ExprPtr Parser::parsePrimary() {
     if (index >= tokens.size()) fail(exprmsg::endedEarly);
     const Tok& tok = tokens[index++];
     switch (tok.kind) {
-        case Tok::Kind::number: return Expr::number(tok.number);
-        case Tok::Kind::lparen: {
-            Nesting level(*this);
-            ExprPtr inner = parseAdditive();
-            if (!next(Tok::Kind::rparen)) fail(exprmsg::parenthesisMissing);
-            ++index;
-            return inner;
-        }
-        case Tok::Kind::ident:
-            if (tok.text == "time") return Expr::time();
-            if (tok.text == "value") return Expr::value();
-            if (tok.text == "wiggle") return parseWiggle();
-            if (tok.text == "loopOut") return parseLoopOut();
-            throw ExprError(exprmsg::unknownName(tok.text));
-        default: fail(exprmsg::unreadableOperand);
+    case Tok::Kind::number: return Expr::number(tok.number);
+    case Tok::Kind::lparen: {
+        Nesting level(*this);
+        ExprPtr inner = parseAdditive();
+        if (!next(Tok::Kind::rparen)) fail(exprmsg::parenthesisMissing);
+        ++index;
+        return inner;
+    }
+    case Tok::Kind::ident:
+        if (tok.text == "time") return Expr::time();
+        if (tok.text == "value") return Expr::value();
+        if (tok.text == "wiggle") return parseWiggle();
+        if (tok.text == "loopOut") return parseLoopOut();
+        throw ExprError(exprmsg::unknownName(tok.text));
+    default: fail(exprmsg::unreadableOperand);
     }
 }
 

@@ -50,7 +50,8 @@ icu::BreakIterator& characterIterator() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator;
     if (!iterator) {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made) throw std::runtime_error("no character break iterator");
         iterator = std::move(made);
     }
@@ -95,14 +96,14 @@ bool isSkipped(std::string_view c) {
 bool punctuation(std::string_view c, Tok::Kind& kind) {
     if (c.size() != 1) return false;
     switch (c[0]) {
-        case '+': kind = Tok::Kind::plus; return true;
-        case '-': kind = Tok::Kind::minus; return true;
-        case '*': kind = Tok::Kind::star; return true;
-        case '/': kind = Tok::Kind::slash; return true;
-        case '(': kind = Tok::Kind::lparen; return true;
-        case ')': kind = Tok::Kind::rparen; return true;
-        case ',': kind = Tok::Kind::comma; return true;
-        default: return false;
+    case '+': kind = Tok::Kind::plus; return true;
+    case '-': kind = Tok::Kind::minus; return true;
+    case '*': kind = Tok::Kind::star; return true;
+    case '/': kind = Tok::Kind::slash; return true;
+    case '(': kind = Tok::Kind::lparen; return true;
+    case ')': kind = Tok::Kind::rparen; return true;
+    case ',': kind = Tok::Kind::comma; return true;
+    default: return false;
     }
 }
 

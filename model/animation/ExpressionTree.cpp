@@ -47,13 +47,13 @@ ExprPtr Expr::value() { return make(Kind::value); }
 bool operator==(const Expr& a, const Expr& b) {
     if (a.kind_ != b.kind_) return false;
     switch (a.kind_) {
-        case Expr::Kind::number: return a.literal_ == b.literal_;
-        case Expr::Kind::binary: return a.op_ == b.op_ && a.left() == b.left() && a.right() == b.right();
-        case Expr::Kind::unaryMinus: return a.operand() == b.operand();
-        case Expr::Kind::wiggle: return a.frequency() == b.frequency() && a.amount() == b.amount();
-        case Expr::Kind::loopOut: return a.mode_ == b.mode_;
-        case Expr::Kind::time:
-        case Expr::Kind::value: return true;
+    case Expr::Kind::number: return a.literal_ == b.literal_;
+    case Expr::Kind::binary: return a.op_ == b.op_ && a.left() == b.left() && a.right() == b.right();
+    case Expr::Kind::unaryMinus: return a.operand() == b.operand();
+    case Expr::Kind::wiggle: return a.frequency() == b.frequency() && a.amount() == b.amount();
+    case Expr::Kind::loopOut: return a.mode_ == b.mode_;
+    case Expr::Kind::time:
+    case Expr::Kind::value: return true;
     }
     return false;
 }

@@ -39,14 +39,14 @@ public:
 
     Kind kind() const { return kind_; }
     int height() const { return height_; }
-    double literal() const { return literal_; }          // number
-    Op op() const { return op_; }                        // binary
-    const Expr& left() const { return *first_; }         // binary
-    const Expr& right() const { return *second_; }       // binary
-    const Expr& operand() const { return *first_; }      // unaryMinus
-    const Expr& frequency() const { return *first_; }    // wiggle
-    const Expr& amount() const { return *second_; }      // wiggle
-    const std::string& mode() const { return mode_; }    // loopOut
+    double literal() const { return literal_; }        // number
+    Op op() const { return op_; }                      // binary
+    const Expr& left() const { return *first_; }       // binary
+    const Expr& right() const { return *second_; }     // binary
+    const Expr& operand() const { return *first_; }    // unaryMinus
+    const Expr& frequency() const { return *first_; }  // wiggle
+    const Expr& amount() const { return *second_; }    // wiggle
+    const std::string& mode() const { return mode_; }  // loopOut
 
     friend bool operator==(const Expr& a, const Expr& b);
 

@@ -162,8 +162,7 @@ KeyIDs keysInRange(const AnimProp1& prop, double start, double end) {
     return out;
 }
 
-std::optional<Uuid> keyID(double x, const std::vector<AnimProp1::Key>& keys, double pixelsPerSecond,
-                          double hitRadius) {
+std::optional<Uuid> keyID(double x, const std::vector<AnimProp1::Key>& keys, double pixelsPerSecond, double hitRadius) {
     if (!(pixelsPerSecond > 0) || keys.empty()) return std::nullopt;
     const AnimProp1::Key* best = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();

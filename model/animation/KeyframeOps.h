@@ -59,7 +59,6 @@ KeyIDs keysInRange(const AnimProp1& prop, double start, double end);
 
 // The key whose position (time × pixelsPerSecond) is nearest to `x` and within `hitRadius`
 // pixels of it; the first in list order on a tie.
-std::optional<Uuid> keyID(double x, const std::vector<AnimProp1::Key>& keys, double pixelsPerSecond,
-                          double hitRadius);
+std::optional<Uuid> keyID(double x, const std::vector<AnimProp1::Key>& keys, double pixelsPerSecond, double hitRadius);
 
 }  // namespace kavren::KeyframeOps

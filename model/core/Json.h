@@ -53,7 +53,9 @@ template <class E>
 struct EnumTraits;
 
 template <class E>
-concept TextEnum = std::is_enum_v<E> && requires { EnumTraits<E>::cases; };
+concept TextEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::cases;
+};
 
 template <TextEnum E>
 constexpr std::string_view rawValue(E value) {

@@ -232,7 +232,8 @@ static_assert(kindsFollowDeclarationOrder(), "one kind row per case, in declarat
 }  // namespace
 
 EffectSpec effectSpec(EffectKind kind) {
-    const auto row = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindRow& r) { return r.kind == kind; });
+    const auto row =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindRow& r) { return r.kind == kind; });
     EffectSpec spec;
     spec.kind = kind;
     // Every case has a row (checked above); an out-of-range value cast into the enum gets an empty entry.

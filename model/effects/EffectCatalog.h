@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/effects/EffectKind.h"
 #include "model/core/Values.h"
+#include "model/effects/EffectKind.h"
 
 namespace kavren {
 

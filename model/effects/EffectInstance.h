@@ -8,8 +8,8 @@
 #include "model/animation/AnimProp.h"
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
-#include "model/effects/EffectKind.h"
 #include "model/core/Values.h"
+#include "model/effects/EffectKind.h"
 
 namespace kavren {
 

@@ -81,14 +81,13 @@ inline constexpr std::string_view seed = "seed";
 
 // Every key, in the order of its first use when the catalogue is walked kind by kind.
 inline constexpr std::array<std::string_view, 70> all{
-    radius,     angle,     amount,    centerX,   centerY,    spin,       intensity, inBlack,    inWhite,
-    gamma,      outBlack,  outWhite,  y0,        y1,         y2,         y3,        y4,         hue,
-    saturation, brightness, opacity,  ev,        threshold,  softness,   despill,   low,        high,
-    invert,     distance,  width,     inside,    monochrome, contrast,   scale,     complexity, evolution,
-    startX,     startY,    endX,      endY,      size,       levels,     strength,  sharpness,  amplitude,
-    frequency,  phase,     axis,      offset,    mirror,     anchorX,    anchorY,   positionX,  positionY,
-    scaleX,     scaleY,    rotation,  skew,      completion, feather,    startAngle, warm,      birthRate,
-    life,       velocity,  gravity,   spread,    originX,    originY,    seed,
+    radius,     angle,      amount,    centerX,   centerY,    spin,      intensity, inBlack, inWhite,    gamma,
+    outBlack,   outWhite,   y0,        y1,        y2,         y3,        y4,        hue,     saturation, brightness,
+    opacity,    ev,         threshold, softness,  despill,    low,       high,      invert,  distance,   width,
+    inside,     monochrome, contrast,  scale,     complexity, evolution, startX,    startY,  endX,       endY,
+    size,       levels,     strength,  sharpness, amplitude,  frequency, phase,     axis,    offset,     mirror,
+    anchorX,    anchorY,    positionX, positionY, scaleX,     scaleY,    rotation,  skew,    completion, feather,
+    startAngle, warm,       birthRate, life,      velocity,   gravity,   spread,    originX, originY,    seed,
 };
 
 }  // namespace kavren::PK

@@ -4,18 +4,18 @@ namespace kavren {
 
 std::string_view title(CameraNodeType type) {
     switch (type) {
-        case CameraNodeType::oneNode: return "One-Node";
-        case CameraNodeType::twoNode: return "Two-Node";
+    case CameraNodeType::oneNode: return "One-Node";
+    case CameraNodeType::twoNode: return "Two-Node";
     }
     return {};
 }
 
 std::string_view title(LightType type) {
     switch (type) {
-        case LightType::parallel: return "Parallel";
-        case LightType::spot: return "Spot";
-        case LightType::point: return "Point";
-        case LightType::ambient: return "Ambient";
+    case LightType::parallel: return "Parallel";
+    case LightType::spot: return "Spot";
+    case LightType::point: return "Point";
+    case LightType::ambient: return "Ambient";
     }
     return {};
 }

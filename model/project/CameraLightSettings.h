@@ -41,8 +41,8 @@ std::string_view title(LightType type);
 // The lens of a camera layer. Distances are composition pixels.
 struct CameraSettings {
     CameraNodeType nodeType = CameraNodeType::oneNode;
-    AnimProp1 zoom;           // depth shown at 100 %
-    AnimProp1 focalLength;    // millimetres, 36 mm film width
+    AnimProp1 zoom;         // depth shown at 100 %
+    AnimProp1 focalLength;  // millimetres, 36 mm film width
     AnimProp1 focusDistance;
     AnimProp1 aperture = AnimProp1::constant(5.6);  // f-number
     bool depthOfField = false;
@@ -63,11 +63,11 @@ struct CameraSettings {
 
 struct LightSettings {
     LightType lightType = LightType::point;
-    RGBA color;  // not animatable
-    AnimProp1 intensity;    // percent
-    AnimProp1 coneAngle;    // degrees, spot lights
+    RGBA color;           // not animatable
+    AnimProp1 intensity;  // percent
+    AnimProp1 coneAngle;  // degrees, spot lights
     AnimProp1 coneFeather;
-    AnimProp1 falloff;      // ignored by parallel lights
+    AnimProp1 falloff;  // ignored by parallel lights
     AnimProp1 pointOfInterestX;
     AnimProp1 pointOfInterestY;
     AnimProp1 pointOfInterestZ;

@@ -30,8 +30,8 @@ Json CompPreset::toJson() const {
 
 const std::vector<CompPresetCatalog::FrameRate>& CompPresetCatalog::frameRates() {
     static const std::vector<FrameRate> rates{
-        {"23.976", 24000.0 / 1001}, {"24", 24}, {"25", 25},           {"29.97", 30000.0 / 1001},
-        {"30", 30},                 {"50", 50}, {"59.94", 60000.0 / 1001}, {"60", 60},
+        {"23.976", 24000.0 / 1001}, {"24", 24}, {"25", 25}, {"29.97", 30000.0 / 1001}, {"30", 30}, {"50", 50},
+        {"59.94", 60000.0 / 1001},  {"60", 60},
     };
     return rates;
 }
@@ -60,14 +60,14 @@ std::vector<CompPreset> CompPresetCatalog::builtIn() {
 
 double value(PixelAspectChoice choice) {
     switch (choice) {
-        case PixelAspectChoice::square: return 1.0;
-        case PixelAspectChoice::ntsc: return 0.91;
-        case PixelAspectChoice::ntscWide: return 1.21;
-        case PixelAspectChoice::pal: return 1.09;
-        case PixelAspectChoice::palWide: return 1.46;
-        case PixelAspectChoice::anamorphic: return 2.0;
-        case PixelAspectChoice::hdv: return 1.33;
-        case PixelAspectChoice::dvcpro: return 1.5;
+    case PixelAspectChoice::square: return 1.0;
+    case PixelAspectChoice::ntsc: return 0.91;
+    case PixelAspectChoice::ntscWide: return 1.21;
+    case PixelAspectChoice::pal: return 1.09;
+    case PixelAspectChoice::palWide: return 1.46;
+    case PixelAspectChoice::anamorphic: return 2.0;
+    case PixelAspectChoice::hdv: return 1.33;
+    case PixelAspectChoice::dvcpro: return 1.5;
     }
     return 1.0;
 }

@@ -37,9 +37,7 @@ const Layer* Composition::layer(const Uuid& layerID) const {
     return it == layers.end() ? nullptr : &*it;
 }
 
-Layer* Composition::layer(const Uuid& layerID) {
-    return const_cast<Layer*>(std::as_const(*this).layer(layerID));
-}
+Layer* Composition::layer(const Uuid& layerID) { return const_cast<Layer*>(std::as_const(*this).layer(layerID)); }
 
 Composition Composition::fromJson(const Json& j) {
     json::requireObject(j);

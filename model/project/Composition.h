@@ -7,9 +7,9 @@
 
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
+#include "model/core/Values.h"
 #include "model/project/Layer.h"
 #include "model/project/Marker.h"
-#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -12,8 +12,8 @@ Project Project::makeDefault() {
                                           RGBA{0.16, 0.17, 0.2, 1}, RGBA::gold);
     rectangle.label = 1;
 
-    Layer ellipse =
-        LayerFactory::shape("Ellipse", comp, ShapeItem::box(ShapeItemKind::ellipse, 420, 420, 0), RGBA::gold, RGBA::white);
+    Layer ellipse = LayerFactory::shape("Ellipse", comp, ShapeItem::box(ShapeItemKind::ellipse, 420, 420, 0),
+                                        RGBA::gold, RGBA::white);
     ellipse.label = 5;
     ellipse.rotation.upsertKey(0, 0, KeyInterpolation::ease);
     ellipse.rotation.upsertKey(8, 180, KeyInterpolation::ease);

@@ -8,10 +8,10 @@ constexpr double kDuplicateOffset = 24;  // pixels a duplicate moves right and d
 
 // Member pointers in PropID order, so a property's name and its field cannot drift apart.
 constexpr AnimProp1 Layer::*kTransformFields[] = {
-    &Layer::anchorX,      &Layer::anchorY,      &Layer::anchorZ,      &Layer::positionX,
-    &Layer::positionY,    &Layer::positionZ,    &Layer::scaleX,       &Layer::scaleY,
-    &Layer::scaleZ,       &Layer::rotation,     &Layer::orientationX, &Layer::orientationY,
-    &Layer::orientationZ, &Layer::rotationX,    &Layer::rotationY,    &Layer::opacity,
+    &Layer::anchorX,      &Layer::anchorY,   &Layer::anchorZ,      &Layer::positionX,
+    &Layer::positionY,    &Layer::positionZ, &Layer::scaleX,       &Layer::scaleY,
+    &Layer::scaleZ,       &Layer::rotation,  &Layer::orientationX, &Layer::orientationY,
+    &Layer::orientationZ, &Layer::rotationX, &Layer::rotationY,    &Layer::opacity,
 };
 static_assert(std::size(kTransformFields) == json::EnumTraits<PropID>::cases.size());
 

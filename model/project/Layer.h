@@ -8,6 +8,7 @@
 #include "model/animation/AnimProp.h"
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
+#include "model/core/Values.h"
 #include "model/effects/EffectInstance.h"
 #include "model/project/CameraLightSettings.h"
 #include "model/project/LayerKinds.h"
@@ -16,7 +17,6 @@
 #include "model/project/PropID.h"
 #include "model/project/ShapeContent.h"
 #include "model/project/TextContent.h"
-#include "model/core/Values.h"
 
 namespace kavren {
 
@@ -47,9 +47,9 @@ struct Layer {
     TrackMatte trackMatte = TrackMatte::none;  // the matte is the layer directly above
     std::optional<Uuid> parentID;
 
-    double inPoint = 0;      // composition seconds
-    double outPoint = 0;     // composition seconds
-    double startTime = 0;    // composition time of source time 0
+    double inPoint = 0;        // composition seconds
+    double outPoint = 0;       // composition seconds
+    double startTime = 0;      // composition time of source time 0
     double timeStretch = 100;  // percent; 200 plays at half speed
 
     // The transform, one field per PropID case in the same order. Pixels, percent and degrees.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/core/Uuid.h"
+#include "model/core/Values.h"
 #include "model/project/CameraLightSettings.h"
 #include "model/project/Composition.h"
 #include "model/project/Footage.h"
@@ -11,7 +12,6 @@
 #include "model/project/Mask.h"
 #include "model/project/ShapeContent.h"
 #include "model/project/TextRasterSize.h"
-#include "model/core/Values.h"
 
 // The editor's new layers and default masks. Each factory starts from the plain layer that
 // `Layer(name, kind, comp.width, comp.height, comp.duration)` makes (fresh id, anchor and

@@ -40,23 +40,23 @@ PixelSize precompSize(const Layer& layer, const Project& project, const Composit
 
 PixelSize sourcePixelSize(const Layer& layer, const Project& project, const Composition& comp) {
     switch (layer.kind) {
-        case LayerKind::footage:
-        case LayerKind::image: return footageSize(layer, project, comp);
-        case LayerKind::solid: {
-            const PixelSize fallback = compSize(comp);
-            return {atLeastOne(layer.solidWidth.value_or(fallback.width)),
-                    atLeastOne(layer.solidHeight.value_or(fallback.height))};
-        }
-        case LayerKind::text: {
-            const auto raster = textRasterSize(layer.text);
-            return {raster.width, raster.height};
-        }
-        case LayerKind::shape:
-        case LayerKind::adjustment: return compSize(comp);
-        case LayerKind::nullObject:
-        case LayerKind::camera:
-        case LayerKind::light: return {100, 100};
-        case LayerKind::precomp: return precompSize(layer, project, comp);
+    case LayerKind::footage:
+    case LayerKind::image: return footageSize(layer, project, comp);
+    case LayerKind::solid: {
+        const PixelSize fallback = compSize(comp);
+        return {atLeastOne(layer.solidWidth.value_or(fallback.width)),
+                atLeastOne(layer.solidHeight.value_or(fallback.height))};
+    }
+    case LayerKind::text: {
+        const auto raster = textRasterSize(layer.text);
+        return {raster.width, raster.height};
+    }
+    case LayerKind::shape:
+    case LayerKind::adjustment: return compSize(comp);
+    case LayerKind::nullObject:
+    case LayerKind::camera:
+    case LayerKind::light: return {100, 100};
+    case LayerKind::precomp: return precompSize(layer, project, comp);
     }
     return compSize(comp);
 }
@@ -73,10 +73,10 @@ bool layerIsActive(const Layer& layer, double time, bool soloActive) {
     const bool inside = time < layer.outPoint - kTimeEpsilon;
     if (!soloActive || !inside) return inside;
     switch (layer.kind) {
-        case LayerKind::nullObject:
-        case LayerKind::camera:
-        case LayerKind::light: return true;
-        default: return layer.solo;
+    case LayerKind::nullObject:
+    case LayerKind::camera:
+    case LayerKind::light: return true;
+    default: return layer.solo;
     }
 }
 

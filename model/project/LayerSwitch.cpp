@@ -7,34 +7,34 @@ namespace {
 // Exactly one of the two lookups below names a field for each switch.
 bool Layer::*plainField(LayerSwitch which) {
     switch (which) {
-        case LayerSwitch::visible: return &Layer::visible;
-        case LayerSwitch::solo: return &Layer::solo;
-        case LayerSwitch::lock: return &Layer::locked;
-        case LayerSwitch::shy: return &Layer::shy;
-        case LayerSwitch::motionBlur: return &Layer::motionBlur;
-        case LayerSwitch::is3D: return &Layer::is3D;
-        default: return nullptr;
+    case LayerSwitch::visible: return &Layer::visible;
+    case LayerSwitch::solo: return &Layer::solo;
+    case LayerSwitch::lock: return &Layer::locked;
+    case LayerSwitch::shy: return &Layer::shy;
+    case LayerSwitch::motionBlur: return &Layer::motionBlur;
+    case LayerSwitch::is3D: return &Layer::is3D;
+    default: return nullptr;
     }
 }
 
 std::optional<bool> Layer::*optionalField(LayerSwitch which) {
     switch (which) {
-        case LayerSwitch::audio: return &Layer::audioOn;
-        case LayerSwitch::draft: return &Layer::draftQuality;
-        case LayerSwitch::effects: return &Layer::effectsOn;
-        case LayerSwitch::frameBlend: return &Layer::frameBlend;
-        case LayerSwitch::adjustment: return &Layer::adjustmentOn;
-        default: return nullptr;
+    case LayerSwitch::audio: return &Layer::audioOn;
+    case LayerSwitch::draft: return &Layer::draftQuality;
+    case LayerSwitch::effects: return &Layer::effectsOn;
+    case LayerSwitch::frameBlend: return &Layer::frameBlend;
+    case LayerSwitch::adjustment: return &Layer::adjustmentOn;
+    default: return nullptr;
     }
 }
 
 // What an absent optional field stands for.
 bool absentValue(const Layer& layer, LayerSwitch which) {
     switch (which) {
-        case LayerSwitch::audio:
-        case LayerSwitch::effects: return true;
-        case LayerSwitch::adjustment: return layer.kind == LayerKind::adjustment;
-        default: return false;
+    case LayerSwitch::audio:
+    case LayerSwitch::effects: return true;
+    case LayerSwitch::adjustment: return layer.kind == LayerKind::adjustment;
+    default: return false;
     }
 }
 

@@ -4,9 +4,9 @@ namespace kavren {
 
 std::string_view title(MaskMode mode) {
     switch (mode) {
-        case MaskMode::add: return "Add";
-        case MaskMode::subtract: return "Subtract";
-        case MaskMode::intersect: return "Intersect";
+    case MaskMode::add: return "Add";
+    case MaskMode::subtract: return "Subtract";
+    case MaskMode::intersect: return "Intersect";
     }
     return {};
 }

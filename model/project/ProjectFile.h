@@ -20,9 +20,7 @@ public:
 
     std::string message() const { return what(); }
 
-    friend bool operator==(const ProjectReadError& a, const ProjectReadError& b) {
-        return a.message() == b.message();
-    }
+    friend bool operator==(const ProjectReadError& a, const ProjectReadError& b) { return a.message() == b.message(); }
 };
 
 // The project file: one UTF-8 JSON object, pretty-printed with the keys of every object sorted.

@@ -20,7 +20,7 @@ std::optional<Uuid> survivingAncestor(const Uuid& removed, const std::map<Uuid, 
     std::optional<Uuid> current = parentOf.at(removed);
     while (current) {
         const auto it = parentOf.find(*current);
-        if (it == parentOf.end()) return current;  // survives, or names no layer: handed on as it is
+        if (it == parentOf.end()) return current;                // survives, or names no layer: handed on as it is
         if (!seen.insert(*current).second) return std::nullopt;  // a loop of removed layers
         current = it->second;
     }
@@ -64,7 +64,8 @@ Project precompose(Project project, const Uuid& compID, const std::vector<Uuid>&
     const LayerIDs chosen(layerIDs.begin(), layerIDs.end());
 
     auto& layers = parent->layers;
-    const auto first = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return contains(chosen, l.id); });
+    const auto first =
+        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return contains(chosen, l.id); });
     if (first == layers.end()) return project;
     const auto insertAt = static_cast<std::size_t>(first - layers.begin());
 

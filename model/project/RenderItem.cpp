@@ -4,11 +4,11 @@ namespace kavren {
 
 std::string_view title(ExportCodec codec) {
     switch (codec) {
-        case ExportCodec::prores422: return "ProRes 422";
-        case ExportCodec::prores422HQ: return "ProRes 422 HQ";
-        case ExportCodec::prores4444: return "ProRes 4444";
-        case ExportCodec::h264: return "H.264";
-        case ExportCodec::hevc: return "HEVC";
+    case ExportCodec::prores422: return "ProRes 422";
+    case ExportCodec::prores422HQ: return "ProRes 422 HQ";
+    case ExportCodec::prores4444: return "ProRes 4444";
+    case ExportCodec::h264: return "H.264";
+    case ExportCodec::hevc: return "HEVC";
     }
     return {};
 }
@@ -19,11 +19,11 @@ std::string_view encoderPreset(ExportCodec codec) {
 
 std::string_view fileExtension(ExportCodec codec) {
     switch (codec) {
-        case ExportCodec::prores422:
-        case ExportCodec::prores422HQ:
-        case ExportCodec::prores4444: return "mov";
-        case ExportCodec::h264:
-        case ExportCodec::hevc: return "mp4";
+    case ExportCodec::prores422:
+    case ExportCodec::prores422HQ:
+    case ExportCodec::prores4444: return "mov";
+    case ExportCodec::h264:
+    case ExportCodec::hevc: return "mp4";
     }
     return {};
 }

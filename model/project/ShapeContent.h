@@ -6,8 +6,8 @@
 #include "model/animation/AnimProp.h"
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
-#include "model/project/Mask.h"
 #include "model/core/Values.h"
+#include "model/project/Mask.h"
 
 namespace kavren {
 

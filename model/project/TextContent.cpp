@@ -6,19 +6,19 @@ namespace kavren {
 
 std::string_view title(TextAlign align) {
     switch (align) {
-        case TextAlign::left: return "Left";
-        case TextAlign::center: return "Center";
-        case TextAlign::right: return "Right";
+    case TextAlign::left: return "Left";
+    case TextAlign::center: return "Center";
+    case TextAlign::right: return "Right";
     }
     return {};
 }
 
 std::string_view title(TextAnimatorKind kind) {
     switch (kind) {
-        case TextAnimatorKind::position: return "Position";
-        case TextAnimatorKind::opacity: return "Opacity";
-        case TextAnimatorKind::scale: return "Scale";
-        case TextAnimatorKind::typewriter: return "Typewriter";
+    case TextAnimatorKind::position: return "Position";
+    case TextAnimatorKind::opacity: return "Opacity";
+    case TextAnimatorKind::scale: return "Scale";
+    case TextAnimatorKind::typewriter: return "Typewriter";
     }
     return {};
 }
@@ -30,18 +30,11 @@ TextAnimator TextAnimator::typewriter(double duration) {
     rangeEnd.upsertKey(0, 0, KeyInterpolation::ease);
     // Within the key time tolerance of 0 this updates the first key instead.
     rangeEnd.upsertKey(duration, 100, KeyInterpolation::ease);
-    if (!rangeEnd.keyframes.empty())
-        rangeEnd.applyInterpolation(KeyInterpolation::ease, rangeEnd.keyframes.front().id);
+    if (!rangeEnd.keyframes.empty()) rangeEnd.applyInterpolation(KeyInterpolation::ease, rangeEnd.keyframes.front().id);
     return TextAnimator{
-        Uuid::random(),
-        TextAnimatorKind::typewriter,
-        "Typewriter",
-        AnimProp1::constant(0),
-        AnimProp1::constant(0),
-        AnimProp1::constant(100),
-        AnimProp1::constant(100),
-        AnimProp1::constant(0),
-        std::move(rangeEnd),
+        Uuid::random(),           TextAnimatorKind::typewriter, "Typewriter",
+        AnimProp1::constant(0),   AnimProp1::constant(0),       AnimProp1::constant(100),
+        AnimProp1::constant(100), AnimProp1::constant(0),       std::move(rangeEnd),
         AnimProp1::constant(0),
     };
 }

@@ -73,7 +73,7 @@ struct TextContent {
     double fontSize = 0;  // pixels
     AnimColor color;
     TextAlign alignment = TextAlign::left;
-    double tracking = 0;  // extra pixels between neighbouring characters
+    double tracking = 0;                  // extra pixels between neighbouring characters
     std::vector<TextAnimator> animators;  // in the order they act
 
     TextContent() = default;

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "model/project/Tracks.h"
 #include "model/project/Layer.h"
 #include "model/project/PropID.h"
+#include "model/project/Tracks.h"
 
 namespace kavren {
 

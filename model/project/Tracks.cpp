@@ -6,10 +6,10 @@ namespace {
 
 AnimProp1 CameraSettings::*cameraField(TrackProp::Case c) {
     switch (c) {
-        case TrackProp::Case::cameraZoom: return &CameraSettings::zoom;
-        case TrackProp::Case::cameraFocus: return &CameraSettings::focusDistance;
-        case TrackProp::Case::cameraAperture: return &CameraSettings::aperture;
-        case TrackProp::Case::transform: break;
+    case TrackProp::Case::cameraZoom: return &CameraSettings::zoom;
+    case TrackProp::Case::cameraFocus: return &CameraSettings::focusDistance;
+    case TrackProp::Case::cameraAperture: return &CameraSettings::aperture;
+    case TrackProp::Case::transform: break;
     }
     return nullptr;
 }
@@ -18,34 +18,32 @@ AnimProp1 CameraSettings::*cameraField(TrackProp::Case c) {
 
 std::string_view TrackProp::title() const {
     switch (case_) {
-        case Case::transform: return kavren::title(prop_);
-        case Case::cameraZoom: return "Zoom";
-        case Case::cameraFocus: return "Focus Distance";
-        case Case::cameraAperture: return "Aperture";
+    case Case::transform: return kavren::title(prop_);
+    case Case::cameraZoom: return "Zoom";
+    case Case::cameraFocus: return "Focus Distance";
+    case Case::cameraAperture: return "Aperture";
     }
     return {};
 }
 
-std::string_view TrackProp::title3D() const {
-    return case_ == Case::transform ? kavren::title3D(prop_) : title();
-}
+std::string_view TrackProp::title3D() const { return case_ == Case::transform ? kavren::title3D(prop_) : title(); }
 
 double TrackProp::scrubScale() const {
     switch (case_) {
-        case Case::transform:
-            switch (prop_) {
-                case PropID::rotation:
-                case PropID::orientationX:
-                case PropID::orientationY:
-                case PropID::orientationZ:
-                case PropID::rotationX:
-                case PropID::rotationY: return 0.4;
-                case PropID::opacity: return 0.25;
-                default: return 1.0;
-            }
-        case Case::cameraZoom:
-        case Case::cameraFocus: return 2.0;
-        case Case::cameraAperture: return 0.02;
+    case Case::transform:
+        switch (prop_) {
+        case PropID::rotation:
+        case PropID::orientationX:
+        case PropID::orientationY:
+        case PropID::orientationZ:
+        case PropID::rotationX:
+        case PropID::rotationY: return 0.4;
+        case PropID::opacity: return 0.25;
+        default: return 1.0;
+        }
+    case Case::cameraZoom:
+    case Case::cameraFocus: return 2.0;
+    case Case::cameraAperture: return 0.02;
     }
     return 1.0;
 }

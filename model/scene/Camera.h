@@ -2,20 +2,20 @@
 
 #include <optional>
 
+#include "model/core/Values.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/scene/Quad.h"
-#include "model/core/Values.h"
 
 namespace kavren {
 
 // A resolved pinhole camera: zoom is the distance in composition pixels from the eye to the image
 // plane, so a point at depth = zoom maps one to one. Never stored.
 struct CameraFrame {
-    Vec3 position;  // eye, composition pixels
-    Vec3 right;     // unit, image +x
-    Vec3 down;      // unit, image +y
-    Vec3 forward;   // unit viewing direction
+    Vec3 position;             // eye, composition pixels
+    Vec3 right;                // unit, image +x
+    Vec3 down;                 // unit, image +y
+    Vec3 forward;              // unit viewing direction
     double zoom = 1;           // at least 1
     double focusDistance = 1;  // at least 1
     double aperture = 0.1;     // at least 0.1
@@ -34,7 +34,8 @@ bool isActiveCamera(const Layer& layer, double time);
 // A 50 mm lens on 36 mm film centred on the composition, looking along +z from z = −zoom.
 CameraFrame defaultCamera(const Composition& comp);
 
-// The first active camera layer from index 0; the default camera when there is none or when that layer has no camera settings.
+// The first active camera layer from index 0; the default camera when there is none or when that layer has no camera
+// settings.
 CameraFrame cameraFrame(const Composition& comp, double time);
 
 // For 2D content (is3D false) the point's x and y, unprojected. For 3D: absent unless the depth

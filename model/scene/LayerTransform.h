@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/core/Uuid.h"
+#include "model/core/Values.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
-#include "model/core/Values.h"
 
 namespace kavren {
 

@@ -59,8 +59,7 @@ double snapToFrame(double time, double fps) {
 std::string timecodeString(double time, double fps, bool dropFrame, double start) {
     // A whole 30 fps lies within the tolerance of 29.97 but is never a drop-frame rate.
     const bool dropRate = fps != 30 && (std::fabs(fps - 29.97) < 0.05 || std::fabs(fps - 59.94) < 0.05);
-    if (dropFrame && dropRate)
-        return dropFrameTimecode(time + start, fps > 45 ? 60 : 30);
+    if (dropFrame && dropRate) return dropFrameTimecode(time + start, fps > 45 ? 60 : 30);
     std::int64_t n = nearestCount(fps);
     if (n < 1) n = 1;
     const std::int64_t frames = nearestCount(fps * (time + start));

@@ -74,32 +74,32 @@ Shade shadeLayer(const Vec3& position, const Vec3& normal, std::span<const Light
         shadows = shadows || light.castsShadows;
         const double k = (light.intensity > 0 ? light.intensity : 0) / 100;  // NaN counts as 0
         switch (light.type) {
-            case LightType::point:
-            case LightType::spot: {
-                const Vec3 toLight = light.position - position;
-                const double d = std::max(toLight.length(), 0.0001);
-                double lambert = std::max(n.dot(toLight / d), 0.0);
-                if (light.type == LightType::spot) lambert *= spotFactor(light, position);
-                const double atten = light.falloff > 0.5 ? 1 / (d / light.falloff + 1) : 1;
-                const double f = k * lambert * atten;
-                r += light.color.r * f;
-                g += light.color.g * f;
-                b += light.color.b * f;
-                break;
-            }
-            case LightType::parallel: {
-                const Vec3 a = light.direction.normalized({0, 0, 1});
-                const double lambert = std::max(n.dot(a * -1.0), 0.0);
-                r += k * light.color.r * lambert;
-                g += k * light.color.g * lambert;
-                b += k * light.color.b * lambert;
-                break;
-            }
-            case LightType::ambient:
-                r += light.color.r * k;
-                g += light.color.g * k;
-                b += light.color.b * k;
-                break;
+        case LightType::point:
+        case LightType::spot: {
+            const Vec3 toLight = light.position - position;
+            const double d = std::max(toLight.length(), 0.0001);
+            double lambert = std::max(n.dot(toLight / d), 0.0);
+            if (light.type == LightType::spot) lambert *= spotFactor(light, position);
+            const double atten = light.falloff > 0.5 ? 1 / (d / light.falloff + 1) : 1;
+            const double f = k * lambert * atten;
+            r += light.color.r * f;
+            g += light.color.g * f;
+            b += light.color.b * f;
+            break;
+        }
+        case LightType::parallel: {
+            const Vec3 a = light.direction.normalized({0, 0, 1});
+            const double lambert = std::max(n.dot(a * -1.0), 0.0);
+            r += k * light.color.r * lambert;
+            g += k * light.color.g * lambert;
+            b += k * light.color.b * lambert;
+            break;
+        }
+        case LightType::ambient:
+            r += light.color.r * k;
+            g += light.color.g * k;
+            b += light.color.b * k;
+            break;
         }
     }
     if (shadows) {

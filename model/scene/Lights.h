@@ -3,18 +3,18 @@
 #include <span>
 #include <vector>
 
+#include "model/core/Values.h"
 #include "model/project/CameraLightSettings.h"
 #include "model/project/Composition.h"
-#include "model/core/Values.h"
 
 namespace kavren {
 
 // One light layer resolved at a time. Values are as evaluated; shadeLayer does the clamping.
 struct LightEval {
     LightType type = LightType::point;
-    Vec3 position;   // composition pixels
-    Vec3 direction;  // unit, from the light toward its point of interest
-    RGBA color;      // alpha unused
+    Vec3 position;           // composition pixels
+    Vec3 direction;          // unit, from the light toward its point of interest
+    RGBA color;              // alpha unused
     double intensity = 0;    // percent
     double coneAngle = 0;    // full angle in degrees, spot only
     double coneFeather = 0;  // percent of the half cone, spot only

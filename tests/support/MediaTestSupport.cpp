@@ -36,8 +36,7 @@ std::optional<QByteArray> runProcess(const QString& program, const QStringList& 
         return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
-                      << " failed:\n"
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << " failed:\n"
                       << process.readAllStandardError().toStdString();
         return std::nullopt;
     }
@@ -62,19 +61,16 @@ int markerIndex(QRgb pixel) {
     return -1;
 }
 
-void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps,
-                            const std::vector<QImage>& frames, const QStringList& outputArguments,
-                            bool withAlpha) {
+void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps, const std::vector<QImage>& frames,
+                            const QStringList& outputArguments, bool withAlpha) {
     const std::string raw = path + ".rgb";
     const int bytesPerPixel = withAlpha ? 4 : 3;
     {
         std::ofstream out(raw, std::ios::binary);
         for (const QImage& frame : frames) {
-            const QImage rgb = frame.convertToFormat(withAlpha ? QImage::Format_RGBA8888
-                                                               : QImage::Format_RGB888);
+            const QImage rgb = frame.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
             for (int y = 0; y < height; ++y)
-                out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)),
-                          width * bytesPerPixel);
+                out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), width * bytesPerPixel);
         }
     }
     QStringList args{"-hide_banner", "-loglevel",
@@ -103,20 +99,18 @@ void makeMarkerMovie(const std::string& path, int width, int height, int count, 
 
 nlohmann::json probe(const std::string& path) {
     const QByteArray out =
-        runTool(ffprobeTool(),
-                {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-show_entries",
-                 "frame=pts,pts_time,pkt_duration", "-of", "json", QString::fromStdString(path)});
+        runTool(ffprobeTool(), {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-show_entries",
+                                "frame=pts,pts_time,pkt_duration", "-of", "json", QString::fromStdString(path)});
     return nlohmann::json::parse(out.toStdString(), nullptr, false);
 }
 
 QImage decodeWithTool(const std::string& path, int index, int width, int height) {
-    const QByteArray out = runTool(
-        ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(path),
-                       "-vf", QStringLiteral("select=eq(n\\,%1)").arg(index), "-frames:v", "1",
-                       "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    const QByteArray out =
+        runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(path), "-vf",
+                               QStringLiteral("select=eq(n\\,%1)").arg(index), "-frames:v", "1", "-f", "rawvideo",
+                               "-pix_fmt", "bgra", "-"});
     if (out.size() != static_cast<qsizetype>(width) * height * 4) {
-        ADD_FAILURE() << "decoded " << out.size() << " bytes, expected a " << width << "x" << height
-                      << " frame";
+        ADD_FAILURE() << "decoded " << out.size() << " bytes, expected a " << width << "x" << height << " frame";
         return {};
     }
     QImage image(width, height, QImage::Format_ARGB32);
@@ -133,8 +127,7 @@ bool near(QRgb pixel, int r, int g, int b, int a, int tolerance) {
 
 std::string describe(QRgb pixel) {
     std::ostringstream s;
-    s << "(" << qRed(pixel) << ", " << qGreen(pixel) << ", " << qBlue(pixel) << ", "
-      << qAlpha(pixel) << ")";
+    s << "(" << qRed(pixel) << ", " << qGreen(pixel) << ", " << qBlue(pixel) << ", " << qAlpha(pixel) << ")";
     return s.str();
 }
 
@@ -143,9 +136,7 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;

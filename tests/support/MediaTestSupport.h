@@ -45,9 +45,8 @@ void makeMarkerMovie(const std::string& path, int width, int height, int count, 
                      const QStringList& outputArguments);
 
 // Raw RGB frames handed to ffmpeg as they are; with `withAlpha`, RGBA with straight alpha.
-void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps,
-                            const std::vector<QImage>& frames, const QStringList& outputArguments,
-                            bool withAlpha = false);
+void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps, const std::vector<QImage>& frames,
+                            const QStringList& outputArguments, bool withAlpha = false);
 
 // ffprobe's JSON for a file: format, streams (with counted frames) and every frame's timing.
 nlohmann::json probe(const std::string& path);
@@ -67,7 +66,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::vector<std::string> folderEntries(const std::string& folder);
 
 // A fresh temporary folder for each test, and paths in it.
-class FolderTest : public testing::Test {
+class FolderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     std::string path(const std::string& name) const {
@@ -85,7 +84,7 @@ protected:
 
 // A temporary folder shared by the tests of a suite, for movies too slow to make for each test. A
 // suite that makes files in its own SetUpTestSuite calls this one first.
-class SuiteFolderTest : public testing::Test {
+class SuiteFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new QTemporaryDir();

@@ -20,8 +20,8 @@ template <class Read>
         read();
     } catch (const json::ReadError& e) {
         if (e.path() == path) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the error names \"" << e.path() << "\", not \"" << path << "\" ("
-                                             << e.what() << ")";
+        return ::testing::AssertionFailure()
+               << "the error names \"" << e.path() << "\", not \"" << path << "\" (" << e.what() << ")";
     }
     return ::testing::AssertionFailure() << "read, expected a read error at \"" << path << "\"";
 }

@@ -45,26 +45,25 @@ inline std::string describe(const Pixel& p) {
 }
 
 // Every pixel of `area` within `tolerance` (absolute, per channel); reports the worst one.
-inline ::testing::AssertionResult imagesNear(const Image& got, const Image& want, const IRect& area,
-                                             double tolerance) {
+inline ::testing::AssertionResult imagesNear(const Image& got, const Image& want, const IRect& area, double tolerance) {
     double worst = -1;
     int wx = 0, wy = 0;
     for (int y = area.y0; y < area.y1; ++y)
         for (int x = area.x0; x < area.x1; ++x) {
             const Pixel a = got.at(x, y), b = want.at(x, y);
-            const double d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
-                                       std::fabs(a.a - b.a)});
+            const double d =
+                std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
             if (!(d <= worst)) worst = std::isnan(d) ? 1e300 : d, wx = x, wy = y;
         }
     if (worst <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "worst pixel (" << wx << ", " << wy << ") differs by " << worst
-                                         << ": got " << describe(got.at(wx, wy)) << ", want "
-                                         << describe(want.at(wx, wy)) << " (tolerance " << tolerance << ")";
+    return ::testing::AssertionFailure() << "worst pixel (" << wx << ", " << wy << ") differs by " << worst << ": got "
+                                         << describe(got.at(wx, wy)) << ", want " << describe(want.at(wx, wy))
+                                         << " (tolerance " << tolerance << ")";
 }
 
 inline ::testing::AssertionResult pixelNear(const Pixel& got, const Pixel& want, double tolerance) {
-    const double d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b),
-                               std::fabs(got.a - want.a)});
+    const double d = std::max(
+        {std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b), std::fabs(got.a - want.a)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << describe(got) << ", want " << describe(want);
 }

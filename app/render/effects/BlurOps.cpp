@@ -134,8 +134,9 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
     for (int k = 0; k < kSpinCopies; ++k) {
         const double t = spinAngle(k, range);
         cs[std::size_t(k)] = std::cos(t), sn[std::size_t(k)] = std::sin(t);
-        const img::Affine about =
-            img::Affine::translation(-c.x, -c.y).then(img::Affine::rotation(t)).then(img::Affine::translation(c.x, c.y));
+        const img::Affine about = img::Affine::translation(-c.x, -c.y)
+                                      .then(img::Affine::rotation(t))
+                                      .then(img::Affine::translation(c.x, c.y));
         const Rect d = Rect::of(data.grown(1, 1));
         Rect box{1e300, 1e300, -1e300, -1e300};
         for (const Vec2 p : {Vec2{d.x0, d.y0}, Vec2{d.x1, d.y0}, Vec2{d.x0, d.y1}, Vec2{d.x1, d.y1}}) {

@@ -14,10 +14,10 @@
 
 namespace kavren {
 
-using img::Image;
 using fx::contentPoint;
 using fx::effectRadius;
 using fx::radians;
+using img::Image;
 
 namespace {
 

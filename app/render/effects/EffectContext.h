@@ -11,8 +11,8 @@
 
 #include "app/engine/CubeReader.h"
 #include "app/engine/Image.h"
-#include "model/effects/EffectInstance.h"
 #include "model/core/Values.h"
+#include "model/effects/EffectInstance.h"
 
 namespace kavren {
 

@@ -17,7 +17,6 @@ namespace kavren::fx {
 
 inline constexpr float kNeutral = 128.0f / 255.0f;
 
-
 // The input with every pixel (x, y) read at (x + dx, y + dy), engine directions (y up). offsets(y,
 // x0, n, float* d) writes dx, dy for pixels x0 … x0 + n − 1 of row y (2n floats). `reach` bounds
 // |dx| and |dy|: only pixels that close to the input's data are computed. Extent: the input's.

@@ -33,8 +33,8 @@ inline float smoothEdge(float x, float edge, float softness) {
     return u * u * (3.0f - 2.0f * u);
 }
 
-img::Image chromaKeyKernel(const img::Image& input, float keyR, float keyG, float keyB, float threshold,
-                           float softness, float despill);
+img::Image chromaKeyKernel(const img::Image& input, float keyR, float keyG, float keyB, float threshold, float softness,
+                           float despill);
 img::Image lumaKeyKernel(const img::Image& input, float low, float high, float softness, float invert);
 
 }  // namespace kavren

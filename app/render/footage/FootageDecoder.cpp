@@ -29,9 +29,7 @@ const FootageItem* findItem(const Project& project, const Uuid& id) {
 }
 
 // One frame period of the item, for frame blending: rates below 1 (or not finite) count as 1.
-double framePeriod(const FootageItem& item) {
-    return std::isfinite(item.fps) && item.fps > 1 ? 1.0 / item.fps : 1.0;
-}
+double framePeriod(const FootageItem& item) { return std::isfinite(item.fps) && item.fps > 1 ? 1.0 / item.fps : 1.0; }
 
 img::Image fitted(img::Image picture, int width, int height) {
     const img::Rect& e = picture.extent();
@@ -84,8 +82,7 @@ std::optional<img::Image> FootageDecoder::still(const FootageItem& item) {
     if (decoded.isNull()) return std::nullopt;
     img::Image picture = img::fromQImage(decoded);
     if (picture.isEmpty()) return std::nullopt;
-    const std::size_t bytes =
-        picture.isConstant() ? 0 : std::size_t(picture.window().area()) * sizeof(img::Pixel);
+    const std::size_t bytes = picture.isConstant() ? 0 : std::size_t(picture.window().area()) * sizeof(img::Pixel);
     stills_.insert_or_assign(item.id, Still{item.path, picture, bytes, ++stillUses_});
     stillBytes_ += bytes;
     keepStillsWithinBudget(item.id);

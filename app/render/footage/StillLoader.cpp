@@ -9,8 +9,8 @@
 
 #include "app/engine/Image.h"
 
-#include "app/render/footage/ExifOrientation.h"
 #include "app/media/DisplayOrientation.h"
+#include "app/render/footage/ExifOrientation.h"
 
 namespace kavren::footage {
 

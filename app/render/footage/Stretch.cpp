@@ -22,8 +22,7 @@ struct Tap {
 class AxisMap {
 public:
     // Output pixels [0, size) over source extent side [e0, e1) with source pixels [p0, p1).
-    AxisMap(int size, double e0, double e1, int p0, int p1)
-        : scale_((e1 - e0) / size), e0_(e0), p0_(p0), p1_(p1) {}
+    AxisMap(int size, double e0, double e1, int p0, int p1) : scale_((e1 - e0) / size), e0_(e0), p0_(p0), p1_(p1) {}
 
     Tap at(int i) const {
         const double u = std::clamp(e0_ + (i + 0.5) * scale_ - 0.5, double(p0_), double(p1_ - 1));
@@ -97,12 +96,11 @@ Image stretchToSizeReference(const Image& image, int width, int height) {
         const int j0 = int(std::floor(v)), j1 = std::min(j0 + 1, p.y1 - 1);
         const float fy = float(v - std::floor(v));
         for (int x = w.x0; x < w.x1; ++x) {
-            const double u =
-                std::clamp(e.x0 + (x + 0.5) * (e.width() / width) - 0.5, double(p.x0), double(p.x1 - 1));
+            const double u = std::clamp(e.x0 + (x + 0.5) * (e.width() / width) - 0.5, double(p.x0), double(p.x1 - 1));
             const int i0 = int(std::floor(u)), i1 = std::min(i0 + 1, p.x1 - 1);
             const float fx = float(u - std::floor(u));
             const Pixel q00 = image.at(i0, j0), q10 = image.at(i1, j0), q01 = image.at(i0, j1), q11 = image.at(i1, j1);
-            auto mix = [&](float Pixel::* ch) {
+            auto mix = [&](float Pixel::*ch) {
                 const float top = q00.*ch * (1.0f - fx) + q10.*ch * fx;
                 const float bottom = q01.*ch * (1.0f - fx) + q11.*ch * fx;
                 return top * (1.0f - fy) + bottom * fy;

@@ -86,14 +86,14 @@ float matteCoverage(const img::Pixel& matte, TrackMatte mode) {
 }
 
 img::Image matteImage(const img::Image& image, const img::Image& matte, TrackMatte mode, const img::Rect& bounds) {
-    return img::combinePixels<2>(
-        {&image, &matte}, bounds, image.dataRect(), [mode](const float* const* in, float* out, int n) {
-            for (int i = 0; i < n; ++i) {
-                const float* p = in[1] + 4 * i;
-                const float m = matteCoverage(img::Pixel{p[0], p[1], p[2], p[3]}, mode);
-                for (int c = 0; c < 4; ++c) out[4 * i + c] = in[0][4 * i + c] * m;
-            }
-        });
+    return img::combinePixels<2>({&image, &matte}, bounds, image.dataRect(),
+                                 [mode](const float* const* in, float* out, int n) {
+                                     for (int i = 0; i < n; ++i) {
+                                         const float* p = in[1] + 4 * i;
+                                         const float m = matteCoverage(img::Pixel{p[0], p[1], p[2], p[3]}, mode);
+                                         for (int c = 0; c < 4; ++c) out[4 * i + c] = in[0][4 * i + c] * m;
+                                     }
+                                 });
 }
 
 img::Image joinMaskReference(const img::Image* combined, const img::Image& drawn, const MaskShaping& shaping,

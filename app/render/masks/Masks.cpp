@@ -51,8 +51,7 @@ img::Image applyMasks(const img::Image& image, const Layer& layer, double time) 
     return img::weightByAlpha(image, coverage.withExtent(e), e);
 }
 
-img::Image applyTrackMatte(const img::Image& image, const img::Image& matte, TrackMatte mode,
-                           const img::Rect& bounds) {
+img::Image applyTrackMatte(const img::Image& image, const img::Image& matte, TrackMatte mode, const img::Rect& bounds) {
     if (mode == TrackMatte::none) return image;
     return masks::matteImage(image, matte, mode, bounds);
 }

@@ -20,8 +20,7 @@ img::Image applyMasks(const img::Image& image, const Layer& layer, double time);
 // The placed layer cut by the placed matte picture in `mode`, cropped to `bounds` (the
 // composition rectangle). `none` returns the layer picture unchanged. The inverted modes keep the
 // layer where the matte has nothing.
-img::Image applyTrackMatte(const img::Image& image, const img::Image& matte, TrackMatte mode,
-                           const img::Rect& bounds);
+img::Image applyTrackMatte(const img::Image& image, const img::Image& matte, TrackMatte mode, const img::Rect& bounds);
 
 // The settings of the first active camera (from index 0). Null when there is none or it has no
 // settings; otherwise points into `comp` and lives as long as its layers.

@@ -11,10 +11,10 @@
 #include "app/engine/CubeReader.h"
 #include "app/engine/Geometry.h"
 #include "app/engine/Srgb.h"
-#include "app/render/pipeline/CompositingOrder.h"
-#include "app/render/pipeline/PipelineRules.h"
 #include "app/render/effects/ApplyEffect.h"
 #include "app/render/masks/Masks.h"
+#include "app/render/pipeline/CompositingOrder.h"
+#include "app/render/pipeline/PipelineRules.h"
 #include "app/render/raster/Text.h"
 #include "model/animation/Evaluate.h"
 #include "model/scene/SeedOffsets.h"
@@ -53,8 +53,8 @@ FrameRenderer::Session::~Session() {
     renderer_.footage_->endFrame();
 }
 
-img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time,
-                                       CompStack& stack, bool exact) {
+img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time, CompStack& stack,
+                                       bool exact) {
     NestedKey key{nested.id, std::bit_cast<std::uint64_t>(time), exact, stack};
     if (const auto it = nestedFrames_.find(key); it != nestedFrames_.end()) return it->second;
     img::Image frame = renderComp(project, nested, time, stack, exact);
@@ -62,8 +62,8 @@ img::Image FrameRenderer::nestedRender(const Project& project, const Composition
     return frame;
 }
 
-img::Image FrameRenderer::renderComp(const Project& project, const Composition& comp, double time,
-                                     CompStack& stack, bool exact) {
+img::Image FrameRenderer::renderComp(const Project& project, const Composition& comp, double time, CompStack& stack,
+                                     bool exact) {
     const Session session(*this);
     const img::Rect bounds = img::Rect::xywh(0, 0, double(comp.width), double(comp.height));
     if (stack.contains(comp.id) || stack.size() >= kMaxNesting)

@@ -49,8 +49,7 @@ public:
     // (0, 0, width, height) in engine coordinates. There is always a result. Outside callers pass
     // an empty stack, which holds the same ids again on return. `exact` asks movie sources for
     // frames at exactly the asked time (the export) rather than a nearby one (viewer, preview).
-    img::Image renderComp(const Project& project, const Composition& comp, double time, CompStack& stack,
-                          bool exact);
+    img::Image renderComp(const Project& project, const Composition& comp, double time, CompStack& stack, bool exact);
 
     // One layer's finished picture at `time`, placed in the composition's space and cropped to its
     // rectangle, before its opacity and blend mode: what `renderComp` composites. `accum` is the

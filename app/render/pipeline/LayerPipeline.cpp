@@ -9,16 +9,16 @@
 #include "app/engine/Geometry.h"
 #include "app/engine/ImageHelpers.h"
 #include "app/engine/Srgb.h"
+#include "app/render/effects/ApplyEffect.h"
+#include "app/render/footage/FootageDecoder.h"
+#include "app/render/masks/Masks.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/render/pipeline/PipelineRules.h"
 #include "app/render/pipeline/RasterIntake.h"
-#include "app/render/footage/FootageDecoder.h"
-#include "app/render/effects/ApplyEffect.h"
-#include "app/render/masks/Masks.h"
-#include "app/render/raster/Text.h"
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Placeholder.h"
 #include "app/render/raster/Shape.h"
+#include "app/render/raster/Text.h"
 #include "model/project/LayerRules.h"
 #include "model/scene/LayerTransform.h"
 
@@ -173,8 +173,7 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
     }
 
     if (layer.is3D && !walk.lights().empty()) {
-        const Shade shade =
-            shadeLayer(anchorWorld(layer, comp, time), layerNormal(layer, comp, time), walk.lights());
+        const Shade shade = shadeLayer(anchorWorld(layer, comp, time), layerNormal(layer, comp, time), walk.lights());
         picture = withShade(*picture, shade);
     }
 
@@ -185,13 +184,13 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
     if (result.isEmpty()) return clear;
 
     if (smear)
-        result = img::directionalBlur(img::crop(result, bounds), smear->radius, smear->angle,
-                                      focus ? focusBounds : bounds);
+        result =
+            img::directionalBlur(img::crop(result, bounds), smear->radius, smear->angle, focus ? focusBounds : bounds);
     if (focus) result = gaussianBlur(img::crop(result, focusBounds), focusBlur);
 
     if (!asMatte && layer.trackMatte != TrackMatte::none) {
-        const auto self = std::find_if(comp.layers.begin(), comp.layers.end(),
-                                       [&](const Layer& l) { return l.id == layer.id; });
+        const auto self =
+            std::find_if(comp.layers.begin(), comp.layers.end(), [&](const Layer& l) { return l.id == layer.id; });
         if (self != comp.layers.end() && self != comp.layers.begin()) {
             const std::optional<img::Image> matte = placed(*std::prev(self), accum, walk, stack, true);
             if (matte) result = applyTrackMatte(result, *matte, layer.trackMatte, bounds);

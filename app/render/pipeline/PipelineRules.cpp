@@ -20,9 +20,7 @@ bool passesGate(const Layer& layer, double time, bool soloed, bool asMatte) {
     return layerIsActive(layer, time, soloed);
 }
 
-bool actsAsAdjustment(const Layer& layer) {
-    return layer.adjustmentOn.value_or(layer.kind == LayerKind::adjustment);
-}
+bool actsAsAdjustment(const Layer& layer) { return layer.adjustmentOn.value_or(layer.kind == LayerKind::adjustment); }
 
 bool isSwitchedOffAdjustment(const Layer& layer) {
     return layer.kind == LayerKind::adjustment && layer.adjustmentOn == false;

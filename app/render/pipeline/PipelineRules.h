@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/core/Values.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/project/PixelSize.h"
 #include "model/scene/Camera.h"
-#include "model/core/Values.h"
 
 namespace kavren::pipeline {
 

@@ -17,15 +17,11 @@ bool readInPlace(QImage::Format format, img::ByteOrder* order, img::AlphaMode* a
     case QImage::Format_ARGB32_Premultiplied:
         *order = img::ByteOrder::bgra, *alpha = img::AlphaMode::premultiplied;
         return little;
-    case QImage::Format_ARGB32:
-        *order = img::ByteOrder::bgra, *alpha = img::AlphaMode::straight;
-        return little;
+    case QImage::Format_ARGB32: *order = img::ByteOrder::bgra, *alpha = img::AlphaMode::straight; return little;
     case QImage::Format_RGBA8888_Premultiplied:
         *order = img::ByteOrder::rgba, *alpha = img::AlphaMode::premultiplied;
         return true;
-    case QImage::Format_RGBA8888:
-        *order = img::ByteOrder::rgba, *alpha = img::AlphaMode::straight;
-        return true;
+    case QImage::Format_RGBA8888: *order = img::ByteOrder::rgba, *alpha = img::AlphaMode::straight; return true;
     default: return false;
     }
 }

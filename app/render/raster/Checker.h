@@ -9,7 +9,7 @@
 namespace kavren::Raster {
 
 inline constexpr int kCheckerSquare = 16;
-inline constexpr double kCheckerDark = 0.16;   // the square at the top-left corner
+inline constexpr double kCheckerDark = 0.16;  // the square at the top-left corner
 inline constexpr double kCheckerLight = 0.22;
 
 // Opaque grey squares of 16 × 16 pixels from the top-left corner, alternating dark and light, the

@@ -8,9 +8,9 @@
 
 #include "app/engine/Srgb.h"
 #include "app/render/raster/Canvas.h"
-#include "model/scene/Particles.h"
 #include "app/render/raster/Paint.h"
 #include "model/effects/PK.h"
+#include "model/scene/Particles.h"
 
 namespace kavren::Raster {
 

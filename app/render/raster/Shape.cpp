@@ -138,8 +138,7 @@ void drawShape(const ShapeContent& content, QPainter& painter, int width, int he
     drawItems(content, style, prepareItems(content, style, width, height), painter);
 }
 
-void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time,
-                     double seed) {
+void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed) {
     if (content.items.empty()) return;
     // A copy's drawing depends on nothing that changes between copies, so it is evaluated once
     // and drawn under each copy's transform.

@@ -28,8 +28,7 @@ Path itemPath(const ShapeItem& item, int width, int height);
 // shows. The repeater draws copy i moved by i offsets, turned by i rotations (clockwise in the
 // image for positive angles) and scaled by (scale/100)^i about the canvas centre, later copies over
 // earlier ones; a copy whose transform is not finite is skipped. Leaves the painter balanced.
-void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time,
-                     double seed);
+void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed);
 
 // drawShapeCopies on a canvas of its own (extent (0, 0, W, H) in the engine). Nothing when the
 // canvas cannot be made.

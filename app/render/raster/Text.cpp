@@ -139,8 +139,8 @@ TextBlock layOut(const TextContent& text, double fontSize, Glyphs& glyphs, int w
         for (int ci = 0; ci < count; ++ci) {
             const QString& c = clusters[li][std::size_t(ci)];
             const Glyph& g = glyphs.get(c);
-            block.cells.push_back(TextCell{c, int(li), ci, x, top, g.width, g.height, g.ascent,
-                                           characterLook(animators, ci, count)});
+            block.cells.push_back(
+                TextCell{c, int(li), ci, x, top, g.width, g.height, g.ascent, characterLook(animators, ci, count)});
             x += g.width;
         }
         top += block.lineHeights[li];
@@ -213,8 +213,7 @@ void drawText(const TextContent& text, QPainter& painter, int width, int height,
 }
 
 std::optional<img::Image> textImage(const TextContent& text, int width, int height, double time, double seed) {
-    return drawImage(width, height,
-                     [&](QPainter& painter) { drawText(text, painter, width, height, time, seed); });
+    return drawImage(width, height, [&](QPainter& painter) { drawText(text, painter, width, height, time, seed); });
 }
 
 }  // namespace kavren::Raster

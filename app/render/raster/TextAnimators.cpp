@@ -1,6 +1,5 @@
 #include "app/render/raster/TextAnimators.h"
 
-
 #include "model/animation/Evaluate.h"
 
 namespace kavren::Raster {

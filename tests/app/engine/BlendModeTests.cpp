@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/Compositing.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
@@ -52,11 +52,9 @@ std::vector<Case> cases() {
         {"white over mid grey (1)",
          g(1, 1),
          g(0.5f, 1),
-         {g(1, 1), g(1.5f, 1), g(0.5f, 1), g(1, 1), g(1, 1), g(0.70710678f, 1), g(1, 1), g(0.5f, 1), g(1, 1),
-          g(1, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(1, 1), g(0.5f, 1)}},
-        {"half grey at half alpha over quarter grey at half alpha",
-         g(0.5f, 0.5f),
-         g(0.25f, 0.5f),
+         {g(1, 1), g(1.5f, 1), g(0.5f, 1), g(1, 1), g(1, 1), g(0.70710678f, 1), g(1, 1), g(0.5f, 1), g(1, 1), g(1, 1),
+          g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(0.5f, 1), g(1, 1), g(0.5f, 1)}},
+        {"half grey at half alpha over quarter grey at half alpha", g(0.5f, 0.5f), g(0.25f, 0.5f),
          [] {
              // colour = 0.1875 + 0.25·B, alpha 0.75
              std::array<float, kLayerBlendModeCount> B{0.5f, 0.75f, 0.125f, 0.625f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f,
@@ -68,9 +66,7 @@ std::vector<Case> cases() {
              }
              return w;
          }()},
-        {"opaque three-quarter grey over half grey at half alpha",
-         g(0.75f, 1),
-         g(0.5f, 0.5f),
+        {"opaque three-quarter grey over half grey at half alpha", g(0.75f, 1), g(0.5f, 0.5f),
          [&] {
              // colour = 0.375 + 0.5·B, alpha 1
              std::array<float, kLayerBlendModeCount> c{
@@ -180,9 +176,8 @@ TEST(BlendOperation, BeyondTheLayerTheBackdropIsCopiedAsTheKernelWouldGiveIt) {
     // A layer of odd size with transparent edges, over part of a larger backdrop, and a one-colour
     // layer over a window of its extent: outside the layer's data the result is only copied.
     const Image bg = test::makeImage({-3, -2, 10, 7}, [](int x, int y) { return test::noisePixel(x, y, 5); });
-    const Image patch = test::makeImage({1, 0, 6, 5}, [](int x, int y) {
-        return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6);
-    });
+    const Image patch = test::makeImage(
+        {1, 0, 6, 5}, [](int x, int y) { return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6); });
     const Image spot = Image::constant({0.3f, 0.6f, 0.1f, 0.8f}, Rect{-4.5, -2.5, 11.5, 8.5}, {0, 2, 3, 9});
     for (const Image* fg : {&patch, &spot}) {
         for (int m = 0; m < kLayerBlendModeCount; ++m) {
@@ -204,9 +199,9 @@ TEST(BlendOperation, BlendingOntoAnOnlyHandleWritesInPlaceAndGivesWhatBlendGives
     const auto backdrop = [] {
         return test::makeImage({-3, -2, 10, 7}, [](int x, int y) { return test::noisePixel(x, y, 5); });
     };
-    const Image patch = test::makeImage({1, 0, 6, 5}, [](int x, int y) {
-        return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6);
-    }, Rect{0.5, -0.25, 6.5, 5.75});
+    const Image patch = test::makeImage(
+        {1, 0, 6, 5}, [](int x, int y) { return x == 1 || y == 4 ? Pixel{} : test::noisePixel(x, y, 6); },
+        Rect{0.5, -0.25, 6.5, 5.75});
     const Image beyond = test::makeImage({8, 5, 12, 9}, [](int x, int y) { return test::noisePixel(x, y, 7); });
     struct Row {
         const char* name;

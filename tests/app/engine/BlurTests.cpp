@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/GaussianBlur.h"
 #include "app/engine/GaussianTaps.h"
 #include "app/engine/Geometry.h"
 #include "app/engine/RecursiveGaussian.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 using namespace test;
 
 Image noise(const IRect& w, const Rect& extent = Rect::null()) {
-    return makeImage(w, [](int x, int y) { return noisePixel(x, y, 3); }, extent);
+    return makeImage(
+        w, [](int x, int y) { return noisePixel(x, y, 3); }, extent);
 }
 
 // Hard edges are the worst case for an approximate kernel: an opaque square on transparency.
@@ -179,8 +180,9 @@ TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {
 }
 
 TEST(DirectionalBlur, ADotSmearsIntoAnEvenLine) {
-    const Image dot = makeImage({0, 0, 1, 1}, [](int, int) { return Pixel{1, 1, 1, 1}; })
-                          .withExtent(Rect::xywh(-5, -5, 11, 11));
+    const Image dot = makeImage({0, 0, 1, 1}, [](int, int) {
+                          return Pixel{1, 1, 1, 1};
+                      }).withExtent(Rect::xywh(-5, -5, 11, 11));
     // Each pixel takes the mean over a segment of length 4 of the dot's bilinear tent (area 1).
     const float want[] = {0, 0.125f, 0.25f, 0.25f, 0.25f, 0.125f, 0};
     for (const double angle : {0.0, std::numbers::pi / 2, std::numbers::pi}) {
@@ -217,9 +219,8 @@ TEST(DirectionalBlur, LongSmearsStayCloseToTheDefinition) {
         double degrees, radius, smoothTolerance, noiseTolerance;
     };
     const std::vector<Row> rows{
-        {0, 14, 3e-4, 3e-4},   {90, 25, 3e-4, 3e-4},   {180, 30, 3e-4, 3e-4}, {17, 14, 6e-3, 0.1},
-        {45, 25, 6e-3, 0.1},   {60, 14, 6e-3, 0.1},    {135, 25, 6e-3, 0.1},  {200, 14, 6e-3, 0.1},
-        {290, 25, 6e-3, 0.1},
+        {0, 14, 3e-4, 3e-4}, {90, 25, 3e-4, 3e-4}, {180, 30, 3e-4, 3e-4}, {17, 14, 6e-3, 0.1},  {45, 25, 6e-3, 0.1},
+        {60, 14, 6e-3, 0.1}, {135, 25, 6e-3, 0.1}, {200, 14, 6e-3, 0.1},  {290, 25, 6e-3, 0.1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.degrees) + " degrees, radius " + std::to_string(r.radius));

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/Colour.h"
 #include "app/engine/Compositing.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
@@ -14,7 +14,8 @@ using test::makeImage;
 using test::pixelNear;
 
 Image one(const Pixel& p, const Rect& extent = Rect::xywh(0, 0, 1, 1)) {
-    return makeImage(pixelsOf(extent), [&](int, int) { return p; }, extent);
+    return makeImage(
+        pixelsOf(extent), [&](int, int) { return p; }, extent);
 }
 
 TEST(Compositing, PixelArithmeticTable) {
@@ -70,7 +71,7 @@ TEST(Compositing, ExtentsAreTheUnionCutToTheRegion) {
 
 TEST(Colour, ScaleMatrixControlsTable) {
     const Pixel p{0.4f, 0.2f, 0.1f, 0.5f};  // unpremultiplied (0.8, 0.4, 0.2)
-    ColorMatrix swap;  // red and blue exchanged, alpha halved
+    ColorMatrix swap;                       // red and blue exchanged, alpha halved
     swap.r = {0, 0, 1, 0}, swap.b = {1, 0, 0, 0}, swap.a = {0, 0, 0, 0.5f};
     ColorMatrix bias;
     bias.bias = {0.1f, 0, 0, 0.25f};

@@ -8,8 +8,7 @@
 namespace kavren {
 namespace {
 
-const char* kEight =
-    "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+const char* kEight = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
 
 std::string cube(const std::string& header, const std::string& body = kEight) { return header + "\n" + body; }
 
@@ -30,11 +29,14 @@ TEST(CubeReader, AcceptsAndRejects) {
         bool ok;
     };
     const Case cases[] = {
-        {"comments and titles", "# made by hand\nTITLE \"x\"\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\n\n" + cube("LUT_3D_SIZE 2"), true},
+        {"comments and titles",
+         "# made by hand\nTITLE \"x\"\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\n\n" + cube("LUT_3D_SIZE 2"), true},
         {"crlf and trailing comment",
          "LUT_3D_SIZE 2\r\n0 0 0 # black\r\n1 0 0\r\n0 1 0\r\n1 1 0\r\n0 0 1\r\n1 0 1\r\n0 1 1\r\n1 1 1\r\n", true},
-        {"unicode line separators", "LUT_3D_SIZE 2\u20280 0 0\u20291 0 0\u00850 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1", true},
-        {"signed size and values", cube("LUT_3D_SIZE   +2", "+0.5 -0 1e-1\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n"), true},
+        {"unicode line separators", "LUT_3D_SIZE 2\u20280 0 0\u20291 0 0\u00850 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1",
+         true},
+        {"signed size and values",
+         cube("LUT_3D_SIZE   +2", "+0.5 -0 1e-1\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n"), true},
         {"seven lines", cube("LUT_3D_SIZE 2", "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n"), false},
         {"nine lines", cube("LUT_3D_SIZE 2", std::string(kEight) + "1 1 1\n"), false},
         {"size one", cube("LUT_3D_SIZE 1", "0 0 0\n"), false},
@@ -55,8 +57,10 @@ TEST(CubeReader, AcceptsAndRejects) {
         {"entry too large for a float", cube("LUT_3D_SIZE 2", "0 0 1e39\n" + std::string(kEight).substr(6)), false},
         {"entry too large for a double", cube("LUT_3D_SIZE 2", "1e400 0 0\n" + std::string(kEight).substr(6)), false},
         {"nan line beside a full table", cube("LUT_3D_SIZE 2", std::string(kEight) + "nan nan nan\n"), true},
-        {"vertical tab and form feed breaks", "LUT_3D_SIZE 2\v0 0 0\f1 0 0\r0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1", true},
-        {"no-break spaces between numbers", cube("LUT_3D_SIZE 2", "0\u00a00\u30000\n" + std::string(kEight).substr(6)), true},
+        {"vertical tab and form feed breaks", "LUT_3D_SIZE 2\v0 0 0\f1 0 0\r0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1",
+         true},
+        {"no-break spaces between numbers", cube("LUT_3D_SIZE 2", "0\u00a00\u30000\n" + std::string(kEight).substr(6)),
+         true},
         {"tabs between numbers", cube("LUT_3D_SIZE 2", "0\t0\t\t0\n" + std::string(kEight).substr(6)), true},
         {"indented keyword", cube(" \tLUT_3D_SIZE 2"), true},
         {"lower-case keyword is data", cube("lut_3d_size 2"), false},
@@ -69,9 +73,15 @@ TEST(CubeReader, AcceptsAndRejects) {
         {"only a size line", "LUT_3D_SIZE 2", false},
         {"Latin-1 in a comment", "# \xA9 Caf\xE9 Studio\n" + cube("LUT_3D_SIZE 2"), true},
         {"Latin-1 in a title", "TITLE \"Caf\xE9\"\n" + cube("LUT_3D_SIZE 2"), true},
-        {"Latin-1 in a trailing comment", cube("LUT_3D_SIZE 2", "0 0 0 # caf\xE9\n" + std::string(kEight).substr(6)), true},
+        {"Latin-1 in a trailing comment", cube("LUT_3D_SIZE 2", "0 0 0 # caf\xE9\n" + std::string(kEight).substr(6)),
+         true},
         {"Latin-1 in a data line", cube("LUT_3D_SIZE 2", std::string(kEight) + "0 0 caf\xE9\n"), false},
-        {"Latin-1 space between numbers", cube("LUT_3D_SIZE 2", "0\xA0" "0 0\n" + std::string(kEight).substr(6)), false},
+        {"Latin-1 space between numbers",
+         cube("LUT_3D_SIZE 2",
+              "0\xA0"
+              "0 0\n" +
+                  std::string(kEight).substr(6)),
+         false},
         {"Latin-1 in the size line", cube("LUT_3D_SIZE 2 \xA9"), false},
         {"domain lines", "DOMAIN_MIN -1 0 0.5\nDOMAIN_MAX 2 4 1\n" + cube("LUT_3D_SIZE 2"), true},
         {"domain with two numbers", "DOMAIN_MAX 2 2\n" + cube("LUT_3D_SIZE 2"), false},

@@ -69,8 +69,8 @@ TEST(Transform, QuarterTurnAndScaleLandWhereExpected) {
     const Pixel a = im.at(1, 1), b = im.at(2, 1);
     const Pixel want{0.75f * a.r + 0.25f * b.r, 0.75f * a.g + 0.25f * b.g, 0.75f * a.b + 0.25f * b.b,
                      0.75f * a.a + 0.25f * b.a};
-    const Image onRow = transform(makeImage({0, 0, 4, 1}, [&](int x, int) { return im.at(x, 1); }),
-                                  Affine::scale(2, 1));
+    const Image onRow =
+        transform(makeImage({0, 0, 4, 1}, [&](int x, int) { return im.at(x, 1); }), Affine::scale(2, 1));
     EXPECT_TRUE(pixelNear(onRow.at(3, 0), want, 1e-6));
 }
 
@@ -141,7 +141,8 @@ TEST(CornerPin, DegenerateQuadsGiveEmptyImages) {
         SCOPED_TRACE(r.name);
         EXPECT_TRUE(cornerPin(im, r.c).isEmpty());
     }
-    EXPECT_TRUE(cornerPin(Image::constant({1, 1, 1, 1}, Rect::infinite()), cornersOf(Rect::xywh(0, 0, 4, 4))).isEmpty());
+    EXPECT_TRUE(
+        cornerPin(Image::constant({1, 1, 1, 1}, Rect::infinite()), cornersOf(Rect::xywh(0, 0, 4, 4))).isEmpty());
 }
 
 TEST(CornerPin, MirroredQuadsAreStillPlaced) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/GaussianBlur.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren {
 namespace {
@@ -148,7 +148,8 @@ TEST(GaussianBlurHelper, SmallRadiusReturnsTheInputLargerKeepsItsExtentWithoutFr
     EXPECT_TRUE(gaussianBlur(im, 0.1).isSameImage(im));
     EXPECT_TRUE(gaussianBlur(im, -4).isSameImage(im));
     EXPECT_TRUE(gaussianBlur(im, std::nan("")).isSameImage(im));
-    const Image solid = img::materialize(Image::constant({0.1f, 0.7f, 0.3f, 1}, Rect::xywh(0, 0, 20, 20)), {0, 0, 20, 20});
+    const Image solid =
+        img::materialize(Image::constant({0.1f, 0.7f, 0.3f, 1}, Rect::xywh(0, 0, 20, 20)), {0, 0, 20, 20});
     const Image out = gaussianBlur(solid, 10);
     EXPECT_EQ(out.extent(), solid.extent());
     EXPECT_TRUE(imagesNear(out, solid, {0, 0, 20, 20}, 2e-5));

@@ -17,8 +17,7 @@ using test::noisePixel;
 
 // Result space to source space: x_src = a·x + c·y + tx, y_src = b·x + d·y + ty, with an optional
 // perspective row (g, h, w).
-Mat3 inverseOf(double a, double b, double c, double d, double tx, double ty, double g = 0, double h = 0,
-               double w = 1) {
+Mat3 inverseOf(double a, double b, double c, double d, double tx, double ty, double g = 0, double h = 0, double w = 1) {
     return {a, c, tx, b, d, ty, g, h, w};
 }
 
@@ -42,25 +41,53 @@ TEST(Resample, FastPathsMatchThePlainLoop) {
     const Image solid = Image::constant({0.6f, 0.3f, 0.1f, 0.9f}, Rect::xywh(-3, -2, 23, 17), {-1, 0, 12, 9});
     const Image wide = Image::constant({1, 1, 1, 1}, Rect::xywh(0, 0, 40, 30));
     const std::vector<Case> cases{
-        {"scale up by 2.3, fractional offset", noisy(), inverseOf(1 / 2.3, 0, 0, 1 / 2.3, -0.37, 0.81), {-12, -6, 31, 27}, 0},
+        {"scale up by 2.3, fractional offset",
+         noisy(),
+         inverseOf(1 / 2.3, 0, 0, 1 / 2.3, -0.37, 0.81),
+         {-12, -6, 31, 27},
+         0},
         {"scale down, mirrored in x", noisy(), inverseOf(-1.7, 0, 0, 0.6, 11.2, -0.4), {-5, -3, 14, 19}, 0},
         {"fractional move only", noisy(), inverseOf(1, 0, 0, 1, 0.25, -0.5), {-4, -1, 12, 10}, 0},
         {"perspective row 1 off 1", noisy(), inverseOf(0.8, 0, 0, 0.9, 0.3, 0.2, 0, 0, 1.0000001), {-4, -1, 12, 10}, 0},
-        {"turned 30° and scaled, perspective", noisy(), inverseOf(0.75, 0.43, -0.43, 0.75, 2.2, -1.3, 0.004, -0.006),
-         {-12, -12, 24, 24}, 0},
+        {"turned 30° and scaled, perspective",
+         noisy(),
+         inverseOf(0.75, 0.43, -0.43, 0.75, 2.2, -1.3, 0.004, -0.006),
+         {-12, -12, 24, 24},
+         0},
         {"sheared, mirrored, shrunk", noisy(), inverseOf(-2.5, 0.2, 0.9, 1.7, 6.3, -3.1), {-9, -7, 9, 11}, 0},
-        {"a larger picture turned, in tiles", makeImage({0, 0, 297, 61}, [](int x, int y) { return noisePixel(x, y, 8); }),
-         inverseOf(0.97, -0.17, 0.17, 0.97, 3.3, 20.6), {-20, -20, 300, 60}, 0},
+        {"a larger picture turned, in tiles",
+         makeImage({0, 0, 297, 61}, [](int x, int y) { return noisePixel(x, y, 8); }),
+         inverseOf(0.97, -0.17, 0.17, 0.97, 3.3, 20.6),
+         {-20, -20, 300, 60},
+         0},
         {"solid, fractional move", solid, inverseOf(1, 0, 0, 1, -0.3, 0.45), {-4, -3, 15, 12}, 2e-6},
-        {"solid, turned 22.5°", solid, inverseOf(0.9238795, 0.3826834, -0.3826834, 0.9238795, 1.7, -2.1), {-8, -8, 20, 20}, 2e-6},
+        {"solid, turned 22.5°",
+         solid,
+         inverseOf(0.9238795, 0.3826834, -0.3826834, 0.9238795, 1.7, -2.1),
+         {-8, -8, 20, 20},
+         2e-6},
         {"solid, scaled by 0.85", solid, inverseOf(1 / 0.85, 0, 0, 1 / 0.85, 0.5, -0.5), {-4, -3, 15, 12}, 2e-6},
-        {"solid, in perspective", solid, inverseOf(0.7, 0.1, -0.2, 1.1, 2.5, 0.5, 0.01, -0.02), {-10, -10, 30, 30}, 2e-6},
+        {"solid, in perspective",
+         solid,
+         inverseOf(0.7, 0.1, -0.2, 1.1, 2.5, 0.5, 0.01, -0.02),
+         {-10, -10, 30, 30},
+         2e-6},
         {"solid beyond the horizon", solid, inverseOf(1, 0, 0, 1, 0, 0, -0.08, 0.05), {-10, -10, 30, 30}, 2e-6},
-        {"a one-pixel solid, mirrored and sheared", Image::constant({0.2f, 0.4f, 0.8f, 1}, Rect::xywh(3, 2, 1, 1)),
-         inverseOf(-0.45, 0.3, 0.2, 0.35, 4.1, 1.3), {-10, -10, 20, 20}, 2e-6},
-        {"a solid turned 45° in steep perspective", solid, inverseOf(0.7, 0.7, -0.7, 0.7, 3, -4, 0.03, 0.04),
-         {-20, -20, 40, 40}, 2e-6},
-        {"a frame-sized solid, a third of a pixel off", wide, inverseOf(1, 0, 0, 1, 0.33, -0.67), {-1, -1, 41, 31}, 2e-6},
+        {"a one-pixel solid, mirrored and sheared",
+         Image::constant({0.2f, 0.4f, 0.8f, 1}, Rect::xywh(3, 2, 1, 1)),
+         inverseOf(-0.45, 0.3, 0.2, 0.35, 4.1, 1.3),
+         {-10, -10, 20, 20},
+         2e-6},
+        {"a solid turned 45° in steep perspective",
+         solid,
+         inverseOf(0.7, 0.7, -0.7, 0.7, 3, -4, 0.03, 0.04),
+         {-20, -20, 40, 40},
+         2e-6},
+        {"a frame-sized solid, a third of a pixel off",
+         wide,
+         inverseOf(1, 0, 0, 1, 0.33, -0.67),
+         {-1, -1, 41, 31},
+         2e-6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

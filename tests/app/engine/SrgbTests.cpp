@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/Colour.h"
 #include "app/engine/Compositing.h"
 #include "app/engine/ImageHelpers.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::img {
 namespace {
@@ -25,8 +25,8 @@ TEST(Srgb, TransferCurveKnownValuesAndRoundTrip) {
     struct Row {
         float encoded, linear;
     };
-    const std::vector<Row> rows{{0, 0}, {1, 1}, {0.04045f, 0.0031308f}, {0.5f, 0.21404114f}, {2, 4.9538f},
-                                {-0.5f, -0.21404114f}};
+    const std::vector<Row> rows{
+        {0, 0}, {1, 1}, {0.04045f, 0.0031308f}, {0.5f, 0.21404114f}, {2, 4.9538f}, {-0.5f, -0.21404114f}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.encoded);
         EXPECT_NEAR(srgbToLinear(r.encoded), r.linear, 1e-4);
@@ -120,19 +120,26 @@ TEST(Srgb, DeepFormatsKeepTheirPrecision) {
     };
     const double a = 1311 / 65535.0;  // 2 %
     const std::vector<Row> rows{
-        {"16-bit opaque", deep(QImage::Format_RGBA64, {1000, 32768, 65535, 65535}),
+        {"16-bit opaque",
+         deep(QImage::Format_RGBA64, {1000, 32768, 65535, 65535}),
          {lin(1000 / 65535.0), lin(32768 / 65535.0), 1, 1}},
-        {"16-bit straight alpha", deep(QImage::Format_RGBA64, {40001, 0, 65535, 1311}),
+        {"16-bit straight alpha",
+         deep(QImage::Format_RGBA64, {40001, 0, 65535, 1311}),
          {float(lin(40001 / 65535.0) * a), 0, float(a), float(a)}},
-        {"16-bit premultiplied", deep(QImage::Format_RGBA64_Premultiplied, {655, 0, 1311, 1311}),
+        {"16-bit premultiplied",
+         deep(QImage::Format_RGBA64_Premultiplied, {655, 0, 1311, 1311}),
          {float(lin(655 / 1311.0) * a), 0, float(a), float(a)}},
-        {"16-bit without alpha", deep(QImage::Format_RGBX64, {30001, 30000, 2, 0}),
+        {"16-bit without alpha",
+         deep(QImage::Format_RGBX64, {30001, 30000, 2, 0}),
          {lin(30001 / 65535.0), lin(30000 / 65535.0), lin(2 / 65535.0), 1}},
-        {"16-bit grey", deep(QImage::Format_Grayscale16, {12345, 0, 0, 0}),
+        {"16-bit grey",
+         deep(QImage::Format_Grayscale16, {12345, 0, 0, 0}),
          {lin(12345 / 65535.0), lin(12345 / 65535.0), lin(12345 / 65535.0), 1}},
-        {"float, extended range", floats({1.5f, 0.25f, -0.1f, 0.5f}),
+        {"float, extended range",
+         floats({1.5f, 0.25f, -0.1f, 0.5f}),
          {lin(1.5) * 0.5f, lin(0.25) * 0.5f, lin(-0.1) * 0.5f, 0.5f}},
-        {"half float", floats({0.25f, 0.5f, 0.75f, 1}).convertToFormat(QImage::Format_RGBA16FPx4),
+        {"half float",
+         floats({0.25f, 0.5f, 0.75f, 1}).convertToFormat(QImage::Format_RGBA16FPx4),
          {lin(0.25), lin(0.5), lin(0.75), 1}},
     };
     for (const Row& row : rows) {
@@ -153,10 +160,12 @@ TEST(Srgb, PalettePicturesKeepFaintColoursApart) {
     palette.setPixel(1, 0, 1);
     const Image got = fromQImage(palette);
     const float a = 5 / 255.0f;
-    EXPECT_TRUE(pixelNear(got.at(0, 0), {srgbToLinear(200 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a,
-                                         srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
-    EXPECT_TRUE(pixelNear(got.at(1, 0), {srgbToLinear(190 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a,
-                                         srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
+    EXPECT_TRUE(pixelNear(
+        got.at(0, 0),
+        {srgbToLinear(200 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a, srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
+    EXPECT_TRUE(pixelNear(
+        got.at(1, 0),
+        {srgbToLinear(190 / 255.0f) * a, srgbToLinear(100 / 255.0f) * a, srgbToLinear(50 / 255.0f) * a, a}, 1e-7));
 }
 
 TEST(Srgb, OutputMatchesThePlainEncoderOnEveryKindOfPixel) {

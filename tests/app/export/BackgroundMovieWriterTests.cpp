@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MediaTestSupport.h"
 #include "app/engine/Srgb.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren {
 namespace {
@@ -27,8 +27,9 @@ img::Image markerImage(int index) {
 
 // Every frame of a movie, decoded by the ffmpeg tool.
 std::vector<QImage> decodeAll(const std::string& path) {
-    const QByteArray out = runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(path),
-                                                  "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    const QByteArray out =
+        runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-i", QString::fromStdString(path), "-f",
+                               "rawvideo", "-pix_fmt", "bgra", "-"});
     std::vector<QImage> frames;
     const qsizetype frameBytes = qsizetype{kWidth} * kHeight * 4;
     for (qsizetype at = 0; at + frameBytes <= out.size(); at += frameBytes) {

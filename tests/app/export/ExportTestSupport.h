@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MediaTestSupport.h"
 #include "app/export/ExportHooks.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "model/project/Project.h"
 #include "model/project/RenderItem.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::test {
 
@@ -28,8 +28,7 @@ constexpr int kHeight = 48;
 Project markerProject(int width, int height, double fps, double duration, int from, int to);
 
 // An entry exporting the first composition of `project` to `path`.
-RenderItem renderItem(const Project& project, const std::string& path, ExportCodec codec,
-                      bool useWorkArea = false);
+RenderItem renderItem(const Project& project, const std::string& path, ExportCodec codec, bool useWorkArea = false);
 
 // A scratch folder for the movies, and the renderer and hooks an export runs with.
 class ExportFixture : public media::test::FolderTest {

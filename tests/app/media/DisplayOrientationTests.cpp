@@ -48,8 +48,7 @@ TEST(DisplayOrientation, ReadsTheEightAxisAlignedMatricesAndSnapsOthers) {
 
 // Letters name pixels; a picture is its rows of letters.
 QImage picture(const std::vector<std::string>& rows) {
-    QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
-                 QImage::Format_ARGB32);
+    QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgba(rows[y][x], 0, 0, 255));
     return image;
@@ -75,9 +74,7 @@ TEST(DisplayOrientation, TurnsPicturesPixelForPixel) {
     const std::vector<Row> rows = {
         {"identity", {}, {"abc", "def"}},
         {"clockwise", orientationFromDisplayMatrix(matrix(0, 1, -1, 0).data()), {"da", "eb", "fc"}},
-        {"anticlockwise",
-         orientationFromDisplayMatrix(matrix(0, -1, 1, 0).data()),
-         {"cf", "be", "ad"}},
+        {"anticlockwise", orientationFromDisplayMatrix(matrix(0, -1, 1, 0).data()), {"cf", "be", "ad"}},
         {"half turn", orientationFromDisplayMatrix(matrix(-1, 0, 0, -1).data()), {"fed", "cba"}},
         {"mirror", orientationFromDisplayMatrix(matrix(-1, 0, 0, 1).data()), {"cba", "fed"}},
         {"transpose", orientationFromDisplayMatrix(matrix(0, 1, 1, 0).data()), {"ad", "be", "cf"}},

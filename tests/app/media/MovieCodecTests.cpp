@@ -14,18 +14,10 @@ TEST(MovieCodec, SettingsForEachCodecAtFullHd) {
         EncoderSettings expected;
     };
     const std::vector<Row> rows = {
-        {"ProRes 422",
-         MovieCodec::prores422,
-         {"prores_ks", "mov", "yuv422p10le", "standard", 0, 0, false, 2, 1}},
-        {"ProRes 422 HQ",
-         MovieCodec::prores422HQ,
-         {"prores_ks", "mov", "yuv422p10le", "hq", 0, 0, false, 2, 1}},
-        {"ProRes 4444",
-         MovieCodec::prores4444,
-         {"prores_ks", "mov", "yuva444p10le", "4444", 0, 0, true, 1, 1}},
-        {"H.264",
-         MovieCodec::h264,
-         {"libx264", "mp4", "yuv420p", "high", 12441600, 30, false, 2, 2}},
+        {"ProRes 422", MovieCodec::prores422, {"prores_ks", "mov", "yuv422p10le", "standard", 0, 0, false, 2, 1}},
+        {"ProRes 422 HQ", MovieCodec::prores422HQ, {"prores_ks", "mov", "yuv422p10le", "hq", 0, 0, false, 2, 1}},
+        {"ProRes 4444", MovieCodec::prores4444, {"prores_ks", "mov", "yuva444p10le", "4444", 0, 0, true, 1, 1}},
+        {"H.264", MovieCodec::h264, {"libx264", "mp4", "yuv420p", "high", 12441600, 30, false, 2, 2}},
         {"HEVC", MovieCodec::hevc, {"libx265", "mp4", "yuv420p", "", 8294400, 0, false, 2, 2, 16}},
     };
     ASSERT_EQ(rows.size(), allMovieCodecs.size());

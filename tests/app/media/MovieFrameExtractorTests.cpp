@@ -36,50 +36,42 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_NO_FATAL_FAILURE(SuiteFolderTest::SetUpTestSuite());
         const QStringList h264 = {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "8"};
-        makeMarkerMovie(path("plain.mp4"), kWidth, kHeight, kPlainFrames, kFps,
-                        h264 + QStringList{"-bf", "0"});
+        makeMarkerMovie(path("plain.mp4"), kWidth, kHeight, kPlainFrames, kFps, h264 + QStringList{"-bf", "0"});
         // Fixed B-frames and key frames every 10 frames, so that decode order differs from
         // display order and seeking has somewhere to go.
-        makeMarkerMovie(
-            path("bframes.mp4"), kWidth, kHeight, kLongFrames, kFps,
-            h264 + QStringList{"-x264-params",
-                               "bframes=3:b-adapt=0:scenecut=0:keyint=10:min-keyint=10"});
+        makeMarkerMovie(path("bframes.mp4"), kWidth, kHeight, kLongFrames, kFps,
+                        h264 + QStringList{"-x264-params", "bframes=3:b-adapt=0:scenecut=0:keyint=10:min-keyint=10"});
 
         // Blue with a red block at the top left, then tagged with a quarter-turn display matrix.
         QImage quadrant(kWidth, kHeight, QImage::Format_RGB888);
         quadrant.fill(QColor(0, 0, 255));
         for (int y = 0; y < kHeight / 2; ++y)
             for (int x = 0; x < kWidth / 2; ++x) quadrant.setPixelColor(x, y, QColor(255, 0, 0));
-        makeMovieFromRgbFrames(path("upright.mp4"), kWidth, kHeight, kFps, {quadrant, quadrant},
-                               h264);
+        makeMovieFromRgbFrames(path("upright.mp4"), kWidth, kHeight, kFps, {quadrant, quadrant}, h264);
         runTool(ffmpegTool(),
-                {"-hide_banner", "-loglevel", "error", "-y", "-i",
-                 QString::fromStdString(path("upright.mp4")), "-c", "copy", "-metadata:s:v:0",
-                 "rotate=90", QString::fromStdString(path("rotated.mp4"))});
+                {"-hide_banner", "-loglevel", "error", "-y", "-i", QString::fromStdString(path("upright.mp4")), "-c",
+                 "copy", "-metadata:s:v:0", "rotate=90", QString::fromStdString(path("rotated.mp4"))});
 
-        runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                               "sine=frequency=440:duration=0.3", "-c:a", "aac",
-                               QString::fromStdString(path("audio-only.mov"))});
+        runTool(ffmpegTool(),
+                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.3",
+                 "-c:a", "aac", QString::fromStdString(path("audio-only.mov"))});
         // Time bases of one tick per frame (1/25 s), as MJPEG AVI, Y4M and MP4 files written with
         // a timescale equal to the rate have.
-        makeMarkerMovie(path("coarse.avi"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
-                        {"-c:v", "mjpeg", "-q:v", "2"});
-        makeMarkerMovie(path("coarse.y4m"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
-                        {"-pix_fmt", "yuv420p"});
+        makeMarkerMovie(path("coarse.avi"), kWidth, kHeight, kCoarseFrames, kCoarseFps, {"-c:v", "mjpeg", "-q:v", "2"});
+        makeMarkerMovie(path("coarse.y4m"), kWidth, kHeight, kCoarseFrames, kCoarseFps, {"-pix_fmt", "yuv420p"});
         makeMarkerMovie(path("coarse.mp4"), kWidth, kHeight, kCoarseFrames, kCoarseFps,
                         h264 + QStringList{"-video_track_timescale", QString::number(kCoarseFps)});
         // Raw elementary streams: no container, no index, no time stamps of their own.
         for (const char* format : {"h264", "hevc"}) {
-            const QStringList codec = std::string(format) == "h264"
-                                          ? h264
-                                          : QStringList{"-c:v", "libx265", "-pix_fmt", "yuv420p",
-                                                        "-x265-params", "log-level=none:crf=8"};
+            const QStringList codec =
+                std::string(format) == "h264" ? h264 : QStringList{"-c:v",    "libx265",      "-pix_fmt",
+                                                                   "yuv420p", "-x265-params", "log-level=none:crf=8"};
             const std::string container = path(std::string("raw-") + format + ".mp4");
             makeMarkerMovie(container, kWidth, kHeight, kRawFrames, kFps,
                             codec + QStringList{"-g", QString::number(kKeyFrameSpacing)});
-            runTool(ffmpegTool(), {"-hide_banner", "-loglevel", "error", "-y", "-i",
-                                   QString::fromStdString(container), "-c", "copy", "-f", format,
-                                   QString::fromStdString(path(std::string("raw.") + format))});
+            runTool(ffmpegTool(),
+                    {"-hide_banner", "-loglevel", "error", "-y", "-i", QString::fromStdString(container), "-c", "copy",
+                     "-f", format, QString::fromStdString(path(std::string("raw.") + format))});
         }
         // VP9 carries alpha in a side stream that only the libvpx decoder reads.
         QImage halves(kWidth, kHeight, QImage::Format_ARGB32);
@@ -89,8 +81,7 @@ protected:
         for (int y = kHeight / 2; y < kHeight; ++y)
             for (int x = 0; x < kWidth / 2; ++x) halves.setPixel(x, y, qRgba(40, 200, 40, 128));
         makeMovieFromRgbFrames(path("alpha.webm"), kWidth, kHeight, kFps, {halves, halves},
-                               {"-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", "-lossless", "1"},
-                               true);
+                               {"-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", "-lossless", "1"}, true);
         writeFile(path("text.mov"), "This is a note, not a movie.\n");
         std::filesystem::create_directory(path("folder.mov"));
     }
@@ -323,8 +314,8 @@ TEST_F(MovieFrameExtractorTest, RotationFollowsTheDisplayMatrix) {
         SCOPED_TRACE(c.name);
         const QRgb p = ours.pixel(c.x, c.y);
         EXPECT_TRUE(c.red ? near(p, 255, 0, 0, 255, 8) : near(p, 0, 0, 255, 255, 8)) << describe(p);
-        EXPECT_TRUE(near(p, qRed(tools.pixel(c.x, c.y)), qGreen(tools.pixel(c.x, c.y)),
-                         qBlue(tools.pixel(c.x, c.y)), 255, 4))
+        EXPECT_TRUE(
+            near(p, qRed(tools.pixel(c.x, c.y)), qGreen(tools.pixel(c.x, c.y)), qBlue(tools.pixel(c.x, c.y)), 255, 4))
             << describe(p) << " vs the ffmpeg tool's " << describe(tools.pixel(c.x, c.y));
     }
 }
@@ -340,8 +331,7 @@ TEST_F(MovieFrameExtractorTest, ColoursMatchTheFfmpegTool) {
         const QRgb p = ours.pixel(10, 10);
         const Rgb m = frameMarker(i);
         EXPECT_TRUE(near(p, m.r, m.g, m.b, 255, 6)) << describe(p);
-        EXPECT_TRUE(near(p, qRed(tools.pixel(10, 10)), qGreen(tools.pixel(10, 10)),
-                         qBlue(tools.pixel(10, 10)), 255, 3))
+        EXPECT_TRUE(near(p, qRed(tools.pixel(10, 10)), qGreen(tools.pixel(10, 10)), qBlue(tools.pixel(10, 10)), 255, 3))
             << describe(p) << " vs " << describe(tools.pixel(10, 10));
     }
 }
@@ -356,9 +346,8 @@ TEST_F(MovieFrameExtractorTest, CoarseTimeBasesShowTheFrameWhoseIntervalHoldsThe
             int expected;
         };
         // Frame i is shown over [0.04 i, 0.04 (i + 1)).
-        const std::vector<Row> rows = {{0, 0},     {0.02, 0},  {0.039, 0}, {0.04, 1},
-                                       {0.06, 1},  {0.079, 1}, {0.1, 2},   {0.28, 7},
-                                       {0.3, 7},   {0.399, 9}, {0.02, 0},  {0.2, 5}};
+        const std::vector<Row> rows = {{0, 0},   {0.02, 0}, {0.039, 0}, {0.04, 1},  {0.06, 1}, {0.079, 1},
+                                       {0.1, 2}, {0.28, 7}, {0.3, 7},   {0.399, 9}, {0.02, 0}, {0.2, 5}};
         for (const Row& row : rows) {
             SCOPED_TRACE(testing::Message() << "t = " << row.seconds);
             MovieFrameExtractor fresh(path(file));
@@ -374,8 +363,7 @@ TEST_F(MovieFrameExtractorTest, CoarseTimeBasesShowTheFrameWhoseIntervalHoldsThe
             const int k = shownFrame(tolerant, t, false);
             ASSERT_GE(k, 0);
             const bool holds = k * 0.04 <= t + 1e-9 && t < (k + 1) * 0.04;
-            EXPECT_TRUE(holds || std::abs(k * 0.04 - t) <= MovieFrameExtractor::toleranceSeconds)
-                << "got frame " << k;
+            EXPECT_TRUE(holds || std::abs(k * 0.04 - t) <= MovieFrameExtractor::toleranceSeconds) << "got frame " << k;
         }
     }
 }

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MediaTestSupport.h"
 #include "app/media/MovieFrameExtractor.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
 namespace {
@@ -53,14 +53,11 @@ TEST_F(MovieWriterTest, EveryCodecWritesItsContainerCodecProfileAndPixelFormat) 
         int tolerance;            // decoded colour against the frame's
     };
     const std::vector<Row> rows = {
-        {"ProRes 422", MovieCodec::prores422, "a.mov", "qt  ", "prores", "apcn", "Standard",
-         "yuv422p10le", 4},
-        {"ProRes 422 HQ", MovieCodec::prores422HQ, "b.mp4", "qt  ", "prores", "apch", "HQ",
-         "yuv422p10le", 4},
+        {"ProRes 422", MovieCodec::prores422, "a.mov", "qt  ", "prores", "apcn", "Standard", "yuv422p10le", 4},
+        {"ProRes 422 HQ", MovieCodec::prores422HQ, "b.mp4", "qt  ", "prores", "apch", "HQ", "yuv422p10le", 4},
         // Written from 10-bit 4:4:4 with alpha; FFmpeg's decoder hands every 4444 stream out at 12
         // bits.
-        {"ProRes 4444", MovieCodec::prores4444, "c", "qt  ", "prores", "ap4h", "4444",
-         "yuva444p12le", 4},
+        {"ProRes 4444", MovieCodec::prores4444, "c", "qt  ", "prores", "ap4h", "4444", "yuva444p12le", 4},
         {"H.264", MovieCodec::h264, "d.mov", "isom", "h264", "avc1", "High", "yuv420p", 10},
         {"HEVC", MovieCodec::hevc, "e.mp4", "isom", "hevc", "hvc1", "Main", "yuv420p", 10},
     };
@@ -95,14 +92,12 @@ TEST_F(MovieWriterTest, EveryCodecWritesItsContainerCodecProfileAndPixelFormat) 
         EXPECT_EQ(text(video, "time_base"), "1/60000");
         EXPECT_EQ(text(video, "nb_read_frames"), std::to_string(frames));
         ASSERT_EQ(info["frames"].size(), static_cast<std::size_t>(frames));
-        for (int i = 0; i < frames; ++i)
-            EXPECT_EQ(info["frames"][i]["pts"], i * 2400) << "frame " << i;
+        for (int i = 0; i < frames; ++i) EXPECT_EQ(info["frames"][i]["pts"], i * 2400) << "frame " << i;
 
         const QImage decoded = decodeWithTool(file, 2, kWidth, kHeight);
         ASSERT_FALSE(decoded.isNull());
         const Rgb m = frameMarker(2);
-        EXPECT_TRUE(near(decoded.pixel(20, 20), m.r, m.g, m.b, 255, row.tolerance))
-            << describe(decoded.pixel(20, 20));
+        EXPECT_TRUE(near(decoded.pixel(20, 20), m.r, m.g, m.b, 255, row.tolerance)) << describe(decoded.pixel(20, 20));
 
         // Read back by our own extractor, frame by frame at its exact times.
         MovieFrameExtractor extractor(file);
@@ -133,8 +128,7 @@ TEST_F(MovieWriterTest, FrameTimesComeFromTheIndexAndTheRateOnA60000Base) {
         SCOPED_TRACE(row.name);
         const std::string file = path("times.movie");
         MovieWriter writer({file, row.codec, kWidth, kHeight, row.fps});
-        for (std::size_t i = 0; i < row.pts.size(); ++i)
-            writer.appendFrame(markerFrame(static_cast<int>(i)));
+        for (std::size_t i = 0; i < row.pts.size(); ++i) writer.appendFrame(markerFrame(static_cast<int>(i)));
         writer.finish();
         const nlohmann::json info = probe(file);
         ASSERT_EQ(info["frames"].size(), row.pts.size());
@@ -198,14 +192,12 @@ TEST_F(MovieWriterTest, ProRes4444StoresStraightAlphaAndOtherCodecsShowTheFrameO
         for (const QImage& image : {tools, ours}) {
             const QRgb left = image.pixel(8, 24);
             const QRgb right = image.pixel(56, 24);
-            EXPECT_TRUE(
-                near(left, row.left[0], row.left[1], row.left[2], row.left[3], row.tolerance))
+            EXPECT_TRUE(near(left, row.left[0], row.left[1], row.left[2], row.left[3], row.tolerance))
                 << describe(left);
             if (row.right[3] == 0)
                 EXPECT_EQ(qAlpha(right), 0) << describe(right);
             else
-                EXPECT_TRUE(near(right, row.right[0], row.right[1], row.right[2], row.right[3],
-                                 row.tolerance))
+                EXPECT_TRUE(near(right, row.right[0], row.right[1], row.right[2], row.right[3], row.tolerance))
                     << describe(right);
         }
     }
@@ -277,15 +269,13 @@ TEST_F(MovieWriterTest, FinishingEarlyGivesAPlayableMovieOfTheFramesSoFar) {
         MovieWriter writer({file, row.codec, kWidth, kHeight, 30});
         for (int i = 0; i < row.framesBeforeCancel; ++i) writer.appendFrame(markerFrame(i));
         writer.finish();
-        EXPECT_EQ(folderEntries(folder_.path().toStdString()),
-                  std::vector<std::string>{"cancelled.mp4"});
+        EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"cancelled.mp4"});
         const nlohmann::json info = probe(file);
         ASSERT_TRUE(info.is_object());
         EXPECT_TRUE(info.contains("format"));
         // A movie cancelled before its first frame may keep an empty track or none at all.
         ASSERT_LE(info["streams"].size(), 1u);
-        const std::string counted =
-            info["streams"].empty() ? "0" : text(info["streams"][0], "nb_read_frames");
+        const std::string counted = info["streams"].empty() ? "0" : text(info["streams"][0], "nb_read_frames");
         EXPECT_EQ(counted, std::to_string(row.framesBeforeCancel));
     }
 }
@@ -302,8 +292,7 @@ TEST_F(MovieWriterTest, ReplacesAnEarlierFileAndCreatesMissingFolders) {
         EXPECT_EQ(text(probe(file)["streams"][0], "codec_name"), "prores");
     }
     EXPECT_EQ(folderEntries(path("renders/today")), std::vector<std::string>{"out.mov"});
-    EXPECT_EQ(folderEntries(folder_.path().toStdString()),
-              (std::vector<std::string>{"out.mp4", "renders"}));
+    EXPECT_EQ(folderEntries(folder_.path().toStdString()), (std::vector<std::string>{"out.mp4", "renders"}));
 }
 
 // Each failure leaves the folder as it was: the earlier movie intact and no temporary file.

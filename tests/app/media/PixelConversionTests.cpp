@@ -17,8 +17,7 @@ TEST(PixelConversion, UnpremultipliedChannelRoundsAndClamps) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.colour << "/" << row.alpha);
-        EXPECT_EQ(unpremultipliedChannel(static_cast<std::uint8_t>(row.colour),
-                                         static_cast<std::uint8_t>(row.alpha)),
+        EXPECT_EQ(unpremultipliedChannel(static_cast<std::uint8_t>(row.colour), static_cast<std::uint8_t>(row.alpha)),
                   row.expected);
     }
 }
@@ -28,8 +27,8 @@ TEST(PixelConversion, FastUnpremultiplyMatchesThePlainArithmeticEverywhere) {
     for (int a = 0; a < 256; ++a)
         for (int c = 0; c < 256; ++c) {
             const auto colour = static_cast<std::uint8_t>(c);
-            pixels.insert(pixels.end(), {colour, static_cast<std::uint8_t>(255 - c), colour,
-                                         static_cast<std::uint8_t>(a)});
+            pixels.insert(pixels.end(),
+                          {colour, static_cast<std::uint8_t>(255 - c), colour, static_cast<std::uint8_t>(a)});
         }
     std::vector<std::uint8_t> out(pixels.size());
     unpremultiplyBgra(pixels.data(), out.data(), pixels.size() / 4);
@@ -55,8 +54,7 @@ TEST(PixelConversion, PaddingRepeatsTheLastColumnAndRow) {
         }
     const int paddedWidth = 4, paddedHeight = 3;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(paddedWidth * paddedHeight * 4), 99);
-    copyFramePadded(frame.data(), 3 * 4, 3, 2, out.data(), paddedWidth * 4, paddedWidth,
-                    paddedHeight, false);
+    copyFramePadded(frame.data(), 3 * 4, 3, 2, out.data(), paddedWidth * 4, paddedWidth, paddedHeight, false);
     const int expected[3][4] = {{0, 1, 2, 2}, {10, 11, 12, 12}, {10, 11, 12, 12}};
     for (int y = 0; y < paddedHeight; ++y)
         for (int x = 0; x < paddedWidth; ++x) {

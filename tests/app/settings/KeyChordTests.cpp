@@ -161,10 +161,14 @@ TEST(KeyChord, JsonRoundTripAndStrictReading) {
     const Case bad[] = {
         {"missing control", R"({"token":"a","keyCode":0,"command":true,"shift":false,"option":false})"},
         {"missing token", R"({"keyCode":0,"command":true,"shift":false,"option":false,"control":false})"},
-        {"key code too large", R"({"token":"a","keyCode":65536,"command":true,"shift":false,"option":false,"control":false})"},
-        {"negative key code", R"({"token":"a","keyCode":-1,"command":true,"shift":false,"option":false,"control":false})"},
-        {"fractional key code", R"({"token":"a","keyCode":1.5,"command":true,"shift":false,"option":false,"control":false})"},
-        {"key code as text", R"({"token":"a","keyCode":"0","command":true,"shift":false,"option":false,"control":false})"},
+        {"key code too large",
+         R"({"token":"a","keyCode":65536,"command":true,"shift":false,"option":false,"control":false})"},
+        {"negative key code",
+         R"({"token":"a","keyCode":-1,"command":true,"shift":false,"option":false,"control":false})"},
+        {"fractional key code",
+         R"({"token":"a","keyCode":1.5,"command":true,"shift":false,"option":false,"control":false})"},
+        {"key code as text",
+         R"({"token":"a","keyCode":"0","command":true,"shift":false,"option":false,"control":false})"},
         {"flag as number", R"({"token":"a","keyCode":0,"command":1,"shift":false,"option":false,"control":false})"},
         {"null token", R"({"token":null,"keyCode":0,"command":true,"shift":false,"option":false,"control":false})"},
         {"not an object", R"(["a",0,true,false,false,false])"},
@@ -173,8 +177,8 @@ TEST(KeyChord, JsonRoundTripAndStrictReading) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(KeyChord::fromJson(json::parse(c.text)), json::ReadError);
     }
-    const auto extra = KeyChord::fromJson(json::parse(
-        R"({"token":"a","keyCode":0,"command":true,"shift":false,"option":false,"control":false,"x":1})"));
+    const auto extra = KeyChord::fromJson(
+        json::parse(R"({"token":"a","keyCode":0,"command":true,"shift":false,"option":false,"control":false,"x":1})"));
     EXPECT_EQ(extra, (KeyChord{"a", 0, true}));
 }
 

@@ -81,9 +81,19 @@ TEST(KeyEventTranslation, QtKeysToStoredKeyPresses) {
 }
 
 TEST(KeyEventTranslation, ModifierKeysAloneAndUnknownKeysAreNotPresses) {
-    const int keys[] = {Qt::Key_Shift,    Qt::Key_Control, Qt::Key_Alt,     Qt::Key_Meta, Qt::Key_AltGr,
-                        Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_Super_L, Qt::Key_unknown, 0,
-                        Qt::Key_VolumeUp, Qt::Key_MediaPlay, 0x1F};
+    const int keys[] = {Qt::Key_Shift,
+                        Qt::Key_Control,
+                        Qt::Key_Alt,
+                        Qt::Key_Meta,
+                        Qt::Key_AltGr,
+                        Qt::Key_CapsLock,
+                        Qt::Key_NumLock,
+                        Qt::Key_Super_L,
+                        Qt::Key_unknown,
+                        0,
+                        Qt::Key_VolumeUp,
+                        Qt::Key_MediaPlay,
+                        0x1F};
     for (const int key : keys) {
         SCOPED_TRACE(key);
         EXPECT_EQ(translateKeyEvent(key, Qt::ControlModifier), std::nullopt);

@@ -62,9 +62,9 @@ TEST(AppPreferences, Defaults) {
 }
 
 TEST(AppPreferences, DefaultLabels) {
-    const std::vector<std::string> names{"Red",   "Yellow", "Aqua",   "Pink",  "Lavender", "Peach",
-                                         "Sea Foam", "Blue", "Green", "Purple", "Orange", "Brown",
-                                         "Fuchsia", "Cyan", "Sandstone", "Dark Green"};
+    const std::vector<std::string> names{"Red",      "Yellow", "Aqua",      "Pink",      "Lavender", "Peach",
+                                         "Sea Foam", "Blue",   "Green",     "Purple",    "Orange",   "Brown",
+                                         "Fuchsia",  "Cyan",   "Sandstone", "Dark Green"};
     const std::vector<StoredColor> colors{
         {0.77, 0.27, 0.28, 1}, {0.9, 0.78, 0.27, 1},  {0.35, 0.72, 0.75, 1}, {0.86, 0.45, 0.67, 1},
         {0.62, 0.52, 0.82, 1}, {0.9, 0.62, 0.45, 1},  {0.45, 0.75, 0.58, 1}, {0.32, 0.48, 0.82, 1},

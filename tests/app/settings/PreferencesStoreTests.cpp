@@ -310,8 +310,9 @@ TEST(PreferencesStore, AHandEditedSettingsFileStillTakesWrites) {
     {
         QFile f(settings.file());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[General]\nthis line has no equals sign\nKavrenVFX.workspace=kept\n"
-                "KavrenVFX.preferences=\"{\\\"undoLevels\\\": \n");
+        f.write(
+            "[General]\nthis line has no equals sign\nKavrenVFX.workspace=kept\n"
+            "KavrenVFX.preferences=\"{\\\"undoLevels\\\": \n");
     }
     PreferencesStore store(settings.open());
     EXPECT_EQ(store.data(), firstLaunchRecord());
@@ -332,7 +333,13 @@ TEST(PreferencesStore, LabelColoursAndNames) {
         std::size_t row;
     };
     const Case cases[] = {
-        {0, 0}, {3, 3}, {-3, 3}, {15, 15}, {16, 0}, {17, 1}, {-17, 1},
+        {0, 0},
+        {3, 3},
+        {-3, 3},
+        {15, 15},
+        {16, 0},
+        {17, 1},
+        {-17, 1},
         {std::numeric_limits<std::int64_t>::max(), 15},  // 2^63 - 1 = 15 mod 16
         {std::numeric_limits<std::int64_t>::min(), 0},   // magnitude 2^63 = 0 mod 16
     };

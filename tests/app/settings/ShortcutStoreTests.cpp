@@ -168,7 +168,8 @@ TEST(ShortcutStore, AssignWithoutClash) {
     EXPECT_EQ(store.overrides().at("save"), cmd("s", 1));
 
     // Every built-in chord recorded for its own command reports no clash.
-    for (const auto& [id, chord] : defaultBindings()) EXPECT_EQ(store.assign(id, chord, false), std::nullopt) << raw(id);
+    for (const auto& [id, chord] : defaultBindings())
+        EXPECT_EQ(store.assign(id, chord, false), std::nullopt) << raw(id);
 
     const KeyChord f5{"\xEF\x9C\x88", 96};
     EXPECT_EQ(store.assign(CommandID::newShape, f5, false), std::nullopt);
@@ -466,12 +467,18 @@ TEST(ShortcutStore, UnreadableDocumentsAreIgnoredWholeAndKept) {
     };
     const Case cases[] = {
         {"not json", QString("{\"overrides\":"), QString(validPresets), true},
-        {"cleared missing", QString(R"({"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false,"control":false}}})"),
+        {"cleared missing",
+         QString(
+             R"({"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false,"control":false}}})"),
          QString(validPresets), true},
         {"overrides missing", QString(R"({"cleared":["save"]})"), QString(validPresets), true},
-        {"chord lacks a member", QString(R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false}}})"),
+        {"chord lacks a member",
+         QString(
+             R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":7,"command":true,"shift":false,"option":false}}})"),
          QString(validPresets), true},
-        {"key code of the wrong type", QString(R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":"7","command":true,"shift":false,"option":false,"control":false}}})"),
+        {"key code of the wrong type",
+         QString(
+             R"({"cleared":[],"overrides":{"save":{"token":"x","keyCode":"7","command":true,"shift":false,"option":false,"control":false}}})"),
          QString(validPresets), true},
         {"cleared holds a number", QString(R"({"cleared":[3],"overrides":{}})"), QString(validPresets), true},
         {"top level is an array", QString("[]"), QString(validPresets), true},

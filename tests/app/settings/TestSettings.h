@@ -13,9 +13,7 @@ namespace kavren::testing {
 class TestSettings {
 public:
     // A fresh settings object over the file; several may be open at once.
-    std::unique_ptr<QSettings> open() const {
-        return std::make_unique<QSettings>(file(), QSettings::IniFormat);
-    }
+    std::unique_ptr<QSettings> open() const { return std::make_unique<QSettings>(file(), QSettings::IniFormat); }
     QString file() const { return dir_.path() + QStringLiteral("/settings.ini"); }
     QString folder() const { return dir_.path(); }
 

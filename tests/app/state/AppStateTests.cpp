@@ -214,8 +214,8 @@ TEST(EditorStateLink, AStoreOutlivingEveryStateDropsItsNotices) {
         RecordingDialogs dialogs;
         RecordingUrlOpener urls;
         RecordingShell shell;
-        AppState state(AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell,
-                                .clock = &clock});
+        AppState state(
+            AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock});
         AppPreferences prefs = store.data();
         prefs.undoLevels = 7;
         EXPECT_TRUE(store.setData(prefs));
@@ -237,11 +237,16 @@ TEST(EditToolType, CasesTitlesAndRawValues) {
         const char* title;
     };
     const std::vector<Case> cases{
-        {EditTool::selection, "selection", "Selection"}, {EditTool::hand, "hand", "Hand"},
-        {EditTool::zoom, "zoom", "Zoom"},                {EditTool::rotate, "rotate", "Rotate"},
-        {EditTool::mask, "mask", "Rectangle"},           {EditTool::ellipse, "ellipse", "Ellipse"},
-        {EditTool::pen, "pen", "Pen"},                   {EditTool::type, "type", "Type"},
-        {EditTool::panBehind, "panBehind", "Pan Behind"}, {EditTool::camera, "camera", "Camera"},
+        {EditTool::selection, "selection", "Selection"},
+        {EditTool::hand, "hand", "Hand"},
+        {EditTool::zoom, "zoom", "Zoom"},
+        {EditTool::rotate, "rotate", "Rotate"},
+        {EditTool::mask, "mask", "Rectangle"},
+        {EditTool::ellipse, "ellipse", "Ellipse"},
+        {EditTool::pen, "pen", "Pen"},
+        {EditTool::type, "type", "Type"},
+        {EditTool::panBehind, "panBehind", "Pan Behind"},
+        {EditTool::camera, "camera", "Camera"},
     };
     const auto all = json::allCases<EditTool>();
     ASSERT_EQ(all.size(), cases.size());

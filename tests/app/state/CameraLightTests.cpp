@@ -93,8 +93,7 @@ TEST(CameraLightCommands, AnimatedNumbersAreKeyedAfterThePreference) {
         EXPECT_EQ(intensity.value, 100) << "the constant stays";
         EXPECT_DOUBLE_EQ(intensity.keyframes.back().time, 1.0);
         EXPECT_EQ(intensity.keyframes.back().value, 80);
-        EXPECT_EQ(intensity.keyframes.back().interpolation,
-                  linear ? KeyInterpolation::linear : KeyInterpolation::ease);
+        EXPECT_EQ(intensity.keyframes.back().interpolation, linear ? KeyInterpolation::linear : KeyInterpolation::ease);
         if (!linear) {
             EXPECT_NEAR(intensity.keyframes.back().easeIn.influence, 33.3333, 1e-3);
         }
@@ -187,8 +186,14 @@ TEST(CameraLightCommands, FixedFieldsChangeOnlyTheirOwnContent) {
         // A point light's cone of 90 stays; a new spot light would have 40.
         {"light type keeps the cone", [](AppState& s) { s.setLightType(LightType::spot); },
          QStringLiteral("light-type"), nullptr, [](Layer& l) { l.light->lightType = LightType::spot; }},
-        {"light colour", [](AppState& s) { s.setLightColor(RGBA{0.2, 0.4, 0.6, 1}); }, QStringLiteral("light-color"),
-         nullptr, [](Layer& l) { l.light->color = RGBA{0.2, 0.4, 0.6, 1}; }},
+        {"light colour",
+         [](AppState& s) {
+             s.setLightColor(RGBA{0.2, 0.4, 0.6, 1});
+         },
+         QStringLiteral("light-color"), nullptr,
+         [](Layer& l) {
+             l.light->color = RGBA{0.2, 0.4, 0.6, 1};
+         }},
         {"shadows on", [](AppState& s) { s.setLightShadows(true); }, QStringLiteral("shadows"), nullptr,
          [](Layer& l) { l.light->castsShadows = true; }},
         {"camera number", [](AppState& s) { s.setCameraNumber(QStringLiteral("aperture"), 2.8); },
@@ -202,7 +207,7 @@ TEST(CameraLightCommands, FixedFieldsChangeOnlyTheirOwnContent) {
             ContentLayers f;
             f.pick(target);
             Layer expected = f.layer(target);
-            const auto& change = std::string(target) == "Camera" ? c.expectedOnCamera
+            const auto& change = std::string(target) == "Camera"  ? c.expectedOnCamera
                                  : std::string(target) == "Light" ? c.expectedOnLight
                                                                   : nullptr;
             if (change) change(expected);

@@ -187,7 +187,8 @@ TEST(CompDraftPreset, BuiltInCustomAndUnknown) {
         std::function<void(CompSettingsDraft&)> expect;
     };
     const std::vector<Case> cases{
-        {"a built-in preset", "hd720-29.97", filledBy("hd720-29.97", "1280", "720", 30000.0 / 1001, 1, "10.00", "29.97")},
+        {"a built-in preset", "hd720-29.97",
+         filledBy("hd720-29.97", "1280", "720", 30000.0 / 1001, 1, "10.00", "29.97")},
         {"built-in first", "uhd4k", filledBy("uhd4k", "3840", "2160", 24, 1, "10.00", "24")},
         {"a custom preset", "custom-MINE", filledBy("custom-MINE", "1000", "0", 29.5, 2, "3.26", "Custom")},
         {"an unknown id", "nothing", [](CompSettingsDraft& d) { d.presetID = "custom"; }},
@@ -246,11 +247,16 @@ TEST(CompDraftCustomPreset, StoredInThePreferences) {
              d.duration = "00:00:05:00";
          },
          {"", "Comp", 1920, 1080, 25, 1, 5}},
-        {"an unreadable duration", [](CompSettingsDraft& d) { d.duration = "abc"; }, {"", "Comp", 1920, 1080, 30, 1, 10}},
-        {"an infinite duration", [](CompSettingsDraft& d) { d.duration = "1e999"; }, {"", "Comp", 1920, 1080, 30, 1, 10}},
+        {"an unreadable duration",
+         [](CompSettingsDraft& d) { d.duration = "abc"; },
+         {"", "Comp", 1920, 1080, 30, 1, 10}},
+        {"an infinite duration",
+         [](CompSettingsDraft& d) { d.duration = "1e999"; },
+         {"", "Comp", 1920, 1080, 30, 1, 10}},
         {"a two-piece timecode", [](CompSettingsDraft& d) { d.duration = "1:30"; }, {"", "Comp", 1920, 1080, 30, 1, 0}},
     };
-    const QRegularExpression idForm(QStringLiteral("^custom-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression idForm(
+        QStringLiteral("^custom-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StateHarness h;
@@ -323,10 +329,9 @@ TEST(ResizeShift, EveryAnchor) {
         double dy;
     };
     const std::vector<Case> cases{
-        {"Top Left", 0, 0},         {"Top", -320, 0},       {"Top Right", -640, 0},
-        {"Left", 0, -180},          {"Center", -320, -180}, {"Right", -640, -180},
-        {"Bottom Left", 0, -360},   {"Bottom", -320, -360}, {"Bottom Right", -640, -360},
-        {"center", -320, -180},     {"", -320, -180},       {"Middle", -320, -180},
+        {"Top Left", 0, 0},           {"Top", -320, 0},       {"Top Right", -640, 0},   {"Left", 0, -180},
+        {"Center", -320, -180},       {"Right", -640, -180},  {"Bottom Left", 0, -360}, {"Bottom", -320, -360},
+        {"Bottom Right", -640, -360}, {"center", -320, -180}, {"", -320, -180},         {"Middle", -320, -180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);

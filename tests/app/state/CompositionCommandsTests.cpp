@@ -52,25 +52,22 @@ TEST(ApplyCompSettings, ReadsTheDraftAlikeInBothBranches) {
         {"height 720", set([](CompSettingsDraft& d) { d.height = "720"; }), 1920, 720, 30, 10, 16},
         {"height 3", set([](CompSettingsDraft& d) { d.height = "3"; }), 1920, 16, 30, 10, 16},
         {"duration 0 is one frame", set([](CompSettingsDraft& d) { d.duration = "0"; }), 1920, 1080, 30, 1.0 / 30, 16},
-        {"duration as timecode",
-         set([](CompSettingsDraft& d) { d.duration = "00:00:05:00"; }), 1920, 1080, 30, 5, 16},
-        {"timecode at the draft's own rate",
-         set([](CompSettingsDraft& d) {
+        {"duration as timecode", set([](CompSettingsDraft& d) { d.duration = "00:00:05:00"; }), 1920, 1080, 30, 5, 16},
+        {"timecode at the draft's own rate", set([](CompSettingsDraft& d) {
              d.fps = 25;
              d.duration = "0:0:2:10";
          }),
          1920, 1080, 25, 2.4, 16},
         {"semicolons alone are read whole", set([](CompSettingsDraft& d) { d.duration = "0;0;5;0"; }), 1920, 1080, 30,
          10, 16},
-        {"a two-piece timecode is 0, then one frame", set([](CompSettingsDraft& d) { d.duration = "1:30"; }), 1920, 1080,
-         30, 1.0 / 30, 16},
+        {"a two-piece timecode is 0, then one frame", set([](CompSettingsDraft& d) { d.duration = "1:30"; }), 1920,
+         1080, 30, 1.0 / 30, 16},
         {"duration abc", set([](CompSettingsDraft& d) { d.duration = "abc"; }), 1920, 1080, 30, 10, 16},
         {"duration inf", set([](CompSettingsDraft& d) { d.duration = "inf"; }), 1920, 1080, 30, 10, 16},
         {"duration nan", set([](CompSettingsDraft& d) { d.duration = "nan"; }), 1920, 1080, 30, 10, 16},
         {"duration overflowing", set([](CompSettingsDraft& d) { d.duration = "1e999"; }), 1920, 1080, 30, 10, 16},
         {"duration 2.5", set([](CompSettingsDraft& d) { d.duration = "2.5"; }), 1920, 1080, 30, 2.5, 16},
-        {"rate 0 is 1",
-         set([](CompSettingsDraft& d) {
+        {"rate 0 is 1", set([](CompSettingsDraft& d) {
              d.fps = 0;
              d.duration = "0";
          }),
@@ -108,10 +105,8 @@ TEST(ApplyCompSettings, Names) {
         const char* stored;
     };
     const std::vector<Case> cases{
-        {"new, typed", true, "Title", "Title"},
-        {"new, empty", true, "", "Comp"},
-        {"existing, typed", false, "Renamed", "Renamed"},
-        {"existing, empty is stored empty", false, "", ""},
+        {"new, typed", true, "Title", "Title"},           {"new, empty", true, "", "Comp"},
+        {"existing, typed", false, "Renamed", "Renamed"}, {"existing, empty is stored empty", false, "", ""},
         {"existing, blanks kept", false, "  ", "  "},
     };
     for (const Case& c : cases) {

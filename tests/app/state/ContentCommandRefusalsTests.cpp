@@ -24,7 +24,10 @@ std::vector<Command> everyCommand() {
         {"depth of field", "Camera", [](AppState& s, const Uuid&) { s.setDOF(true); }},
         {"camera number", "Camera", [q](AppState& s, const Uuid&) { s.setCameraNumber(q("zoom"), 3); }},
         {"light type", "Light", [](AppState& s, const Uuid&) { s.setLightType(LightType::spot); }},
-        {"light colour", "Light", [](AppState& s, const Uuid&) { s.setLightColor(RGBA{0, 1, 0, 1}); }},
+        {"light colour", "Light",
+         [](AppState& s, const Uuid&) {
+             s.setLightColor(RGBA{0, 1, 0, 1});
+         }},
         {"shadows", "Light", [](AppState& s, const Uuid&) { s.setLightShadows(true); }},
         {"light number", "Light", [q](AppState& s, const Uuid&) { s.setLightNumber(q("cone"), 3); }},
         {"text", "Text", [q](AppState& s, const Uuid&) { s.setText(q("Other")); }},
@@ -32,10 +35,19 @@ std::vector<Command> everyCommand() {
         {"font name", "Text", [q](AppState& s, const Uuid&) { s.setFontName(q("Other")); }},
         {"alignment", "Text", [](AppState& s, const Uuid&) { s.setAlignment(TextAlign::right); }},
         {"tracking", "Text", [](AppState& s, const Uuid&) { s.setTracking(3); }},
-        {"text colour", "Text", [](AppState& s, const Uuid&) { s.updateTextColor(RGBA{0, 1, 0, 1}); }},
+        {"text colour", "Text",
+         [](AppState& s, const Uuid&) {
+             s.updateTextColor(RGBA{0, 1, 0, 1});
+         }},
         {"animator", "Text", [](AppState& s, const Uuid&) { s.addAnimator(TextAnimatorKind::scale); }},
-        {"fill", "Shape", [](AppState& s, const Uuid&) { s.setShapeFill(RGBA{0, 1, 0, 1}); }},
-        {"stroke", "Shape", [](AppState& s, const Uuid&) { s.setShapeStroke(RGBA{0, 1, 0, 1}); }},
+        {"fill", "Shape",
+         [](AppState& s, const Uuid&) {
+             s.setShapeFill(RGBA{0, 1, 0, 1});
+         }},
+        {"stroke", "Shape",
+         [](AppState& s, const Uuid&) {
+             s.setShapeStroke(RGBA{0, 1, 0, 1});
+         }},
         {"flag", "Shape", [](AppState& s, const Uuid&) { s.setShapeFlag(false, std::nullopt, std::nullopt); }},
         {"shape number", "Shape", [q](AppState& s, const Uuid&) { s.setShapeNumber(q("copies"), 7); }},
         {"add mask", "Shape", [](AppState& s, const Uuid&) { s.addMask(MaskKind::ellipse); }},
@@ -113,12 +125,24 @@ TEST(ContentCommandRefusals, NonFiniteNumbersAndColoursAreIgnored) {
         {"focal length infinite", "Camera", [&](AppState& s, const Uuid&) { s.setFocalLength(inf); }},
         {"camera number", "Camera", [&](AppState& s, const Uuid&) { s.setCameraNumber(q("zoom"), -inf); }},
         {"light number", "Light", [&](AppState& s, const Uuid&) { s.setLightNumber(q("intensity"), nan); }},
-        {"light colour", "Light", [&](AppState& s, const Uuid&) { s.setLightColor(RGBA{nan, 0, 0, 1}); }},
+        {"light colour", "Light",
+         [&](AppState& s, const Uuid&) {
+             s.setLightColor(RGBA{nan, 0, 0, 1});
+         }},
         {"font size", "Text", [&](AppState& s, const Uuid&) { s.setFontSize(inf); }},
         {"tracking", "Text", [&](AppState& s, const Uuid&) { s.setTracking(nan); }},
-        {"text colour", "Text", [&](AppState& s, const Uuid&) { s.updateTextColor(RGBA{0, 0, 0, inf}); }},
-        {"fill", "Shape", [&](AppState& s, const Uuid&) { s.setShapeFill(RGBA{0, nan, 0, 1}); }},
-        {"stroke", "Shape", [&](AppState& s, const Uuid&) { s.setShapeStroke(RGBA{0, 0, -inf, 1}); }},
+        {"text colour", "Text",
+         [&](AppState& s, const Uuid&) {
+             s.updateTextColor(RGBA{0, 0, 0, inf});
+         }},
+        {"fill", "Shape",
+         [&](AppState& s, const Uuid&) {
+             s.setShapeFill(RGBA{0, nan, 0, 1});
+         }},
+        {"stroke", "Shape",
+         [&](AppState& s, const Uuid&) {
+             s.setShapeStroke(RGBA{0, 0, -inf, 1});
+         }},
         {"shape number", "Shape", [&](AppState& s, const Uuid&) { s.setShapeNumber(q("copies"), nan); }},
         {"mask number", "Shape", [&](AppState& s, const Uuid& m) { s.setMaskNumber(m, q("w"), inf); }},
     };

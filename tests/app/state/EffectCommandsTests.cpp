@@ -129,7 +129,10 @@ TEST(EffectCommands, EveryEditIsRefusedOnALockedLayer) {
         {"enable", [](AppState& s, const Uuid& id) { s.setEffectEnabled(id, false); }},
         {"number", [](AppState& s, const Uuid& id) { s.setEffectNumber(id, kRadius, 3); }},
         {"stopwatch", [](AppState& s, const Uuid& id) { s.toggleEffectStopwatch(id, kRadius); }},
-        {"colour", [](AppState& s, const Uuid& id) { s.setEffectColor(id, QStringLiteral("color"), RGBA{0, 0, 1, 1}); }},
+        {"colour",
+         [](AppState& s, const Uuid& id) {
+             s.setEffectColor(id, QStringLiteral("color"), RGBA{0, 0, 1, 1});
+         }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
@@ -314,7 +317,8 @@ TEST_F(ChooseLUT, CancelledChangesNothing) {
     ASSERT_EQ(f.h.dialogs.requests.size(), 1u);
     EXPECT_EQ(f.h.dialogs.requests[0].kind, QStringLiteral("open"));
     EXPECT_EQ(f.h.dialogs.requests[0].caption, QStringLiteral("Choose a .cube LUT"));
-    EXPECT_EQ(f.h.dialogs.requests[0].filters, (QStringList{QStringLiteral("*.cube"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(f.h.dialogs.requests[0].filters,
+              (QStringList{QStringLiteral("*.cube"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(f.state().project(), before);
     EXPECT_EQ(f.steps(), steps);
     EXPECT_TRUE(f.state().renderer().luts().empty());

@@ -30,10 +30,10 @@ void writeTurnedPng(const QString& path) {
 }
 
 void writeTurnedMovie(const QString& path) {
-    ASSERT_TRUE(ft::runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=32x16:r=10:d=0.5",
-                               "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mov", path + ".plain"}));
-    ASSERT_TRUE(ft::runFfmpeg({"-v", "error", "-y", "-i", path + ".plain", "-c", "copy", "-metadata:s:v:0",
-                               "rotate=90", "-f", "mov", path}));
+    ASSERT_TRUE(ft::runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=32x16:r=10:d=0.5", "-c:v",
+                               "libx264", "-pix_fmt", "yuv420p", "-f", "mov", path + ".plain"}));
+    ASSERT_TRUE(ft::runFfmpeg(
+        {"-v", "error", "-y", "-i", path + ".plain", "-c", "copy", "-metadata:s:v:0", "rotate=90", "-f", "mov", path}));
     QFile::remove(path + ".plain");
 }
 

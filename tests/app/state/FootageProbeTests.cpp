@@ -21,8 +21,8 @@ TEST(FootageProbe, MoviesAreChosenByTheLowercasedExtension) {
         bool movie;
     };
     const std::vector<Case> cases{
-        {"mov", "/a/b.mov", true}, {"capitals", "/a/b.MOV", true}, {"mp4", "/a/b.mp4", true},
-        {"m4v", "/a/b.m4v", true}, {"qt", "/a/b.Qt", true},      {"png", "/a/b.png", false},
+        {"mov", "/a/b.mov", true},  {"capitals", "/a/b.MOV", true}, {"mp4", "/a/b.mp4", true},
+        {"m4v", "/a/b.m4v", true},  {"qt", "/a/b.Qt", true},        {"png", "/a/b.png", false},
         {"mkv", "/a/b.mkv", false}, {"none", "/a/mov", false},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ public:
     // The key's time and value now; the key must exist.
     AnimProp1::Key key(const Uuid& id) const {
         const AnimProp1 p = prop();
-        return *std::find_if(p.keyframes.begin(), p.keyframes.end(), [&](const AnimProp1::Key& k) { return k.id == id; });
+        return *std::find_if(p.keyframes.begin(), p.keyframes.end(),
+                             [&](const AnimProp1::Key& k) { return k.id == id; });
     }
     void setLocked(bool locked) {
         Project project = h.state->project();

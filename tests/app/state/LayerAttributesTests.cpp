@@ -151,8 +151,8 @@ TEST(LayerAttributes, SetParentRefusals) {
          },
          [](LayerFixture& f) { f.s.setParent(f.id("Cam"), f.id("S")); }, std::nullopt, loop},
         {"a locked child", [](LayerFixture& f) { f.lock("S"); },
-         [](LayerFixture& f) { f.s.setParent(f.id("N"), f.id("S")); },
-         QStringLiteral("Unlock S to change its parent."), std::nullopt},
+         [](LayerFixture& f) { f.s.setParent(f.id("N"), f.id("S")); }, QStringLiteral("Unlock S to change its parent."),
+         std::nullopt},
         {"a child the composition does not hold", nullptr,
          [](LayerFixture& f) { f.s.setParent(f.id("N"), Uuid::random()); }, std::nullopt, std::nullopt},
     };

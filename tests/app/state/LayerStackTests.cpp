@@ -270,12 +270,9 @@ TEST(ReorderLayer, ThePrimaryLayerOnePlace) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases{
-        {"up", "B", -1, {"B", "A", "C"}},
-        {"down", "B", 1, {"A", "C", "B"}},
-        {"zero is down", "B", 0, {"A", "C", "B"}},
-        {"only the sign counts", "B", -7, {"B", "A", "C"}},
-        {"past the top", "A", -1, {"A", "B", "C"}},
-        {"past the bottom", "C", 1, {"A", "B", "C"}},
+        {"up", "B", -1, {"B", "A", "C"}},           {"down", "B", 1, {"A", "C", "B"}},
+        {"zero is down", "B", 0, {"A", "C", "B"}},  {"only the sign counts", "B", -7, {"B", "A", "C"}},
+        {"past the top", "A", -1, {"A", "B", "C"}}, {"past the bottom", "C", 1, {"A", "B", "C"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

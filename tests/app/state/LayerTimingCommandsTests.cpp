@@ -285,10 +285,16 @@ TEST(Reveal, KeyframedProperties) {
     const std::vector<Case> cases{
         {"2D without keys shows all eight", false, {}, {all2D.begin(), all2D.end()}, PropID::anchorX},
         {"3D without keys shows all sixteen", true, {}, {all3D.begin(), all3D.end()}, PropID::anchorX},
-        {"keyed ones only", false, {PropID::opacity, PropID::positionY}, {PropID::positionY, PropID::opacity},
+        {"keyed ones only",
+         false,
+         {PropID::opacity, PropID::positionY},
+         {PropID::positionY, PropID::opacity},
          PropID::positionY},
-        {"a 3D-only key on a 2D layer is not shown", false, {PropID::rotationX},
-         {all2D.begin(), all2D.end()}, PropID::anchorX},
+        {"a 3D-only key on a 2D layer is not shown",
+         false,
+         {PropID::rotationX},
+         {all2D.begin(), all2D.end()},
+         PropID::anchorX},
         {"a 3D-only key on a 3D layer", true, {PropID::rotationX}, {PropID::rotationX}, PropID::rotationX},
     };
     for (const Case& c : cases) {
@@ -394,10 +400,20 @@ TEST(AddKeys, HoldsTheValueThePropertyHasThereExpressionIncluded) {
     };
     const std::vector<Case> cases{
         {"constant", [](AnimProp1& p) { p = AnimProp1::constant(42); }},
-        {"expression on the value", [](AnimProp1& p) { p = AnimProp1{80, {}, "value * 0.5"}; }},
-        {"expression on time", [](AnimProp1& p) { p = AnimProp1{80, {}, "time * 10"}; }},
-        {"wiggle seeded by the layer id", [](AnimProp1& p) { p = AnimProp1{80, {}, "wiggle(3, 20)"}; }},
-        {"between keys", [](AnimProp1& p) {
+        {"expression on the value",
+         [](AnimProp1& p) {
+             p = AnimProp1{80, {}, "value * 0.5"};
+         }},
+        {"expression on time",
+         [](AnimProp1& p) {
+             p = AnimProp1{80, {}, "time * 10"};
+         }},
+        {"wiggle seeded by the layer id",
+         [](AnimProp1& p) {
+             p = AnimProp1{80, {}, "wiggle(3, 20)"};
+         }},
+        {"between keys",
+         [](AnimProp1& p) {
              p = AnimProp1::constant(0);
              p.upsertKey(0, 0, KeyInterpolation::linear);
              p.upsertKey(2, 100, KeyInterpolation::linear);

@@ -260,8 +260,9 @@ TEST(EnsureShapeLayer, ThePrimaryShapeOrANewEmptyOne) {
         AppState& s = *h.state;
         Project p = named({});
         Composition& comp = p.compositions.front();
-        Layer layer = c.kind == LayerKind::shape ? LayerFactory::shape("Mine", comp, ShapeItem{}, RGBA::white, RGBA::white)
-                                                 : LayerFactory::null("Mine", comp);
+        Layer layer = c.kind == LayerKind::shape
+                          ? LayerFactory::shape("Mine", comp, ShapeItem{}, RGBA::white, RGBA::white)
+                          : LayerFactory::null("Mine", comp);
         layer.locked = c.locked;
         comp.layers.push_back(layer);
         show(s, p);

@@ -46,7 +46,11 @@ TEST(NumberText, Readers) {
         {"trailing blank", "1 ", unreadable, unreadable, unreadable},
         {"decimal comma", "1,5", unreadable, unreadable, unreadable},
         {"trailing letters", "12px", unreadable, unreadable, unreadable},
-        {"embedded NUL", std::string_view("1\0" "5", 3), unreadable, unreadable, unreadable},
+        {"embedded NUL",
+         std::string_view("1\0"
+                          "5",
+                          3),
+         unreadable, unreadable, unreadable},
         {"sign alone", "-", unreadable, unreadable, unreadable},
         {"two signs", "+-1", unreadable, unreadable, unreadable},
         {"infinity", "inf", unreadable, 100, unreadable},
@@ -80,12 +84,9 @@ TEST(NumberText, FormatFixed) {
         const char* text;
     };
     const std::vector<Case> cases{
-        {"no decimals", 29.97, 0, "30"},
-        {"two decimals", 10, 2, "10.00"},
-        {"three decimals", 23.976, 3, "23.976"},
-        {"rounds as printf", 2.675, 2, "2.67"},
-        {"negative", -1.25, 1, "-1.2"},
-        {"large", 1e6, 1, "1000000.0"},
+        {"no decimals", 29.97, 0, "30"},         {"two decimals", 10, 2, "10.00"},
+        {"three decimals", 23.976, 3, "23.976"}, {"rounds as printf", 2.675, 2, "2.67"},
+        {"negative", -1.25, 1, "-1.2"},          {"large", 1e6, 1, "1000000.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

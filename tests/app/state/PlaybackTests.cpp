@@ -18,7 +18,8 @@ constexpr int kWaitMs = 20000;
 // Runs everything queued so far: the marker is queued last, so it runs after them.
 void drainQueued(AppState& state) {
     bool reached = false;
-    QMetaObject::invokeMethod(&state, [&] { reached = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &state, [&] { reached = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, kWaitMs));
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using Kind = ProjectToken::Kind;
 
-QString token(const char* prefix, const Uuid& id) { return QString::fromLatin1(prefix) + QString::fromStdString(id.text()); }
+QString token(const char* prefix, const Uuid& id) {
+    return QString::fromLatin1(prefix) + QString::fromStdString(id.text());
+}
 
 TEST(ProjectToken, Parse) {
     const Uuid id = Uuid::random();

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MediaTestSupport.h"
 #include "app/state/EncoderHandoff.h"
 #include "model/project/LayerFactories.h"
 #include "model/project/ProjectFile.h"
 #include "tests/app/state/StateTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
 namespace {
@@ -51,7 +51,9 @@ protected:
         return s().project().renderQueue.back().id;
     }
     const RenderItem& item(std::size_t index = 0) const { return h.state->project().renderQueue.at(index); }
-    void awaitRenders() { ASSERT_TRUE(QTest::qWaitFor([&] { return s().rendersRunning() == 0; }, kWaitMs)); }
+    void awaitRenders() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s().rendersRunning() == 0; }, kWaitMs));
+    }
 
     QTemporaryDir dir;
     StateHarness h;
@@ -250,8 +252,14 @@ TEST_F(RenderQueue, AStateGoingAwayMidRenderLeavesNoFile) {
 
 TEST_F(RenderQueue, ARenderingEntryWithNoExportRunningFails) {
     Project p = s().project();
-    RenderItem stale{Uuid::random(), p.compositions.front().id, path(QStringLiteral("a.mov")),
-                     ExportCodec::h264, false, "rendering", 0, ""};
+    RenderItem stale{Uuid::random(),
+                     p.compositions.front().id,
+                     path(QStringLiteral("a.mov")),
+                     ExportCodec::h264,
+                     false,
+                     "rendering",
+                     0,
+                     ""};
     p.renderQueue.push_back(stale);
     const QString file = dir.filePath(QStringLiteral("saved.kavrenvfx"));
     mt::writeFile(file.toStdString(), ProjectFile::data(p));
@@ -301,8 +309,9 @@ TEST_F(RenderQueue, AnUndoDuringTheRenderKeepsItsEntryRendering) {
 }
 
 TEST_F(RenderQueue, TheHandOffTextIsExact) {
-    RenderItem done{Uuid::random(), Uuid::random(), "/tmp/My Movies/A&B=#+%\u00E9.mov", ExportCodec::prores422HQ, false,
-                    "done", 1, "Rendered"};
+    RenderItem done{
+        Uuid::random(), Uuid::random(), "/tmp/My Movies/A&B=#+%\u00E9.mov", ExportCodec::prores422HQ, false, "done", 1,
+        "Rendered"};
     const QByteArray expected =
         "kavrenencoder://enqueue?source=/tmp/My%20Movies/A%26B%3D%23%2B%25%C3%A9.mov&preset=prores422hq"
         "&output=/tmp/My%20Movies/A%26B%3D%23%2B%25%C3%A9.encoded.mov&sender=vfx.kavren.KavrenVFX";
@@ -330,8 +339,14 @@ TEST_F(RenderQueue, SendingAsksTheOpenerAndReportsItsAnswer) {
         SCOPED_TRACE(c.name);
         StateHarness fresh;
         Project p = tinyProject(3);
-        RenderItem done{Uuid::random(), p.compositions.front().id, "/Movies/My Comp.mov", ExportCodec::prores422HQ,
-                        false, "done", 1, "Rendered"};
+        RenderItem done{Uuid::random(),
+                        p.compositions.front().id,
+                        "/Movies/My Comp.mov",
+                        ExportCodec::prores422HQ,
+                        false,
+                        "done",
+                        1,
+                        "Rendered"};
         p.renderQueue.push_back(done);
         show(*fresh.state, p);
         fresh.urls.answer = c.opens;
@@ -348,8 +363,8 @@ TEST_F(RenderQueue, SendingAnEntryNotDoneRaisesTheAlertOnly) {
         SCOPED_TRACE(status);
         StateHarness fresh;
         Project p = tinyProject(3);
-        RenderItem entry{Uuid::random(), p.compositions.front().id, "/m/a.mov", ExportCodec::h264, false, status, 0,
-                         ""};
+        RenderItem entry{
+            Uuid::random(), p.compositions.front().id, "/m/a.mov", ExportCodec::h264, false, status, 0, ""};
         p.renderQueue.push_back(entry);
         show(*fresh.state, p);
         fresh.state->setStatus(QStringLiteral("Kept"));

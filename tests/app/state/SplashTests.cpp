@@ -76,8 +76,8 @@ TEST(Splash, TheClockStartsAtConstruction) {
     RecordingDialogs dialogs;
     RecordingUrlOpener urls;
     RecordingShell shell;
-    AppState state(AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell,
-                            .clock = &clock});
+    AppState state(
+        AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock});
     clock.t = 100.5;
     ASSERT_TRUE(nextTick(state));
     EXPECT_DOUBLE_EQ(state.splashProgress(), 0.3125);

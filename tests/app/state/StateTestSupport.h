@@ -4,9 +4,9 @@
 // preferences store of its own.
 
 #include <algorithm>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include <QList>
@@ -97,8 +97,7 @@ public:
           state(std::make_unique<AppState>(seams())) {}
 
     AppSeams seams() {
-        return {.preferences = preferences.get(), .dialogs = &dialogs, .urls = &urls, .shell = &shell,
-                .clock = &clock};
+        return {.preferences = preferences.get(), .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock};
     }
     // Into the workspace phase, as at the end of the splash, so that the viewer renders.
     void enterWorkspace() { state->dismissSplash(); }

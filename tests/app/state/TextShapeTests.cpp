@@ -68,8 +68,14 @@ TEST(TextContentCommands, FieldEditsNeverMoveTheAnchor) {
          [](TextContent& t) { t.alignment = TextAlign::right; }},
         {"tracking", [](AppState& s) { s.setTracking(-3.5); }, QStringLiteral("track"),
          [](TextContent& t) { t.tracking = -3.5; }},
-        {"colour", [](AppState& s) { s.updateTextColor(RGBA{0.1, 0.2, 0.3, 0.4}); }, QStringLiteral("text-color"),
-         [](TextContent& t) { t.color = AnimColor(RGBA{0.1, 0.2, 0.3, 0.4}); }},
+        {"colour",
+         [](AppState& s) {
+             s.updateTextColor(RGBA{0.1, 0.2, 0.3, 0.4});
+         },
+         QStringLiteral("text-color"),
+         [](TextContent& t) {
+             t.color = AnimColor(RGBA{0.1, 0.2, 0.3, 0.4});
+         }},
     };
     for (const Case& c : cases) {
         for (const char* target : {"Text", "Shape"}) {

@@ -73,7 +73,11 @@ TEST(TimelineDrags, EachKindAppliesItsFormula) {
         {"work start not before 0", Kind::workStart, {}, 0, -2, {1, 3, 1, 0, 0, 8}},
         {"work end held to the duration", Kind::workEnd, {}, 0, 20, {1, 3, 1, 0, 2, 10}},
         {"work end held after the start", Kind::workEnd, {}, 0, 1, {1, 3, 1, 0, 2, 2.05}},
-        {"work end: the start bound wins over the duration", Kind::workEnd, {1, 3, 1, 10, 9.99, 10}, 0, 20,
+        {"work end: the start bound wins over the duration",
+         Kind::workEnd,
+         {1, 3, 1, 10, 9.99, 10},
+         0,
+         20,
          {1, 3, 1, 0, 9.99, 10.04}},
         {"playhead clamped to the duration", Kind::playhead, {}, 0, 12, {1, 3, 1, 0, 2, 8}, 10},
         {"playhead clamped to 0", Kind::playhead, {}, 0, -3, {1, 3, 1, 0, 2, 8}, 0},
@@ -157,9 +161,8 @@ TEST(TimelineDrags, SlideAndTrimsEmptyTheRamFramesPlayheadAndWorkAreaKeepThem) {
         bool emptied;
     };
     const std::vector<Case> cases{
-        {"slide", Kind::slide, true},         {"trim in", Kind::trimIn, true},
-        {"trim out", Kind::trimOut, true},    {"playhead", Kind::playhead, false},
-        {"work start", Kind::workStart, false}, {"work end", Kind::workEnd, false},
+        {"slide", Kind::slide, true},        {"trim in", Kind::trimIn, true},        {"trim out", Kind::trimOut, true},
+        {"playhead", Kind::playhead, false}, {"work start", Kind::workStart, false}, {"work end", Kind::workEnd, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

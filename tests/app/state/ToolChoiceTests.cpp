@@ -52,14 +52,9 @@ TEST(ToolChoice, ZoomStepsTheScaleAndLeavesTheStatus) {
         double after;
     };
     const std::vector<Case> cases{
-        {"quarter to half", 0.25, 0.5},
-        {"below 0.4", 0.3, 0.5},
-        {"0.4 exactly", 0.4, 1.0},
-        {"half to full", 0.5, 1.0},
-        {"0.75 exactly", 0.75, 0.25},
-        {"full to quarter", 1.0, 0.25},
-        {"above full", 2.0, 0.25},
-        {"tiny", 0.01, 0.5},
+        {"quarter to half", 0.25, 0.5}, {"below 0.4", 0.3, 0.5},      {"0.4 exactly", 0.4, 1.0},
+        {"half to full", 0.5, 1.0},     {"0.75 exactly", 0.75, 0.25}, {"full to quarter", 1.0, 0.25},
+        {"above full", 2.0, 0.25},      {"tiny", 0.01, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

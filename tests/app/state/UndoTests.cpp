@@ -87,9 +87,7 @@ TEST(UndoMerge, SameKeyWithinTheWindowIsOneStep) {
     const std::vector<Case> cases{
         {"same key 0.3 s apart", {{0, "prop-positionX"}, {0.3, "prop-positionX"}}, 1},
         {"then 0.5 s later", {{0, "prop-positionX"}, {0.3, "prop-positionX"}, {0.8, "prop-positionX"}}, 2},
-        {"a long gesture of short steps",
-         {{0, "k"}, {0.4, "k"}, {0.8, "k"}, {1.2, "k"}, {1.6, "k"}},
-         1},
+        {"a long gesture of short steps", {{0, "k"}, {0.4, "k"}, {0.8, "k"}, {1.2, "k"}, {1.6, "k"}}, 1},
         {"exactly 0.45 s starts a new step", {{0, "k"}, {0.45, "k"}}, 2},
         {"two properties 0.1 s apart", {{0, "prop-positionX"}, {0.1, "prop-positionY"}}, 2},
         {"the first edit at clock 0 is recorded", {{0, "k"}}, 1},

@@ -41,7 +41,8 @@ TEST(AnimProp1, UpsertKeyInsertsInTimeOrderWithResetEases) {
     const struct {
         KeyInterpolation mode;
         double influence;
-    } cases[] = {{KeyInterpolation::ease, 33.3333}, {KeyInterpolation::linear, 16.6667}, {KeyInterpolation::hold, 16.6667}};
+    } cases[] = {
+        {KeyInterpolation::ease, 33.3333}, {KeyInterpolation::linear, 16.6667}, {KeyInterpolation::hold, 16.6667}};
     for (const auto& c : cases) {
         AnimProp1 p{0, {key(4, 1), key(0, 0)}, std::nullopt};
         sortKeysByTime(p.keyframes);

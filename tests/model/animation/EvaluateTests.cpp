@@ -64,7 +64,8 @@ TEST(InterpolateKeyframes, NaNTimeUsesTheFirstSegment) {
 }
 
 TEST(InterpolateKeyframes, EasyEaseShape) {
-    const Keys keys{key(0, 0, ease, TemporalEase::easy, TemporalEase::easy), key(1, 10, linear, TemporalEase::easy, TemporalEase::easy)};
+    const Keys keys{key(0, 0, ease, TemporalEase::easy, TemporalEase::easy),
+                    key(1, 10, linear, TemporalEase::easy, TemporalEase::easy)};
     EXPECT_NEAR(interpolateKeyframes(keys, 0.5, 0), 5, 1e-8);
     EXPECT_NEAR(interpolateKeyframes(keys, 0.25, 0), 1.5625, 1e-5);
     // Flat at both ends.
@@ -75,7 +76,8 @@ TEST(InterpolateKeyframes, EasyEaseShape) {
 TEST(InterpolateKeyframes, EaseUsesOnlyTheOutgoingAndIncomingEases) {
     const TemporalEase steep{80, 0};
     const Keys a{key(0, 0, ease, steep, TemporalEase::easy), key(1, 10, linear, TemporalEase::easy, steep)};
-    const Keys b{key(0, 0, ease, TemporalEase::linear, TemporalEase::easy), key(1, 10, hold, TemporalEase::easy, TemporalEase::linear)};
+    const Keys b{key(0, 0, ease, TemporalEase::linear, TemporalEase::easy),
+                 key(1, 10, hold, TemporalEase::easy, TemporalEase::linear)};
     for (double t : {0.1, 0.3, 0.7}) EXPECT_EQ(interpolateKeyframes(a, t, 0), interpolateKeyframes(b, t, 0)) << t;
 }
 
@@ -100,7 +102,11 @@ TEST(InterpolateKeyframes, EaseEdgeCasesStayFinite) {
         {"equal values", {key(0, 4, ease, {}, {50, 30}), key(1, 4, linear, {50, -30}, {})}, 0.3, 4, 0},
         {"NaN influence", {key(0, 0, ease, {}, {nan, 0}), key(1, 10, linear, {nan, 0}, {})}, 0.5, 5, 1e-6},
         // A curve value that overflows falls back to the straight fraction.
-        {"infinite handle", {key(0, 0, ease, {}, {50, 1e308}), key(1, 1e-7, linear, TemporalEase::easy, {})}, 0.5, 5e-8, 1e-20},
+        {"infinite handle",
+         {key(0, 0, ease, {}, {50, 1e308}), key(1, 1e-7, linear, TemporalEase::easy, {})},
+         0.5,
+         5e-8,
+         1e-20},
         // A result that overflows falls back to the first key.
         {"infinite change", {key(0, 2, ease, TemporalEase::easy, TemporalEase::easy), key(1, inf)}, 0.5, 2, 0},
     };
@@ -166,7 +172,8 @@ TEST(LoopOutValue, KeysInAnyStoredOrder) {
     const Keys sorted{key(0, 0), key(1, 4), key(2, 10)};
     const Keys shuffled{sorted[2], sorted[0], sorted[1]};
     for (const char* mode : {"cycle", "pingpong", "offset", "continue"})
-        for (double t : {2.5, 3.7, 9.1}) EXPECT_EQ(loopOutValue(mode, shuffled, t, 0), loopOutValue(mode, sorted, t, 0));
+        for (double t : {2.5, 3.7, 9.1})
+            EXPECT_EQ(loopOutValue(mode, shuffled, t, 0), loopOutValue(mode, sorted, t, 0));
 }
 
 double lattice(double k, double seed) {

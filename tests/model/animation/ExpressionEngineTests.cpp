@@ -83,16 +83,21 @@ TEST(ExpressionEngine, ValidateNeverEvaluates) {
     EXPECT_EQ(ExpressionEngine::validate("   \n"), std::nullopt);
     EXPECT_EQ(ExpressionEngine::validate("wiggle(1, 1/0)"), std::nullopt);
     EXPECT_EQ(ExpressionEngine::validate(std::string(400, '9')), std::nullopt);
-    EXPECT_EQ(ExpressionEngine::validate(" Time "),
-              std::optional<std::string>("\u201CTime\u201D isn\u2019t available. Use time, value, wiggle, or loopOut."));
+    EXPECT_EQ(
+        ExpressionEngine::validate(" Time "),
+        std::optional<std::string>("\u201CTime\u201D isn\u2019t available. Use time, value, wiggle, or loopOut."));
 }
 
 // A cached reading must give exactly what reading the text afresh gives.
 TEST(ExpressionCache, ResultsMatchAFreshReading) {
     const Keys keys{key(0.5, 2), key(1.5, -3), key(3, 8)};
-    const std::vector<std::string> texts = {
-        "value * 2 + time", "wiggle(3, 12.5) - value / 3", "loopOut(\"pingpong\") * wiggle(0.5, 2)",
-        "loopOut(\"offset\") + loopOut(\"continue\")", "8/2/2 - -time", "nonsense(", "1/(time-3)"};
+    const std::vector<std::string> texts = {"value * 2 + time",
+                                            "wiggle(3, 12.5) - value / 3",
+                                            "loopOut(\"pingpong\") * wiggle(0.5, 2)",
+                                            "loopOut(\"offset\") + loopOut(\"continue\")",
+                                            "8/2/2 - -time",
+                                            "nonsense(",
+                                            "1/(time-3)"};
     for (int round = 0; round < 2; ++round) {
         if (round == 1) ExpressionCache::shared().clear();
         for (const auto& text : texts) {

@@ -137,10 +137,8 @@ TEST(ExpressionDepth, LimitsAtTheBoundary) {
 
 TEST(ExpressionDepth, DeepInputFailsWithoutExhaustingTheStack) {
     const std::vector<std::string> texts = {
-        repeat("(", 50000),
-        repeat("(", 50000) + "1" + repeat(")", 50000),
-        repeat("-", 50000) + "2",
-        "1" + repeat("+1", 50000),
+        repeat("(", 50000),       repeat("(", 50000) + "1" + repeat(")", 50000),
+        repeat("-", 50000) + "2", "1" + repeat("+1", 50000),
         repeat("wiggle(", 30000),
     };
     for (const auto& text : texts) {

@@ -378,12 +378,9 @@ TEST(KeyframeOps, KeyHitTest) {
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
-        {"tie goes to the first", 125, 100, 30, 0},
-        {"out of reach", 125, 100, 20, std::nullopt},
-        {"radius is inclusive", 125, 100, 25, 0},
-        {"nearest wins", 140, 100, 30, 1},
-        {"no scale", 100, 0, 30, std::nullopt},
-        {"negative scale", -100, -100, 30, std::nullopt},
+        {"tie goes to the first", 125, 100, 30, 0},    {"out of reach", 125, 100, 20, std::nullopt},
+        {"radius is inclusive", 125, 100, 25, 0},      {"nearest wins", 140, 100, 30, 1},
+        {"no scale", 100, 0, 30, std::nullopt},        {"negative scale", -100, -100, 30, std::nullopt},
         {"not a number", kNaN, 100, 30, std::nullopt},
     };
     for (const auto& c : cases) {

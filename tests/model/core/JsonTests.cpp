@@ -97,7 +97,8 @@ TEST(JsonLayer, EnumerationsAreExactRawTexts) {
 }
 
 TEST(JsonLayer, NonFiniteNumbersFailTheWrite) {
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(json::toJson(AnimProp1::constant(bad)), json::WriteError);
         Json tree = Json::object();
         tree["deep"] = Json::array({1.0, Json::object({{"x", bad}})});
@@ -139,26 +140,35 @@ TEST(JsonLayer, ParseErrorsSayWhereInOurWords) {
     };
     const std::vector<Case> cases{
         {"empty", "", "The data is not valid JSON: it ends before the document is complete at line 1, column 1."},
-        {"cut short", "{\"a\": [1,\n  2", "The data is not valid JSON: it ends before the document is complete at line 2, column 4."},
-        {"unclosed quote", "{\"a\": \"abc", "The data is not valid JSON: it ends before the document is complete at line 1, column 11."},
+        {"cut short", "{\"a\": [1,\n  2",
+         "The data is not valid JSON: it ends before the document is complete at line 2, column 4."},
+        {"unclosed quote", "{\"a\": \"abc",
+         "The data is not valid JSON: it ends before the document is complete at line 1, column 11."},
         {"bad literal", "{\"a\": 1,\n  \"b\": x}", "The data is not valid JSON: unexpected text at line 2, column 8."},
         {"missing colon", "{\"a\" 1}", "The data is not valid JSON: unexpected text at line 1, column 6."},
         {"trailing comma", "[1,]", "The data is not valid JSON: unexpected text at line 1, column 4."},
-        {"columns count characters", "{\"\xC3\xA9\xC3\xA9\": tru}", "The data is not valid JSON: unexpected text at line 1, column 11."},
-        {"not UTF-8", "{\"name\": \"\xFF\"}", "The data is not valid JSON: the text at line 1, column 11 is not UTF-8."},
+        {"columns count characters", "{\"\xC3\xA9\xC3\xA9\": tru}",
+         "The data is not valid JSON: unexpected text at line 1, column 11."},
+        {"not UTF-8", "{\"name\": \"\xFF\"}",
+         "The data is not valid JSON: the text at line 1, column 11 is not UTF-8."},
         {"raw line break in text", "{\"a\": \"x\ny\"}",
-         "The data is not valid JSON: a line break or other control character stands inside quotes at line 1, column 9."},
+         "The data is not valid JSON: a line break or other control character stands inside quotes at line 1, column "
+         "9."},
         {"number too large", "[1,\n 1e400]", "The data holds a number too large to read at line 2, column 2."},
         {"negative number too large", "-1e309", "The data holds a number too large to read at line 1, column 1."},
-        {"too deep", std::string(600, '['), "The data is nested too deeply (more than 512 levels) at line 1, column 513."},
+        {"too deep", std::string(600, '['),
+         "The data is nested too deeply (more than 512 levels) at line 1, column 513."},
         {"too deep past brackets in text", "{\"a\": \"[{[{\",\n\"b\": " + std::string(512, '['),
          "The data is nested too deeply (more than 512 levels) at line 2, column 517."},
-        {"UTF-16 little-endian with mark", std::string("\xFF\xFE{\0}\0", 6), "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 little-endian with mark", std::string("\xFF\xFE{\0}\0", 6),
+         "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16 without mark", std::string("{\0}\0", 4), "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16, one character", std::string("1\0", 2), "The data is UTF-16 text, not UTF-8 text."},
-        {"UTF-32 little-endian with mark", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12), "The data is UTF-32 text, not UTF-8 text."},
-        {"UTF-32 big-endian with mark", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12), "The data is UTF-32 text, not UTF-8 text."},
+        {"UTF-32 little-endian with mark", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
+         "The data is UTF-32 text, not UTF-8 text."},
+        {"UTF-32 big-endian with mark", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
+         "The data is UTF-32 text, not UTF-8 text."},
         {"UTF-32 without mark", std::string("\0\0\0[\0\0\0]", 8), "The data is UTF-32 text, not UTF-8 text."},
     };
     for (const auto& c : cases) {

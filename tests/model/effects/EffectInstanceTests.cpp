@@ -85,9 +85,7 @@ TEST(EffectInstanceNumber, MissingKeyGivesTheCallersFallbackNotTheCatalogueDefau
 TEST(EffectInstanceNumber, ConstantsHoldAtEveryTimeAndSeedAndAreNotClamped) {
     auto fx = EffectInstance::make(EffectKind::fill);
     fx.params["opacity"] = AnimProp1::constant(4.5);  // far outside 0…1
-    const struct {
-        double time, seed;
-    } cases[] = {{0, 0}, {-3, 17}, {1e6, 9999}, {2.5, -40}};
+    const struct { double time, seed; } cases[] = {{0, 0}, {-3, 17}, {1e6, 9999}, {2.5, -40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
         EXPECT_EQ(fx.number(PK::opacity, c.time, c.seed, 0), 4.5);

@@ -44,14 +44,10 @@ TEST(CameraSettings, RoundTripsAndRequiresAllNineKeys) {
 TEST(CameraSettings, ReadingRejectsBadValues) {
     const Json good = CameraSettings(CameraNodeType::twoNode, 1, 2, 3, 4, 5).toJson();
     const std::vector<test::KeyEdit> cases = {
-        {"one node", "nodeType", "oneNode", true},
-        {"capitalised", "nodeType", "OneNode", false},
-        {"title", "nodeType", "Two-Node", false},
-        {"empty", "nodeType", "", false},
-        {"number", "nodeType", 1, false},
-        {"dof as number", "depthOfField", 0, false},
-        {"zoom as number", "zoom", 800, false},
-        {"unknown key", "lens", "wide", true},
+        {"one node", "nodeType", "oneNode", true}, {"capitalised", "nodeType", "OneNode", false},
+        {"title", "nodeType", "Two-Node", false},  {"empty", "nodeType", "", false},
+        {"number", "nodeType", 1, false},          {"dof as number", "depthOfField", 0, false},
+        {"zoom as number", "zoom", 800, false},    {"unknown key", "lens", "wide", true},
     };
     test::expectEditsReadOrRefused(good, cases, [](const Json& j) { CameraSettings::fromJson(j); });
 }
@@ -150,7 +146,8 @@ TEST(CameraLightEnums, TitlesRawValuesAndOrder) {
 
     const auto all = json::allCases<LightType>();
     const std::vector<LightType> order(all.begin(), all.end());
-    EXPECT_EQ(order, (std::vector<LightType>{LightType::parallel, LightType::spot, LightType::point, LightType::ambient}));
+    EXPECT_EQ(order,
+              (std::vector<LightType>{LightType::parallel, LightType::spot, LightType::point, LightType::ambient}));
     const struct {
         LightType type;
         const char* raw;

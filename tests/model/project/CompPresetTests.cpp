@@ -50,9 +50,9 @@ TEST(PixelAspectChoice, Closest) {
         double ratio;
         PixelAspectChoice expected;
     } cases[] = {
-        {1.0, PixelAspectChoice::square},      {0.9, PixelAspectChoice::ntsc},
-        {1.4, PixelAspectChoice::palWide},     {1.7, PixelAspectChoice::dvcpro},
-        {100, PixelAspectChoice::anamorphic},  {0, PixelAspectChoice::ntsc},
+        {1.0, PixelAspectChoice::square},          {0.9, PixelAspectChoice::ntsc},
+        {1.4, PixelAspectChoice::palWide},         {1.7, PixelAspectChoice::dvcpro},
+        {100, PixelAspectChoice::anamorphic},      {0, PixelAspectChoice::ntsc},
         {std::nan(""), PixelAspectChoice::square}, {1.75, PixelAspectChoice::anamorphic},
         {1.27, PixelAspectChoice::ntscWide},
     };

@@ -63,8 +63,8 @@ TEST(Composition, CreationDefaults) {
 
 TEST(Composition, MinimalObjectReadsWithDefaults) {
     const auto id = Uuid::random();
-    const Json j = {{"id", id.text()}, {"name", "Min"}, {"width", 8}, {"height", 1080}, {"fps", 0.5},
-                    {"duration", 0.25}};
+    const Json j = {{"id", id.text()}, {"name", "Min"}, {"width", 8},
+                    {"height", 1080},  {"fps", 0.5},    {"duration", 0.25}};
     const auto c = json::fromJson<Composition>(j);
     EXPECT_EQ(c, Composition(id, "Min", 16, 1080, 1, 1, RGBA::charcoal));
     EXPECT_EQ(c.workAreaEnd, 1);
@@ -145,7 +145,13 @@ TEST(Composition, ReadingErrorsNameTheKey) {
         {"no duration", without("duration"), "duration"},
         {"no id", without("id"), "id"},
         {"no name", without("name"), "name"},
-        {"width first", [&] { Json j = without("name"); j.erase("width"); return j; }(), "width"},
+        {"width first",
+         [&] {
+             Json j = without("name");
+             j.erase("width");
+             return j;
+         }(),
+         "width"},
         {"fractional width", with("width", 19.5), "width"},
         {"text fps", with("fps", "30"), "fps"},
         {"bad uuid", with("id", "1234"), "id"},

@@ -64,9 +64,9 @@ TEST(DefaultProject, Layers) {
         LayerKind kind;
         std::int64_t label;
     };
-    const std::vector<Row> rows{{"Title", LayerKind::text, 8},         {"Ellipse", LayerKind::shape, 5},
-                                {"Rectangle", LayerKind::shape, 1},    {"Key Light", LayerKind::light, 0},
-                                {"Camera", LayerKind::camera, 0},      {"Camera Rig", LayerKind::nullObject, 0}};
+    const std::vector<Row> rows{{"Title", LayerKind::text, 8},      {"Ellipse", LayerKind::shape, 5},
+                                {"Rectangle", LayerKind::shape, 1}, {"Key Light", LayerKind::light, 0},
+                                {"Camera", LayerKind::camera, 0},   {"Camera Rig", LayerKind::nullObject, 0}};
     ASSERT_EQ(c.layers.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);

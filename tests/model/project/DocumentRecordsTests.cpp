@@ -85,7 +85,8 @@ TEST(RenderItem, EveryKeyIsRequired) {
     const Json j = json::toJson(r);
     EXPECT_EQ(j.size(), 8u);
     EXPECT_EQ(json::fromJson<RenderItem>(j), r);
-    test::expectEachKeyRequired<RenderItem>(j, {"id", "compID", "outputPath", "codec", "useWorkArea", "status", "progress", "message"});
+    test::expectEachKeyRequired<RenderItem>(
+        j, {"id", "compID", "outputPath", "codec", "useWorkArea", "status", "progress", "message"});
     Json hq = j;
     hq["codec"] = "prores422HQ";
     EXPECT_EQ(json::fromJson<RenderItem>(hq).codec, ExportCodec::prores422HQ);

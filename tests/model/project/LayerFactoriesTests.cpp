@@ -227,10 +227,8 @@ TEST(LayerFactory, PenMaskPoints) {
     struct P {
         double x, y, inX, inY, outX, outY;
     };
-    const P expected[] = {{200, 250, 0, 0, 0, -80},
-                          {500, 125, -80, 0, 80, 0},
-                          {800, 250, 0, -80, 0, 80},
-                          {500, 375, 80, 0, -80, 0}};
+    const P expected[] = {
+        {200, 250, 0, 0, 0, -80}, {500, 125, -80, 0, 80, 0}, {800, 250, 0, -80, 0, 80}, {500, 375, 80, 0, -80, 0}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const auto& p = m.points[i];
@@ -258,14 +256,18 @@ TEST(TextRasterSize, Table) {
         {"empty text, size 0", content("", 0, 0), {480, 480}},
         {"five characters", content("Hello", 100, 0), {890, 715}},
         {"two lines of 2 and 4", content("ab\ncdef", 10, 0), {10 + 4 * 10 * 0.62 + 480, 10 + 2 * 10 * 1.35 + 480}},
-        {"trailing line feed adds a line", content("ab\n", 10, 0), {10 + 2 * 10 * 0.62 + 480, 10 + 2 * 10 * 1.35 + 480}},
+        {"trailing line feed adds a line",
+         content("ab\n", 10, 0),
+         {10 + 2 * 10 * 0.62 + 480, 10 + 2 * 10 * 1.35 + 480}},
         {"positive tracking", content("abc", 10, 5), {10 + (3 * 10 * 0.62 + 2 * 5) + 480, 10 + 10 * 1.35 + 480}},
-        {"negative tracking widens alike", content("abc", 10, -5), {10 + (3 * 10 * 0.62 + 2 * 5) + 480, 10 + 10 * 1.35 + 480}},
+        {"negative tracking widens alike",
+         content("abc", 10, -5),
+         {10 + (3 * 10 * 0.62 + 2 * 5) + 480, 10 + 10 * 1.35 + 480}},
         {"one character has no gap", content("a", 10, 5), {10 + 10 * 0.62 + 480, 10 + 10 * 1.35 + 480}},
         // U+00E9 written as e plus a combining accent, a flag (two regional indicators) and a
         // family emoji joined by ZWJ: three user-perceived characters.
-        {"grapheme clusters", content("e\xCC\x81\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
-                                      100, 0),
+        {"grapheme clusters",
+         content("e\xCC\x81\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", 100, 0),
          {100 + 3 * 100 * 0.62 + 480, 100 + 100 * 1.35 + 480}},
         {"large negative size raised to 64", content("abc", -1000, 0), {64, 64}},
         {"NaN size", content("abc", std::nan(""), 0), {64, 64}},
@@ -279,9 +281,9 @@ TEST(TextRasterSize, Table) {
 TEST(TextRasterSize, CountsCharactersNotBytes) {
     EXPECT_EQ(graphemeCount(""), 0u);
     EXPECT_EQ(graphemeCount("abc"), 3u);
-    EXPECT_EQ(graphemeCount("\xC3\xA9t\xC3\xA9"), 3u);          // été
-    EXPECT_EQ(graphemeCount("\xE6\x97\xA5\xE6\x9C\xAC"), 2u);    // two CJK characters
-    EXPECT_EQ(graphemeCount("\xFF\xFE"), 2u);                    // invalid bytes count one each
+    EXPECT_EQ(graphemeCount("\xC3\xA9t\xC3\xA9"), 3u);         // été
+    EXPECT_EQ(graphemeCount("\xE6\x97\xA5\xE6\x9C\xAC"), 2u);  // two CJK characters
+    EXPECT_EQ(graphemeCount("\xFF\xFE"), 2u);                  // invalid bytes count one each
 }
 
 }  // namespace

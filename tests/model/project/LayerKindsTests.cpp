@@ -35,11 +35,15 @@ TEST(LayerKinds, LayerKindTitlesAndVisuals) {
         bool visual;
     };
     const Case cases[] = {
-        {LayerKind::footage, "footage", "Footage", true},     {LayerKind::image, "image", "Image", true},
-        {LayerKind::solid, "solid", "Solid", true},           {LayerKind::text, "text", "Text", true},
-        {LayerKind::shape, "shape", "Shape", true},           {LayerKind::nullObject, "nullObject", "Null", false},
+        {LayerKind::footage, "footage", "Footage", true},
+        {LayerKind::image, "image", "Image", true},
+        {LayerKind::solid, "solid", "Solid", true},
+        {LayerKind::text, "text", "Text", true},
+        {LayerKind::shape, "shape", "Shape", true},
+        {LayerKind::nullObject, "nullObject", "Null", false},
         {LayerKind::adjustment, "adjustment", "Adjustment", true},
-        {LayerKind::precomp, "precomp", "Precomp", true},     {LayerKind::camera, "camera", "Camera", false},
+        {LayerKind::precomp, "precomp", "Precomp", true},
+        {LayerKind::camera, "camera", "Camera", false},
         {LayerKind::light, "light", "Light", false},
     };
     const auto all = json::allCases<LayerKind>();
@@ -56,15 +60,15 @@ TEST(LayerKinds, LayerKindTitlesAndVisuals) {
 
 TEST(LayerKinds, BlendModeTitlesInPickerOrder) {
     const std::vector<std::pair<LayerBlendMode, const char*>> expected = {
-        {LayerBlendMode::normal, "Normal"},          {LayerBlendMode::add, "Add"},
-        {LayerBlendMode::multiply, "Multiply"},      {LayerBlendMode::screen, "Screen"},
-        {LayerBlendMode::overlay, "Overlay"},        {LayerBlendMode::softLight, "Soft Light"},
-        {LayerBlendMode::hardLight, "Hard Light"},   {LayerBlendMode::darken, "Darken"},
-        {LayerBlendMode::lighten, "Lighten"},        {LayerBlendMode::colorDodge, "Color Dodge"},
-        {LayerBlendMode::colorBurn, "Color Burn"},   {LayerBlendMode::difference, "Difference"},
-        {LayerBlendMode::exclusion, "Exclusion"},    {LayerBlendMode::hue, "Hue"},
-        {LayerBlendMode::saturation, "Saturation"},  {LayerBlendMode::color, "Color"},
-        {LayerBlendMode::luminosity, "Luminosity"},  {LayerBlendMode::subtract, "Subtract"},
+        {LayerBlendMode::normal, "Normal"},         {LayerBlendMode::add, "Add"},
+        {LayerBlendMode::multiply, "Multiply"},     {LayerBlendMode::screen, "Screen"},
+        {LayerBlendMode::overlay, "Overlay"},       {LayerBlendMode::softLight, "Soft Light"},
+        {LayerBlendMode::hardLight, "Hard Light"},  {LayerBlendMode::darken, "Darken"},
+        {LayerBlendMode::lighten, "Lighten"},       {LayerBlendMode::colorDodge, "Color Dodge"},
+        {LayerBlendMode::colorBurn, "Color Burn"},  {LayerBlendMode::difference, "Difference"},
+        {LayerBlendMode::exclusion, "Exclusion"},   {LayerBlendMode::hue, "Hue"},
+        {LayerBlendMode::saturation, "Saturation"}, {LayerBlendMode::color, "Color"},
+        {LayerBlendMode::luminosity, "Luminosity"}, {LayerBlendMode::subtract, "Subtract"},
     };
     const auto all = json::allCases<LayerBlendMode>();
     ASSERT_EQ(all.size(), 18u);
@@ -79,7 +83,7 @@ TEST(LayerKinds, BlendModeTitlesInPickerOrder) {
 
 TEST(LayerKinds, TrackMatteTitlesInPickerOrder) {
     const std::vector<std::pair<TrackMatte, const char*>> expected = {
-        {TrackMatte::none, "No Track Matte"},        {TrackMatte::alpha, "Alpha Matte"},
+        {TrackMatte::none, "No Track Matte"},          {TrackMatte::alpha, "Alpha Matte"},
         {TrackMatte::alphaInverted, "Alpha Inverted"}, {TrackMatte::luma, "Luma Matte"},
         {TrackMatte::lumaInverted, "Luma Inverted"},
     };
@@ -102,15 +106,18 @@ TEST(LayerKinds, TextsThatAreNotRawValuesAreRefused) {
         const char* json;
     };
     const Case kinds[] = {
-        {"title", R"("Null")"}, {"upper case", R"("FOOTAGE")"}, {"padded", R"(" text")"},
-        {"empty", R"("")"},     {"number", "3"},                {"null", "null"},
+        {"title", R"("Null")"},   {"upper case", R"("FOOTAGE")"},
+        {"padded", R"(" text")"}, {"empty", R"("")"},
+        {"number", "3"},          {"null", "null"},
     };
     for (const auto& c : kinds) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(json::fromJson<LayerKind>(json::parse(c.json)), json::ReadError);
     }
     const Case modes[] = {
-        {"title", R"("Soft Light")"}, {"lower case", R"("softlight")"}, {"capitalised", R"("SoftLight")"},
+        {"title", R"("Soft Light")"},
+        {"lower case", R"("softlight")"},
+        {"capitalised", R"("SoftLight")"},
         {"array", R"(["normal"])"},
     };
     for (const auto& c : modes) {

@@ -38,11 +38,11 @@ TEST(LayerSwitch, AbsentOptionalFieldsReadAsTheirDefaults) {
         bool onAdjustment;
     };
     const Row rows[] = {
-        {LayerSwitch::visible, true, true},       {LayerSwitch::solo, false, false},
-        {LayerSwitch::audio, true, true},         {LayerSwitch::lock, false, false},
-        {LayerSwitch::shy, false, false},         {LayerSwitch::draft, false, false},
-        {LayerSwitch::effects, true, true},       {LayerSwitch::frameBlend, false, false},
-        {LayerSwitch::motionBlur, false, false},  {LayerSwitch::adjustment, false, true},
+        {LayerSwitch::visible, true, true},      {LayerSwitch::solo, false, false},
+        {LayerSwitch::audio, true, true},        {LayerSwitch::lock, false, false},
+        {LayerSwitch::shy, false, false},        {LayerSwitch::draft, false, false},
+        {LayerSwitch::effects, true, true},      {LayerSwitch::frameBlend, false, false},
+        {LayerSwitch::motionBlur, false, false}, {LayerSwitch::adjustment, false, true},
         {LayerSwitch::is3D, false, false},
     };
     const Layer solid = solidLayer();

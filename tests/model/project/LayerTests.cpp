@@ -11,11 +11,11 @@ namespace kavren {
 namespace {
 
 const char* const kRequiredKeys[] = {
-    "id",        "name",        "kind",         "label",        "visible",      "solo",        "shy",
-    "locked",    "is3D",        "motionBlur",   "blendMode",    "trackMatte",   "inPoint",     "outPoint",
-    "startTime", "timeStretch", "anchorX",      "anchorY",      "anchorZ",      "positionX",   "positionY",
-    "positionZ", "scaleX",      "scaleY",       "scaleZ",       "rotation",     "orientationX", "orientationY",
-    "orientationZ", "rotationX", "rotationY",   "opacity",      "masks",        "effects",     "markers",
+    "id",           "name",        "kind",       "label",     "visible",    "solo",         "shy",
+    "locked",       "is3D",        "motionBlur", "blendMode", "trackMatte", "inPoint",      "outPoint",
+    "startTime",    "timeStretch", "anchorX",    "anchorY",   "anchorZ",    "positionX",    "positionY",
+    "positionZ",    "scaleX",      "scaleY",     "scaleZ",    "rotation",   "orientationX", "orientationY",
+    "orientationZ", "rotationX",   "rotationY",  "opacity",   "masks",      "effects",      "markers",
 };
 
 AnimProp1 keyed(std::initializer_list<std::pair<double, double>> keys) {
@@ -55,8 +55,20 @@ TEST(Layer, DuplicateRenewsOnlyTheNamedIds) {
     l.opacity = keyed({{1, 50}});
     l.parentID = Uuid::random();
     l.locked = true;
-    l.masks.push_back(Mask{Uuid::random(), "M", MaskKind::pen, MaskMode::add, false, {}, {}, {}, {}, {}, {}, {},
-                           {MaskPoint{Uuid::random(), 1, 2, 0, 0, 0, 0}}, true});
+    l.masks.push_back(Mask{Uuid::random(),
+                           "M",
+                           MaskKind::pen,
+                           MaskMode::add,
+                           false,
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {MaskPoint{Uuid::random(), 1, 2, 0, 0, 0, 0}},
+                           true});
     l.effects.push_back(EffectInstance::make(EffectKind::glow));
     l.markers.push_back(Marker{Uuid::random(), 1, 0, "Hit"});
     l.text = TextContent("Hi", "Font", 50, RGBA::white, TextAlign::left, 0, {TextAnimator::typewriter(1)});
@@ -149,15 +161,15 @@ TEST(Layer, OptionalKeysAndLenience) {
     EXPECT_FALSE(l.audioOn);
 
     test::expectEachFailsAt<Layer>(j, {
-        {"unknown kind", "kind", "Solid", "kind"},
-        {"unknown blend mode", "blendMode", "Normal", "blendMode"},
-        {"unknown matte", "trackMatte", "matte", "trackMatte"},
-        {"flag as number", "audioOn", 1, "audioOn"},
-        {"parent not a uuid", "parentID", "nope", "parentID"},
-        {"label fractional", "label", 1.5, "label"},
-        {"property not an object", "opacity", 100, "opacity"},
-        {"solid colour wrong", "solidColor", Json::array(), "solidColor"},
-    });
+                                          {"unknown kind", "kind", "Solid", "kind"},
+                                          {"unknown blend mode", "blendMode", "Normal", "blendMode"},
+                                          {"unknown matte", "trackMatte", "matte", "trackMatte"},
+                                          {"flag as number", "audioOn", 1, "audioOn"},
+                                          {"parent not a uuid", "parentID", "nope", "parentID"},
+                                          {"label fractional", "label", 1.5, "label"},
+                                          {"property not an object", "opacity", 100, "opacity"},
+                                          {"solid colour wrong", "solidColor", Json::array(), "solidColor"},
+                                      });
 }
 
 TEST(Layer, ValuesReadBackAsStored) {

@@ -14,10 +14,20 @@ MaskPoint point(double x, double y, double inX = 0, double inY = 0, double outX 
 }
 
 Mask rectangle() {
-    return Mask{Uuid::random(),           "Rectangle Mask",         MaskKind::rectangle,     MaskMode::add,
-                false,                    AnimProp1::constant(0),   AnimProp1::constant(100), AnimProp1::constant(0),
-                AnimProp1::constant(480), AnimProp1::constant(270), AnimProp1::constant(960), AnimProp1::constant(540),
-                {},                       true};
+    return Mask{Uuid::random(),
+                "Rectangle Mask",
+                MaskKind::rectangle,
+                MaskMode::add,
+                false,
+                AnimProp1::constant(0),
+                AnimProp1::constant(100),
+                AnimProp1::constant(0),
+                AnimProp1::constant(480),
+                AnimProp1::constant(270),
+                AnimProp1::constant(960),
+                AnimProp1::constant(540),
+                {},
+                true};
 }
 
 Mask animatedPen() {
@@ -35,8 +45,8 @@ Mask animatedPen() {
     return m;
 }
 
-const char* const kMaskKeys[] = {"id", "x", "y", "width", "height", "feather", "opacity", "expansion",
-                                 "name", "kind", "mode", "inverted", "points", "closed"};
+const char* const kMaskKeys[] = {"id",        "x",    "y",    "width", "height",   "feather", "opacity",
+                                 "expansion", "name", "kind", "mode",  "inverted", "points",  "closed"};
 
 TEST(Mask, RoundTrips) {
     const Mask cases[] = {rectangle(), animatedPen()};
@@ -62,21 +72,23 @@ TEST(Mask, EveryKeyIsRequired) {
 
 TEST(Mask, WrongFormsAreRefused) {
     const Json good = json::toJson(animatedPen());
-    test::expectEachFailsAt<Mask>(good, {
-        {"kind by its capitalised text", "kind", "Rectangle", "kind"},
-        {"mode by its title", "mode", "Subtract", "mode"},
-        {"mode unknown", "mode", "difference", "mode"},
-        {"inverted as a number", "inverted", 1, "inverted"},
-        {"closed as text", "closed", "true", "closed"},
-        {"name as a number", "name", 4, "name"},
-        {"id not a uuid", "id", "mask", "id"},
-        {"feather as a number", "feather", 3, "feather"},
-        {"width without keyframes", "width", Json{{"value", 3}}, "width.keyframes"},
-        {"points as an object", "points", Json::object(), "points"},
-        {"a point missing outY", "points", Json::array({Json{{"id", Uuid::random().text()}, {"x", 1}, {"y", 2},
-                                                              {"inX", 0}, {"inY", 0}, {"outX", 0}}}),
-         "points[0].outY"},
-    });
+    test::expectEachFailsAt<Mask>(
+        good, {
+                  {"kind by its capitalised text", "kind", "Rectangle", "kind"},
+                  {"mode by its title", "mode", "Subtract", "mode"},
+                  {"mode unknown", "mode", "difference", "mode"},
+                  {"inverted as a number", "inverted", 1, "inverted"},
+                  {"closed as text", "closed", "true", "closed"},
+                  {"name as a number", "name", 4, "name"},
+                  {"id not a uuid", "id", "mask", "id"},
+                  {"feather as a number", "feather", 3, "feather"},
+                  {"width without keyframes", "width", Json{{"value", 3}}, "width.keyframes"},
+                  {"points as an object", "points", Json::object(), "points"},
+                  {"a point missing outY", "points",
+                   Json::array(
+                       {Json{{"id", Uuid::random().text()}, {"x", 1}, {"y", 2}, {"inX", 0}, {"inY", 0}, {"outX", 0}}}),
+                   "points[0].outY"},
+              });
 }
 
 TEST(Mask, KeysInAnyOrderAndUnknownKeysAreDropped) {

@@ -64,8 +64,8 @@ TEST(ProjectFile, WrittenLayout) {
     ASSERT_NE(lastKey, std::string::npos);
     EXPECT_EQ(bytes.find('"', lastKey + 9), std::string::npos);  // no key after it
     const Json j = json::parse(bytes);
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"bins", "compositions", "footage", "format", "name", "renderQueue",
-                                                "version"}));
+    EXPECT_EQ(keysOf(j),
+              (std::set<std::string>{"bins", "compositions", "footage", "format", "name", "renderQueue", "version"}));
     EXPECT_EQ(j["format"], "kavrenvfx");
     EXPECT_EQ(j["version"], 1);
     expectSortedKeys(nlohmann::ordered_json::parse(ProjectFile::data(fixtures::richProject())));
@@ -118,10 +118,13 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
          "The data holds a number too large to read at line 1, column 37."},
         {"invalid UTF-8", "{\"name\": \"\xFF\xFE\"}", "", "the text at line 1, column 11 is not UTF-8"},
         {"nested too deeply", nested, "", "nested too deeply (more than 512 levels) at line 1, column 513"},
-        {"UTF-16 with byte-order mark", std::string("\xFF\xFE{\0}\0", 6), "", "The data is UTF-16 text, not UTF-8 text."},
-        {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "", "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 with byte-order mark", std::string("\xFF\xFE{\0}\0", 6), "",
+         "The data is UTF-16 text, not UTF-8 text."},
+        {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "",
+         "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16 without mark", std::string("{\0\"\0", 4), "", "The data is UTF-16 text, not UTF-8 text."},
-        {"UTF-32 with byte-order mark", std::string("\xFF\xFE\0\0{\0\0\0", 8), "", "The data is UTF-32 text, not UTF-8 text."},
+        {"UTF-32 with byte-order mark", std::string("\xFF\xFE\0\0{\0\0\0", 8), "",
+         "The data is UTF-32 text, not UTF-8 text."},
         {"top level array", "[]", "", "expected an object, found an array"},
         {"top level text", "\"kavrenvfx\"", "", "expected an object, found text"},
         {"another JSON document", R"({"type": "settings", "values": {}})", "name", "required key is missing"},
@@ -135,8 +138,8 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
         {"version as text", R"({"name": "x", "version": "1"})", "version", "expected an integer"},
         {"fractional version", R"({"name": "x", "version": 1.5})", "version", "expected an integer"},
         {"compositions not a list", R"({"name": "x", "compositions": {}})", "compositions", "expected an array"},
-        {"composition without fps", edited([](Json& j) { j["compositions"][1].erase("fps"); }),
-         "compositions[1].fps", "required key is missing"},
+        {"composition without fps", edited([](Json& j) { j["compositions"][1].erase("fps"); }), "compositions[1].fps",
+         "required key is missing"},
         {"composition width as text", edited([](Json& j) { j["compositions"][0]["width"] = "1920"; }),
          "compositions[0].width", "expected an integer"},
         {"unknown layer kind", edited([](Json& j) { j["compositions"][0]["layers"][2]["kind"] = "Shape"; }),
@@ -150,8 +153,9 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
         {"keyframe without time",
          edited([](Json& j) { j["compositions"][0]["layers"][0]["opacity"]["keyframes"][1].erase("time"); }),
          "compositions[0].layers[0].opacity.keyframes[1].time", "required key is missing"},
-        {"unknown interpolation",
-         edited([](Json& j) { j["compositions"][0]["layers"][0]["scaleX"]["keyframes"][0]["interpolation"] = "bezier"; }),
+        {"unknown interpolation", edited([](Json& j) {
+             j["compositions"][0]["layers"][0]["scaleX"]["keyframes"][0]["interpolation"] = "bezier";
+         }),
          "compositions[0].layers[0].scaleX.keyframes[0].interpolation", "unknown value"},
         {"unknown effect kind",
          edited([](Json& j) { j["compositions"][0]["layers"][3]["effects"][4]["kind"] = "Levels"; }),
@@ -256,8 +260,8 @@ int hammerWithByteFlips(const std::string& bytes, int count, std::uint64_t seed)
         state ^= state << 17;
         return state;
     };
-    const char replacements[] = {'0', '9', '-', '.', 'e', '"', '{', '}', '[', ']', ',', ':', 'n', ' ', '\0',
-                                 '\x80', '\xFF'};
+    const char replacements[] = {'0', '9', '-', '.', 'e', '"',  '{',    '}',   '[',
+                                 ']', ',', ':', 'n', ' ', '\0', '\x80', '\xFF'};
     int readable = 0;
     for (int i = 0; i < count; ++i) {
         std::string damaged = bytes;

@@ -18,8 +18,7 @@ inline AnimProp1 animated(double a, double b) {
     return p;
 }
 
-inline Layer everyOptionalField(const Composition& comp, const Uuid& parent, const Uuid& footage,
-                                const Uuid& nested) {
+inline Layer everyOptionalField(const Composition& comp, const Uuid& parent, const Uuid& footage, const Uuid& nested) {
     Layer l = LayerFactory::text("Everything", comp, "Line one\nzwei \xC3\xBC", 64);
     l.label = 11;
     l.solo = l.shy = l.locked = l.motionBlur = true;
@@ -79,10 +78,10 @@ inline Layer everyOptionalField(const Composition& comp, const Uuid& parent, con
 inline Project richProject() {
     const ProjectBin outer{Uuid::random(), "Footage", std::nullopt, 1};
     const ProjectBin inner{Uuid::random(), "Stills", outer.id, 0};
-    const FootageItem movie{Uuid::random(), "clip.mov", "/media/clip.mov", FootageKind::video, 1920, 1080, 4.5,
-                            23.976023976023978, outer.id, 3};
-    const FootageItem still{Uuid::random(), "plate.png", "/media/plate.png", FootageKind::image, 3000, 2000, 0, 0,
-                            std::nullopt, 0};
+    const FootageItem movie{Uuid::random(), "clip.mov", "/media/clip.mov",  FootageKind::video, 1920,
+                            1080,           4.5,        23.976023976023978, outer.id,           3};
+    const FootageItem still{
+        Uuid::random(), "plate.png", "/media/plate.png", FootageKind::image, 3000, 2000, 0, 0, std::nullopt, 0};
 
     auto nested = Composition::make("Nested", 640, 360, 24, 2);
     nested.folderID = inner.id;

@@ -13,8 +13,7 @@ namespace ops = ProjectOps;
 // A project with a 1280 × 720 composition of `n` solids named L0…, and a second composition.
 Project projectWith(int n) {
     Composition main = Composition::make("Main", 1280, 720, 30, 8);
-    for (int i = 0; i < n; ++i)
-        main.layers.push_back(Layer("L" + std::to_string(i), LayerKind::solid, 1280, 720, 8));
+    for (int i = 0; i < n; ++i) main.layers.push_back(Layer("L" + std::to_string(i), LayerKind::solid, 1280, 720, 8));
     Composition other = Composition::make("Other", 640, 360, 25, 4);
     other.layers.push_back(Layer("X", LayerKind::solid, 640, 360, 4));
     return Project("Test", {}, {main, other}, {}, {});
@@ -175,10 +174,10 @@ TEST(ProjectOpsPrecompose, ReplacesTheChosenLayersWithANestedComposition) {
 
 TEST(ProjectOpsPrecompose, ParentLinksSurviveOnlyInsideTheNewComposition) {
     Project p = projectWith(5);
-    parent(p, 0, 2);  // L0 → L2: both precomposed, kept
-    parent(p, 2, 4);  // L2 → L4: L4 stays behind, cleared
+    parent(p, 0, 2);                                             // L0 → L2: both precomposed, kept
+    parent(p, 2, 4);                                             // L2 → L4: L4 stays behind, cleared
     p.compositions.front().layers[3].parentID = Uuid::random();  // L3 → nothing: cleared
-    parent(p, 1, 0);  // L1 stays and keeps naming L0
+    parent(p, 1, 0);                                             // L1 stays and keeps naming L0
     const Uuid l0 = idOf(p, 0), l2 = idOf(p, 2);
     const Project out = ops::precompose(p, mainComp(p).id, {l0, l2, idOf(p, 3)}, "Nested");
 

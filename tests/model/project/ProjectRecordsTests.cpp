@@ -10,8 +10,7 @@ TEST(ProjectRecords, SmallProjectRoundTrips) {
     comp.layers.push_back(Layer("Solid", LayerKind::solid, comp.width, comp.height, comp.duration));
     const ProjectBin bin{Uuid::random(), "Folder", std::nullopt, 2};
     comp.folderID = bin.id;
-    const FootageItem item{Uuid::random(), "Clip", "/tmp/clip.mov", FootageKind::video, 1920, 1080, 2.5, 24,
-                           bin.id, 3};
+    const FootageItem item{Uuid::random(), "Clip", "/tmp/clip.mov", FootageKind::video, 1920, 1080, 2.5, 24, bin.id, 3};
     const RenderItem render{Uuid::random(), comp.id, "/tmp/out.mov", ExportCodec::prores4444, true, "waiting", 0, ""};
     const Project p("Small", {item}, {comp}, {render}, {bin});
 

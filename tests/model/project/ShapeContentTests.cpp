@@ -48,10 +48,14 @@ TEST(ShapeContent, InitialiserSetsConstantsAndDefaults) {
         const AnimProp1& prop;
         double value;
     } cases[] = {
-        {"strokeWidth", c.strokeWidth, 4},         {"trimStart", c.trimStart, 0},
-        {"trimEnd", c.trimEnd, 100},               {"trimOffset", c.trimOffset, 0},
-        {"repeaterCopies", c.repeaterCopies, 3},   {"repeaterOffsetX", c.repeaterOffsetX, 40},
-        {"repeaterOffsetY", c.repeaterOffsetY, 0}, {"repeaterRotation", c.repeaterRotation, 0},
+        {"strokeWidth", c.strokeWidth, 4},
+        {"trimStart", c.trimStart, 0},
+        {"trimEnd", c.trimEnd, 100},
+        {"trimOffset", c.trimOffset, 0},
+        {"repeaterCopies", c.repeaterCopies, 3},
+        {"repeaterOffsetX", c.repeaterOffsetX, 40},
+        {"repeaterOffsetY", c.repeaterOffsetY, 0},
+        {"repeaterRotation", c.repeaterRotation, 0},
         {"repeaterScale", c.repeaterScale, 100},
     };
     for (const auto& row : cases) {
@@ -63,9 +67,9 @@ TEST(ShapeContent, InitialiserSetsConstantsAndDefaults) {
 TEST(ShapeContent, RoundTripsThroughJson) {
     const ShapeContent c = sample();
     const Json j = c.toJson();
-    const std::vector<std::string> keys{"items",           "fillEnabled",     "fill",           "strokeEnabled",
-                                        "stroke",          "strokeWidth",     "trimStart",      "trimEnd",
-                                        "trimOffset",      "repeaterEnabled", "repeaterCopies", "repeaterOffsetX",
+    const std::vector<std::string> keys{"items",           "fillEnabled",      "fill",           "strokeEnabled",
+                                        "stroke",          "strokeWidth",      "trimStart",      "trimEnd",
+                                        "trimOffset",      "repeaterEnabled",  "repeaterCopies", "repeaterOffsetX",
                                         "repeaterOffsetY", "repeaterRotation", "repeaterScale"};
     EXPECT_EQ(j.size(), keys.size());
     for (const auto& k : keys) EXPECT_TRUE(j.contains(k)) << k;
@@ -146,8 +150,8 @@ TEST(ShapeItem, ReadingIsStrict) {
         {"width as text", "width", "10", false},
         {"no points", "points", nullptr, false},
         {"points as object", "points", Json::object(), false},
-        {"point missing outY", "points", Json::array({Json{{"id", Uuid::random().text()}, {"x", 1}, {"y", 2},
-                                                          {"inX", 0}, {"inY", 0}, {"outX", 0}}}),
+        {"point missing outY", "points",
+         Json::array({Json{{"id", Uuid::random().text()}, {"x", 1}, {"y", 2}, {"inX", 0}, {"inY", 0}, {"outX", 0}}}),
          false},
         {"origin as text", "originX", "4", false},
         {"unknown key", "label", "x", true},

@@ -12,9 +12,9 @@ namespace kavren {
 namespace {
 
 TextAnimator positionAnimator() {
-    return TextAnimator{Uuid::random(),          TextAnimatorKind::position, "Position",
-                        AnimProp1::constant(12), AnimProp1::constant(-4),    AnimProp1::constant(100),
-                        AnimProp1::constant(100), AnimProp1::constant(0),    AnimProp1::constant(100),
+    return TextAnimator{Uuid::random(),           TextAnimatorKind::position, "Position",
+                        AnimProp1::constant(12),  AnimProp1::constant(-4),    AnimProp1::constant(100),
+                        AnimProp1::constant(100), AnimProp1::constant(0),     AnimProp1::constant(100),
                         AnimProp1::constant(0)};
 }
 
@@ -31,9 +31,7 @@ TextContent sample() {
     return t;
 }
 
-void expectConstant(const AnimProp1& p, double value) {
-    EXPECT_EQ(p, AnimProp1::constant(value));
-}
+void expectConstant(const AnimProp1& p, double value) { EXPECT_EQ(p, AnimProp1::constant(value)); }
 
 TEST(TextAnimator, TypewriterRevealsOverTheDuration) {
     const auto a = TextAnimator::typewriter(2.4);
@@ -48,9 +46,7 @@ TEST(TextAnimator, TypewriterRevealsOverTheDuration) {
     EXPECT_EQ(a.rangeEnd.value, 0);
     EXPECT_EQ(a.rangeEnd.expression, std::nullopt);
     ASSERT_EQ(a.rangeEnd.keyframes.size(), 2u);
-    const struct {
-        double time, value;
-    } keys[] = {{0, 0}, {2.4, 100}};
+    const struct { double time, value; } keys[] = {{0, 0}, {2.4, 100}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const auto& k = a.rangeEnd.keyframes[i];
@@ -92,8 +88,8 @@ TEST(TextAnimator, JsonRoundTripAndRejections) {
     EXPECT_EQ(j["kind"], "typewriter");
     EXPECT_EQ(json::fromJson<TextAnimator>(j), a);
 
-    for (const char* k : {"id", "kind", "name", "positionX", "positionY", "opacity", "scale", "rangeStart",
-                          "rangeEnd", "rangeOffset"}) {
+    for (const char* k : {"id", "kind", "name", "positionX", "positionY", "opacity", "scale", "rangeStart", "rangeEnd",
+                          "rangeOffset"}) {
         SCOPED_TRACE(k);
         Json missing = j;
         missing.erase(k);
@@ -157,22 +153,23 @@ TEST(TextContent, JsonRoundTrip) {
 
 TEST(TextContent, Rejections) {
     const Json good = json::toJson(sample());
-    test::expectEachFailsAt<TextContent>(good, {
-        {"no string", "string", std::nullopt, "string"},
-        {"no font name", "fontName", std::nullopt, "fontName"},
-        {"no font size", "fontSize", std::nullopt, "fontSize"},
-        {"no colour", "color", std::nullopt, "color"},
-        {"no alignment", "alignment", std::nullopt, "alignment"},
-        {"no tracking", "tracking", std::nullopt, "tracking"},
-        {"no animators", "animators", std::nullopt, "animators"},
-        {"null animators", "animators", Json(nullptr), "animators"},
-        {"alignment by its title", "alignment", Json("Center"), "alignment"},
-        {"alignment unknown", "alignment", Json("justify"), "alignment"},
-        {"font size as text", "fontSize", Json("96"), "fontSize"},
-        {"string as a number", "string", Json(3), "string"},
-        {"colour as a plain colour", "color", Json{{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}, "color.r"},
-        {"animators as an object", "animators", Json::object(), "animators"},
-    });
+    test::expectEachFailsAt<TextContent>(
+        good, {
+                  {"no string", "string", std::nullopt, "string"},
+                  {"no font name", "fontName", std::nullopt, "fontName"},
+                  {"no font size", "fontSize", std::nullopt, "fontSize"},
+                  {"no colour", "color", std::nullopt, "color"},
+                  {"no alignment", "alignment", std::nullopt, "alignment"},
+                  {"no tracking", "tracking", std::nullopt, "tracking"},
+                  {"no animators", "animators", std::nullopt, "animators"},
+                  {"null animators", "animators", Json(nullptr), "animators"},
+                  {"alignment by its title", "alignment", Json("Center"), "alignment"},
+                  {"alignment unknown", "alignment", Json("justify"), "alignment"},
+                  {"font size as text", "fontSize", Json("96"), "fontSize"},
+                  {"string as a number", "string", Json(3), "string"},
+                  {"colour as a plain colour", "color", Json{{"r", 1}, {"g", 1}, {"b", 1}, {"a", 1}}, "color.r"},
+                  {"animators as an object", "animators", Json::object(), "animators"},
+              });
     Json badAnimator = good;
     badAnimator["animators"][1]["kind"] = "Opacity";
     EXPECT_TRUE(test::readFailsAt<TextContent>(badAnimator, "animators[1].kind"));

@@ -57,8 +57,8 @@ TEST(TrackProp, EqualityAndHashing) {
     EXPECT_EQ(TrackProp::cameraZoom().propID(), std::nullopt);
     EXPECT_EQ(TrackProp::transform(PropID::scaleY).propID(), PropID::scaleY);
 
-    std::unordered_set<TrackProp> tracks{TrackProp::cameraZoom(), TrackProp::cameraFocus(),
-                                         TrackProp::cameraAperture(), TrackProp::cameraZoom()};
+    std::unordered_set<TrackProp> tracks{TrackProp::cameraZoom(), TrackProp::cameraFocus(), TrackProp::cameraAperture(),
+                                         TrackProp::cameraZoom()};
     for (const auto id : json::allCases<PropID>()) tracks.insert(TrackProp::transform(id));
     EXPECT_EQ(tracks.size(), 19u);
 }
@@ -112,13 +112,13 @@ std::vector<std::string> ids(const std::vector<TrackLane>& lanes) {
 TEST(TrackLanes, TwoDAndThreeDLayers) {
     Layer l("Solid", LayerKind::solid, 100, 100, 5);
     const auto flat = trackLanes(l, std::nullopt);
-    EXPECT_EQ(ids(flat), (std::vector<std::string>{"header-transform", "xf-anchorX", "xf-anchorY", "xf-positionX",
-                                                   "xf-positionY", "xf-scaleX", "xf-scaleY", "xf-rotation",
-                                                   "xf-opacity"}));
+    EXPECT_EQ(ids(flat),
+              (std::vector<std::string>{"header-transform", "xf-anchorX", "xf-anchorY", "xf-positionX", "xf-positionY",
+                                        "xf-scaleX", "xf-scaleY", "xf-rotation", "xf-opacity"}));
     EXPECT_EQ(flat[0], (TrackLane{"header-transform", TrackLane::Header{"Transform"}, "Transform"}));
     EXPECT_EQ(flat[0].track(), nullptr);
-    EXPECT_EQ(flat[7], (TrackLane{"xf-rotation", TrackLane::Property{TrackProp::transform(PropID::rotation)},
-                                  "Rotation"}));
+    EXPECT_EQ(flat[7],
+              (TrackLane{"xf-rotation", TrackLane::Property{TrackProp::transform(PropID::rotation)}, "Rotation"}));
 
     l.is3D = true;
     const auto spatial = trackLanes(l, std::nullopt);
@@ -143,12 +143,18 @@ TEST(TrackLanes, Filters) {
         std::vector<std::string> expected;
     };
     const std::vector<Row> rows{
-        {"opacity and a 3D-only entry on 2D", std::set{PropID::opacity, PropID::anchorZ}, false,
+        {"opacity and a 3D-only entry on 2D",
+         std::set{PropID::opacity, PropID::anchorZ},
+         false,
          {"header-transform", "xf-opacity"}},
-        {"same filter on 3D", std::set{PropID::opacity, PropID::anchorZ}, true,
+        {"same filter on 3D",
+         std::set{PropID::opacity, PropID::anchorZ},
+         true,
          {"header-transform", "xf-anchorZ", "xf-opacity"}},
         {"empty filter", std::set<PropID>{}, false, {"header-transform"}},
-        {"display order, not filter order", std::set{PropID::opacity, PropID::rotation, PropID::anchorX}, false,
+        {"display order, not filter order",
+         std::set{PropID::opacity, PropID::rotation, PropID::anchorX},
+         false,
          {"header-transform", "xf-anchorX", "xf-rotation", "xf-opacity"}},
     };
     for (const auto& r : rows) {

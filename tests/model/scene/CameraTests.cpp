@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixtures.h"
 #include "model/animation/Evaluate.h"
 #include "model/scene/Camera.h"
 #include "model/scene/LayerTransform.h"
 #include "model/scene/SeedOffsets.h"
-#include "SceneFixtures.h"
 
 namespace kavren {
 namespace {
@@ -139,8 +139,11 @@ TEST(CameraFrame, EachValueUsesItsOwnSeedOffset) {
         {"roll", 10, 0, [](Layer& l) -> AnimProp1& { return l.rotation; }},
     };
     expectOwnSeedOffsets(
-        cases, [] { return cameraLayer(CameraNodeType::twoNode, {0, 0, -1000}, {100, 50, 0}); }, 2, 30, 0.83,
-        [](const Layer& l) { return cameraFrame(compWith({l}), 0.83); });
+        cases,
+        [] {
+            return cameraLayer(CameraNodeType::twoNode, {0, 0, -1000}, {100, 50, 0});
+        },
+        2, 30, 0.83, [](const Layer& l) { return cameraFrame(compWith({l}), 0.83); });
     EXPECT_EQ(seedOffset::cameraZoom, 21);
     EXPECT_EQ(seedOffset::cameraPointOfInterestZ, 26);
 }

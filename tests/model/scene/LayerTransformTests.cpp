@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixtures.h"
 #include "model/animation/Evaluate.h"
 #include "model/scene/LayerTransform.h"
 #include "model/scene/SeedOffsets.h"
-#include "SceneFixtures.h"
 
 namespace kavren {
 namespace {
@@ -96,11 +96,11 @@ TEST(LocalMatrix, EachPropertyUsesItsOwnSeedOffset) {
         double base;
     };
     const std::vector<Case> cases = {
-        {PropID::anchorX, 1, 10},       {PropID::anchorY, 2, 10},       {PropID::anchorZ, 3, 10},
-        {PropID::positionX, 4, 500},    {PropID::positionY, 5, 500},    {PropID::positionZ, 6, 500},
-        {PropID::scaleX, 7, 100},       {PropID::scaleY, 8, 100},       {PropID::scaleZ, 9, 100},
-        {PropID::rotation, 10, 0},      {PropID::orientationX, 11, 0},  {PropID::orientationY, 12, 0},
-        {PropID::orientationZ, 13, 0},  {PropID::rotationX, 14, 0},     {PropID::rotationY, 15, 0},
+        {PropID::anchorX, 1, 10},      {PropID::anchorY, 2, 10},      {PropID::anchorZ, 3, 10},
+        {PropID::positionX, 4, 500},   {PropID::positionY, 5, 500},   {PropID::positionZ, 6, 500},
+        {PropID::scaleX, 7, 100},      {PropID::scaleY, 8, 100},      {PropID::scaleZ, 9, 100},
+        {PropID::rotation, 10, 0},     {PropID::orientationX, 11, 0}, {PropID::orientationY, 12, 0},
+        {PropID::orientationZ, 13, 0}, {PropID::rotationX, 14, 0},    {PropID::rotationY, 15, 0},
     };
     const double time = 1.37, freq = 3, amp = 40;
     const std::string expr = "wiggle(3, 40)";

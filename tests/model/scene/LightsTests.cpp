@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixtures.h"
 #include "model/animation/Evaluate.h"
 #include "model/scene/Camera.h"
 #include "model/scene/LayerTransform.h"
 #include "model/scene/Lights.h"
 #include "model/scene/SeedOffsets.h"
-#include "SceneFixtures.h"
 
 namespace kavren {
 namespace {
@@ -67,10 +67,14 @@ TEST(ShadeLayer, AmbientIntensityAndFinalClamp) {
     const std::vector<Case> cases = {
         {"white at 100", {light(LightType::ambient, 100)}, {1, 1, 1}},
         {"white at 300 clamps to 2", {light(LightType::ambient, 300)}, {2, 2, 2}},
-        {"two lights summing past 2 clamp", {light(LightType::ambient, 150), light(LightType::ambient, 150)}, {2, 2, 2}},
+        {"two lights summing past 2 clamp",
+         {light(LightType::ambient, 150), light(LightType::ambient, 150)},
+         {2, 2, 2}},
         {"negative intensity adds nothing", {light(LightType::ambient, -100)}, {0, 0, 0}},
         {"NaN intensity adds nothing", {light(LightType::ambient, kNaN)}, {0, 0, 0}},
-        {"NaN intensity beside a full light", {light(LightType::ambient, kNaN), light(LightType::ambient, 100)}, {1, 1, 1}},
+        {"NaN intensity beside a full light",
+         {light(LightType::ambient, kNaN), light(LightType::ambient, 100)},
+         {1, 1, 1}},
         {"colour scales each channel", {light(LightType::ambient, 50, {}, {}, warm)}, {0.5, 0.25, 0.125}},
         {"negative colour clamps to 0", {light(LightType::ambient, 100, {}, {}, RGBA{-1, 0.5, 3, 1})}, {0, 0.5, 2}},
         {"NaN colour clamps to 0", {light(LightType::ambient, 100, {}, {}, RGBA{kNaN, 1, 1, 1})}, {0, 1, 1}},
@@ -175,8 +179,8 @@ TEST(ShadeLayer, ParallelLightFollowsItsDirectionOnly) {
         SCOPED_TRACE(row.name);
         LightEval l = light(LightType::parallel, 100, {1e6, 1e6, 1e6}, row.direction);
         l.falloff = 10;  // ignored by parallel lights
-        EXPECT_TRUE(shadeNear(shadeLayer({0, 0, 0}, row.normal, std::vector{l}), {row.expected, row.expected, row.expected},
-                              1e-12));
+        EXPECT_TRUE(shadeNear(shadeLayer({0, 0, 0}, row.normal, std::vector{l}),
+                              {row.expected, row.expected, row.expected}, 1e-12));
     }
 }
 
@@ -268,7 +272,11 @@ TEST(EvaluateLights, EachValueUsesItsOwnSeedOffset) {
         {"anchor Z", 3, 10, [](Layer& l) -> AnimProp1& { return l.anchorZ; }},
     };
     expectOwnSeedOffsets(
-        cases, [] { return lightLayer(LightType::spot, {0, 0, -500}, {100, 50, 0}); }, 4, 25, 2.4,
+        cases,
+        [] {
+            return lightLayer(LightType::spot, {0, 0, -500}, {100, 50, 0});
+        },
+        4, 25, 2.4,
         [](const Layer& l) {
             Composition comp = sceneComp();
             comp.layers = {l};
@@ -289,8 +297,8 @@ TEST(EvaluateLights, ShadesAThreeDimensionalLayerFacingThePointLight) {
     const auto lights = evaluateLights(comp, 0);
     EXPECT_TRUE(shadeNear(shadeLayer(anchorWorld(card, comp, 0), layerNormal(card, comp, 0), lights), {1, 1, 1}));
     comp.layers[1].rotationY = c(180);  // now facing away
-    EXPECT_TRUE(shadeNear(shadeLayer(anchorWorld(comp.layers[1], comp, 0), layerNormal(comp.layers[1], comp, 0), lights),
-                          {0, 0, 0}));
+    EXPECT_TRUE(shadeNear(
+        shadeLayer(anchorWorld(comp.layers[1], comp, 0), layerNormal(comp.layers[1], comp, 0), lights), {0, 0, 0}));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "model/animation/Evaluate.h"
+#include "model/core/Values.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
-#include "model/core/Values.h"
 
 namespace kavren::scenetest {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "model/workspace/WorkspaceFile.h"
-#include "tests/support/ReadErrorSupport.h"
 #include "tests/model/workspace/WorkspaceFixtures.h"
+#include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {

@@ -53,8 +53,8 @@ TEST(ApplyEffect, FallbacksMatchTheCatalogueDefaults) {
 // Values that keyframes or expressions can produce: nothing stalls, nothing turns to NaN.
 TEST(ApplyEffect, AbsurdParametersStayFinite) {
     const Image in = picture();
-    const char* keys[] = {"radius", "angle", "amount", "centerX", "centerY", "spin", "intensity",
-                          "size",   "levels", "strength", "width", "sharpness", "scale"};
+    const char* keys[] = {"radius", "angle",  "amount",   "centerX", "centerY",   "spin", "intensity",
+                          "size",   "levels", "strength", "width",   "sharpness", "scale"};
     for (const K kind : allKinds())
         for (const double v : {1e9, -1e9, double(INFINITY), -double(INFINITY), std::nan("")}) {
             SCOPED_TRACE(::testing::Message() << json::rawValue(kind) << " = " << v);
@@ -86,7 +86,8 @@ TEST(ApplyEffect, FractionsAreMeasuredFromTheContentsTopLeft) {
     EXPECT_TRUE(pixelNear(out.at(8, 6), in.at(8, 6), 1e-6));
     EXPECT_NE(out.at(10, 10), in.at(10, 10));
     // Centre (0, 0) is the content's top-left corner as seen: a bulge there leaves the bottom right.
-    const Image corner = run(in, makeEffect(K::bulge, {{"centerX", 0}, {"centerY", 0}, {"radius", 4}}), contentOf(content));
+    const Image corner =
+        run(in, makeEffect(K::bulge, {{"centerX", 0}, {"centerY", 0}, {"radius", 4}}), contentOf(content));
     EXPECT_NE(corner.at(4, 10), in.at(4, 10));
     EXPECT_EQ(corner.at(12, 2), in.at(12, 2));
 }

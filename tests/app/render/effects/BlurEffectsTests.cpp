@@ -34,7 +34,9 @@ TEST(ZoomBlur, StreaksPointAtTheCentreAndGrowWithDistanceAndAmount) {
     // One bright pixel on the row through the centre: its streak runs along that row, away from
     // the centre for a positive amount, towards it for a negative one.
     const auto streak = [](int px, double amount) {
-        const Image in = makeImage({0, 0, 64, 3}, [&](int x, int y) { return x == px && y == 1 ? Pixel{1, 1, 1, 1} : Pixel{}; });
+        const Image in = makeImage({0, 0, 64, 3}, [&](int x, int y) {
+            return x == px && y == 1 ? Pixel{1, 1, 1, 1} : Pixel{};
+        });
         const Image out = fx::zoomBlur(in, {0.5, 1.5}, amount);
         int lo = 64, hi = -1;
         for (int x = 0; x < 64; ++x)
@@ -87,7 +89,7 @@ TEST(Bloom, BrightensSpreadsAndStaysInRange) {
     const Image glow = fx::bloom(in, 2, 1), strong = fx::bloom(in, 2, 3);
     EXPECT_EQ(glow.extent(), in.extent());
     EXPECT_TRUE(pixelNear(glow.at(16, 16), {0.75f, 0.75f, 0.75f, 1}, 1e-3));  // 0.5 screened with 0.5
-    EXPECT_GT(glow.at(6, 16).a, 0.0f);                                          // light spills past the edge
+    EXPECT_GT(glow.at(6, 16).a, 0.0f);                                        // light spills past the edge
     EXPECT_GT(strong.at(16, 16).r, glow.at(16, 16).r);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -114,7 +116,9 @@ TEST(BlurArms, DirectionalAngleIsOnScreen) {
 TEST(BlurArms, RadiiFromKeyframesAndExpressions) {
     const IRect content{4, 4, 20, 20};
     const Image in = padded(24, content, [](int x, int y) { return noisePixel(x, y, 9); });
-    const auto blur = [&](double r) { return run(in, makeEffect(K::gaussianBlur, {{"radius", r}}), contentOf(content)); };
+    const auto blur = [&](double r) {
+        return run(in, makeEffect(K::gaussianBlur, {{"radius", r}}), contentOf(content));
+    };
     EXPECT_TRUE(blur(std::nan("")).isSameImage(in));
     EXPECT_TRUE(blur(-5).isSameImage(in));
     const Image capped = blur(std::hypot(24, 24));
@@ -137,10 +141,13 @@ TEST(BlurArms, RadialBlurSpinSwitchIsStrict) {
     const Image in = padded(24, content, [](int x, int y) { return noisePixel(x, y, 6); });
     const ContentRect c = contentOf(content);
     const Image zoom = fx::zoomBlur(in, {12, 12}, 20), spin = fx::spinBlur(in, 20, {12, 12});
-    EXPECT_TRUE(imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 0.5}, {"amount", 20}}), c), zoom, {0, 0, 24, 24}, 0));
-    EXPECT_TRUE(imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 0.51}, {"amount", 20}}), c), spin, {0, 0, 24, 24}, 0));
+    EXPECT_TRUE(
+        imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 0.5}, {"amount", 20}}), c), zoom, {0, 0, 24, 24}, 0));
+    EXPECT_TRUE(
+        imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 0.51}, {"amount", 20}}), c), spin, {0, 0, 24, 24}, 0));
     // Spin 1 with amount 0: seven identical copies, the picture as it was.
-    EXPECT_TRUE(imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 1}, {"amount", 0}}), c), in, {0, 0, 24, 24}, 1e-6));
+    EXPECT_TRUE(
+        imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 1}, {"amount", 0}}), c), in, {0, 0, 24, 24}, 1e-6));
 }
 
 }  // namespace

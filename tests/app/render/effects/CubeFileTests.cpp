@@ -28,7 +28,10 @@ TEST_F(CubeFileTest, LoadsOrRefuses) {
         {"Latin-1 in a title", write("latin1.cube", "TITLE \"caf\xE9\"\n" + kTable), true},
         {"Latin-1 in a comment", write("copyright.cube", "# \xA9 someone\n" + kTable), true},
         {"an encoded surrogate in a comment", write("surrogate.cube", "# \xED\xA0\x80\n" + kTable), true},
-        {"Latin-1 in a data line", write("data.cube", kTable + "0\xA0" "0 0\n"), false},
+        {"Latin-1 in a data line",
+         write("data.cube", kTable + "0\xA0"
+                                     "0 0\n"),
+         false},
         {"not a table", write("text.cube", "hello\n"), false},
         {"missing file", (dir_ / "none.cube").string(), false},
         {"a folder", dir_.string(), false},

@@ -42,7 +42,9 @@ TEST(Bump, MagnifiesOrPinchesInsideItsRadiusOnly) {
 
 TEST(Twirl, TurnsTheMiddleAndLeavesTheRim) {
     // A marker 3 pixels right of the centre.
-    const Image in = makeImage({0, 0, 33, 33}, [](int x, int y) { return x == 19 && y == 16 ? Pixel{1, 1, 1, 1} : Pixel{}; });
+    const Image in = makeImage({0, 0, 33, 33}, [](int x, int y) {
+        return x == 19 && y == 16 ? Pixel{1, 1, 1, 1} : Pixel{};
+    });
     const Vec2 c{16.5, 16.5};
     const Image ccw = fx::twirlDistortion(in, c, 100, M_PI / 2);
     EXPECT_GT(ccw.at(16, 19).a, 0.5f);  // turned a quarter counter-clockwise (y up): now above
@@ -74,8 +76,10 @@ TEST(AffineTile, RepeatsThePictureScaledAboutTheOrigin) {
     EXPECT_EQ(half.extent(), in.extent());
     // Pixel (x, y) reads (2x + 0.5, 2y + 0.5) in pixel indices: the mean of a 2 × 2 block.
     const auto block = [&](int x, int y) {
-        const Pixel a = in.at(2 * x, 2 * y), b = in.at(2 * x + 1, 2 * y), c = in.at(2 * x, 2 * y + 1), d = in.at(2 * x + 1, 2 * y + 1);
-        return Pixel{(a.r + b.r + c.r + d.r) / 4, (a.g + b.g + c.g + d.g) / 4, (a.b + b.b + c.b + d.b) / 4, (a.a + b.a + c.a + d.a) / 4};
+        const Pixel a = in.at(2 * x, 2 * y), b = in.at(2 * x + 1, 2 * y), c = in.at(2 * x, 2 * y + 1),
+                    d = in.at(2 * x + 1, 2 * y + 1);
+        return Pixel{(a.r + b.r + c.r + d.r) / 4, (a.g + b.g + c.g + d.g) / 4, (a.b + b.b + c.b + d.b) / 4,
+                     (a.a + b.a + c.a + d.a) / 4};
     };
     EXPECT_TRUE(pixelNear(half.at(3, 5), block(3, 5), 1e-6));
     EXPECT_TRUE(pixelNear(half.at(11, 13), block(3, 5), 1e-6));  // the next tile
@@ -87,8 +91,8 @@ TEST(AffineTile, RepeatsThePictureScaledAboutTheOrigin) {
 TEST(AffineTile, TheArmHoldsTheScale) {
     const IRect content{0, 0, 16, 16};
     const Image in = padded(16, content, [](int x, int y) { return noisePixel(x, y, 6); });
-    EXPECT_TRUE(imagesNear(run(in, makeEffect(K::motionTile, {{"scale", 2}}), contentOf(content)), fx::affineTile(in, 0.05),
-                           content, 0));
+    EXPECT_TRUE(imagesNear(run(in, makeEffect(K::motionTile, {{"scale", 2}}), contentOf(content)),
+                           fx::affineTile(in, 0.05), content, 0));
     EXPECT_TRUE(run(in, makeEffect(K::motionTile), contentOf(content)).isSameImage(in));
     EXPECT_TRUE(allFinite(run(in, makeEffect(K::motionTile, {{"scale", INFINITY}}), contentOf(content))));
 }

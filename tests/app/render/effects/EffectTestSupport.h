@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/TestImages.h"
 #include "app/render/effects/ApplyEffect.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::fxtest {
 
@@ -38,9 +38,8 @@ inline img::Image run(const img::Image& picture, const EffectInstance& effect, c
 // by f(x, y) there and transparent around it.
 template <class F>
 img::Image padded(int size, const img::IRect& content, F&& f) {
-    return img::test::makeImage({0, 0, size, size}, [&](int x, int y) {
-        return content.contains(x, y) ? f(x, y) : img::Pixel{};
-    });
+    return img::test::makeImage({0, 0, size, size},
+                                [&](int x, int y) { return content.contains(x, y) ? f(x, y) : img::Pixel{}; });
 }
 
 inline ContentRect contentOf(const img::IRect& r) {
@@ -55,7 +54,8 @@ inline ::testing::AssertionResult allFinite(const img::Image& image) {
             const img::Pixel p = image.at(x, y);
             if (!std::isfinite(p.r) || !std::isfinite(p.g) || !std::isfinite(p.b) || !std::isfinite(p.a) || p.a < 0 ||
                 p.a > 1)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << img::test::describe(p);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << img::test::describe(p);
         }
     return ::testing::AssertionSuccess();
 }

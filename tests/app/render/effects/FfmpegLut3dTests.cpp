@@ -44,7 +44,8 @@ std::vector<float> runLut3d(const QString& ffmpeg, const fs::path& dir, const fs
             planes[i] = p.g, planes[plane + i] = p.b, planes[2 * plane + i] = p.r;
         }
     const fs::path in = dir / "in.raw", out = dir / "out.raw";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(planes.data()), std::streamsize(planes.size() * 4));
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(planes.data()), std::streamsize(planes.size() * 4));
     QProcess run;
     const QString size = QString::number(kSide) + "x" + QString::number(kSide);
     run.start(ffmpeg, {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "gbrpf32le", "-s", size, "-i",
@@ -56,7 +57,8 @@ std::vector<float> runLut3d(const QString& ffmpeg, const fs::path& dir, const fs
         return {};
     }
     std::vector<float> result(planes.size());
-    std::ifstream(out, std::ios::binary).read(reinterpret_cast<char*>(result.data()), std::streamsize(result.size() * 4));
+    std::ifstream(out, std::ios::binary)
+        .read(reinterpret_cast<char*>(result.data()), std::streamsize(result.size() * 4));
     return result;
 }
 
@@ -65,7 +67,8 @@ protected:
     void SetUp() override {
         ffmpeg_ = QStandardPaths::findExecutable("ffmpeg");
         if (ffmpeg_.isEmpty()) GTEST_SKIP() << "no ffmpeg on this machine";
-        dir_ = fs::temp_directory_path() / ("kavren-lut3d-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::temp_directory_path() /
+               ("kavren-lut3d-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -96,9 +99,9 @@ protected:
                 if (!(d <= worst)) worst = d, wx = x, wy = y;
             }
         const std::size_t i = std::size_t(wy) * kSide + std::size_t(wx);
-        EXPECT_LE(worst, 1e-4) << "worst pixel (" << wx << ", " << wy << "): ours " << img::test::describe(ours.at(wx, wy))
-                               << ", ffmpeg (" << theirs[2 * plane + i] << ", " << theirs[i] << ", "
-                               << theirs[plane + i] << ")";
+        EXPECT_LE(worst, 1e-4) << "worst pixel (" << wx << ", " << wy << "): ours "
+                               << img::test::describe(ours.at(wx, wy)) << ", ffmpeg (" << theirs[2 * plane + i] << ", "
+                               << theirs[i] << ", " << theirs[plane + i] << ")";
     }
 
     QString ffmpeg_;

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/Image.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/effects/EffectInstance.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::test {
 

@@ -80,12 +80,9 @@ TEST(KeyingKernels, LumaKey) {
     };
     // Band 0.3 … 0.6, softness 0.05.
     const Case cases[] = {
-        {"inside the band", 0.45f, 0, 1},
-        {"below the band", 0.1f, 0, 0},
-        {"above the band", 0.9f, 0, 0},
-        {"inverted inside", 0.45f, 1, 0},
-        {"inverted outside", 0.9f, 0.6f, 1},
-        {"invert of exactly 0.5 is off", 0.45f, 0.5f, 1},
+        {"inside the band", 0.45f, 0, 1},      {"below the band", 0.1f, 0, 0},
+        {"above the band", 0.9f, 0, 0},        {"inverted inside", 0.45f, 1, 0},
+        {"inverted outside", 0.9f, 0.6f, 1},   {"invert of exactly 0.5 is off", 0.45f, 0.5f, 1},
         {"on the soft edge", 0.325f, 0, 0.5f},
     };
     for (const auto& c : cases) {
@@ -127,7 +124,8 @@ TEST(KeyingKernels, MatchTheirTables) {
     const int n = 25;
     const auto onGrid = [&](int x, int y) {
         const float a = 0.25f + 0.75f * float((x + y) % 4) / 3.0f;
-        return Pixel{float(x % n) / (n - 1) * a, float(y % n) / (n - 1) * a, float((x * 7 + y * 3) % n) / (n - 1) * a, a};
+        return Pixel{float(x % n) / (n - 1) * a, float(y % n) / (n - 1) * a, float((x * 7 + y * 3) % n) / (n - 1) * a,
+                     a};
     };
     const Image grid = makeImage({0, 0, 25, 25}, onGrid);
     const Image soft = makeImage({0, 0, 16, 16}, [](int x, int y) { return noisePixel(x, y, 5); });

@@ -59,15 +59,19 @@ TEST(Posterize, RoundsToEvenLevels) {
         float in, want;
     };
     const Case cases[] = {
-        {"two levels: low", 2, 0.4f, 0},     {"two levels: high", 2, 0.6f, 1},
-        {"three levels", 3, 0.3f, 0.5f},     {"levels below 2 count as 2", 1, 0.6f, 1},
-        {"NaN counts as 2", std::nan(""), 0.4f, 0}, {"levels rounded", 3.4, 0.3f, 0.5f},
+        {"two levels: low", 2, 0.4f, 0},
+        {"two levels: high", 2, 0.6f, 1},
+        {"three levels", 3, 0.3f, 0.5f},
+        {"levels below 2 count as 2", 1, 0.6f, 1},
+        {"NaN counts as 2", std::nan(""), 0.4f, 0},
+        {"levels rounded", 3.4, 0.3f, 0.5f},
         {"above 1 clamps", 4, 1.7f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Image in = Image::constant({c.in * 0.5f, c.in * 0.5f, c.in * 0.5f, 0.5f}, {0, 0, 1, 1}, {0, 0, 1, 1});
-        EXPECT_TRUE(pixelNear(fx::posterize(in, c.levels).at(0, 0), {c.want * 0.5f, c.want * 0.5f, c.want * 0.5f, 0.5f}, 1e-6));
+        EXPECT_TRUE(
+            pixelNear(fx::posterize(in, c.levels).at(0, 0), {c.want * 0.5f, c.want * 0.5f, c.want * 0.5f, 0.5f}, 1e-6));
     }
 }
 
@@ -85,7 +89,7 @@ TEST(Edges, SobelMagnitudeOverBlack) {
         EXPECT_NEAR(out.at(8, 8).g, 0.6 * k, 1e-6);
         EXPECT_TRUE(pixelNear(out.at(5, 8), {0, 0, 0, 1}, 0));  // flat: black, coverage kept
         EXPECT_TRUE(pixelNear(out.at(0, 0), {0, 0, 0, 0}, 0));  // far outside: nothing
-        EXPECT_GT(out.at(3, 8).a, 0.0f);                         // the silhouette itself is an edge
+        EXPECT_GT(out.at(3, 8).a, 0.0f);                        // the silhouette itself is an edge
         EXPECT_LE(out.at(3, 8).a, 1.0f);
     }
     EXPECT_TRUE(pixelNear(fx::edges(in, -1).at(7, 8), {0, 0, 0, 1}, 0));
@@ -119,10 +123,11 @@ TEST(Emboss, ReliefInsideTheSilhouetteOnly) {
     });
     const Image out = fx::emboss(step, 0.2);
     EXPECT_GT(out.at(7, 8).r, 0.5f + 0.2f * 0.3f);
-    EXPECT_LT(fx::emboss(padded(16, content, [](int x, int) {
-                             const float v = x < 8 ? 0.6f : 0.3f;
-                             return Pixel{v, v, v, 1};
-                         }),
+    EXPECT_LT(fx::emboss(padded(16, content,
+                                [](int x, int) {
+                                    const float v = x < 8 ? 0.6f : 0.3f;
+                                    return Pixel{v, v, v, 1};
+                                }),
                          0.2)
                   .at(8, 8)
                   .r,
@@ -177,9 +182,18 @@ TEST(StylizeArms, ReadTheirParametersAndLimits) {
     const Case cases[] = {
         {"mosaic size below 1", K::mosaic, {{"size", 0.3}}, fx::pixellate(in, {8, 8}, 1)},
         {"posterize levels below 2", K::posterize, {{"levels", 0}}, fx::posterize(in, 2)},
-        {"halftone sharpness above 1", K::halftone, {{"sharpness", 3}}, fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 1)},
-        {"halftone sharpness below 0", K::halftone, {{"sharpness", -1}}, fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 0)},
-        {"halftone NaN sharpness", K::halftone, {{"sharpness", std::nan("")}}, fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 0)},
+        {"halftone sharpness above 1",
+         K::halftone,
+         {{"sharpness", 3}},
+         fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 1)},
+        {"halftone sharpness below 0",
+         K::halftone,
+         {{"sharpness", -1}},
+         fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 0)},
+        {"halftone NaN sharpness",
+         K::halftone,
+         {{"sharpness", std::nan("")}},
+         fx::dotScreen(in, {8, 8}, 30 * M_PI / 180, 6, 0)},
         {"vignette on the content", K::vignette, {}, fx::vignette(in, {8, 8}, std::hypot(12, 12) / 2, 0.8, 1)},
         {"find edges", K::findEdges, {{"intensity", 2}}, fx::edges(in, 2)},
         {"emboss", K::emboss, {{"strength", 0.5}}, fx::emboss(in, 0.5)},

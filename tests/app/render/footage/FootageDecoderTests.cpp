@@ -14,8 +14,8 @@
 
 #include "FootageFixtures.h"
 #include "app/engine/Srgb.h"
-#include "app/render/footage/Stretch.h"
 #include "app/render/footage/FootageDecoder.h"
+#include "app/render/footage/Stretch.h"
 #include "app/render/raster/Placeholder.h"
 #include "tests/support/TestImages.h"
 
@@ -116,9 +116,7 @@ TEST_F(FootageDecoderTest, ALayerWithoutItsItemShowsThePlaceholder) {
     }
 }
 
-TEST_F(FootageDecoderTest, SizesBelowOneCountAsOne) {
-    EXPECT_TRUE(isPlaceholder(image(0, false, 0, -3), 1, 1));
-}
+TEST_F(FootageDecoderTest, SizesBelowOneCountAsOne) { EXPECT_TRUE(isPlaceholder(image(0, false, 0, -3), 1, 1)); }
 
 // ---- Stills --------------------------------------------------------------------------------
 
@@ -219,8 +217,8 @@ TEST_F(FootageDecoderTest, AStillIsFittedToTheRasterSize) {
         ASSERT_TRUE(shown);
         ASSERT_EQ(shown->extent(), (img::Rect{0, 0, double(c.width), double(c.height)}));
         const img::Image source = img::fromQImage(greyColumns(c.storedWidth, c.storedHeight));
-        const img::Image expected = c.resampled ? img::stretchToSizeReference(source, c.width, c.height)
-                                                : source.withExtent(shown->extent());
+        const img::Image expected =
+            c.resampled ? img::stretchToSizeReference(source, c.width, c.height) : source.withExtent(shown->extent());
         EXPECT_TRUE(imagesNear(*shown, expected, {0, 0, c.width, c.height}, 0));
     }
 }
@@ -386,8 +384,8 @@ TEST_F(FootageDecoderTest, FrameBlendingMixesAFrameEvenlyWithTheNext) {
         show(movie(), c.frameBlend);
         const std::optional<img::Image> shown = image(c.time, true, kMovieWidth, kMovieHeight);
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(imagesNear(*shown, filled(c.expected, kMovieWidth, kMovieHeight), {0, 0, kMovieWidth, kMovieHeight},
-                               1e-6));
+        EXPECT_TRUE(
+            imagesNear(*shown, filled(c.expected, kMovieWidth, kMovieHeight), {0, 0, kMovieWidth, kMovieHeight}, 1e-6));
     }
 }
 

@@ -15,13 +15,17 @@ namespace kavren::footage::test {
 namespace {
 
 void put16(QByteArray& out, unsigned v, bool bigEndian) {
-    if (bigEndian) out.append(char(v >> 8)).append(char(v));
-    else out.append(char(v)).append(char(v >> 8));
+    if (bigEndian)
+        out.append(char(v >> 8)).append(char(v));
+    else
+        out.append(char(v)).append(char(v >> 8));
 }
 
 void put32(QByteArray& out, unsigned v, bool bigEndian) {
-    if (bigEndian) put16(out, v >> 16, true), put16(out, v & 0xffff, true);
-    else put16(out, v & 0xffff, false), put16(out, v >> 16, false);
+    if (bigEndian)
+        put16(out, v >> 16, true), put16(out, v & 0xffff, true);
+    else
+        put16(out, v & 0xffff, false), put16(out, v >> 16, false);
 }
 
 std::uint32_t crc32(const QByteArray& bytes) {
@@ -145,9 +149,9 @@ bool makeFlatMovie(const std::string& path, int width, int height, int fps, cons
             frames.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
     writeBytes(raw, frames);
     const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
-    const bool ok = runFfmpeg({"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", QString::number(fps), "-i",
-                               QString::fromStdString(raw), "-c:v", "ffv1", "-pix_fmt", "bgr0",
-                               QString::fromStdString(path)});
+    const bool ok =
+        runFfmpeg({"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", QString::number(fps), "-i",
+                   QString::fromStdString(raw), "-c:v", "ffv1", "-pix_fmt", "bgr0", QString::fromStdString(path)});
     std::filesystem::remove(raw);
     return ok;
 }

@@ -96,7 +96,7 @@ TEST(ExifOrientation, FindsTheChunkOfAPngStream) {
 
 const std::map<char, QRgb>& letterColours() {
     static const std::map<char, QRgb> colours{
-        {'a', qRgb(230, 30, 30)},  {'b', qRgb(30, 200, 30)},   {'c', qRgb(30, 30, 230)},
+        {'a', qRgb(230, 30, 30)},  {'b', qRgb(30, 200, 30)},  {'c', qRgb(30, 30, 230)},
         {'d', qRgb(230, 230, 30)}, {'e', qRgb(30, 220, 220)}, {'f', qRgb(220, 30, 220)},
     };
     return colours;
@@ -122,8 +122,8 @@ QImage letterPicture(const std::string& rows, int block) {
 ::testing::AssertionResult showsLetters(const QImage& got, const std::string& rows, int block, int tolerance) {
     const QImage want = letterPicture(rows, block);
     if (got.size() != want.size())
-        return ::testing::AssertionFailure() << "size " << got.width() << "x" << got.height() << ", want "
-                                             << want.width() << "x" << want.height();
+        return ::testing::AssertionFailure()
+               << "size " << got.width() << "x" << got.height() << ", want " << want.width() << "x" << want.height();
     for (int y = block / 2; y < want.height(); y += block)
         for (int x = block / 2; x < want.width(); x += block) {
             const QRgb g = got.pixel(x, y), w = want.pixel(x, y);
@@ -150,9 +150,9 @@ TEST_F(StillLoaderTest, AppliesTheOrientationTag) {
         const char* seen;
     };
     const std::vector<Case> cases{
-        {"png", 1, "abc/def"},    {"png", 2, "cba/fed"},    {"png", 3, "fed/cba"},    {"png", 4, "def/abc"},
-        {"png", 5, "ad/be/cf"},   {"png", 6, "da/eb/fc"},   {"png", 7, "fc/eb/da"},   {"png", 8, "cf/be/ad"},
-        {"jpg", 3, "fed/cba"},    {"jpg", 6, "da/eb/fc"},   {"jpg", 7, "fc/eb/da"},   {"jpg", 8, "cf/be/ad"},
+        {"png", 1, "abc/def"},  {"png", 2, "cba/fed"},  {"png", 3, "fed/cba"},  {"png", 4, "def/abc"},
+        {"png", 5, "ad/be/cf"}, {"png", 6, "da/eb/fc"}, {"png", 7, "fc/eb/da"}, {"png", 8, "cf/be/ad"},
+        {"jpg", 3, "fed/cba"},  {"jpg", 6, "da/eb/fc"}, {"jpg", 7, "fc/eb/da"}, {"jpg", 8, "cf/be/ad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " orientation " + std::to_string(c.orientation));
@@ -224,8 +224,10 @@ TEST_F(StillLoaderTest, ReadsTiffAndWebpWrittenByAnotherProgram) {
     };
     const std::vector<Case> cases{
         {"TIFF, 8 bits", "letters.tif", {"-c:v", "tiff", "-pix_fmt", "rgb24"}, false},
-        {"TIFF, 8 bits with alpha, compressed", "letters-alpha.tif",
-         {"-c:v", "tiff", "-pix_fmt", "rgba", "-compression_algo", "deflate"}, false},
+        {"TIFF, 8 bits with alpha, compressed",
+         "letters-alpha.tif",
+         {"-c:v", "tiff", "-pix_fmt", "rgba", "-compression_algo", "deflate"},
+         false},
         {"TIFF, 16 bits", "deep.tif", {"-c:v", "tiff", "-pix_fmt", "rgb48le"}, true},
         {"TIFF, 16 bits with alpha", "deep-alpha.tif", {"-c:v", "tiff", "-pix_fmt", "rgba64le"}, true},
         {"WebP, lossless", "letters.webp", {"-c:v", "libwebp", "-lossless", "1"}, false},
@@ -279,8 +281,8 @@ TEST_F(StillLoaderTest, LargePicturesLoadUpToTheEngineLimit) {
     ASSERT_TRUE(dir_.isValid());
     // 4400 × 4000 at 16 bits a channel is 134 MiB decoded, over Qt's default limit of 128.
     const std::string large = path("large.png");
-    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "color=c=0x336699:s=4400x4000", "-frames:v", "1", "-pix_fmt",
-                           "rgb48be", QString::fromStdString(large)}));
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "color=c=0x336699:s=4400x4000", "-frames:v", "1", "-pix_fmt", "rgb48be",
+                           QString::fromStdString(large)}));
     const QImage loaded = loadStill(large);
     ASSERT_EQ(loaded.size(), QSize(4400, 4000));
     // The tool's colour source goes through YUV, which moves the colour by a few codes.

@@ -69,7 +69,8 @@ TEST(Stretch, MatchesThePlainLoop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image source = makeImage(c.window, [](int x, int y) { return test::noisePixel(x, y, 3); }, c.extent);
+        const Image source = makeImage(
+            c.window, [](int x, int y) { return test::noisePixel(x, y, 3); }, c.extent);
         const Image fast = stretchToSize(source, c.width, c.height);
         const Image plain = stretchToSizeReference(source, c.width, c.height);
         ASSERT_EQ(fast.extent(), plain.extent());

@@ -65,7 +65,8 @@ TEST(ApplyMasks, ModesAloneAndCombined) {
         {"add, inverted subtract: the first within the second", {left, as(top, M::subtract, true)}, {1, 0, 0, 0}},
         {"half opacity", {withOpacity(left, 50)}, {0.5f, 0, 0.5f, 0}},
         {"half opacity, inverted", {as(withOpacity(left, 50), M::add, true)}, {0.5f, 1, 0.5f, 1}},
-        {"two half-opacity adds overlap at a half", {withOpacity(left, 50), withOpacity(top, 50)},
+        {"two half-opacity adds overlap at a half",
+         {withOpacity(left, 50), withOpacity(top, 50)},
          {0.5f, 0.5f, 0.5f, 0}},
         {"zero opacity hides everything", {withOpacity(left, 0)}, {0, 0, 0, 0}},
     };
@@ -103,11 +104,8 @@ TEST(ApplyMasks, FeatherAboveAFifthOfAPixelBlursTheEdge) {
         bool soft;
     };
     const std::vector<Row> rows{
-        {"none", 0, false},
-        {"exactly 0.2 stays sharp", 0.2, false},
-        {"0.25 blurs", 0.25, true},
-        {"3 blurs", 3, true},
-        {"negative stays sharp", -4, false},
+        {"none", 0, false},   {"exactly 0.2 stays sharp", 0.2, false}, {"0.25 blurs", 0.25, true},
+        {"3 blurs", 3, true}, {"negative stays sharp", -4, false},
     };
     const Mask left = box(0, 0, 8, 16);
     for (const Row& row : rows) {

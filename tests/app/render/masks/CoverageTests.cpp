@@ -139,8 +139,8 @@ TEST(Coverage, MatteImageMatchesThePlainLoop) {
             p[0] = a * 0.3f, p[1] = a, p[2] = a * 0.7f, p[3] = a;
         }
     const img::Image matte = std::move(m).finish();
-    for (const TrackMatte mode : {TrackMatte::alpha, TrackMatte::alphaInverted, TrackMatte::luma,
-                                  TrackMatte::lumaInverted}) {
+    for (const TrackMatte mode :
+         {TrackMatte::alpha, TrackMatte::alphaInverted, TrackMatte::luma, TrackMatte::lumaInverted}) {
         SCOPED_TRACE(std::string(json::rawValue(mode)));
         const img::Image fast = matteImage(layer, matte, mode, bounds);
         EXPECT_EQ(fast.extent(), bounds) << "cut to the bounds";

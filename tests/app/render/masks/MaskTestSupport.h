@@ -68,8 +68,8 @@ inline ::testing::AssertionResult sameImage(const img::Image& got, const img::Im
     for (int y = all.y0; y < all.y1; ++y)
         for (int x = all.x0; x < all.x1; ++x) {
             const img::Pixel a = got.at(x, y), b = want.at(x, y);
-            const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
-                                      std::fabs(a.a - b.a)});
+            const float d =
+                std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
             if (!(d <= worst)) worst = d, wx = x, wy = y;
         }
     if (worst <= tolerance) return ::testing::AssertionSuccess();

@@ -130,7 +130,8 @@ TEST(RenderComp, NestingSolidForCyclesAndTheEighthLevel) {
         std::vector<Composition> chain;
         for (int k = 0; k < depth; ++k) chain.push_back(smallComp(24, 24, kGrey));
         chain.back().layers = {solidAt(chain.back(), kBlue, 0, 0, 24, 24)};
-        for (int k = depth - 2; k >= 0; --k) chain[std::size_t(k)].layers = {test::precompAt(chain[std::size_t(k)], chain[std::size_t(k) + 1])};
+        for (int k = depth - 2; k >= 0; --k)
+            chain[std::size_t(k)].layers = {test::precompAt(chain[std::size_t(k)], chain[std::size_t(k) + 1])};
         const Project project = test::projectOf(chain);
         CompStack empty;
         const img::Image frame = renderer.renderComp(project, chain.front(), 0, empty, false);

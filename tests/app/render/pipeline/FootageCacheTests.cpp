@@ -36,9 +36,9 @@ protected:
         // One-frame H.264 movies, whose decoders run several threads each.
         for (int i = 0; i < kMovies; ++i) {
             const QString colour = QStringLiteral("%1").arg(0x102030 * (i + 1), 6, 16, QChar('0'));
-            ASSERT_TRUE(footage::test::runFfmpeg({"-f", "lavfi", "-i", "color=c=0x" + colour + ":s=16x16:r=25:d=0.04",
-                                                  "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                                                  QString::fromStdString(moviePath(i))}));
+            ASSERT_TRUE(
+                footage::test::runFfmpeg({"-f", "lavfi", "-i", "color=c=0x" + colour + ":s=16x16:r=25:d=0.04", "-c:v",
+                                          "libx264", "-pix_fmt", "yuv420p", QString::fromStdString(moviePath(i))}));
         }
     }
     static std::string moviePath(int i) { return path("movie-" + std::to_string(i) + ".mp4"); }

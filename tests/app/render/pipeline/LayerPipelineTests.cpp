@@ -19,8 +19,7 @@ std::optional<img::Image> placed(const Composition& comp, std::size_t index, dou
                                  const img::Image& accum = {}) {
     FrameRenderer renderer;
     CompStack stack;
-    return renderer.placedLayer(comp.layers[index], accum, test::projectOf({comp}), comp, time, stack, false,
-                                asMatte);
+    return renderer.placedLayer(comp.layers[index], accum, test::projectOf({comp}), comp, time, stack, false, asMatte);
 }
 
 TEST(LayerPipeline, AbsurdSourceSizesGiveNothing) {
@@ -31,11 +30,8 @@ TEST(LayerPipeline, AbsurdSourceSizesGiveNothing) {
         bool drawn;
     };
     const std::vector<Row> rows{
-        {"ordinary", 20, true},
-        {"at the limit", 32768, true},
-        {"over the limit", 32769, false},
-        {"a billion", 1e9, false},
-        {"infinite", inf, false},
+        {"ordinary", 20, true},    {"at the limit", 32768, true}, {"over the limit", 32769, false},
+        {"a billion", 1e9, false}, {"infinite", inf, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,8 +126,12 @@ TEST(LayerPipeline, AdjustmentTakesThePictureBelowThroughItsTransform) {
         {"adjustment on", LayerKind::adjustment, std::nullopt, LayerBlendMode::normal, red, red},
         // Switched off, it passes the picture below through unplaced.
         {"adjustment off", LayerKind::adjustment, false, LayerBlendMode::normal, red, grey},
-        {"adjustment off, multiplied onto itself", LayerKind::adjustment, false, LayerBlendMode::multiply,
-         {255, 0, 0, 255}, greySquared},
+        {"adjustment off, multiplied onto itself",
+         LayerKind::adjustment,
+         false,
+         LayerBlendMode::multiply,
+         {255, 0, 0, 255},
+         greySquared},
         // A footage layer with the switch on shows the picture below, not its footage.
         {"footage as adjustment", LayerKind::footage, true, LayerBlendMode::normal, red, red},
     };

@@ -98,7 +98,9 @@ TEST_F(LutFile, AMissingOrBrokenTableLeavesThePictureUntilTheFileIsMended) {
 TEST_F(LutFile, AForgottenTableIsReadAgain) {
     const std::string path = write("grade.cube", swapRedBlue());
     const Project project = reopened(redThrough(path));
-    const std::string identity = table2([](int r, int g, int b) { return std::array<double, 3>{double(r), double(g), double(b)}; });
+    const std::string identity = table2([](int r, int g, int b) {
+        return std::array<double, 3>{double(r), double(g), double(b)};
+    });
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "forget everything" : "forget the path");
         write("grade.cube", swapRedBlue());
@@ -138,7 +140,8 @@ TEST_F(LutFile, TheDomainMapsEachChannelOntoTheTable) {
         const std::string path = write("ramp.cube", rampTable(row.header));
         FrameRenderer renderer;
         renderer.rememberLUT(path);
-        EXPECT_TRUE(srgbNear(centre(renderer, redThrough(path)), srgbOfLinear(row.want[0], row.want[1], row.want[2]), 1));
+        EXPECT_TRUE(
+            srgbNear(centre(renderer, redThrough(path)), srgbOfLinear(row.want[0], row.want[1], row.want[2]), 1));
     }
 }
 

@@ -37,7 +37,9 @@ TEST(MasksInFrames, AMaskedSolidShowsOnlyWhereItsMasksLetItThrough) {
         {"left half", {box(0, 0, 8, 16)}, true, false},
         {"left half inverted", {box(0, 0, 8, 16, MaskMode::add, true)}, false, true},
         {"left half subtracted first", {box(0, 0, 8, 16, MaskMode::subtract)}, false, true},
-        {"left half intersected with the right", {box(0, 0, 8, 16), box(8, 0, 8, 16, MaskMode::intersect)}, false,
+        {"left half intersected with the right",
+         {box(0, 0, 8, 16), box(8, 0, 8, 16, MaskMode::intersect)},
+         false,
          false},
         {"left and right added", {box(0, 0, 8, 16), box(8, 0, 8, 16)}, true, true},
     };

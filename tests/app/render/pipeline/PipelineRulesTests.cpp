@@ -248,12 +248,9 @@ TEST(DepthOfField, BlurGrowsAwayFromFocusAndIsCapped) {
         double depth, focus, aperture, expected;
     };
     const std::vector<Row> rows{
-        {"at the focus distance", 1000, 1000, 5.6, 0},
-        {"behind the focus", 1500, 1000, 3.6, 5},
-        {"in front of the focus", 500, 1000, 3.6, 5},
-        {"small focus distances count as 1", 0.5, 0.25, 36, 0.25},
-        {"capped at 28", 100000, 1000, 1, 28},
-        {"not a number", kNaN, 1000, 5.6, 0},
+        {"at the focus distance", 1000, 1000, 5.6, 0}, {"behind the focus", 1500, 1000, 3.6, 5},
+        {"in front of the focus", 500, 1000, 3.6, 5},  {"small focus distances count as 1", 0.5, 0.25, 36, 0.25},
+        {"capped at 28", 100000, 1000, 1, 28},         {"not a number", kNaN, 1000, 5.6, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

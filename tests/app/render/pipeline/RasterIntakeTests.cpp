@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
 
-#include "tests/support/TestImages.h"
 #include "app/engine/Srgb.h"
+#include "tests/support/TestImages.h"
 
 namespace kavren::pipeline {
 namespace {

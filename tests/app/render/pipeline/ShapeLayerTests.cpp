@@ -43,12 +43,28 @@ Composition repeatedSquare(const RepeaterRow& row) {
 
 TEST(ShapeLayer, RepeaterCopiesReachTheFrame) {
     const std::vector<RepeaterRow> rows = {
-        {"three copies 60 px apart", true, 3, 60, 0, 0, 100, {{40, 100}, {100, 100}, {160, 100}}, {{70, 100}, {130, 100}}},
+        {"three copies 60 px apart",
+         true,
+         3,
+         60,
+         0,
+         0,
+         100,
+         {{40, 100}, {100, 100}, {160, 100}},
+         {{70, 100}, {130, 100}}},
         {"offset downwards", true, 2, 0, 30, 0, 100, {{40, 100}, {40, 125}}, {{40, 140}, {100, 100}}},
         {"half a turn about the centre", true, 2, 0, 0, 180, 100, {{40, 100}, {160, 100}}, {{100, 100}}},
         {"a quarter turn is clockwise", true, 2, 0, 0, 90, 100, {{40, 100}, {100, 40}}, {{100, 160}, {160, 100}}},
         {"halved towards the centre", true, 2, 0, 0, 0, 50, {{40, 100}, {67, 100}, {73, 100}}, {{62, 100}, {78, 100}}},
-        {"turned, scaled and moved", true, 3, 20, 0, 180, 50, {{40, 100}, {150, 100}, {125, 100}}, {{100, 100}, {140, 100}, {160, 100}}},
+        {"turned, scaled and moved",
+         true,
+         3,
+         20,
+         0,
+         180,
+         50,
+         {{40, 100}, {150, 100}, {125, 100}},
+         {{100, 100}, {140, 100}, {160, 100}}},
         {"repeater off draws one copy", false, 3, 60, 0, 0, 100, {{40, 100}}, {{100, 100}, {160, 100}}},
     };
     for (const RepeaterRow& row : rows) {

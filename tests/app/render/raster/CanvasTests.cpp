@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QColorSpace>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "app/engine/Srgb.h"
 #include "app/render/raster/Canvas.h"

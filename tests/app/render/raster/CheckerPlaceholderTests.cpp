@@ -28,10 +28,9 @@ TEST(RasterChecker, SixteenPixelSquaresStartingDark) {
     const QImage image = readBack(checker(20, 20));
     ASSERT_EQ(image.size(), QSize(20, 20));
     const std::vector<PixelCase> cases = {
-        {"top-left square", 0, 0, kDark},        {"its far corner", 15, 15, kDark},
-        {"right of it", 16, 0, kLight},          {"below it", 0, 16, kLight},
-        {"diagonal square", 16, 16, kDark},      {"clipped corner", 19, 19, kDark},
-        {"clipped column", 19, 3, kLight},       {"clipped row", 7, 19, kLight},
+        {"top-left square", 0, 0, kDark},  {"its far corner", 15, 15, kDark},  {"right of it", 16, 0, kLight},
+        {"below it", 0, 16, kLight},       {"diagonal square", 16, 16, kDark}, {"clipped corner", 19, 19, kDark},
+        {"clipped column", 19, 3, kLight}, {"clipped row", 7, 19, kLight},
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);

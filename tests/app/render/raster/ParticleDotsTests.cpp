@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <QPainter>
 
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/ParticleDots.h"

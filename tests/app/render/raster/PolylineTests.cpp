@@ -43,8 +43,8 @@ TEST(RasterPathSampling, EachKindOfElementAddsItsOwnNumberOfPoints) {
     EXPECT_TRUE(polylinesNear({q.back()}, {QPointF(10, 10)}));
 
     // A rectangle's four corners and the first corner again.
-    EXPECT_TRUE(polylinesNear(samplePath(rectanglePath(QRectF(1, 2, 10, 20))),
-                              {{1, 2}, {11, 2}, {11, 22}, {1, 22}, {1, 2}}));
+    EXPECT_TRUE(
+        polylinesNear(samplePath(rectanglePath(QRectF(1, 2, 10, 20))), {{1, 2}, {11, 2}, {11, 22}, {1, 22}, {1, 2}}));
 }
 
 TEST(RasterPathSampling, CurvesStartFromTheLastPointOrTheirFirstControlPoint) {
@@ -65,7 +65,7 @@ TEST(RasterPathSampling, EllipseStartsAtThreeOClockAndRunsClockwiseOnTheCanvas) 
     EXPECT_TRUE(polylinesNear({line.front()}, {QPointF(100, 30)}));
     EXPECT_TRUE(polylinesNear({line[10], line[20], line[30], line[40]},
                               {{50, 60}, {0, 30}, {50, 0}, {100, 30}}));  // bottom, left, top, back
-    EXPECT_GT(line[1].y(), 30);  // y down: the first step goes down the canvas
+    EXPECT_GT(line[1].y(), 30);                                           // y down: the first step goes down the canvas
 }
 
 TEST(RasterPathSampling, RoundedRectangleKeepsItsCornersInsideTheBox) {
@@ -123,7 +123,10 @@ TEST(RasterTrim, CutsByArcLengthWithWrapAroundAndOffsets) {
         {"middle half", 25, 75, 0, {{100, 0}, {100, 100}, {0, 100}}},
         {"the other half wraps through the start", 75, 25, 0, {{0, 100}, {0, 0}, {0, 0}, {100, 0}}},
         {"offset moves both ends", 0, 50, 75, {{0, 100}, {0, 0}, {0, 0}, {100, 0}}},
-        {"end of 100 wraps to the start", 10, 100, 0,
+        {"end of 100 wraps to the start",
+         10,
+         100,
+         0,
          {{40, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {0, 0}, {0, 0}}},
         {"negative offset wraps backwards", 0, 25, -25, {{0, 100}, {0, 0}, {0, 0}, {0, 0}}},
         {"equal ends give two equal points", 30, 30, 0, {{100, 20}, {100, 20}}},

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QRect>
-#include <gtest/gtest.h>
 
 #include "app/engine/Image.h"
 #include "app/engine/Srgb.h"

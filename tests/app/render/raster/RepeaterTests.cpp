@@ -36,10 +36,14 @@ TEST(RasterRepeater, CopiesAreRoundedAndCapped) {
         int want;
     };
     const std::vector<Case> cases = {
-        {"2.5 rounds away from zero", true, 2.5, 3}, {"0.4 gives one", true, 0.4, 1},
-        {"negative gives one", true, -3, 1},          {"NaN gives one", true, kNaN, 1},
-        {"41 is capped", true, 41, 40},               {"1000 is capped", true, 1000, 40},
-        {"infinity is capped", true, kInf, 40},       {"off ignores the count", false, 5, 1},
+        {"2.5 rounds away from zero", true, 2.5, 3},
+        {"0.4 gives one", true, 0.4, 1},
+        {"negative gives one", true, -3, 1},
+        {"NaN gives one", true, kNaN, 1},
+        {"41 is capped", true, 41, 40},
+        {"1000 is capped", true, 1000, 40},
+        {"infinity is capped", true, kInf, 40},
+        {"off ignores the count", false, 5, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

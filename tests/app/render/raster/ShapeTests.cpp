@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <QPainter>
 #include <gtest/gtest.h>
+#include <QPainter>
 
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Paint.h"
@@ -62,7 +62,7 @@ TEST(RasterShape, LaterItemsAreDrawnOverEarlierOnes) {
     content.strokeEnabled = true;
     content.strokeWidth = k(2);
     const QImage image = drawn(content);
-    EXPECT_TRUE(pixelIs(image, 20, 20, kOpaqueRed));    // the ellipse's fill inside
+    EXPECT_TRUE(pixelIs(image, 20, 20, kOpaqueRed));  // the ellipse's fill inside
     // The ellipse's stroke over the square's fill; its curved edge lets a little red through.
     EXPECT_TRUE(pixelIs(image, 25, 20, kOpaqueBlue, 16));
 }
@@ -98,8 +98,8 @@ TEST(RasterShape, CornerRadiusIsHeldToHalfTheSmallerSide) {
         EXPECT_EQ(drawn(filled({boxItem(ShapeItemKind::rectangle, 20, 10, std::nullopt, std::nullopt, c.radius)})),
                   c.want);
     }
-    EXPECT_TRUE(pixelIs(stadium, 10, 15, kClear));        // the rounded corner
-    EXPECT_TRUE(pixelIs(stadium, 20, 15, kOpaqueRed));    // the straight top edge
+    EXPECT_TRUE(pixelIs(stadium, 10, 15, kClear));      // the rounded corner
+    EXPECT_TRUE(pixelIs(stadium, 20, 15, kOpaqueRed));  // the straight top edge
     EXPECT_TRUE(pixelIs(plain, 10, 15, kOpaqueRed));
 }
 
@@ -122,8 +122,8 @@ TEST(RasterShape, StrokesHaveMiterJoinsThatBevelPastARatioOfTen) {
     // Thin triangles with the sharp tip at (60, 50): at 15° the miter (ratio 7.7) reaches to x ≈ 75; at
     // 9° (ratio 12.7) it is bevelled at the tip.
     auto tip = [](double halfHeight) {
-        return readBack(shape(stroked({pathItem({{10, 50 - halfHeight}, {60, 50}, {10, 50 + halfHeight}})}, 4), 100,
-                              100, 0, 0));
+        return readBack(
+            shape(stroked({pathItem({{10, 50 - halfHeight}, {60, 50}, {10, 50 + halfHeight}})}, 4), 100, 100, 0, 0));
     };
     const QImage sharp15 = tip(6.5827), sharp9 = tip(3.9353);
     EXPECT_GT(alphaAt(sharp15, 70, 49), 100);
@@ -171,8 +171,8 @@ TEST(RasterShape, SmallTrimValuesCountAsUntrimmed) {
     content.strokeWidth = k(4);
     content.trimStart = k(0.3), content.trimEnd = k(99.7), content.trimOffset = k(-0.3);
     const QImage image = drawn(content);
-    EXPECT_TRUE(pixelIs(image, 20, 20, kOpaqueRed));   // the fill is drawn
-    EXPECT_TRUE(pixelIs(image, 8, 8, kOpaqueBlue));    // square corners: flat caps and miter joins
+    EXPECT_TRUE(pixelIs(image, 20, 20, kOpaqueRed));  // the fill is drawn
+    EXPECT_TRUE(pixelIs(image, 8, 8, kOpaqueBlue));   // square corners: flat caps and miter joins
 }
 
 TEST(RasterShape, ActiveTrimDropsTheFillAndStrokesAtLeastOnePixel) {
@@ -260,8 +260,9 @@ TEST(RasterShape, StrokeEndsOfOpenPathsAreFlatAndPolylinesRound) {
     line.moveTo({10, 10});
     line.lineTo({30, 10});
     const std::optional<QImage> flat = draw(40, 20, [&](QPainter& p) { strokePath(p, line, test::kBlue, 6); });
-    const std::optional<QImage> round =
-        draw(40, 20, [&](QPainter& p) { strokePolyline(p, {{10, 10}, {30, 10}}, test::kBlue, 6); });
+    const std::optional<QImage> round = draw(40, 20, [&](QPainter& p) {
+        strokePolyline(p, {{10, 10}, {30, 10}}, test::kBlue, 6);
+    });
     ASSERT_TRUE(flat && round);
     EXPECT_EQ(paintedBounds(*flat, 128), QRect(10, 7, 20, 6));
     EXPECT_EQ(paintedBounds(*round, 128), QRect(7, 7, 26, 6));

@@ -27,8 +27,7 @@ TextAnimator animator(TextAnimatorKind kind, double start, double end, double of
 }
 
 TextContent hhhh(std::vector<TextAnimator> animators, std::string string = "HHHH") {
-    return TextContent(std::move(string), "Helvetica Neue", 48, RGBA::white, TextAlign::left, 0,
-                       std::move(animators));
+    return TextContent(std::move(string), "Helvetica Neue", 48, RGBA::white, TextAlign::left, 0, std::move(animators));
 }
 
 QImage drawn(const TextContent& text) { return readBack(textImage(text, kW, kH, 0, 0)); }
