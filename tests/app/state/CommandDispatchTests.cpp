@@ -54,31 +54,36 @@ void expectMaskSelected(KeyedLayer& f) {
 const std::map<CommandID, CommandCase>& commandCases() {
     using C = CommandID;
     static const std::map<CommandID, CommandCase> cases{
-        {C::selectionTool, {[](KeyedLayer& f) { f.state().setEditTool(EditTool::pen); },
-                            [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::selection); }}},
+        {C::selectionTool,
+         {[](KeyedLayer& f) { f.state().setEditTool(EditTool::pen); },
+          [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::selection); }}},
         {C::handTool, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::hand); }}},
-        {C::zoomTool, {nothing,
-                       [](KeyedLayer& f) {
-                           EXPECT_EQ(f.state().editTool(), EditTool::zoom);
-                           EXPECT_DOUBLE_EQ(f.state().viewerScale(), 0.5);
-                       }}},
-        {C::rotateTool, {nothing,
-                         [](KeyedLayer& f) {
-                             EXPECT_EQ(f.state().editTool(), EditTool::rotate);
-                             EXPECT_FALSE(f.state().propertyFilter());
-                         }}},
+        {C::zoomTool,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().editTool(), EditTool::zoom);
+              EXPECT_DOUBLE_EQ(f.state().viewerScale(), 0.5);
+          }}},
+        {C::rotateTool,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().editTool(), EditTool::rotate);
+              EXPECT_FALSE(f.state().propertyFilter());
+          }}},
         {C::maskTool, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::mask); }}},
         {C::penTool, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::pen); }}},
-        {C::typeTool, {nothing,
-                       [](KeyedLayer& f) {
-                           EXPECT_EQ(f.state().editTool(), EditTool::type);
-                           EXPECT_EQ(top(f).name, "Text");
-                       }}},
+        {C::typeTool,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().editTool(), EditTool::type);
+              EXPECT_EQ(top(f).name, "Text");
+          }}},
         {C::panBehind, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::panBehind); }}},
         {C::cameraTool, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().editTool(), EditTool::camera); }}},
         {C::play, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(f.state().isPlaying()); }}},
-        {C::ramPreview, {[](KeyedLayer& f) { f.state().togglePlayback(); },
-                         [](KeyedLayer& f) { EXPECT_FALSE(f.state().isPlaying()); }}},
+        {C::ramPreview,
+         {[](KeyedLayer& f) { f.state().togglePlayback(); },
+          [](KeyedLayer& f) { EXPECT_FALSE(f.state().isPlaying()); }}},
         {C::previousKeyframe, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 0.5); }}},
         {C::nextKeyframe, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 1.5); }}},
         {C::goToIn, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 0.7); }}},
@@ -89,119 +94,136 @@ const std::map<CommandID, CommandCase>& commandCases() {
         {C::duplicate, {nothing, [](KeyedLayer& f) { EXPECT_EQ(comp(f).layers.size(), 2u); }}},
         {C::precompose, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().project().compositions.size(), 2u); }}},
         {C::deleteLayer, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(comp(f).layers.empty()); }}},
-        {C::newComp, {nothing,
-                      [](KeyedLayer& f) {
-                          EXPECT_TRUE(f.state().showCompSettings());
-                          EXPECT_TRUE(f.state().compSettingsAreNew());
-                      }}},
-        {C::compSettings, {nothing,
-                           [](KeyedLayer& f) {
-                               EXPECT_TRUE(f.state().showCompSettings());
-                               EXPECT_FALSE(f.state().compSettingsAreNew());
-                           }}},
+        {C::newComp,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_TRUE(f.state().showCompSettings());
+              EXPECT_TRUE(f.state().compSettingsAreNew());
+          }}},
+        {C::compSettings,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_TRUE(f.state().showCompSettings());
+              EXPECT_FALSE(f.state().compSettingsAreNew());
+          }}},
         {C::newSolid, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(f.state().showSolidSettings()); }}},
-        {C::newNull, {nothing,
-                      [](KeyedLayer& f) {
-                          EXPECT_EQ(top(f).name, "Null");
-                          EXPECT_EQ(top(f).kind, LayerKind::nullObject);
-                      }}},
+        {C::newNull,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(top(f).name, "Null");
+              EXPECT_EQ(top(f).kind, LayerKind::nullObject);
+          }}},
         {C::newLight, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(f.state().showLightSettings()); }}},
         {C::newCamera, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(f.state().showCameraSettings()); }}},
         {C::newFolder, {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().project().bins.size(), 1u); }}},
-        {C::newText, {nothing,
-                      [](KeyedLayer& f) {
-                          EXPECT_EQ(top(f).name, "Text");
-                          ASSERT_TRUE(top(f).text);
-                          EXPECT_EQ(top(f).text->string, "Text");
-                          EXPECT_DOUBLE_EQ(top(f).text->fontSize, 80);
-                      }}},
+        {C::newText,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(top(f).name, "Text");
+              ASSERT_TRUE(top(f).text);
+              EXPECT_EQ(top(f).text->string, "Text");
+              EXPECT_DOUBLE_EQ(top(f).text->fontSize, 80);
+          }}},
         {C::newShape, {nothing, [](KeyedLayer& f) { EXPECT_TRUE(top(f).shape); }}},
-        {C::newAdjustment, {nothing,
-                            [](KeyedLayer& f) {
-                                EXPECT_EQ(top(f).name, "Adjustment");
-                                EXPECT_EQ(top(f).kind, LayerKind::adjustment);
-                                EXPECT_TRUE(top(f).effects.empty());
-                            }}},
-        {C::newParticle, {nothing,
-                          [](KeyedLayer& f) {
-                              EXPECT_EQ(top(f).name, "Particles");
-                              EXPECT_EQ(top(f).kind, LayerKind::adjustment);
-                              ASSERT_EQ(top(f).effects.size(), 1u);
-                              EXPECT_EQ(top(f).effects.front().kind, EffectKind::particles);
-                          }}},
-        {C::revealPosition, {nothing,
-                             [](KeyedLayer& f) {
-                                 EXPECT_EQ(f.state().propertyFilter(),
-                                           (std::set{PropID::positionX, PropID::positionY, PropID::positionZ}));
-                             }}},
-        {C::revealScale, {nothing,
-                          [](KeyedLayer& f) {
-                              EXPECT_EQ(f.state().propertyFilter(),
-                                        (std::set{PropID::scaleX, PropID::scaleY, PropID::scaleZ}));
-                          }}},
-        {C::revealRotation, {nothing,
-                             [](KeyedLayer& f) {
-                                 EXPECT_EQ(f.state().propertyFilter(),
-                                           (std::set{PropID::rotation, PropID::rotationX, PropID::rotationY}));
-                             }}},
+        {C::newAdjustment,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(top(f).name, "Adjustment");
+              EXPECT_EQ(top(f).kind, LayerKind::adjustment);
+              EXPECT_TRUE(top(f).effects.empty());
+          }}},
+        {C::newParticle,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(top(f).name, "Particles");
+              EXPECT_EQ(top(f).kind, LayerKind::adjustment);
+              ASSERT_EQ(top(f).effects.size(), 1u);
+              EXPECT_EQ(top(f).effects.front().kind, EffectKind::particles);
+          }}},
+        {C::revealPosition,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().propertyFilter(),
+                        (std::set{PropID::positionX, PropID::positionY, PropID::positionZ}));
+          }}},
+        {C::revealScale,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().propertyFilter(), (std::set{PropID::scaleX, PropID::scaleY, PropID::scaleZ}));
+          }}},
+        {C::revealRotation,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().propertyFilter(), (std::set{PropID::rotation, PropID::rotationX, PropID::rotationY}));
+          }}},
         {C::revealOpacity,
          {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().propertyFilter(), (std::set{PropID::opacity})); }}},
-        {C::revealAnchor, {nothing,
-                           [](KeyedLayer& f) {
-                               EXPECT_EQ(f.state().propertyFilter(),
-                                         (std::set{PropID::anchorX, PropID::anchorY, PropID::anchorZ}));
-                           }}},
+        {C::revealAnchor,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(f.state().propertyFilter(), (std::set{PropID::anchorX, PropID::anchorY, PropID::anchorZ}));
+          }}},
         {C::revealKeyframes,
          {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().propertyFilter(), (std::set{PropID::positionX})); }}},
-        {C::revealEffects, {[](KeyedLayer& f) { f.state().applyEffect(EffectKind::particles); },
-                            [](KeyedLayer& f) {
-                                ASSERT_EQ(f.layer().effects.size(), 1u);
-                                EXPECT_EQ(f.state().selectedEffectID(), f.layer().effects.front().id);
-                            }}},
+        {C::revealEffects,
+         {[](KeyedLayer& f) { f.state().applyEffect(EffectKind::particles); },
+          [](KeyedLayer& f) {
+              ASSERT_EQ(f.layer().effects.size(), 1u);
+              EXPECT_EQ(f.state().selectedEffectID(), f.layer().effects.front().id);
+          }}},
         {C::revealMasks, {addUnselectedMask, expectMaskSelected}},
         {C::revealFeather, {addUnselectedMask, expectMaskSelected}},
         {C::revealAudio, {nothing, [](KeyedLayer& f) { EXPECT_FALSE(f.state().propertyFilter()); }}},
-        {C::keyPosition, {nothing,
-                          [](KeyedLayer& f) {
-                              EXPECT_EQ(keyCount(f, PropID::positionX), 4u);
-                              EXPECT_EQ(keyCount(f, PropID::positionY), 1u);
-                          }}},
-        {C::keyScale, {nothing,
-                       [](KeyedLayer& f) {
-                           EXPECT_EQ(keyCount(f, PropID::scaleX), 1u);
-                           EXPECT_EQ(keyCount(f, PropID::scaleY), 1u);
-                       }}},
-        {C::keyRotation, {nothing,
-                          [](KeyedLayer& f) {
-                              EXPECT_EQ(keyCount(f, PropID::rotation), 1u);
-                              EXPECT_EQ(keyCount(f, PropID::orientationX), 0u);
-                          }}},
+        {C::keyPosition,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(keyCount(f, PropID::positionX), 4u);
+              EXPECT_EQ(keyCount(f, PropID::positionY), 1u);
+          }}},
+        {C::keyScale,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(keyCount(f, PropID::scaleX), 1u);
+              EXPECT_EQ(keyCount(f, PropID::scaleY), 1u);
+          }}},
+        {C::keyRotation,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(keyCount(f, PropID::rotation), 1u);
+              EXPECT_EQ(keyCount(f, PropID::orientationX), 0u);
+          }}},
         {C::keyOpacity, {nothing, [](KeyedLayer& f) { EXPECT_EQ(keyCount(f, PropID::opacity), 1u); }}},
-        {C::keyAnchor, {nothing,
-                        [](KeyedLayer& f) {
-                            EXPECT_EQ(keyCount(f, PropID::anchorX), 1u);
-                            EXPECT_EQ(keyCount(f, PropID::anchorY), 1u);
-                        }}},
-        {C::easyEase, {[](KeyedLayer& f) { f.state().setCurrentTime(1.5); },
-                       [](KeyedLayer& f) { EXPECT_EQ(f.state().selectedKeyID(), f.keys[1]); }}},
+        {C::keyAnchor,
+         {nothing,
+          [](KeyedLayer& f) {
+              EXPECT_EQ(keyCount(f, PropID::anchorX), 1u);
+              EXPECT_EQ(keyCount(f, PropID::anchorY), 1u);
+          }}},
+        {C::easyEase,
+         {[](KeyedLayer& f) { f.state().setCurrentTime(1.5); },
+          [](KeyedLayer& f) { EXPECT_EQ(f.state().selectedKeyID(), f.keys[1]); }}},
         {C::addToRenderQueue, {nothing, [](KeyedLayer& f) { EXPECT_EQ(lastRequest(f), "save"); }}},
         {C::stepBack, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 0.96); }}},
         {C::stepForward, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 1.04); }}},
         {C::goToStart, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 0); }}},
         {C::goToEnd, {nothing, [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(f.state().currentTime(), 4); }}},
-        {C::workAreaStart, {[](KeyedLayer& f) { f.state().assignCurrentTime(1.01); },
-                            [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(comp(f).workAreaStart, 1.0); }}},
-        {C::workAreaEnd, {[](KeyedLayer& f) { f.state().assignCurrentTime(2.01); },
-                          [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(comp(f).workAreaEnd, 2.0); }}},
+        {C::workAreaStart,
+         {[](KeyedLayer& f) { f.state().assignCurrentTime(1.01); },
+          [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(comp(f).workAreaStart, 1.0); }}},
+        {C::workAreaEnd,
+         {[](KeyedLayer& f) { f.state().assignCurrentTime(2.01); },
+          [](KeyedLayer& f) { EXPECT_DOUBLE_EQ(comp(f).workAreaEnd, 2.0); }}},
         {C::maximizePanel,
          {nothing, [](KeyedLayer& f) { EXPECT_EQ(f.state().maximizedPanel(), QStringLiteral("viewer")); }}},
-        {C::undo, {[](KeyedLayer& f) { f.state().setName(QStringLiteral("Blue")); },
-                   [](KeyedLayer& f) { EXPECT_EQ(f.layer().name, "Red"); }}},
-        {C::redo, {[](KeyedLayer& f) {
-                       f.state().setName(QStringLiteral("Blue"));
-                       f.state().undo();
-                   },
-                   [](KeyedLayer& f) { EXPECT_EQ(f.layer().name, "Blue"); }}},
+        {C::undo,
+         {[](KeyedLayer& f) { f.state().setName(QStringLiteral("Blue")); },
+          [](KeyedLayer& f) { EXPECT_EQ(f.layer().name, "Red"); }}},
+        {C::redo,
+         {[](KeyedLayer& f) {
+              f.state().setName(QStringLiteral("Blue"));
+              f.state().undo();
+          },
+          [](KeyedLayer& f) { EXPECT_EQ(f.layer().name, "Blue"); }}},
         {C::addMarker, {nothing, [](KeyedLayer& f) { EXPECT_EQ(comp(f).markers.size(), 1u); }}},
         {C::import, {nothing, [](KeyedLayer& f) { EXPECT_EQ(lastRequest(f), "openMany"); }}},
         {C::save, {nothing, [](KeyedLayer& f) { EXPECT_EQ(lastRequest(f), "save"); }}},
