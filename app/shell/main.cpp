@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "app/settings/PreferencesStore.h"
+#include "app/settings/ShortcutStore.h"
 #include "app/shell/DesktopFileDialogs.h"
 #include "app/shell/DesktopUrlOpener.h"
 #include "app/shell/MainWindowShell.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
                             .dialogs = &dialogs,
                             .urls = &urls,
                             .shell = &shell,
-                            .clock = &clock});
+                            .clock = &clock,
+                            .shortcuts = &kavren::ShortcutStore::shared()});
     window.setWindowTitle(state.windowTitle());
     QObject::connect(&state, &kavren::AppState::changed, &window, [&](kavren::AppState::Field field) {
         if (field == kavren::AppState::Field::project || field == kavren::AppState::Field::activeCompID)

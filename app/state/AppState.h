@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 #include "app/export/ExportHooks.h"
 #include "app/render/pipeline/FrameRenderer.h"
+#include "app/settings/CommandID.h"
 #include "app/settings/EditorStateLink.h"
 #include "app/state/AppPhase.h"
 #include "app/state/AppSeams.h"
@@ -560,6 +562,15 @@ public:
     // key "delete-folder"), moves the active composition to the first remaining one when it went,
     // and empties the panel's selection. Nothing when no folder is pending.
     void deleteFolderIfConfirmed();
+
+    // ---- Command dispatcher and keyboard entry (bodies in CommandDispatch.cpp and KeyboardEntry.cpp)
+    // Runs one shortcut command, then shows its title in `status` (also when the operation's own
+    // precondition failed); revealFeather and revealAudio keep their own texts instead.
+    void perform(CommandID command);
+    // A key-down from the main window, fields as `KeyPress` holds them. Delete with keys selected
+    // and no recording deletes them; while recording, the shortcut store takes every key; otherwise
+    // the bound command runs. True when the key was used; an unbound key changes nothing.
+    bool handleKey(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw);
 
     // ---- Number fields (bodies in NumberDisplay.cpp)
     // What an editable number field shows: the text typed under `key` in `fieldText` while there is

@@ -209,13 +209,18 @@ TEST(EditorStateLink, ThePreferencesStoreReachesTheState) {
 TEST(EditorStateLink, AStoreOutlivingEveryStateDropsItsNotices) {
     TestSettings settings;
     PreferencesStore store(settings.open());
+    ShortcutStore shortcuts(settings.open());
     {
         FakeClock clock;
         RecordingDialogs dialogs;
         RecordingUrlOpener urls;
         RecordingShell shell;
-        AppState state(
-            AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock});
+        AppState state(AppSeams{.preferences = &store,
+                                .dialogs = &dialogs,
+                                .urls = &urls,
+                                .shell = &shell,
+                                .clock = &clock,
+                                .shortcuts = &shortcuts});
         AppPreferences prefs = store.data();
         prefs.undoLevels = 7;
         EXPECT_TRUE(store.setData(prefs));

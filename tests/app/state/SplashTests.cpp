@@ -73,11 +73,16 @@ TEST(Splash, TheClockStartsAtConstruction) {
     clock.t = 100;
     TestSettings settings;
     PreferencesStore store(settings.open());
+    ShortcutStore shortcuts(settings.open());
     RecordingDialogs dialogs;
     RecordingUrlOpener urls;
     RecordingShell shell;
-    AppState state(
-        AppSeams{.preferences = &store, .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock});
+    AppState state(AppSeams{.preferences = &store,
+                            .dialogs = &dialogs,
+                            .urls = &urls,
+                            .shell = &shell,
+                            .clock = &clock,
+                            .shortcuts = &shortcuts});
     clock.t = 100.5;
     ASSERT_TRUE(nextTick(state));
     EXPECT_DOUBLE_EQ(state.splashProgress(), 0.3125);

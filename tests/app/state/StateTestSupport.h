@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "app/settings/PreferencesStore.h"
+#include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/state/Clock.h"
 #include "app/state/FileDialogs.h"
@@ -89,15 +90,21 @@ public:
     int calls = 0;
 };
 
-// A state over fakes and a preferences store of its own. The clock starts at 0.
+// A state over fakes and preferences and shortcut stores of its own. The clock starts at 0.
 class StateHarness {
 public:
     StateHarness()
         : preferences(std::make_unique<PreferencesStore>(settings.open())),
+          shortcuts(std::make_unique<ShortcutStore>(settings.open())),
           state(std::make_unique<AppState>(seams())) {}
 
     AppSeams seams() {
-        return {.preferences = preferences.get(), .dialogs = &dialogs, .urls = &urls, .shell = &shell, .clock = &clock};
+        return {.preferences = preferences.get(),
+                .dialogs = &dialogs,
+                .urls = &urls,
+                .shell = &shell,
+                .clock = &clock,
+                .shortcuts = shortcuts.get()};
     }
     // Into the workspace phase, as at the end of the splash, so that the viewer renders.
     void enterWorkspace() { state->dismissSplash(); }
@@ -113,6 +120,7 @@ public:
     RecordingUrlOpener urls;
     RecordingShell shell;
     std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<ShortcutStore> shortcuts;
     std::unique_ptr<AppState> state;
 };
 
