@@ -24,7 +24,7 @@ QString splashText(double progress) {
 }  // namespace
 
 AppState::AppState(const AppSeams& seams, QObject* parent)
-    : QObject(parent), seams_(seams), autoSaveTimer_(this), hooks_(this), playTimer_(this), splashTimer_(this) {
+    : EditorFields(parent), seams_(seams), autoSaveTimer_(this), hooks_(this), playTimer_(this), splashTimer_(this) {
     Q_ASSERT(seams_.preferences && seams_.dialogs && seams_.urls && seams_.shell && seams_.clock && seams_.shortcuts);
     project_ = Project::makeDefault();
     activeCompID_ = firstCompositionID(project_);
