@@ -125,8 +125,9 @@ TEST(LayerAttributes, CycleLabelStepsThroughEight) {
     for (const auto& [name, label, expected] : cases) {
         SCOPED_TRACE(name);
         LayerFixture f;
+        const std::int64_t start = label;  // clang 14 cannot capture a structured binding
         f.edit("S", [&](Layer& l) {
-            l.label = label;
+            l.label = start;
             l.locked = true;  // the label passes the lock
         });
         f.s.cycleLabel(f.id("S"));
