@@ -211,16 +211,8 @@ TEST(EditorStateLink, AStoreOutlivingEveryStateDropsItsNotices) {
     PreferencesStore store(settings.open());
     ShortcutStore shortcuts(settings.open());
     {
-        FakeClock clock;
-        RecordingDialogs dialogs;
-        RecordingUrlOpener urls;
-        RecordingShell shell;
-        AppState state(AppSeams{.preferences = &store,
-                                .dialogs = &dialogs,
-                                .urls = &urls,
-                                .shell = &shell,
-                                .clock = &clock,
-                                .shortcuts = &shortcuts});
+        StateFakes fakes;
+        AppState state(fakes.seams(store, shortcuts));
         AppPreferences prefs = store.data();
         prefs.undoLevels = 7;
         EXPECT_TRUE(store.setData(prefs));

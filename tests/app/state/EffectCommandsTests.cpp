@@ -40,6 +40,13 @@ public:
         h.state->setProject(project);
     }
     std::size_t steps() const { return h.state->undoStack().size(); }
+    // Edits refused: the layer locked, or no primary layer at all.
+    void refuseEdits(bool locked) {
+        if (locked)
+            edit([](Layer& layer) { layer.locked = true; });
+        else
+            h.state->setPrimaryLayerID(std::nullopt);
+    }
 
     StateHarness h;
     Uuid layerID;
@@ -86,10 +93,7 @@ TEST(EffectCommands, ApplySwitchesTheTabEvenWhenNothingIsApplied) {
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked layer" : "no primary layer");
         BlurredLayer f;
-        if (locked)
-            f.edit([](Layer& layer) { layer.locked = true; });
-        else
-            f.state().setPrimaryLayerID(std::nullopt);
+        f.refuseEdits(locked);
         f.state().setSideTab(SideTab::render);
         const std::size_t steps = f.steps();
         f.state().applyEffect(EffectKind::glow);
@@ -284,10 +288,7 @@ TEST(EffectCommands, StopwatchShowsTheParameterEvenWhenRefused) {
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked layer" : "no primary layer");
         BlurredLayer f;
-        if (locked)
-            f.edit([](Layer& layer) { layer.locked = true; });
-        else
-            f.state().setPrimaryLayerID(std::nullopt);
+        f.refuseEdits(locked);
         const Uuid other = Uuid::random();
         f.state().toggleEffectStopwatch(other, kRadius);
         EXPECT_EQ(f.state().graphEffect(), (GraphEffect{other, "radius"}));

@@ -69,21 +69,13 @@ TEST(Splash, TheTextIsAssignedOnEveryTick) {
 }
 
 TEST(Splash, TheClockStartsAtConstruction) {
-    FakeClock clock;
-    clock.t = 100;
+    StateFakes fakes;
+    fakes.clock.t = 100;
     TestSettings settings;
     PreferencesStore store(settings.open());
     ShortcutStore shortcuts(settings.open());
-    RecordingDialogs dialogs;
-    RecordingUrlOpener urls;
-    RecordingShell shell;
-    AppState state(AppSeams{.preferences = &store,
-                            .dialogs = &dialogs,
-                            .urls = &urls,
-                            .shell = &shell,
-                            .clock = &clock,
-                            .shortcuts = &shortcuts});
-    clock.t = 100.5;
+    AppState state(fakes.seams(store, shortcuts));
+    fakes.clock.t = 100.5;
     ASSERT_TRUE(nextTick(state));
     EXPECT_DOUBLE_EQ(state.splashProgress(), 0.3125);
 }

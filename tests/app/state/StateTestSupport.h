@@ -90,6 +90,22 @@ public:
     int calls = 0;
 };
 
+// The recording fakes a state is built over, for tests that bring their own stores.
+struct StateFakes {
+    AppSeams seams(PreferencesStore& preferences, ShortcutStore& shortcuts) {
+        return {.preferences = &preferences,
+                .dialogs = &dialogs,
+                .urls = &urls,
+                .shell = &shell,
+                .clock = &clock,
+                .shortcuts = &shortcuts};
+    }
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    RecordingUrlOpener urls;
+    RecordingShell shell;
+};
+
 // A state over fakes and preferences and shortcut stores of its own. The clock starts at 0.
 class StateHarness {
 public:
