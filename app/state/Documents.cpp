@@ -1,6 +1,7 @@
 // New, open, save and save as, and the viewer refresh every command ends with.
 
 #include <exception>
+#include <filesystem>
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,21 +21,12 @@ const QString saveFailedMessage = QStringLiteral("The project couldn\u2019t be s
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
 
-// The whole file, or none when it is not a local file or cannot be read.
-std::optional<QByteArray> readWhole(const QUrl& url) {
+// The project in a local file, through the project reader (which refuses a file past its size cap
+// before reading it); none when the URL is not a local file or the file cannot be read as one.
+std::optional<Project> readProject(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // A file past the reader's cap is refused before it is read into memory.
-    if (file.size() > qint64(ProjectFile::maxFileBytes)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
-
-std::optional<Project> decode(const QByteArray& bytes) {
     try {
-        return ProjectFile::project(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        return ProjectFile::read(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -118,8 +110,7 @@ void AppState::openPanel() {
 }
 
 void AppState::open(const QUrl& url) {
-    const auto bytes = readWhole(url);
-    auto decoded = bytes ? decode(*bytes) : std::nullopt;
+    auto decoded = readProject(url);
     if (!decoded) {
         setErrorMessage(openFailedMessage);
         return;
