@@ -55,11 +55,7 @@ void AppState::toggleStopwatch(PropID prop) {
 }
 
 void AppState::focusTrack(const TrackProp& track, const Uuid& layerID) {
-    if (primaryLayerID_ != layerID) {
-        const Composition* comp = activeComposition();
-        const Layer* layer = comp ? comp->layer(layerID) : nullptr;
-        if (!layer || !layer->locked) select(layerID, false);
-    }
+    if (primaryLayerID_ != layerID && !layerLockedInActiveComp(layerID)) select(layerID, false);
     setTrackFocus(track);
     if (const auto prop = track.propID()) setSelectedProp(*prop);
 }
