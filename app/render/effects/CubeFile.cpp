@@ -32,16 +32,4 @@ std::optional<LUTCube> loadCubeFile(const std::string& path) {
     }
 }
 
-std::optional<CubeFileStamp> cubeFileStamp(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    if (!std::filesystem::is_regular_file(file, error) || error) return std::nullopt;
-    CubeFileStamp stamp;
-    stamp.size = std::filesystem::file_size(file, error);
-    if (error) return std::nullopt;
-    stamp.modified = std::filesystem::last_write_time(file, error);
-    if (error) return std::nullopt;
-    return stamp;
-}
-
 }  // namespace kavren

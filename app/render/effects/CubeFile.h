@@ -21,14 +21,4 @@ inline constexpr std::uintmax_t kMaxCubeFileBytes = std::uintmax_t{128} << 20;
 // mark). Never throws; reads the file once.
 std::optional<LUTCube> loadCubeFile(const std::string& path);
 
-// What tells one version of a file from the next without reading it.
-struct CubeFileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
-    friend bool operator==(const CubeFileStamp&, const CubeFileStamp&) = default;
-};
-
-// The stamp of the regular file at `path`; nothing for anything else or on any error. Never throws.
-std::optional<CubeFileStamp> cubeFileStamp(const std::string& path);
-
 }  // namespace kavren

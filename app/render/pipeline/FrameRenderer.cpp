@@ -128,16 +128,16 @@ void FrameRenderer::loadLuts(const Layer& layer) {
         if (!effect.enabled || effect.kind != EffectKind::lut || !effect.lutPath) continue;
         const std::string& path = *effect.lutPath;
         if (luts_.contains(path)) continue;
-        const std::optional<CubeFileStamp> stamp = cubeFileStamp(path);
-        if (!stamp) continue;  // nothing there to read
+        const media::FileStamp stamp = media::fileStamp(path);
+        if (!stamp.exists) continue;  // nothing there to read
         const auto failed = failedLuts_.find(path);
-        if (failed != failedLuts_.end() && failed->second == *stamp) continue;
+        if (failed != failedLuts_.end() && failed->second == stamp) continue;
         // The stamp is taken before the read: a file changed meanwhile is read again next time.
         if (auto table = loadCubeFile(path)) {
             luts_.emplace(path, std::move(*table));
             if (failed != failedLuts_.end()) failedLuts_.erase(failed);
         } else {
-            failedLuts_.insert_or_assign(path, *stamp);
+            failedLuts_.insert_or_assign(path, stamp);
         }
     }
 }

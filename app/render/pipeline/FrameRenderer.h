@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/engine/Image.h"
+#include "app/media/FileStamp.h"
 #include "app/render/effects/CubeFile.h"
 #include "app/render/effects/EffectContext.h"
 #include "model/core/Uuid.h"
@@ -129,7 +130,7 @@ private:
     int depth_ = 0;
     std::shared_ptr<FootageDecoder> footage_;
     LutTable luts_;
-    std::map<std::string, CubeFileStamp, std::less<>> failedLuts_;  // the version that failed
+    std::map<std::string, media::FileStamp, std::less<>> failedLuts_;  // the version that failed
 };
 
 }  // namespace kavren
