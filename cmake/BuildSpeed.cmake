@@ -1,0 +1,27 @@
+# Build time on a fresh machine is mostly spent parsing the same large headers (the JSON library,
+# Qt, GoogleTest, the editor state) in every file, so the heavy targets parse them once.
+
+# kavren_precompile(<target> <header>...): headers in angle brackets as written, ours from the root.
+function(kavren_precompile target)
+  set(headers "")
+  foreach(h IN LISTS ARGN)
+    if(h MATCHES "^<")
+      list(APPEND headers "${h}")
+    else()
+      list(APPEND headers "${PROJECT_SOURCE_DIR}/${h}")
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# kavren_test_program(<target> [<header>...]): a test or benchmark program's own code is glue around
+# the libraries it drives, which keep the build type's flags, so it builds at -O1 with line tables
+# only, a third of the time of -O2 with full debug information.
+function(kavren_test_program target)
+  # gcc 12 at -O1 reports out-of-bounds and overflowing copies inside std::string's own concatenation that cannot
+  # happen (its bug 105651).
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>"
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow>")
+  kavren_precompile(${target} <gtest/gtest.h> <algorithm> <cmath> <functional> <memory> <optional> <string>
+    <vector> model/core/Json.h ${ARGN})
+endfunction()
