@@ -55,4 +55,9 @@ QSize encodedSize(MovieCodec codec, int width, int height) {
     return {roundUp(width, s.widthMultiple), roundUp(height, s.heightMultiple)};
 }
 
+QSize codedSize(MovieCodec codec, int width, int height) {
+    const int least = encoderSettings(codec, width, height).minimumCodedSide;
+    return encodedSize(codec, width, height).expandedTo(QSize(least, least));
+}
+
 }  // namespace kavren::media

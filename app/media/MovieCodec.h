@@ -50,4 +50,7 @@ EncoderSettings encoderSettings(MovieCodec codec, int width, int height);
 // five codecs; one repeated edge pixel is the smaller harm.
 QSize encodedSize(MovieCodec codec, int width, int height);
 
+// The picture the encoder codes: the encoded size, raised to the codec's minimum coded side.
+QSize codedSize(MovieCodec codec, int width, int height);
+
 }  // namespace kavren::media

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/media/FfmpegSupport.h"
+#include "app/media/FrameConverter.h"
 #include "app/media/PendingMovieFile.h"
-#include "app/media/PixelConversion.h"
 
 extern "C" {
 #include <libavcodec/bsf.h>
@@ -54,13 +54,13 @@ struct MovieWriter::State {
     std::optional<PendingMovieFile> file;
     OutputContextPtr output;
     ff::CodecContextPtr encoder;
-    ff::FramePtr frame;
+    // Pictures for the encoder. One it still holds (a frame-threaded encoder keeps a reference to
+    // what it was sent) is not overwritten; a free one is reused or another one made.
+    std::vector<ff::FramePtr> pictures;
     ff::PacketPtr packet;
-    ff::ScaleContextPtr scaler;
+    std::optional<FrameConverter> converter;
     BitstreamFilterPtr cropper;  // crops `coded` to `encoded` in the stream's header, when they differ
     AVStream* stream = nullptr;
-    std::vector<std::uint8_t> scratch;  // padded or unpremultiplied BGRA, when needed
-    std::ptrdiff_t scratchStride = 0;
     // Each frame's duration by its time stamp, for packets the encoder leaves without one.
     std::map<std::int64_t, std::int64_t> durations;
     std::int64_t written = 0;
@@ -73,7 +73,8 @@ struct MovieWriter::State {
     }
     void openEncoder();
     void startMovie();
-    void convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
+    AVFrame* newPicture();
+    AVFrame* freePicture();
     void openCropper();
     void drain(bool flushing, std::string_view message);
     void writePacket(std::string_view message);
@@ -126,28 +127,10 @@ void MovieWriter::State::openEncoder() {
     reorderDepth = codec->id == AV_CODEC_ID_HEVC ? std::max(c.has_b_frames, 2) : c.has_b_frames;
     c.has_b_frames = reorderDepth;
 
-    frame.reset(av_frame_alloc());
     packet.reset(av_packet_alloc());
-    if (!frame || !packet) fail(exportMessage::frameBufferUnavailable);
-    frame->format = pixelFormat;
-    frame->width = c.width;
-    frame->height = c.height;
-    frame->color_primaries = c.color_primaries;
-    frame->color_trc = c.color_trc;
-    frame->colorspace = c.colorspace;
-    frame->color_range = c.color_range;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) fail(exportMessage::frameBufferUnavailable);
-
-    scaler.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGRA, c.width, c.height, pixelFormat,
-                                SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-    if (!scaler) fail(exportMessage::frameBufferUnavailable);
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-
-    if (settings.straightAlpha || coded != QSize(options.width, options.height)) {
-        scratchStride = static_cast<std::ptrdiff_t>(coded.width()) * 4;
-        scratch.resize(static_cast<std::size_t>(scratchStride) * coded.height());
-    }
+    if (!packet || !newPicture()) fail(exportMessage::frameBufferUnavailable);
+    // Every core for the conversion as well: on one thread it would hold back the encoder.
+    converter.emplace(options.codec, options.width, options.height, 0);
     if (coded != encoded) openCropper();
 }
 
@@ -183,19 +166,29 @@ void MovieWriter::State::startMovie() {
         fail(writeFailure(started, exportMessage::couldNotStart));
 }
 
-void MovieWriter::State::convert(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
-    const std::uint8_t* source = bgra;
-    std::ptrdiff_t sourceStride = bytesPerLine;
-    if (!scratch.empty()) {
-        copyFramePadded(bgra, bytesPerLine, options.width, options.height, scratch.data(), scratchStride, coded.width(),
-                        coded.height(), settings.straightAlpha);
-        source = scratch.data();
-        sourceStride = scratchStride;
-    }
-    const std::uint8_t* planes[4] = {source, nullptr, nullptr, nullptr};
-    const int strides[4] = {static_cast<int>(sourceStride), 0, 0, 0};
-    if (sws_scale(scaler.get(), planes, strides, 0, coded.height(), frame->data, frame->linesize) != coded.height())
-        fail(exportMessage::frameNotWritten);
+// A picture of the encoder's size and format with buffers of its own; null when there is no memory.
+AVFrame* MovieWriter::State::newPicture() {
+    ff::FramePtr made(av_frame_alloc());
+    if (!made) return nullptr;
+    made->format = encoder->pix_fmt;
+    made->width = encoder->width;
+    made->height = encoder->height;
+    made->color_primaries = encoder->color_primaries;
+    made->color_trc = encoder->color_trc;
+    made->colorspace = encoder->colorspace;
+    made->color_range = encoder->color_range;
+    if (av_frame_get_buffer(made.get(), 0) < 0) return nullptr;
+    return pictures.emplace_back(std::move(made)).get();
+}
+
+// Every pixel of the picture is written next, so one the encoder still holds is never copied
+// (as av_frame_make_writable would): another picture takes its place.
+AVFrame* MovieWriter::State::freePicture() {
+    for (const ff::FramePtr& picture : pictures)
+        if (av_frame_is_writable(picture.get())) return picture.get();
+    AVFrame* made = newPicture();
+    if (!made) fail(exportMessage::frameNotAllocated);
+    return made;
 }
 
 // Moves every packet the encoder has ready into the file.
@@ -263,7 +256,7 @@ MovieWriter::MovieWriter(const MovieWriterOptions& options) : d_(std::make_uniqu
     ff::quietLibraryLogs();
     s.settings = encoderSettings(options.codec, options.width, options.height);
     s.encoded = media::encodedSize(options.codec, options.width, options.height);
-    s.coded = s.encoded.expandedTo(QSize(s.settings.minimumCodedSide, s.settings.minimumCodedSide));
+    s.coded = media::codedSize(options.codec, options.width, options.height);
     try {
         s.openEncoder();
         s.startMovie();
@@ -284,12 +277,12 @@ void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerL
         fail(exportMessage::frameNotWritten);
     }
     try {
-        if (av_frame_make_writable(s.frame.get()) < 0) fail(exportMessage::frameNotAllocated);
-        s.convert(bgra, bytesPerLine);
+        AVFrame* picture = s.freePicture();
+        if (!s.converter->convert(bgra, bytesPerLine, *picture)) fail(exportMessage::frameNotWritten);
         const std::int64_t pts = s.ticksOf(s.written);
-        s.frame->pts = pts;
+        picture->pts = pts;
         s.durations[pts] = s.ticksOf(s.written + 1) - pts;
-        if (avcodec_send_frame(s.encoder.get(), s.frame.get()) < 0) fail(exportMessage::frameNotWritten);
+        if (avcodec_send_frame(s.encoder.get(), picture) < 0) fail(exportMessage::frameNotWritten);
         s.drain(false, exportMessage::frameNotWritten);
         ++s.written;
     } catch (...) {
