@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/engine/Compositing.h"
 #include "app/engine/Geometry.h"
@@ -15,6 +16,7 @@ namespace kavren::fx {
 
 using img::Image;
 using img::IRect;
+using img::Pixel;
 using img::Rect;
 using namespace img::simd;
 
@@ -62,7 +64,128 @@ int zoomBlurSamples(const Image& image, Vec2 c, double amount) {
     return 1 << m;
 }
 
+namespace {
+
+// The scales of one pass: f[j] = S^(j·span / (N − 1)), j < radix.
+std::array<double, kZoomRadix> passScales(double L, int span, int radix, int N) {
+    std::array<double, kZoomRadix> f{};
+    for (int j = 0; j < radix; ++j) f[std::size_t(j)] = std::exp(L * double(j) * span / (N - 1));
+    return f;
+}
+
+// Where a read along a row lands: the padded column `index` of a blended row (its column 0 is the
+// one left of the source's window) and the weights of that column and the next; both weights 0
+// when the read falls outside, as the bilinear reader reads transparent there.
+struct ColumnTap {
+    int index;
+    float w0, w1;
+};
+
+// One pass of the zoom, row by row. A read at scale f about c lands, for every pixel of a row, on
+// the same source height and at columns that do not depend on the row: the two source rows are
+// blended once per row and scale, and the columns come from a table made once per pass. The reads
+// are the bilinear reader's, up to the order of the float operations.
+Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec2 c,
+               const std::array<double, kZoomRadix>& f, int radix) {
+    const IRect out = window.intersected(img::pixelsOf(extent));
+    // Only the source pixels the reads can touch: a constant source may have a window far wider.
+    IRect reach = out;
+    for (int j = 1; j < radix; ++j) {
+        const double k = f[std::size_t(j)];
+        const auto at = [&](double v, double cv) { return cv + (v - cv) * k; };
+        reach = reach.united(img::pixelsOf(
+            Rect{std::min(at(out.x0, c.x), at(out.x1, c.x)), std::min(at(out.y0, c.y), at(out.y1, c.y)),
+                 std::max(at(out.x0, c.x), at(out.x1, c.x)), std::max(at(out.y0, c.y), at(out.y1, c.y))}));
+    }
+    const IRect w = source.window().intersected(reach.grown(2, 2));
+    if (out.isEmpty() || w.isEmpty()) return Image::transparent(extent);
+    const int n = out.width(), padded = w.width() + 2, taps = radix - 1;
+    // Per column the taps of the scales 1 … radix − 1, and per scale the padded columns they touch.
+    std::vector<ColumnTap> columns(std::size_t(n) * std::size_t(taps));
+    std::array<int, kZoomRadix> lo{}, hi{};
+    for (int j = 1; j < radix; ++j) {
+        const double k = f[std::size_t(j)];
+        int a = padded, b = -1;
+        for (int i = 0; i < n; ++i) {
+            const double u = c.x + (out.x0 + i + 0.5 - c.x) * k - 0.5;
+            ColumnTap t{0, 0.0f, 0.0f};
+            if (u > w.x0 - 1 && u < w.x1) {
+                const double fu = img::floorSmall(u);
+                const float fx = float(u - fu);
+                t = {int(fu) - w.x0 + 1, 1.0f - fx, fx};
+                a = std::min(a, t.index), b = std::max(b, t.index + 1);
+            }
+            columns[std::size_t(i) * std::size_t(taps) + std::size_t(j - 1)] = t;
+        }
+        lo[std::size_t(j)] = a, hi[std::size_t(j)] = b;
+    }
+    // Source rows by height: the zero row outside the window, one row of the colour for a constant.
+    const std::vector<float> zeros(std::size_t(w.width()) * 4, 0.0f);
+    std::vector<float> flat;
+    if (source.isConstant()) {
+        const Pixel p = source.constantColor();
+        flat.resize(zeros.size());
+        for (std::size_t i = 0; i < flat.size(); i += 4)
+            flat[i] = p.r, flat[i + 1] = p.g, flat[i + 2] = p.b, flat[i + 3] = p.a;
+    }
+    const auto rowAt = [&](int r) {
+        if (r < w.y0 || r >= w.y1) return zeros.data();
+        return source.isConstant() ? flat.data() : source.row(r) + std::ptrdiff_t(w.x0 - source.window().x0) * 4;
+    };
+    const f4 weight = splat(1.0f / float(radix));
+    return generateRows(extent, out, std::int64_t{radix} * 2, [&](int y, int x0, int count, float* dst) {
+        img::RowScratch rows(taps, padded);
+        std::array<int, kZoomRadix> live{};
+        int lives = 0;
+        for (int j = 1; j < radix; ++j) {
+            const double v = c.y + (y + 0.5 - c.y) * f[std::size_t(j)] - 0.5;
+            if (!(v > w.y0 - 1 && v < w.y1) || lo[std::size_t(j)] > hi[std::size_t(j)]) continue;
+            const double fv = img::floorSmall(v);
+            const f4 fy = splat(float(v - fv)), gy = 1.0f - fy;
+            const float* r0 = rowAt(int(fv)) - 4;  // indexed by padded column
+            const float* r1 = rowAt(int(fv) + 1) - 4;
+            float* blended = rows[j - 1];
+            const int q0 = std::max(lo[std::size_t(j)], 1), q1 = std::min(hi[std::size_t(j)], padded - 2);
+            if (lo[std::size_t(j)] == 0) store(blended, splat(0.0f));
+            if (hi[std::size_t(j)] == padded - 1) store(blended + 4 * (padded - 1), splat(0.0f));
+            for (int q = q0; q <= q1; ++q) store(blended + 4 * q, load(r0 + 4 * q) * gy + load(r1 + 4 * q) * fy);
+            live[std::size_t(lives++)] = j;
+        }
+        const float* centre = rowAt(y);
+        for (int i = 0; i < count; ++i) {
+            const int x = x0 + i;
+            f4 sum = x >= w.x0 && x < w.x1 ? load(centre + std::ptrdiff_t(x - w.x0) * 4) : splat(0.0f);
+            const ColumnTap* t = columns.data() + std::size_t(x - out.x0) * std::size_t(taps);
+            for (int m = 0; m < lives; ++m) {
+                const int j = live[std::size_t(m)];
+                const ColumnTap& tap = t[j - 1];
+                const float* p = rows[j - 1] + 4 * tap.index;
+                sum += load(p) * tap.w0 + load(p + 4) * tap.w1;
+            }
+            store(dst + 4 * i, sum * weight);
+        }
+    });
+}
+
+}  // namespace
+
 Image zoomBlur(const Image& image, Vec2 c, double amount) {
+    const int N = zoomBlurSamples(image, c, amount);
+    if (N == 1) return image;
+    const double L = zoomLog(amount);
+    Image current = image;
+    for (int span = 1; span < N;) {
+        const int radix = std::min(kZoomRadix, N / span);
+        const std::array<double, kZoomRadix> f = passScales(L, span, radix, N);
+        const IRect data = current.dataRect();
+        if (data.isEmpty()) break;
+        current = zoomPass(current, image.extent(), zoomReach(data, c, f[std::size_t(radix - 1)]), c, f, radix);
+        span *= radix;
+    }
+    return current;
+}
+
+Image zoomBlurPasses(const Image& image, Vec2 c, double amount) {
     const int N = zoomBlurSamples(image, c, amount);
     if (N == 1) return image;
     const double L = zoomLog(amount);

@@ -31,6 +31,9 @@ namespace kavren::fx {
 // Amount 0, NaN or a centre that is not finite: the same image.
 img::Image zoomBlur(const img::Image& image, Vec2 centre, double amount);
 img::Image zoomBlurReference(const img::Image& image, Vec2 centre, double amount);
+// The passes of `zoomBlur` as a plain loop of bilinear reads per pixel, which the fast path matches
+// up to float rounding.
+img::Image zoomBlurPasses(const img::Image& image, Vec2 centre, double amount);
 // The number of samples N of the zoom blur for this image (1 when it does nothing).
 int zoomBlurSamples(const img::Image& image, Vec2 centre, double amount);
 
