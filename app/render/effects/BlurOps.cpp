@@ -11,6 +11,7 @@
 #include "app/engine/PixelOps.h"
 #include "app/render/effects/RowDriver.h"
 #include "app/render/effects/Sampling.h"
+#include "app/render/effects/ZoomRows.h"
 
 namespace kavren::fx {
 
@@ -73,18 +74,11 @@ std::array<double, kZoomRadix> passScales(double L, int span, int radix, int N) 
     return f;
 }
 
-// Where a read along a row lands: the padded column `index` of a blended row (its column 0 is the
-// one left of the source's window) and the weights of that column and the next; both weights 0
-// when the read falls outside, as the bilinear reader reads transparent there.
-struct ColumnTap {
-    int index;
-    float w0, w1;
-};
-
 // One pass of the zoom, row by row. A read at scale f about c lands, for every pixel of a row, on
 // the same source height and at columns that do not depend on the row: the two source rows are
 // blended once per row and scale, and the columns come from a table made once per pass. The reads
-// are the bilinear reader's, up to the order of the float operations.
+// are the bilinear reader's, up to the order of the float operations: each pixel sums the left and
+// the right columns of its reads apart and adds the two sums at the end.
 Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec2 c,
                const std::array<double, kZoomRadix>& f, int radix) {
     const IRect out = window.intersected(img::pixelsOf(extent));
@@ -100,22 +94,29 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
     const IRect w = source.window().intersected(reach.grown(2, 2));
     if (out.isEmpty() || w.isEmpty()) return Image::transparent(extent);
     const int n = out.width(), padded = w.width() + 2, taps = radix - 1;
-    // Per column the taps of the scales 1 … radix − 1, and per scale the padded columns they touch.
-    std::vector<ColumnTap> columns(std::size_t(n) * std::size_t(taps));
+    // Per scale 1 … radix − 1 and column: the padded column of the blended row where the read lands
+    // (column 0 is the one left of the source's window) and the weights of it and the next, spread
+    // over eight floats; both weights 0 when the read falls outside, as the bilinear reader reads
+    // transparent there. And per scale the padded columns the reads touch.
+    std::vector<int> index(std::size_t(n) * std::size_t(taps));
+    std::vector<float> spread(index.size() * 8);
     std::array<int, kZoomRadix> lo{}, hi{};
     for (int j = 1; j < radix; ++j) {
         const double k = f[std::size_t(j)];
         int a = padded, b = -1;
         for (int i = 0; i < n; ++i) {
             const double u = c.x + (out.x0 + i + 0.5 - c.x) * k - 0.5;
-            ColumnTap t{0, 0.0f, 0.0f};
+            const std::size_t at = std::size_t(j - 1) * std::size_t(n) + std::size_t(i);
+            float w0 = 0.0f, w1 = 0.0f;
+            index[at] = 0;
             if (u > w.x0 - 1 && u < w.x1) {
                 const double fu = img::floorSmall(u);
                 const float fx = float(u - fu);
-                t = {int(fu) - w.x0 + 1, 1.0f - fx, fx};
-                a = std::min(a, t.index), b = std::max(b, t.index + 1);
+                index[at] = int(fu) - w.x0 + 1, w0 = 1.0f - fx, w1 = fx;
+                a = std::min(a, index[at]), b = std::max(b, index[at] + 1);
             }
-            columns[std::size_t(i) * std::size_t(taps) + std::size_t(j - 1)] = t;
+            std::fill_n(spread.begin() + std::ptrdiff_t(at * 8), 4, w0);
+            std::fill_n(spread.begin() + std::ptrdiff_t(at * 8 + 4), 4, w1);
         }
         lo[std::size_t(j)] = a, hi[std::size_t(j)] = b;
     }
@@ -132,7 +133,7 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
         if (r < w.y0 || r >= w.y1) return zeros.data();
         return source.isConstant() ? flat.data() : source.row(r) + std::ptrdiff_t(w.x0 - source.window().x0) * 4;
     };
-    const f4 weight = splat(1.0f / float(radix));
+    const float weight = 1.0f / float(radix);
     return generateRows(extent, out, std::int64_t{radix} * 2, [&](int y, int x0, int count, float* dst) {
         img::RowScratch rows(taps, padded);
         std::array<int, kZoomRadix> live{};
@@ -141,29 +142,36 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
             const double v = c.y + (y + 0.5 - c.y) * f[std::size_t(j)] - 0.5;
             if (!(v > w.y0 - 1 && v < w.y1) || lo[std::size_t(j)] > hi[std::size_t(j)]) continue;
             const double fv = img::floorSmall(v);
-            const f4 fy = splat(float(v - fv)), gy = 1.0f - fy;
+            const float fy = float(v - fv), gy = 1.0f - fy;
             const float* r0 = rowAt(int(fv)) - 4;  // indexed by padded column
             const float* r1 = rowAt(int(fv) + 1) - 4;
             float* blended = rows[j - 1];
             const int q0 = std::max(lo[std::size_t(j)], 1), q1 = std::min(hi[std::size_t(j)], padded - 2);
             if (lo[std::size_t(j)] == 0) store(blended, splat(0.0f));
             if (hi[std::size_t(j)] == padded - 1) store(blended + 4 * (padded - 1), splat(0.0f));
-            for (int q = q0; q <= q1; ++q) store(blended + 4 * q, load(r0 + 4 * q) * gy + load(r1 + 4 * q) * fy);
+            if (q1 >= q0) zoomrows::blend(r0 + 4 * q0, r1 + 4 * q0, gy, fy, blended + 4 * q0, q1 - q0 + 1);
             live[std::size_t(lives++)] = j;
         }
-        const float* centre = rowAt(y);
-        for (int i = 0; i < count; ++i) {
-            const int x = x0 + i;
-            f4 sum = x >= w.x0 && x < w.x1 ? load(centre + std::ptrdiff_t(x - w.x0) * 4) : splat(0.0f);
-            const ColumnTap* t = columns.data() + std::size_t(x - out.x0) * std::size_t(taps);
-            for (int m = 0; m < lives; ++m) {
-                const int j = live[std::size_t(m)];
-                const ColumnTap& tap = t[j - 1];
-                const float* p = rows[j - 1] + 4 * tap.index;
-                sum += load(p) * tap.w0 + load(p + 4) * tap.w1;
-            }
-            store(dst + 4 * i, sum * weight);
+        zoomrows::Reads reads{};
+        reads.count = lives;
+        for (int l = 0; l < lives; ++l) {
+            const std::size_t at = std::size_t(live[std::size_t(l)] - 1) * std::size_t(n) + std::size_t(x0 - out.x0);
+            reads.row[l] = rows[live[std::size_t(l)] - 1];
+            reads.index[l] = index.data() + at;
+            reads.w[l] = spread.data() + at * 8;
         }
+        // The pixel itself, which the source holds only inside its window.
+        const float* centre = y >= w.y0 && y < w.y1 ? rowAt(y) : nullptr;
+        const int a = std::clamp(w.x0, x0, x0 + count), b = std::clamp(w.x1, a, x0 + count);
+        const auto run = [&](int from, int to, const float* c0) {
+            if (to <= from) return;
+            zoomrows::Reads part = reads;
+            for (int l = 0; l < lives; ++l) part.index[l] += from - x0, part.w[l] += std::ptrdiff_t(from - x0) * 8;
+            zoomrows::sum(part, c0, weight, dst + std::ptrdiff_t(from - x0) * 4, to - from);
+        };
+        run(x0, a, nullptr);
+        run(a, b, centre ? centre + std::ptrdiff_t(a - w.x0) * 4 : nullptr);
+        run(b, x0 + count, nullptr);
     });
 }
 
