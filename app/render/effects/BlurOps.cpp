@@ -9,9 +9,9 @@
 #include "app/engine/Geometry.h"
 #include "app/engine/ImageHelpers.h"
 #include "app/engine/PixelOps.h"
+#include "app/render/effects/RadialRows.h"
 #include "app/render/effects/RowDriver.h"
 #include "app/render/effects/Sampling.h"
-#include "app/render/effects/ZoomRows.h"
 
 namespace kavren::fx {
 
@@ -95,29 +95,26 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
     if (out.isEmpty() || w.isEmpty()) return Image::transparent(extent);
     const int n = out.width(), padded = w.width() + 2, taps = radix - 1;
     // Per scale 1 … radix − 1 and column: the padded column of the blended row where the read lands
-    // (column 0 is the one left of the source's window) and the weights of it and the next, spread
-    // over eight floats; both weights 0 when the read falls outside, as the bilinear reader reads
-    // transparent there. And per scale the padded columns the reads touch.
-    std::vector<int> index(std::size_t(n) * std::size_t(taps));
-    std::vector<float> spread(index.size() * 8);
+    // (column 0 is the one left of the source's window) and the weights of it and the next. A read outside weighs 0, as
+    // the bilinear reader reads transparent there, and points at the nearest column read, so that the columns stay in
+    // order along the row and every one pointed at is blended. Scales no read of which lands are marked by lo > hi.
+    std::vector<radialrows::Tap> index(std::size_t(n) * std::size_t(taps));
     std::array<int, kZoomRadix> lo{}, hi{};
     for (int j = 1; j < radix; ++j) {
         const double k = f[std::size_t(j)];
         int a = padded, b = -1;
+        radialrows::Tap* column = index.data() + std::size_t(j - 1) * std::size_t(n);
         for (int i = 0; i < n; ++i) {
             const double u = c.x + (out.x0 + i + 0.5 - c.x) * k - 0.5;
-            const std::size_t at = std::size_t(j - 1) * std::size_t(n) + std::size_t(i);
-            float w0 = 0.0f, w1 = 0.0f;
-            index[at] = 0;
+            column[i] = {u < w.x1 ? -1 : padded, 0.0f, 0.0f};
             if (u > w.x0 - 1 && u < w.x1) {
                 const double fu = img::floorSmall(u);
                 const float fx = float(u - fu);
-                index[at] = int(fu) - w.x0 + 1, w0 = 1.0f - fx, w1 = fx;
-                a = std::min(a, index[at]), b = std::max(b, index[at] + 1);
+                column[i] = {int(fu) - w.x0 + 1, 1.0f - fx, fx};
+                a = std::min(a, column[i].index), b = std::max(b, column[i].index + 1);
             }
-            std::fill_n(spread.begin() + std::ptrdiff_t(at * 8), 4, w0);
-            std::fill_n(spread.begin() + std::ptrdiff_t(at * 8 + 4), 4, w1);
         }
+        for (int i = 0; i < n; ++i) column[i].index = std::clamp(column[i].index, a, std::max(a, b - 1));
         lo[std::size_t(j)] = a, hi[std::size_t(j)] = b;
     }
     // Source rows by height: the zero row outside the window, one row of the colour for a constant.
@@ -136,42 +133,56 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
     const float weight = 1.0f / float(radix);
     return generateRows(extent, out, std::int64_t{radix} * 2, [&](int y, int x0, int count, float* dst) {
         img::RowScratch rows(taps, padded);
+        // The scales whose reads land in this row, with their two source rows and heights.
         std::array<int, kZoomRadix> live{};
+        std::array<const float*, kZoomRadix> upper{}, lower{};
+        std::array<float, kZoomRadix> fys{};
         int lives = 0;
         for (int j = 1; j < radix; ++j) {
             const double v = c.y + (y + 0.5 - c.y) * f[std::size_t(j)] - 0.5;
             if (!(v > w.y0 - 1 && v < w.y1) || lo[std::size_t(j)] > hi[std::size_t(j)]) continue;
             const double fv = img::floorSmall(v);
-            const float fy = float(v - fv), gy = 1.0f - fy;
-            const float* r0 = rowAt(int(fv)) - 4;  // indexed by padded column
-            const float* r1 = rowAt(int(fv) + 1) - 4;
-            float* blended = rows[j - 1];
-            const int q0 = std::max(lo[std::size_t(j)], 1), q1 = std::min(hi[std::size_t(j)], padded - 2);
-            if (lo[std::size_t(j)] == 0) store(blended, splat(0.0f));
-            if (hi[std::size_t(j)] == padded - 1) store(blended + 4 * (padded - 1), splat(0.0f));
-            if (q1 >= q0) zoomrows::blend(r0 + 4 * q0, r1 + 4 * q0, gy, fy, blended + 4 * q0, q1 - q0 + 1);
-            live[std::size_t(lives++)] = j;
+            const auto l = std::size_t(lives++);
+            live[l] = j, fys[l] = float(v - fv);
+            upper[l] = rowAt(int(fv)) - 4;  // indexed by padded column
+            lower[l] = rowAt(int(fv) + 1) - 4;
         }
-        zoomrows::Reads reads{};
+        radialrows::Reads reads{};
         reads.count = lives;
         for (int l = 0; l < lives; ++l) {
             const std::size_t at = std::size_t(live[std::size_t(l)] - 1) * std::size_t(n) + std::size_t(x0 - out.x0);
-            reads.row[l] = rows[live[std::size_t(l)] - 1];
-            reads.index[l] = index.data() + at;
-            reads.w[l] = spread.data() + at * 8;
+            reads.row[l] = rows[l];
+            reads.tap[l] = index.data() + at;
         }
         // The pixel itself, which the source holds only inside its window.
         const float* centre = y >= w.y0 && y < w.y1 ? rowAt(y) : nullptr;
-        const int a = std::clamp(w.x0, x0, x0 + count), b = std::clamp(w.x1, a, x0 + count);
         const auto run = [&](int from, int to, const float* c0) {
             if (to <= from) return;
-            zoomrows::Reads part = reads;
-            for (int l = 0; l < lives; ++l) part.index[l] += from - x0, part.w[l] += std::ptrdiff_t(from - x0) * 8;
-            zoomrows::sum(part, c0, weight, dst + std::ptrdiff_t(from - x0) * 4, to - from);
+            radialrows::Reads part = reads;
+            for (int l = 0; l < lives; ++l) part.tap[l] += from - x0;
+            radialrows::sum(part, c0, weight, dst + std::ptrdiff_t(from - x0) * 4, to - from);
         };
-        run(x0, a, nullptr);
-        run(a, b, centre ? centre + std::ptrdiff_t(a - w.x0) * 4 : nullptr);
-        run(b, x0 + count, nullptr);
+        // Runs of the row whose blended columns stay in the first cache: blend what the run reads,
+        // then sum.
+        constexpr int kRun = 128;
+        for (int r0 = x0; r0 < x0 + count; r0 += kRun) {
+            const int r1 = std::min(r0 + kRun, x0 + count);
+            for (int l = 0; l < lives; ++l) {
+                const int qa = reads.tap[l][r0 - x0].index, qb = reads.tap[l][r1 - 1 - x0].index + 1;
+                float* blended = rows[l];
+                if (qa == 0) store(blended, splat(0.0f));
+                if (qb == padded - 1) store(blended + 4 * qb, splat(0.0f));
+                const int q0 = std::max(qa, 1), q1 = std::min(qb, padded - 2);
+                const float fy = fys[std::size_t(l)];
+                if (q1 >= q0)
+                    radialrows::blend(upper[std::size_t(l)] + 4 * q0, lower[std::size_t(l)] + 4 * q0, 1.0f - fy, fy,
+                                      blended + 4 * q0, q1 - q0 + 1);
+            }
+            const int a = std::clamp(w.x0, r0, r1), b = std::clamp(w.x1, a, r1);
+            run(r0, a, nullptr);
+            run(a, b, centre ? centre + std::ptrdiff_t(a - w.x0) * 4 : nullptr);
+            run(b, r1, nullptr);
+        }
     });
 }
 
@@ -278,20 +289,38 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
     }
     const Bilinear read(image);
     const f4 weight = splat(kSpinWeight);
-    return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
-        const double dy = y + 0.5 - c.y;
-        for (int i = 0; i < n; ++i) {
-            const double dx = x0 + i + 0.5 - c.x;
-            f4 acc = splat(0.0f);
-            for (std::size_t k = 0; k < kSpinCopies; ++k) {
-                const double u = c.x + cs[k] * dx + sn[k] * dy - 0.5, v = c.y - sn[k] * dx + cs[k] * dy - 0.5;
-                f4 s = read.at(u, v) * weight;
-                s[3] = std::min(s[3], 1.0f);
-                acc = s + acc;
-                acc[3] = std::clamp(acc[3], 0.0f, 1.0f);
+    if (image.isConstant())
+        return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
+            const double dy = y + 0.5 - c.y;
+            for (int i = 0; i < n; ++i) {
+                const double dx = x0 + i + 0.5 - c.x;
+                f4 acc = splat(0.0f);
+                for (std::size_t k = 0; k < kSpinCopies; ++k) {
+                    const double u = c.x + cs[k] * dx + sn[k] * dy - 0.5, v = c.y - sn[k] * dx + cs[k] * dy - 0.5;
+                    f4 s = read.at(u, v) * weight;
+                    s[3] = std::min(s[3], 1.0f);
+                    acc = s + acc;
+                    acc[3] = std::clamp(acc[3], 0.0f, 1.0f);
+                }
+                store(out + 4 * i, acc);
             }
-            store(out + 4 * i, acc);
+        });
+    // The same reads a run of pixels at a time: along a row each copy's coordinates are affine.
+    const IRect& w = image.window();
+    radialrows::SpinRun base{};
+    base.base = image.row(w.y0);
+    base.stride = w.height() > 1 ? image.row(w.y0 + 1) - image.row(w.y0) : 0;
+    base.x0 = w.x0, base.y0 = w.y0, base.x1 = w.x1, base.y1 = w.y1;
+    base.copies = kSpinCopies;
+    base.weight = kSpinWeight;
+    return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
+        const double dy = y + 0.5 - c.y, dx = x0 + 0.5 - c.x;
+        radialrows::SpinRun run = base;
+        for (std::size_t k = 0; k < kSpinCopies; ++k) {
+            run.u0[k] = c.x + cs[k] * dx + sn[k] * dy - 0.5, run.du[k] = cs[k];
+            run.v0[k] = c.y - sn[k] * dx + cs[k] * dy - 0.5, run.dv[k] = -sn[k];
         }
+        radialrows::spin(run, out, n);
     });
 }
 

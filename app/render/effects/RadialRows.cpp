@@ -1,11 +1,11 @@
 // The zoom blur's row loops for the baseline instruction set, and the choice.
 
-#define KAVREN_ZOOM_SUFFIX Baseline
-#include "app/render/effects/ZoomRowsKernels.inc"
+#define KAVREN_RADIAL_SUFFIX Baseline
+#include "app/render/effects/RadialRowsKernels.inc"
 
 #include "app/engine/RecursiveGaussian.h"
 
-namespace kavren::fx::zoomrows {
+namespace kavren::fx::radialrows {
 
 void blend(const float* r0, const float* r1, float gy, float fy, float* out, int pixels) {
     if (img::recursive::hasAvx2())
@@ -21,4 +21,11 @@ void sum(const Reads& reads, const float* centre, float weight, float* out, int 
         sumBaseline(reads, centre, weight, out, n);
 }
 
-}  // namespace kavren::fx::zoomrows
+void spin(const SpinRun& run, float* out, int n) {
+    if (img::recursive::hasAvx2())
+        spinAvx2(run, out, n);
+    else
+        spinBaseline(run, out, n);
+}
+
+}  // namespace kavren::fx::radialrows
