@@ -305,7 +305,8 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
                 store(out + 4 * i, acc);
             }
         });
-    // The same reads a run of pixels at a time: along a row each copy's coordinates are affine.
+    // The same reads a run of pixels at a time: along a row each copy's coordinates are affine. Runs
+    // of 64 pixels keep the source lines one row of the tile reads in the first cache for the next.
     const IRect& w = image.window();
     radialrows::SpinRun base{};
     base.base = image.row(w.y0);
@@ -313,7 +314,7 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
     base.x0 = w.x0, base.y0 = w.y0, base.x1 = w.x1, base.y1 = w.y1;
     base.copies = kSpinCopies;
     base.weight = kSpinWeight;
-    return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
+    return generateTiles<32, 64>(image.extent(), window, [&](int y, int x0, int n, float* out) {
         const double dy = y + 0.5 - c.y, dx = x0 + 0.5 - c.x;
         radialrows::SpinRun run = base;
         for (std::size_t k = 0; k < kSpinCopies; ++k) {
