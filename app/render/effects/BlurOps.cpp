@@ -26,6 +26,7 @@ namespace {
 // At most 2^12 samples; each pass reads up to kZoomRadix of them.
 constexpr int kMaxZoomPasses = 12;
 constexpr int kZoomRadix = 8;
+static_assert(kZoomRadix - 1 <= radialrows::Reads::kMax);
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -144,8 +145,8 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
             const double fv = img::floorSmall(v);
             const auto l = std::size_t(lives++);
             live[l] = j, fys[l] = float(v - fv);
-            upper[l] = rowAt(int(fv)) - 4;  // indexed by padded column
-            lower[l] = rowAt(int(fv) + 1) - 4;
+            upper[l] = rowAt(int(fv));  // padded column q is pixel q − 1 of these
+            lower[l] = rowAt(int(fv) + 1);
         }
         radialrows::Reads reads{};
         reads.count = lives;
@@ -164,7 +165,7 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
         };
         // Runs of the row whose blended columns stay in the first cache: blend what the run reads,
         // then sum.
-        constexpr int kRun = 128;
+        constexpr int kRun = 256;
         for (int r0 = x0; r0 < x0 + count; r0 += kRun) {
             const int r1 = std::min(r0 + kRun, x0 + count);
             for (int l = 0; l < lives; ++l) {
@@ -175,8 +176,8 @@ Image zoomPass(const Image& source, const Rect& extent, const IRect& window, Vec
                 const int q0 = std::max(qa, 1), q1 = std::min(qb, padded - 2);
                 const float fy = fys[std::size_t(l)];
                 if (q1 >= q0)
-                    radialrows::blend(upper[std::size_t(l)] + 4 * q0, lower[std::size_t(l)] + 4 * q0, 1.0f - fy, fy,
-                                      blended + 4 * q0, q1 - q0 + 1);
+                    radialrows::blend(upper[std::size_t(l)] + 4 * (q0 - 1), lower[std::size_t(l)] + 4 * (q0 - 1),
+                                      1.0f - fy, fy, blended + 4 * q0, q1 - q0 + 1);
             }
             const int a = std::clamp(w.x0, r0, r1), b = std::clamp(w.x1, a, r1);
             run(r0, a, nullptr);
@@ -260,22 +261,27 @@ Image zoomBlurReference(const Image& image, Vec2 c, double amount) {
 namespace {
 
 constexpr int kSpinCopies = 7;
+static_assert(kSpinCopies <= radialrows::SpinRun::kMax);
 const float kSpinWeight = float(0.14285714285714285);
 
 double spinAngle(int k, double range) { return (k / 6.0 - 0.5) * range; }
 
-}  // namespace
-
-Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
-    const double range = amountDegrees * 3.141592653589793 / 180.0;
-    if (!std::isfinite(range) || range == 0 || !finite(c) || image.isEmpty()) return image;
-    const IRect data = image.dataRect();
-    if (data.isEmpty()) return image;
+// The copies' cosines and sines, and the pixels their reads can reach the data from; false when the
+// spin does nothing.
+struct SpinSetup {
     std::array<double, kSpinCopies> cs, sn;
     IRect window;
+};
+
+bool spinSetup(const Image& image, double amountDegrees, Vec2 c, SpinSetup& out) {
+    const double range = amountDegrees * 3.141592653589793 / 180.0;
+    if (!std::isfinite(range) || range == 0 || !finite(c) || image.isEmpty()) return false;
+    const IRect data = image.dataRect();
+    if (data.isEmpty()) return false;
+    out.window = {};
     for (int k = 0; k < kSpinCopies; ++k) {
         const double t = spinAngle(k, range);
-        cs[std::size_t(k)] = std::cos(t), sn[std::size_t(k)] = std::sin(t);
+        out.cs[std::size_t(k)] = std::cos(t), out.sn[std::size_t(k)] = std::sin(t);
         const img::Affine about = img::Affine::translation(-c.x, -c.y)
                                       .then(img::Affine::rotation(t))
                                       .then(img::Affine::translation(c.x, c.y));
@@ -285,26 +291,41 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
             const Vec2 q = about.map(p);
             box = {std::min(box.x0, q.x), std::min(box.y0, q.y), std::max(box.x1, q.x), std::max(box.y1, q.y)};
         }
-        window = window.united(img::pixelsOf(box));
+        out.window = out.window.united(img::pixelsOf(box));
     }
+    return true;
+}
+
+}  // namespace
+
+Image spinBlurPixels(const Image& image, double amountDegrees, Vec2 c) {
+    SpinSetup setup;
+    if (!spinSetup(image, amountDegrees, c, setup)) return image;
     const Bilinear read(image);
     const f4 weight = splat(kSpinWeight);
-    if (image.isConstant())
-        return generateTiles(image.extent(), window, [&](int y, int x0, int n, float* out) {
-            const double dy = y + 0.5 - c.y;
-            for (int i = 0; i < n; ++i) {
-                const double dx = x0 + i + 0.5 - c.x;
-                f4 acc = splat(0.0f);
-                for (std::size_t k = 0; k < kSpinCopies; ++k) {
-                    const double u = c.x + cs[k] * dx + sn[k] * dy - 0.5, v = c.y - sn[k] * dx + cs[k] * dy - 0.5;
-                    f4 s = read.at(u, v) * weight;
-                    s[3] = std::min(s[3], 1.0f);
-                    acc = s + acc;
-                    acc[3] = std::clamp(acc[3], 0.0f, 1.0f);
-                }
-                store(out + 4 * i, acc);
+    return generateTiles(image.extent(), setup.window, [&](int y, int x0, int n, float* out) {
+        const double dy = y + 0.5 - c.y;
+        for (int i = 0; i < n; ++i) {
+            const double dx = x0 + i + 0.5 - c.x;
+            f4 acc = splat(0.0f);
+            for (std::size_t k = 0; k < kSpinCopies; ++k) {
+                const double u = c.x + setup.cs[k] * dx + setup.sn[k] * dy - 0.5;
+                const double v = c.y - setup.sn[k] * dx + setup.cs[k] * dy - 0.5;
+                f4 s = read.at(u, v) * weight;
+                s[3] = std::min(s[3], 1.0f);
+                acc = s + acc;
+                acc[3] = std::clamp(acc[3], 0.0f, 1.0f);
             }
-        });
+            store(out + 4 * i, acc);
+        }
+    });
+}
+
+Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
+    SpinSetup setup;
+    if (!spinSetup(image, amountDegrees, c, setup)) return image;
+    // A one-colour source has no rows to read.
+    if (image.isConstant()) return spinBlurPixels(image, amountDegrees, c);
     // The same reads a run of pixels at a time: along a row each copy's coordinates are affine. Runs
     // of 64 pixels keep the source lines one row of the tile reads in the first cache for the next.
     const IRect& w = image.window();
@@ -314,12 +335,12 @@ Image spinBlur(const Image& image, double amountDegrees, Vec2 c) {
     base.x0 = w.x0, base.y0 = w.y0, base.x1 = w.x1, base.y1 = w.y1;
     base.copies = kSpinCopies;
     base.weight = kSpinWeight;
-    return generateTiles<32, 64>(image.extent(), window, [&](int y, int x0, int n, float* out) {
+    return generateTiles<32, 64>(image.extent(), setup.window, [&](int y, int x0, int n, float* out) {
         const double dy = y + 0.5 - c.y, dx = x0 + 0.5 - c.x;
         radialrows::SpinRun run = base;
         for (std::size_t k = 0; k < kSpinCopies; ++k) {
-            run.u0[k] = c.x + cs[k] * dx + sn[k] * dy - 0.5, run.du[k] = cs[k];
-            run.v0[k] = c.y - sn[k] * dx + cs[k] * dy - 0.5, run.dv[k] = -sn[k];
+            run.u0[k] = c.x + setup.cs[k] * dx + setup.sn[k] * dy - 0.5, run.du[k] = setup.cs[k];
+            run.v0[k] = c.y - setup.sn[k] * dx + setup.cs[k] * dy - 0.5, run.dv[k] = -setup.sn[k];
         }
         radialrows::spin(run, out, n);
     });

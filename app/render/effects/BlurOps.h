@@ -40,6 +40,10 @@ int zoomBlurSamples(const img::Image& image, Vec2 centre, double amount);
 // Amount 0 (or not finite): the same image, which the seven copies sum to up to rounding.
 img::Image spinBlur(const img::Image& image, double amountDegrees, Vec2 centre);
 img::Image spinBlurReference(const img::Image& image, double amountDegrees, Vec2 centre);
+// The copies as a plain loop of bilinear reads per pixel, which the fast path matches up to float
+// rounding. Where a copy's edge falls between pixel centres it keeps the reads' faint fringe, which
+// the engine's rotations (and so `spinBlurReference`) cut at the copy's bounding box.
+img::Image spinBlurPixels(const img::Image& image, double amountDegrees, Vec2 centre);
 
 // Radius NaN counts as 0 (no blur, the image screened with itself).
 img::Image bloom(const img::Image& image, double radius, double intensity);
