@@ -38,7 +38,9 @@ std::vector<Picture> pictures() {
         {"noise in a transparent border", padded(31, {4, 3, 26, 27}, [](int x, int y) { return noisePixel(x, y, 2); }),
          1},
         {"window below zero in a wider extent",
-         makeImage({-7, -5, 26, 18}, [](int x, int y) { return noisePixel(x, y, 3); }, img::Rect{-12, -9, 31, 24}), 1},
+         makeImage(
+             {-7, -5, 26, 18}, [](int x, int y) { return noisePixel(x, y, 3); }, img::Rect{-12, -9, 31, 24}),
+         1},
         {"spokes about the centre", makeImage({0, 0, 35, 23}, spokes), 1},
         {"values up to 50", makeImage({0, 0, 29, 19}, bright), 50},
         {"one row", makeImage({0, 0, 40, 1}, [](int x, int y) { return noisePixel(x, y, 4); }), 1},
@@ -55,8 +57,8 @@ TEST(RadialBlurPaths, ZoomRowsMatchThePlainPasses) {
     for (const Picture& p : pictures())
         for (const Vec2 c : kCentres)
             for (const double amount : {2.0, 12.0, 60.0, -30.0, 95.0, 300.0, -150.0}) {
-                SCOPED_TRACE(::testing::Message() << p.name << ", centre (" << c.x << ", " << c.y << "), amount "
-                                                  << amount);
+                SCOPED_TRACE(::testing::Message()
+                             << p.name << ", centre (" << c.x << ", " << c.y << "), amount " << amount);
                 const Image fast = fx::zoomBlur(p.image, c, amount), plain = fx::zoomBlurPasses(p.image, c, amount);
                 EXPECT_EQ(fast.extent(), p.image.extent());
                 EXPECT_TRUE(imagesNear(fast, plain, p.image.pixels(), 2e-6 * p.peak));
@@ -68,8 +70,8 @@ TEST(RadialBlurPaths, SpinRunsMatchThePlainCopies) {
     for (const Picture& p : pictures())
         for (const Vec2 c : kCentres)
             for (const double amount : {0.5, 12.0, 45.0, -200.0, 720.0}) {
-                SCOPED_TRACE(::testing::Message() << p.name << ", centre (" << c.x << ", " << c.y << "), amount "
-                                                  << amount);
+                SCOPED_TRACE(::testing::Message()
+                             << p.name << ", centre (" << c.x << ", " << c.y << "), amount " << amount);
                 const Image fast = fx::spinBlur(p.image, amount, c), plain = fx::spinBlurPixels(p.image, amount, c);
                 EXPECT_EQ(fast.extent(), p.image.extent());
                 EXPECT_TRUE(imagesNear(fast, plain, p.image.pixels(), 4e-6 * p.peak));
