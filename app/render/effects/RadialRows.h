@@ -2,9 +2,9 @@
 
 // The radial blurs' inner loops (internal to them). Zoom: blending two source rows at one height,
 // and summing reads along blended rows for a run of pixels. Spin: summing rotated copies along a
-// run of pixels. Built twice, for the baseline instruction set and
-// for AVX2 (chosen at run time, as the engine's blur kernels are); both do the same IEEE operations
-// in the same order on every float, so their results are identical.
+// run of pixels. Built twice, for the baseline instruction set and for AVX2 (chosen at run time, as
+// the engine's blur kernels are); both do the same IEEE operations in the same order on every
+// float, so their results are identical.
 
 #include <cstddef>
 
