@@ -31,12 +31,19 @@ namespace kavren::fx {
 // Amount 0, NaN or a centre that is not finite: the same image.
 img::Image zoomBlur(const img::Image& image, Vec2 centre, double amount);
 img::Image zoomBlurReference(const img::Image& image, Vec2 centre, double amount);
+// The passes of `zoomBlur` as a plain loop of bilinear reads per pixel, which the fast path matches
+// up to float rounding.
+img::Image zoomBlurPasses(const img::Image& image, Vec2 centre, double amount);
 // The number of samples N of the zoom blur for this image (1 when it does nothing).
 int zoomBlurSamples(const img::Image& image, Vec2 centre, double amount);
 
 // Amount 0 (or not finite): the same image, which the seven copies sum to up to rounding.
 img::Image spinBlur(const img::Image& image, double amountDegrees, Vec2 centre);
 img::Image spinBlurReference(const img::Image& image, double amountDegrees, Vec2 centre);
+// The copies as a plain loop of bilinear reads per pixel, which the fast path matches up to float
+// rounding. Where a copy's edge falls between pixel centres it keeps the reads' faint fringe, which
+// the engine's rotations (and so `spinBlurReference`) cut at the copy's bounding box.
+img::Image spinBlurPixels(const img::Image& image, double amountDegrees, Vec2 centre);
 
 // Radius NaN counts as 0 (no blur, the image screened with itself).
 img::Image bloom(const img::Image& image, double radius, double intensity);

@@ -30,13 +30,12 @@ img::Image generateRows(const img::Rect& extent, const img::IRect& window, std::
 // As generateRows, but in tiles of rows × columns: for kernels that read the image along rotated or
 // scaled paths, whose reads a tile keeps in cache for its next rows. kernel(y, x0, n, out) gets a
 // part of a row.
-template <class Kernel>
+template <int kTileRows = 32, int kTileColumns = 256, class Kernel>
 img::Image generateTiles(const img::Rect& extent, const img::IRect& window, Kernel&& kernel) {
     const img::IRect w = window.intersected(img::pixelsOf(extent));
     if (w.isEmpty()) return img::Image::transparent(extent);
     img::ImageWriter writer(w, extent);
     const img::IRect& ww = writer.window();
-    constexpr int kTileRows = 32, kTileColumns = 256;
     tbb::parallel_for(tbb::blocked_range2d<int>(ww.y0, ww.y1, kTileRows, ww.x0, ww.x1, kTileColumns),
                       [&](const tbb::blocked_range2d<int>& t) {
                           const int x0 = t.cols().begin(), n = t.cols().end() - x0;
