@@ -46,90 +46,67 @@ struct Plan {
     IRect data;  // where the input has content
 };
 
-// Small σ: both passes band by band. A task filters rows of the input into a ring of 2r + 1 rows
-// (what one output row's columns read, clamped at the work's edges) just before the columns need
-// them, so the row pass's results never leave the cache; the r rows beyond a band's ends are
-// filtered again by its neighbours. Every float gets the plain loop's operations in its order.
+// Small σ: both passes strip by strip. A task takes a strip of output columns over all rows and
+// filters the input rows, each cut to the strip and its r pixels either side (clamped at the work's
+// edges), into a ring of 2r + 1 rows just before the columns need them. The ring stays in the first
+// level cache and no row is filtered twice. Every float gets the plain loop's operations in its order.
 void directBlur(const Image& image, const Plan& plan, const std::vector<float>& w, ImageWriter& result) {
     const IRect& out = plan.out;
     const IRect& work = plan.work;
     const int r = int(w.size()) - 1, ring = 2 * r + 1;
-    const int ow = out.width(), n = work.width(), skip = out.x0 - work.x0;
-    const std::size_t rowFloats = std::size_t(ow) * 4;
-    constexpr int kBand = 64;
-    const int bands = (out.height() + kBand - 1) / kBand;
-    tbb::parallel_for(tbb::blocked_range<int>(0, bands, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 4>(std::size_t(ring) * rowFloats);
-        float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+    constexpr int kStrip = 64;  // pixels: the ring of a radius-8 kernel takes 17 KB
+    constexpr std::size_t kSlot = 4 * kStrip;
+    const int strips = (out.width() + kStrip - 1) / kStrip;
+    tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
+        float* rows = threadScratch<float, 4>(std::size_t(ring) * kSlot);
+        float* padded = threadScratch<float, 2>(std::size_t(kStrip + 2 * r) * 4);
         const float** near = tapPointers(r);
         const float** far = near + r + 1;
-        const auto slot = [&](int y) { return rows + std::size_t((y - work.y0) % ring) * rowFloats; };
-        const auto filterRow = [&](int y) {
-            float* dst = slot(y);
-            if (y < plan.data.y0 || y >= plan.data.y1) {
-                std::fill_n(dst, rowFloats, 0.0f);
-                return;
-            }
-            float* mid = padded + 4 * r;
-            const float* src = readRow(image, y, work.x0, work.x1, mid);
-            if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
-            for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
-                std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
-                std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
-            }
-            const float* c = mid + 4 * skip;
-            for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
-            taps::apply({c, near, far, dst, rowFloats, w.data(), r});
-        };
-        for (int b = range.begin(); b < range.end(); ++b) {
-            const int ya = out.y0 + b * kBand, yb = std::min(ya + kBand, out.y1);
-            int next = std::max(ya - r, work.y0);  // the next input row to filter
-            for (int y = ya; y < yb; ++y) {
+        const auto slot = [&](int y) { return rows + std::size_t((y - work.y0) % ring) * kSlot; };
+        for (int s = range.begin(); s < range.end(); ++s) {
+            const int xs = out.x0 + s * kStrip, xe = std::min(xs + kStrip, out.x1);
+            const std::size_t floats = std::size_t(xe - xs) * 4;
+            const int lo = xs - r, hi = xe + r, a = std::max(lo, work.x0), b = std::min(hi, work.x1);
+            const auto filterRow = [&](int y) {
+                float* dst = slot(y);
+                if (y < plan.data.y0 || y >= plan.data.y1) {
+                    std::fill_n(dst, floats, 0.0f);
+                    return;
+                }
+                float* at = padded + 4 * (a - lo);
+                const float* src = readRow(image, y, a, b, at);
+                if (a > lo || b < hi) {  // repeat the work's edge pixels outward
+                    if (src != at) std::memcpy(at, src, std::size_t(b - a) * 4 * sizeof(float));
+                    for (int x = lo; x < a; ++x) std::memcpy(padded + 4 * (x - lo), at, 4 * sizeof(float));
+                    for (int x = b; x < hi; ++x)
+                        std::memcpy(padded + 4 * (x - lo), at + 4 * (b - 1 - a), 4 * sizeof(float));
+                    src = at;
+                }
+                const float* c = src + 4 * (xs - a);
+                for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
+                taps::apply({c, near, far, dst, floats, w.data(), r});
+            };
+            int next = std::max(out.y0 - r, work.y0);  // the next input row to filter
+            for (int y = out.y0; y < out.y1; ++y) {
                 for (const int last = std::min(y + r, work.y1 - 1); next <= last; ++next) filterRow(next);
                 for (int k = 1; k <= r; ++k)
                     near[k] = slot(std::max(y - k, work.y0)), far[k] = slot(std::min(y + k, work.y1 - 1));
-                taps::apply({slot(y), near, far, result.row(y), rowFloats, w.data(), r});
+                taps::apply({slot(y), near, far, result.row(y) + 4 * (xs - out.x0), floats, w.data(), r});
             }
         }
     });
 }
 
-}  // namespace
-
-Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region) {
-    const double sigma = effectiveSigma(image, sigmaIn);
-    const IRect all = image.pixels();
-    Pixel uniform;
-    if (sigma <= 0 || image.isEmpty() || image.uniformOver(all, &uniform)) return crop(image, region);
-
-    const int margin = kernelRadius(sigma);
-    Plan plan;
-    plan.data = image.dataRect();
-    plan.out =
-        plan.data.grown(margin, margin).intersected(all).intersected(pixelsOf(image.extent().intersected(region)));
-    plan.work = plan.out.grown(margin, margin).intersected(all);
-    const Rect extent = image.extent().intersected(region);
-    if (plan.out.isEmpty()) return Image::transparent(extent);
+// Larger σ: rows first, into a plane over the output's columns and the work's rows, then columns.
+// False when the plane cannot be had.
+bool recursiveBlur(const Image& image, const Plan& plan, double sigma, ImageWriter& result) {
     const IRect& out = plan.out;
     const IRect& work = plan.work;
-
-    ImageWriter result(out, extent);
-    if (result.window().isEmpty()) return Image::transparent(extent);
-    if (sigma <= kDirectBlurLimit) {
-        const std::vector<double> kernel = halfKernel(sigma);
-        directBlur(image, plan, std::vector<float>(kernel.begin(), kernel.end()), result);
-        return std::move(result).finish();
-    }
-
-    // Rows first, into a plane over the output's columns and the work's rows.
     ImageWriter plane(IRect{out.x0, work.y0, out.x1, work.y1}, Rect::of(IRect{out.x0, work.y0, out.x1, work.y1}));
-    if (plane.window().isEmpty()) return Image::transparent(extent);
+    if (plane.window().isEmpty()) return false;
     const int ow = out.width();
-    const std::size_t rowFloats = std::size_t(ow) * 4;
     const recursive::Coefficients rec(sigma);
     const bool wide = sigma > recursive::kFloatStateLimit;
-
-    const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
     const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
     const int skip = out.x0 - work.x0, n = work.width();
 
@@ -158,7 +135,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
             }
             for (int y = y0; y < y1; ++y) {
                 if (!inData(y)) {
-                    zeroRow(y);
+                    std::fill_n(plane.row(y), std::size_t(ow) * 4, 0.0f);
                     continue;
                 }
                 const float* src = readRow(image, y, work.x0, work.x1, rows);
@@ -182,6 +159,34 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
             }
         }
     });
+    return true;
+}
+
+}  // namespace
+
+Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region) {
+    const double sigma = effectiveSigma(image, sigmaIn);
+    const IRect all = image.pixels();
+    Pixel uniform;
+    if (sigma <= 0 || image.isEmpty() || image.uniformOver(all, &uniform)) return crop(image, region);
+
+    const int margin = kernelRadius(sigma);
+    Plan plan;
+    plan.data = image.dataRect();
+    plan.out =
+        plan.data.grown(margin, margin).intersected(all).intersected(pixelsOf(image.extent().intersected(region)));
+    plan.work = plan.out.grown(margin, margin).intersected(all);
+    const Rect extent = image.extent().intersected(region);
+    if (plan.out.isEmpty()) return Image::transparent(extent);
+    ImageWriter result(plan.out, extent);
+    if (result.window().isEmpty()) return Image::transparent(extent);
+    if (sigma <= kDirectBlurLimit) {
+        const std::vector<double> kernel = halfKernel(sigma);
+        directBlur(image, plan, std::vector<float>(kernel.begin(), kernel.end()), result);
+        return std::move(result).finish();
+    }
+
+    if (!recursiveBlur(image, plan, sigma, result)) return Image::transparent(extent);
     return std::move(result).finish();
 }
 

@@ -17,7 +17,9 @@ void applyReference(const Run& run) {
 }
 
 void apply(const Run& run) {
-    if (recursive::hasAvx2())
+    if (recursive::hasAvx512())
+        applyAvx512(run);
+    else if (recursive::hasAvx2())
         applyAvx2(run);
     else
         applyBaseline(run);

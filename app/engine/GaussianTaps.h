@@ -28,6 +28,7 @@ void apply(const Run& run);
 // The two builds and the plain loop, for tests.
 void applyBaseline(const Run& run);
 void applyAvx2(const Run& run);
+void applyAvx512(const Run& run);
 void applyReference(const Run& run);
 
 }  // namespace kavren::img::taps

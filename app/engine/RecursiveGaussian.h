@@ -56,6 +56,8 @@ void run(const Coefficients& f, const Run& r);
 // The two builds, for tests; `hasAvx2` tells whether this processor runs the second.
 void runBaseline(const Coefficients& f, const Run& r);
 void runAvx2(const Coefficients& f, const Run& r);
+void runAvx512(const Coefficients& f, const Run& r);
 bool hasAvx2();
+bool hasAvx512();
 
 }  // namespace kavren::img::recursive

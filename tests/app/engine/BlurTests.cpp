@@ -43,9 +43,10 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinition) {
     }
 }
 
-TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
-    // Taller than one band of rows, with transparent rows inside a larger extent and a region that
-    // starts mid-image, so bands meet, clamp at the edges and begin past the work's first row.
+TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossStrips) {
+    // Tall and wide (several strips of columns and a ragged last one), with transparent rows and
+    // columns inside a larger extent and regions that start mid-image, so strips meet, clamp at the
+    // edges and begin past the work's first row and column.
     struct Row {
         const char* name;
         Image image;
@@ -54,10 +55,14 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
     };
     const Image tall = noise({-2, -5, 9, 150}, Rect{-2, -5, 9, 150});
     const Image padded = noise({0, 10, 7, 140}, Rect{-3, 0, 10, 160});
+    const Image wide = noise({5, 3, 141, 40}, Rect{0, 0, 150.5, 45});
     const std::vector<Row> rows{
         {"tall, whole", tall, 2.0, Rect::infinite()},
         {"tall, a region from row 71", tall, 1.3, Rect{-2, 71, 9, 150}},
         {"content inside a larger extent", padded, kDirectBlurLimit, Rect::infinite()},
+        {"wide, in a transparent border", wide, 2.0, Rect::infinite()},
+        {"wide, a region from column 70", wide, 1.3, Rect{70.5, 2, 149, 30}},
+        {"wide, a region at the right edge", wide, kDirectBlurLimit, Rect{77, 0, 150.5, 45}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -139,6 +144,10 @@ TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
             recursive::runBaseline(f, {in.data(), pixels * 4, a.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
+            if (!recursive::hasAvx512()) continue;
+            std::fill(b.begin(), b.end(), -3.0f);
+            recursive::runAvx512(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << "AVX-512 " << i;
         }
 }
 
@@ -166,6 +175,11 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
                 std::fill(got.begin(), got.end(), -3.0f);
                 taps::applyAvx2(run);
                 EXPECT_EQ(got, want) << "AVX2, " << floats << " floats";
+            }
+            if (recursive::hasAvx512()) {
+                std::fill(got.begin(), got.end(), -4.0f);
+                taps::applyAvx512(run);
+                EXPECT_EQ(got, want) << "AVX-512, " << floats << " floats";
             }
         }
     }
