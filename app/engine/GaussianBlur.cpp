@@ -97,49 +97,51 @@ void directBlur(const Image& image, const Plan& plan, const std::vector<float>& 
     });
 }
 
-// Larger σ: rows first, into a plane over the output's columns and the work's rows, then columns.
-// False when the plane cannot be had.
+// Larger σ: rows first, into a plane over the output's columns and the data's rows, then columns.
+// Both passes read only the data: outside it the input is zero, which the recursion takes without
+// reading or filtering it. False when the plane cannot be had.
 bool recursiveBlur(const Image& image, const Plan& plan, double sigma, ImageWriter& result) {
     const IRect& out = plan.out;
     const IRect& work = plan.work;
-    ImageWriter plane(IRect{out.x0, work.y0, out.x1, work.y1}, Rect::of(IRect{out.x0, work.y0, out.x1, work.y1}));
+    const IRect rowsIn =
+        IRect{out.x0, work.y0, out.x1, work.y1}.intersected({out.x0, plan.data.y0, out.x1, plan.data.y1});
+    ImageWriter plane(rowsIn, Rect::of(rowsIn));
     if (plane.window().isEmpty()) return false;
     const int ow = out.width();
     const recursive::Coefficients rec(sigma);
     const bool wide = sigma > recursive::kFloatStateLimit;
-    const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
     const int skip = out.x0 - work.x0, n = work.width();
+    const int x0 = std::max(work.x0, plan.data.x0), x1 = std::min(work.x1, plan.data.x1);
 
     // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
     // a short last group goes row by row.
     constexpr int kGroup = 8;
-    const int groups = (work.height() + kGroup - 1) / kGroup;
+    const int groups = (rowsIn.height() + kGroup - 1) / kGroup;
     tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
+        float* rows = threadScratch<float, 2>(std::size_t(std::max(x1 - x0, 1)) * 4 * kGroup);
+        const auto row = [&](int y, int p) {
+            return readRow(image, y, x0, x1, rows + std::ptrdiff_t(p) * (x1 - x0) * 4);
+        };
         for (int g = range.begin(); g < range.end(); ++g) {
-            const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
-            bool full = y1 - y0 == kGroup;
-            for (int y = y0; y < y1; ++y) full = full && inData(y);
-            if (full) {
+            const int y0 = rowsIn.y0 + g * kGroup, y1 = std::min(y0 + kGroup, rowsIn.y1);
+            recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, 1, wide};
+            run.dataBegin = x0 - work.x0;
+            run.dataEnd = x1 - work.x0;
+            if (y1 - y0 == kGroup) {
                 const float* in[kGroup];
                 float* to[kGroup];
-                for (int p = 0; p < kGroup; ++p) {
-                    in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
-                    to[p] = plane.row(y0 + p);
-                }
-                recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
+                for (int p = 0; p < kGroup; ++p) in[p] = row(y0 + p, p), to[p] = plane.row(y0 + p);
+                run.pixels = kGroup;
                 run.inRows = in;
                 run.outRows = to;
                 recursive::run(rec, run);
                 continue;
             }
+            run.inStep = run.outStep = 4;
             for (int y = y0; y < y1; ++y) {
-                if (!inData(y)) {
-                    std::fill_n(plane.row(y), std::size_t(ow) * 4, 0.0f);
-                    continue;
-                }
-                const float* src = readRow(image, y, work.x0, work.x1, rows);
-                recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
+                run.in = row(y, 0);
+                run.out = plane.row(y);
+                recursive::run(rec, run);
             }
         }
     });
@@ -147,15 +149,25 @@ bool recursiveBlur(const Image& image, const Plan& plan, double sigma, ImageWrit
     // Then columns, from the plane into the result.
     constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
     const int strips = (ow + kStrip - 1) / kStrip;
-    const int rowsIn = work.height(), first = out.y0 - work.y0;
+    const int first = out.y0 - work.y0;
     tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
         for (int s = range.begin(); s < range.end(); ++s) {
             // Full strips side by side; the ragged end one pixel at a time.
             const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
             for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
                 const int pixels = c1 - c0 == kStrip ? kStrip : 1;
-                recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
-                                     result.stride(), rowsIn, first, out.height(), pixels, wide});
+                recursive::Run run{plane.row(rowsIn.y0) + 4 * c,
+                                   plane.stride(),
+                                   result.row(out.y0) + 4 * c,
+                                   result.stride(),
+                                   work.height(),
+                                   first,
+                                   out.height(),
+                                   pixels,
+                                   wide};
+                run.dataBegin = rowsIn.y0 - work.y0;
+                run.dataEnd = rowsIn.y1 - work.y0;
+                recursive::run(rec, run);
             }
         }
     });

@@ -49,6 +49,9 @@ struct Run {
     bool wideState;  // double state, for σ above kFloatStateLimit
     const float* const* inRows = nullptr;
     float* const* outRows = nullptr;
+    // Samples outside [dataBegin, dataEnd) are zero and never read; `in` (or each of `inRows`)
+    // then points at sample dataBegin. dataEnd < 0 stands for n.
+    int dataBegin = 0, dataEnd = -1;
 };
 
 void run(const Coefficients& f, const Run& r);

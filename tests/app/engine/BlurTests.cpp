@@ -151,6 +151,48 @@ TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
         }
 }
 
+TEST(GaussianBlur, RecursionTakesZerosOutsideTheDataWithoutReadingThem) {
+    // The same run with its zeros written out and with them left to the recursion: equal values,
+    // whether the data starts before, inside or after the wanted samples.
+    struct Row {
+        const char* name;
+        int dataBegin, dataEnd, first, count;
+    };
+    constexpr int n = 41;
+    const std::vector<Row> rows{
+        {"zeros both sides", 6, 30, 3, 35},
+        {"data from the start", 0, 25, 2, 36},
+        {"data to the end", 9, n, 0, n},
+        {"wanted samples inside the data", 4, 37, 10, 20},
+        {"wanted samples before the data", 30, 38, 1, 20},
+        {"wanted samples after the data", 2, 9, 15, 26},
+        {"a single sample of data", 20, 21, 5, 30},
+        {"no data", 12, 12, 0, n},
+    };
+    std::vector<float> in(std::size_t(n) * 8 * 4);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 7, 2, -1.0f, 3.0f).r;
+    for (const Row& row : rows)
+        for (const double sigma : {3.5, 40.0, 700.0})
+            for (const int pixels : {1, 8}) {
+                SCOPED_TRACE(std::string(row.name) + ", sigma " + std::to_string(sigma) + ", " +
+                             std::to_string(pixels) + " pixels");
+                const recursive::Coefficients f(sigma);
+                const bool wide = sigma > recursive::kFloatStateLimit;
+                const std::ptrdiff_t step = pixels * 4;
+                std::vector<float> padded(in.size(), 0.0f);
+                for (int i = row.dataBegin; i < row.dataEnd; ++i)
+                    std::copy_n(in.begin() + i * step, step, padded.begin() + i * step);
+                std::vector<float> want(std::size_t(row.count) * step, -1), got(want.size(), -2);
+                recursive::run(f, {padded.data(), step, want.data(), step, n, row.first, row.count, pixels, wide});
+                recursive::Run skipping{
+                    in.data() + row.dataBegin * step, step, got.data(), step, n, row.first, row.count, pixels, wide};
+                skipping.dataBegin = row.dataBegin;
+                skipping.dataEnd = row.dataEnd;
+                recursive::run(f, skipping);
+                for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+            }
+}
+
 TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
     // Runs of odd pixel counts (so the wide build has a ragged end) and every small radius.
     constexpr int pixels = 23, margin = 13;
