@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -58,7 +59,10 @@ void directBlur(const Image& image, const Plan& plan, const std::vector<float>& 
     constexpr std::size_t kSlot = 4 * kStrip;
     const int strips = (out.width() + kStrip - 1) / kStrip;
     tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 4>(std::size_t(ring) * kSlot);
+        // Ring rows on 64-byte boundaries, so that no vector read of the column pass straddles two
+        // cache lines.
+        float* rows = threadScratch<float, 4>(std::size_t(ring) * kSlot + 16);
+        rows += (16 - (reinterpret_cast<std::uintptr_t>(rows) / sizeof(float)) % 16) % 16;
         float* padded = threadScratch<float, 2>(std::size_t(kStrip + 2 * r) * 4);
         const float** near = tapPointers(r);
         const float** far = near + r + 1;
@@ -87,11 +91,17 @@ void directBlur(const Image& image, const Plan& plan, const std::vector<float>& 
                 taps::apply({c, near, far, dst, floats, w.data(), r});
             };
             int next = std::max(out.y0 - r, work.y0);  // the next input row to filter
+            // Ring positions counted along from row y's, without a division per neighbour.
+            float* const top = slot(work.y1 - 1);
             for (int y = out.y0; y < out.y1; ++y) {
                 for (const int last = std::min(y + r, work.y1 - 1); next <= last; ++next) filterRow(next);
-                for (int k = 1; k <= r; ++k)
-                    near[k] = slot(std::max(y - k, work.y0)), far[k] = slot(std::min(y + k, work.y1 - 1));
-                taps::apply({slot(y), near, far, result.row(y) + 4 * (xs - out.x0), floats, w.data(), r});
+                const int m = (y - work.y0) % ring;
+                for (int k = 1; k <= r; ++k) {
+                    near[k] = y - k < work.y0 ? rows : rows + std::size_t(m >= k ? m - k : m - k + ring) * kSlot;
+                    far[k] = y + k >= work.y1 ? top : rows + std::size_t(m + k < ring ? m + k : m + k - ring) * kSlot;
+                }
+                taps::apply(
+                    {rows + std::size_t(m) * kSlot, near, far, result.row(y) + 4 * (xs - out.x0), floats, w.data(), r});
             }
         }
     });
