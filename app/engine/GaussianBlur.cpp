@@ -87,6 +87,7 @@ void directBlur(const Image& image, const Plan& plan, const std::vector<float>& 
                     src = at;
                 }
                 const float* c = src + 4 * (xs - a);
+                if (r <= taps::kMaxRowRadius) return taps::applyAlongRow(c, dst, floats, w.data(), r);
                 for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
                 taps::apply({c, near, far, dst, floats, w.data(), r});
             };

@@ -25,10 +25,19 @@ struct Run {
 
 void apply(const Run& run);
 
+// The row pass's case, `apply` with below[k] = centre − 4k and above[k] = centre + 4k (the same
+// channel of the pixels k to either side), for r = 1 … kMaxRowRadius: the same operations in the
+// same order, with each neighbour read once for several vectors.
+inline constexpr int kMaxRowRadius = 12;
+void applyAlongRow(const float* centre, float* out, std::size_t floats, const float* w, int r);
+
 // The two builds and the plain loop, for tests.
 void applyBaseline(const Run& run);
 void applyAvx2(const Run& run);
 void applyAvx512(const Run& run);
 void applyReference(const Run& run);
+void applyAlongRowBaseline(const float* centre, float* out, std::size_t floats, const float* w, int r);
+void applyAlongRowAvx2(const float* centre, float* out, std::size_t floats, const float* w, int r);
+void applyAlongRowAvx512(const float* centre, float* out, std::size_t floats, const float* w, int r);
 
 }  // namespace kavren::img::taps

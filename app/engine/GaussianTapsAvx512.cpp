@@ -2,5 +2,6 @@
 // called when the processor has AVX-512F.
 
 #define KAVREN_TAPS_ENTRY applyAvx512
+#define KAVREN_TAPS_ROW_ENTRY applyAlongRowAvx512
 #define KAVREN_TAPS_FLOATS 16
 #include "app/engine/GaussianTapsKernels.inc"

@@ -199,7 +199,7 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
     std::vector<float> in(std::size_t(pixels + 2 * margin) * 4);
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 2, 4, -0.5f, 2.0f).r;
     const float* centre = in.data() + 4 * margin;
-    for (const int r : {1, 2, 5, 12}) {
+    for (const int r : {1, 2, 5, 8, taps::kMaxRowRadius}) {
         SCOPED_TRACE(r);
         std::vector<float> w(std::size_t(r) + 1);
         for (int k = 0; k <= r; ++k) w[std::size_t(k)] = 1.0f / float(2 * k + 3);
@@ -222,6 +222,20 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
                 std::fill(got.begin(), got.end(), -4.0f);
                 taps::applyAvx512(run);
                 EXPECT_EQ(got, want) << "AVX-512, " << floats << " floats";
+            }
+            // The neighbours are the pixels to either side: the row pass's own kernels apply.
+            struct Build {
+                const char* name;
+                bool runs;
+                void (*alongRow)(const float*, float*, std::size_t, const float*, int);
+            };
+            for (const Build& b : {Build{"baseline", true, taps::applyAlongRowBaseline},
+                                   Build{"AVX2", recursive::hasAvx2(), taps::applyAlongRowAvx2},
+                                   Build{"AVX-512", recursive::hasAvx512(), taps::applyAlongRowAvx512}}) {
+                if (!b.runs) continue;
+                std::fill(got.begin(), got.end(), -5.0f);
+                b.alongRow(centre, got.data(), floats, w.data(), r);
+                EXPECT_EQ(got, want) << b.name << " along a row, " << floats << " floats";
             }
         }
     }
