@@ -123,16 +123,15 @@ bool recursiveBlur(const Image& image, const Plan& plan, double sigma, ImageWrit
     const bool wide = sigma > recursive::kFloatStateLimit;
     const int skip = out.x0 - work.x0, n = work.width();
     const int x0 = std::max(work.x0, plan.data.x0), x1 = std::min(work.x1, plan.data.x1);
+    const std::ptrdiff_t dataFloats = std::ptrdiff_t(std::max(x1 - x0, 0)) * 4;
 
     // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
     // a short last group goes row by row.
     constexpr int kGroup = 8;
     const int groups = (rowsIn.height() + kGroup - 1) / kGroup;
     tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 2>(std::size_t(std::max(x1 - x0, 1)) * 4 * kGroup);
-        const auto row = [&](int y, int p) {
-            return readRow(image, y, x0, x1, rows + std::ptrdiff_t(p) * (x1 - x0) * 4);
-        };
+        float* rows = threadScratch<float, 2>(std::size_t(dataFloats) * kGroup + 4);
+        const auto row = [&](int y, int p) { return readRow(image, y, x0, x1, rows + p * dataFloats); };
         for (int g = range.begin(); g < range.end(); ++g) {
             const int y0 = rowsIn.y0 + g * kGroup, y1 = std::min(y0 + kGroup, rowsIn.y1);
             recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, 1, wide};
