@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -46,52 +47,141 @@ struct Plan {
     IRect data;  // where the input has content
 };
 
-// Small σ: both passes band by band. A task filters rows of the input into a ring of 2r + 1 rows
-// (what one output row's columns read, clamped at the work's edges) just before the columns need
-// them, so the row pass's results never leave the cache; the r rows beyond a band's ends are
-// filtered again by its neighbours. Every float gets the plain loop's operations in its order.
+// Small σ: both passes strip by strip. A task takes a strip of output columns over all rows and
+// filters the input rows, each cut to the strip and its r pixels either side (clamped at the work's
+// edges), into a ring of 2r + 1 rows just before the columns need them. The ring stays in the first
+// level cache and no row is filtered twice. Every float gets the plain loop's operations in its order.
 void directBlur(const Image& image, const Plan& plan, const std::vector<float>& w, ImageWriter& result) {
     const IRect& out = plan.out;
     const IRect& work = plan.work;
     const int r = int(w.size()) - 1, ring = 2 * r + 1;
-    const int ow = out.width(), n = work.width(), skip = out.x0 - work.x0;
-    const std::size_t rowFloats = std::size_t(ow) * 4;
-    constexpr int kBand = 64;
-    const int bands = (out.height() + kBand - 1) / kBand;
-    tbb::parallel_for(tbb::blocked_range<int>(0, bands, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 4>(std::size_t(ring) * rowFloats);
-        float* padded = threadScratch<float, 2>(std::size_t(n + 2 * r) * 4);
+    constexpr int kStrip = 64;  // pixels: the ring of a radius-8 kernel takes 17 KB
+    constexpr std::size_t kSlot = 4 * kStrip;
+    const int strips = (out.width() + kStrip - 1) / kStrip;
+    tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
+        // Ring rows on 64-byte boundaries, so that no vector read of the column pass straddles two
+        // cache lines.
+        float* rows = threadScratch<float, 4>(std::size_t(ring) * kSlot + 16);
+        rows += (16 - (reinterpret_cast<std::uintptr_t>(rows) / sizeof(float)) % 16) % 16;
+        float* padded = threadScratch<float, 2>(std::size_t(kStrip + 2 * r) * 4);
         const float** near = tapPointers(r);
         const float** far = near + r + 1;
-        const auto slot = [&](int y) { return rows + std::size_t((y - work.y0) % ring) * rowFloats; };
-        const auto filterRow = [&](int y) {
-            float* dst = slot(y);
-            if (y < plan.data.y0 || y >= plan.data.y1) {
-                std::fill_n(dst, rowFloats, 0.0f);
-                return;
-            }
-            float* mid = padded + 4 * r;
-            const float* src = readRow(image, y, work.x0, work.x1, mid);
-            if (src != mid) std::memcpy(mid, src, std::size_t(n) * 4 * sizeof(float));
-            for (int k = 1; k <= r; ++k) {  // repeat the edge pixels outward
-                std::memcpy(mid - 4 * k, mid, 4 * sizeof(float));
-                std::memcpy(mid + 4 * (n - 1 + k), mid + 4 * (n - 1), 4 * sizeof(float));
-            }
-            const float* c = mid + 4 * skip;
-            for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
-            taps::apply({c, near, far, dst, rowFloats, w.data(), r});
-        };
-        for (int b = range.begin(); b < range.end(); ++b) {
-            const int ya = out.y0 + b * kBand, yb = std::min(ya + kBand, out.y1);
-            int next = std::max(ya - r, work.y0);  // the next input row to filter
-            for (int y = ya; y < yb; ++y) {
+        const auto slot = [&](int y) { return rows + std::size_t((y - work.y0) % ring) * kSlot; };
+        for (int s = range.begin(); s < range.end(); ++s) {
+            const int xs = out.x0 + s * kStrip, xe = std::min(xs + kStrip, out.x1);
+            const std::size_t floats = std::size_t(xe - xs) * 4;
+            const int lo = xs - r, hi = xe + r, a = std::max(lo, work.x0), b = std::min(hi, work.x1);
+            const auto filterRow = [&](int y) {
+                float* dst = slot(y);
+                if (y < plan.data.y0 || y >= plan.data.y1) {
+                    std::fill_n(dst, floats, 0.0f);
+                    return;
+                }
+                float* at = padded + 4 * (a - lo);
+                const float* src = readRow(image, y, a, b, at);
+                if (a > lo || b < hi) {  // repeat the work's edge pixels outward
+                    if (src != at) std::memcpy(at, src, std::size_t(b - a) * 4 * sizeof(float));
+                    for (int x = lo; x < a; ++x) std::memcpy(padded + 4 * (x - lo), at, 4 * sizeof(float));
+                    for (int x = b; x < hi; ++x)
+                        std::memcpy(padded + 4 * (x - lo), at + 4 * (b - 1 - a), 4 * sizeof(float));
+                    src = at;
+                }
+                const float* c = src + 4 * (xs - a);
+                if (r <= taps::kMaxRowRadius) return taps::applyAlongRow(c, dst, floats, w.data(), r);
+                for (int k = 1; k <= r; ++k) near[k] = c - 4 * k, far[k] = c + 4 * k;
+                taps::apply({c, near, far, dst, floats, w.data(), r});
+            };
+            int next = std::max(out.y0 - r, work.y0);  // the next input row to filter
+            // Ring positions counted along from row y's, without a division per neighbour.
+            float* const top = slot(work.y1 - 1);
+            for (int y = out.y0; y < out.y1; ++y) {
                 for (const int last = std::min(y + r, work.y1 - 1); next <= last; ++next) filterRow(next);
-                for (int k = 1; k <= r; ++k)
-                    near[k] = slot(std::max(y - k, work.y0)), far[k] = slot(std::min(y + k, work.y1 - 1));
-                taps::apply({slot(y), near, far, result.row(y), rowFloats, w.data(), r});
+                const int m = (y - work.y0) % ring;
+                for (int k = 1; k <= r; ++k) {
+                    near[k] = y - k < work.y0 ? rows : rows + std::size_t(m >= k ? m - k : m - k + ring) * kSlot;
+                    far[k] = y + k >= work.y1 ? top : rows + std::size_t(m + k < ring ? m + k : m + k - ring) * kSlot;
+                }
+                taps::apply(
+                    {rows + std::size_t(m) * kSlot, near, far, result.row(y) + 4 * (xs - out.x0), floats, w.data(), r});
             }
         }
     });
+}
+
+// Larger σ: rows first, into a plane over the output's columns and the data's rows, then columns.
+// Both passes read only the data: outside it the input is zero, which the recursion takes without
+// reading or filtering it. False when the plane cannot be had.
+bool recursiveBlur(const Image& image, const Plan& plan, double sigma, ImageWriter& result) {
+    const IRect& out = plan.out;
+    const IRect& work = plan.work;
+    const IRect rowsIn =
+        IRect{out.x0, work.y0, out.x1, work.y1}.intersected({out.x0, plan.data.y0, out.x1, plan.data.y1});
+    ImageWriter plane(rowsIn, Rect::of(rowsIn));
+    if (plane.window().isEmpty()) return false;
+    const int ow = out.width();
+    const recursive::Coefficients rec(sigma);
+    const bool wide = sigma > recursive::kFloatStateLimit;
+    const int skip = out.x0 - work.x0, n = work.width();
+    const int x0 = std::max(work.x0, plan.data.x0), x1 = std::min(work.x1, plan.data.x1);
+    const std::ptrdiff_t dataFloats = std::ptrdiff_t(std::max(x1 - x0, 0)) * 4;
+
+    // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
+    // a short last group goes row by row.
+    constexpr int kGroup = 8;
+    const int groups = (rowsIn.height() + kGroup - 1) / kGroup;
+    tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
+        float* rows = threadScratch<float, 2>(std::size_t(dataFloats) * kGroup + 4);
+        const auto row = [&](int y, int p) { return readRow(image, y, x0, x1, rows + p * dataFloats); };
+        for (int g = range.begin(); g < range.end(); ++g) {
+            const int y0 = rowsIn.y0 + g * kGroup, y1 = std::min(y0 + kGroup, rowsIn.y1);
+            recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, 1, wide};
+            run.dataBegin = x0 - work.x0;
+            run.dataEnd = x1 - work.x0;
+            if (y1 - y0 == kGroup) {
+                const float* in[kGroup];
+                float* to[kGroup];
+                for (int p = 0; p < kGroup; ++p) in[p] = row(y0 + p, p), to[p] = plane.row(y0 + p);
+                run.pixels = kGroup;
+                run.inRows = in;
+                run.outRows = to;
+                recursive::run(rec, run);
+                continue;
+            }
+            run.inStep = run.outStep = 4;
+            for (int y = y0; y < y1; ++y) {
+                run.in = row(y, 0);
+                run.out = plane.row(y);
+                recursive::run(rec, run);
+            }
+        }
+    });
+
+    // Then columns, from the plane into the result.
+    constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
+    const int strips = (ow + kStrip - 1) / kStrip;
+    const int first = out.y0 - work.y0;
+    tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
+        for (int s = range.begin(); s < range.end(); ++s) {
+            // Full strips side by side; the ragged end one pixel at a time.
+            const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
+            for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
+                const int pixels = c1 - c0 == kStrip ? kStrip : 1;
+                recursive::Run run{plane.row(rowsIn.y0) + 4 * c,
+                                   plane.stride(),
+                                   result.row(out.y0) + 4 * c,
+                                   result.stride(),
+                                   work.height(),
+                                   first,
+                                   out.height(),
+                                   pixels,
+                                   wide};
+                run.dataBegin = rowsIn.y0 - work.y0;
+                run.dataEnd = rowsIn.y1 - work.y0;
+                recursive::run(rec, run);
+            }
+        }
+    });
+    return true;
 }
 
 }  // namespace
@@ -110,10 +200,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     plan.work = plan.out.grown(margin, margin).intersected(all);
     const Rect extent = image.extent().intersected(region);
     if (plan.out.isEmpty()) return Image::transparent(extent);
-    const IRect& out = plan.out;
-    const IRect& work = plan.work;
-
-    ImageWriter result(out, extent);
+    ImageWriter result(plan.out, extent);
     if (result.window().isEmpty()) return Image::transparent(extent);
     if (sigma <= kDirectBlurLimit) {
         const std::vector<double> kernel = halfKernel(sigma);
@@ -121,67 +208,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
         return std::move(result).finish();
     }
 
-    // Rows first, into a plane over the output's columns and the work's rows.
-    ImageWriter plane(IRect{out.x0, work.y0, out.x1, work.y1}, Rect::of(IRect{out.x0, work.y0, out.x1, work.y1}));
-    if (plane.window().isEmpty()) return Image::transparent(extent);
-    const int ow = out.width();
-    const std::size_t rowFloats = std::size_t(ow) * 4;
-    const recursive::Coefficients rec(sigma);
-    const bool wide = sigma > recursive::kFloatStateLimit;
-
-    const auto zeroRow = [&](int y) { std::fill_n(plane.row(y), rowFloats, 0.0f); };
-    const auto inData = [&](int y) { return y >= plan.data.y0 && y < plan.data.y1; };
-    const int skip = out.x0 - work.x0, n = work.width();
-
-    // Rows eight at a time, so that their eight recursions run side by side as the columns' do;
-    // a short last group goes row by row.
-    constexpr int kGroup = 8;
-    const int groups = (work.height() + kGroup - 1) / kGroup;
-    tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-        float* rows = threadScratch<float, 2>(std::size_t(n) * 4 * kGroup);
-        for (int g = range.begin(); g < range.end(); ++g) {
-            const int y0 = work.y0 + g * kGroup, y1 = std::min(y0 + kGroup, work.y1);
-            bool full = y1 - y0 == kGroup;
-            for (int y = y0; y < y1; ++y) full = full && inData(y);
-            if (full) {
-                const float* in[kGroup];
-                float* to[kGroup];
-                for (int p = 0; p < kGroup; ++p) {
-                    in[p] = readRow(image, y0 + p, work.x0, work.x1, rows + std::ptrdiff_t(p) * n * 4);
-                    to[p] = plane.row(y0 + p);
-                }
-                recursive::Run run{nullptr, 0, nullptr, 0, n, skip, ow, kGroup, wide};
-                run.inRows = in;
-                run.outRows = to;
-                recursive::run(rec, run);
-                continue;
-            }
-            for (int y = y0; y < y1; ++y) {
-                if (!inData(y)) {
-                    zeroRow(y);
-                    continue;
-                }
-                const float* src = readRow(image, y, work.x0, work.x1, rows);
-                recursive::run(rec, {src, 4, plane.row(y), 4, n, skip, ow, 1, wide});
-            }
-        }
-    });
-
-    // Then columns, from the plane into the result.
-    constexpr int kStrip = 8;  // pixels per strip: enough independent work to fill the pipeline
-    const int strips = (ow + kStrip - 1) / kStrip;
-    const int rowsIn = work.height(), first = out.y0 - work.y0;
-    tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
-        for (int s = range.begin(); s < range.end(); ++s) {
-            // Full strips side by side; the ragged end one pixel at a time.
-            const int c0 = s * kStrip, c1 = std::min(c0 + kStrip, ow);
-            for (int c = c0; c < c1; c += c1 - c0 == kStrip ? kStrip : 1) {
-                const int pixels = c1 - c0 == kStrip ? kStrip : 1;
-                recursive::run(rec, {plane.row(work.y0) + 4 * c, plane.stride(), result.row(out.y0) + 4 * c,
-                                     result.stride(), rowsIn, first, out.height(), pixels, wide});
-            }
-        }
-    });
+    if (!recursiveBlur(image, plan, sigma, result)) return Image::transparent(extent);
     return std::move(result).finish();
 }
 

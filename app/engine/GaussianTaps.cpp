@@ -1,6 +1,7 @@
 // The direct Gaussian's taps for the baseline instruction set, the plain loop, and the choice.
 
 #define KAVREN_TAPS_ENTRY applyBaseline
+#define KAVREN_TAPS_ROW_ENTRY applyAlongRowBaseline
 #define KAVREN_TAPS_FLOATS 4
 #include "app/engine/GaussianTapsKernels.inc"
 
@@ -17,10 +18,21 @@ void applyReference(const Run& run) {
 }
 
 void apply(const Run& run) {
-    if (recursive::hasAvx2())
+    if (recursive::hasAvx512())
+        applyAvx512(run);
+    else if (recursive::hasAvx2())
         applyAvx2(run);
     else
         applyBaseline(run);
+}
+
+void applyAlongRow(const float* centre, float* out, std::size_t floats, const float* w, int r) {
+    if (recursive::hasAvx512())
+        applyAlongRowAvx512(centre, out, floats, w, r);
+    else if (recursive::hasAvx2())
+        applyAlongRowAvx2(centre, out, floats, w, r);
+    else
+        applyAlongRowBaseline(centre, out, floats, w, r);
 }
 
 }  // namespace kavren::img::taps

@@ -4,8 +4,8 @@
 // of floats, used for both passes. Row pass: the neighbours of a float are the same channel of the
 // pixels k to either side; column pass: the same float of the rows k above and below.
 //
-// Built twice, for the baseline instruction set and for AVX2 (chosen at run time, as the recursive
-// blur's kernels are). Both do the same IEEE operations in the same order on every float:
+// Built for the baseline instruction set, for AVX2 and for AVX-512F (chosen at run time, as the
+// recursive blur's kernels are). All do the same IEEE operations in the same order on every float:
 // out = w[0]·centre, then out += w[k]·(below[k] + above[k]) for k = 1 … r, so their results are
 // identical to each other and to that plain loop.
 
@@ -25,9 +25,19 @@ struct Run {
 
 void apply(const Run& run);
 
-// The two builds and the plain loop, for tests.
+// The row pass's case, `apply` with below[k] = centre − 4k and above[k] = centre + 4k (the same
+// channel of the pixels k to either side), for r = 1 … kMaxRowRadius: the same operations in the
+// same order, with each neighbour read once for several vectors.
+inline constexpr int kMaxRowRadius = 12;
+void applyAlongRow(const float* centre, float* out, std::size_t floats, const float* w, int r);
+
+// The builds and the plain loop, for tests.
 void applyBaseline(const Run& run);
 void applyAvx2(const Run& run);
+void applyAvx512(const Run& run);
 void applyReference(const Run& run);
+void applyAlongRowBaseline(const float* centre, float* out, std::size_t floats, const float* w, int r);
+void applyAlongRowAvx2(const float* centre, float* out, std::size_t floats, const float* w, int r);
+void applyAlongRowAvx512(const float* centre, float* out, std::size_t floats, const float* w, int r);
 
 }  // namespace kavren::img::taps

@@ -2,5 +2,6 @@
 // called when the processor has AVX2.
 
 #define KAVREN_TAPS_ENTRY applyAvx2
+#define KAVREN_TAPS_ROW_ENTRY applyAlongRowAvx2
 #define KAVREN_TAPS_FLOATS 8
 #include "app/engine/GaussianTapsKernels.inc"

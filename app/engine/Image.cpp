@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "app/engine/Parallel.h"
 
 namespace kavren::img {
@@ -114,7 +116,10 @@ public:
                 }
             }
         }
-        return static_cast<float*>(::operator new (floats * sizeof(float), std::align_val_t{64}, std::nothrow));
+        const std::size_t bytes = floats * sizeof(float);
+        void* p = ::operator new(bytes, alignmentOf(bytes), std::nothrow);
+        if (p && bytes >= kHugeFrom) madvise(p, bytes & ~(kHuge - 1), MADV_HUGEPAGE);
+        return static_cast<float*>(p);
     }
 
     void give(float* data, std::size_t floats) {
@@ -133,11 +138,16 @@ public:
                 }
             }
         }
-        if (data) ::operator delete (data, std::align_val_t{64});
-        for (const Entry& e : evicted) ::operator delete (e.data, std::align_val_t{64});
+        if (data) ::operator delete(data, alignmentOf(bytes));
+        for (const Entry& e : evicted) ::operator delete(e.data, alignmentOf(e.floats * sizeof(float)));
     }
 
 private:
+    // Large blocks sit on 2 MB boundaries and ask for huge pages: a frame then spans a few dozen
+    // address translations instead of thousands, which passes down columns (rows far apart) feel
+    // most. Only a hint; the kernel may decline.
+    static constexpr std::size_t kHuge = std::size_t{2} << 20, kHugeFrom = std::size_t{4} << 20;
+    static std::align_val_t alignmentOf(std::size_t bytes) { return std::align_val_t{bytes >= kHugeFrom ? kHuge : 64}; }
     struct Entry {
         float* data;
         std::size_t floats;

@@ -12,9 +12,9 @@
 // gives. Float state keeps a blurred step within about 1e-3 of its height up to σ = 512; beyond,
 // the state is kept in double.
 //
-// The kernels are compiled twice, for the baseline x86-64 instruction set and for AVX2, and the
-// faster one that the processor runs is chosen once. Both do the same IEEE operations lane by
-// lane, so their results are identical.
+// The kernels are compiled three times, for the baseline x86-64 instruction set, for AVX2 and for
+// AVX-512F, and the widest one that the processor runs is chosen once. All do the same IEEE
+// operations lane by lane, so their results are identical.
 
 #include <array>
 #include <cstddef>
@@ -49,13 +49,19 @@ struct Run {
     bool wideState;  // double state, for σ above kFloatStateLimit
     const float* const* inRows = nullptr;
     float* const* outRows = nullptr;
+    // Samples outside [dataBegin, dataEnd) are zero and never read; `in` (or each of `inRows`)
+    // then points at sample dataBegin. dataEnd < 0 stands for n.
+    int dataBegin = 0, dataEnd = -1;
 };
 
 void run(const Coefficients& f, const Run& r);
 
-// The two builds, for tests; `hasAvx2` tells whether this processor runs the second.
+// The three builds, for tests; `hasAvx2` and `hasAvx512` tell whether this processor runs the
+// second and the third (the engine's other AVX builds are chosen by them too).
 void runBaseline(const Coefficients& f, const Run& r);
 void runAvx2(const Coefficients& f, const Run& r);
+void runAvx512(const Coefficients& f, const Run& r);
 bool hasAvx2();
+bool hasAvx512();  // AVX-512F
 
 }  // namespace kavren::img::recursive

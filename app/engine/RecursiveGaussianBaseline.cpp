@@ -40,8 +40,19 @@ bool hasAvx2() {
 #endif
 }
 
+bool hasAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool yes = __builtin_cpu_supports("avx512f");
+    return yes;
+#else
+    return false;
+#endif
+}
+
 void run(const Coefficients& f, const Run& r) {
-    if (hasAvx2())
+    if (hasAvx512())
+        runAvx512(f, r);
+    else if (hasAvx2())
         runAvx2(f, r);
     else
         runBaseline(f, r);

@@ -225,7 +225,7 @@ template <class RowAt>
 void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
     const EncodeTable& table = encodeTable();
-    const bool avx2 = recursive::hasAvx2();
+    const bool avx2 = recursive::hasAvx2(), avx512 = recursive::hasAvx512();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
         for (int r = ra; r < rb; ++r) {
@@ -234,11 +234,13 @@ void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
             int x = 0;
             if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
                 for (; x + 4 <= w; x += 4) {
-                    if (avx2) {
+                    if (avx512)
+                        x += srgb::encodeOpaqueRunAvx512(table.buckets.data(), row + std::ptrdiff_t(x) * 4,
+                                                         dst + std::ptrdiff_t(x) * 4, w - x);
+                    if (avx2)
                         x += srgb::encodeOpaqueRunAvx2(table.buckets.data(), row + std::ptrdiff_t(x) * 4,
                                                        dst + std::ptrdiff_t(x) * 4, w - x);
-                        if (x + 4 > w) break;
-                    }
+                    if (x + 4 > w) break;
                     const float* p = row + std::ptrdiff_t(x) * 4;
                     if (p[3] >= 1.0f && p[7] >= 1.0f && p[11] >= 1.0f && p[15] >= 1.0f) {
                         encodeOpaque4(table, p, dst + std::ptrdiff_t(x) * 4);

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include <oneapi/tbb/global_control.h>
 
 #include "app/engine/ImageHelpers.h"
+#include "app/engine/Parallel.h"
 #include "app/render/effects/ApplyEffect.h"
 #include "app/render/effects/ColourEffectsTable.h"
 
@@ -86,6 +88,23 @@ void BM_buildAndApplyColourTable(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fx::applyColourTable(frame(), fx::buildColourTable(n, grade)));
 }
 BENCHMARK(BM_buildAndApplyColourTable)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The memory floor of a whole-frame effect: a plain copy of the frame's pixels into a buffer kept
+// between runs, on the same threads.
+void BM_copyFrameFloor(benchmark::State& state) {
+    const img::Image& in = frame();
+    const img::IRect w = in.window();
+    const std::size_t rowFloats = std::size_t(w.width()) * 4;
+    std::vector<float> out(rowFloats * std::size_t(w.height()));
+    for (auto _ : state) {
+        img::parallelRows(w.y0, w.y1, w.width(), [&](int ya, int yb) {
+            for (int y = ya; y < yb; ++y)
+                std::memcpy(out.data() + std::size_t(y - w.y0) * rowFloats, in.row(y), rowFloats * sizeof(float));
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_copyFrameFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void effect(benchmark::State& state, EffectKind kind, std::vector<std::pair<std::string, double>> params) {
     EffectInstance e = EffectInstance::make(kind);

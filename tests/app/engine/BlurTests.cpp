@@ -43,9 +43,10 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinition) {
     }
 }
 
-TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
-    // Taller than one band of rows, with transparent rows inside a larger extent and a region that
-    // starts mid-image, so bands meet, clamp at the edges and begin past the work's first row.
+TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossStrips) {
+    // Tall and wide (several strips of columns and a ragged last one), with transparent rows and
+    // columns inside a larger extent and regions that start mid-image, so strips meet, clamp at the
+    // edges and begin past the work's first row and column.
     struct Row {
         const char* name;
         Image image;
@@ -54,10 +55,14 @@ TEST(GaussianBlur, DirectPathMatchesTheDefinitionAcrossBands) {
     };
     const Image tall = noise({-2, -5, 9, 150}, Rect{-2, -5, 9, 150});
     const Image padded = noise({0, 10, 7, 140}, Rect{-3, 0, 10, 160});
+    const Image wide = noise({5, 3, 141, 40}, Rect{0, 0, 150.5, 45});
     const std::vector<Row> rows{
         {"tall, whole", tall, 2.0, Rect::infinite()},
         {"tall, a region from row 71", tall, 1.3, Rect{-2, 71, 9, 150}},
         {"content inside a larger extent", padded, kDirectBlurLimit, Rect::infinite()},
+        {"wide, in a transparent border", wide, 2.0, Rect::infinite()},
+        {"wide, a region from column 70", wide, 1.3, Rect{70.5, 2, 149, 30}},
+        {"wide, a region at the right edge", wide, kDirectBlurLimit, Rect{77, 0, 150.5, 45}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -139,7 +144,53 @@ TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
             recursive::runBaseline(f, {in.data(), pixels * 4, a.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
+            if (!recursive::hasAvx512()) continue;
+            std::fill(b.begin(), b.end(), -3.0f);
+            recursive::runAvx512(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
+            for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << "AVX-512 " << i;
         }
+}
+
+TEST(GaussianBlur, RecursionTakesZerosOutsideTheDataWithoutReadingThem) {
+    // The same run with its zeros written out and with them left to the recursion: equal values,
+    // whether the data starts before, inside or after the wanted samples.
+    struct Row {
+        const char* name;
+        int dataBegin, dataEnd, first, count;
+    };
+    constexpr int n = 41;
+    const std::vector<Row> rows{
+        {"zeros both sides", 6, 30, 3, 35},
+        {"data from the start", 0, 25, 2, 36},
+        {"data to the end", 9, n, 0, n},
+        {"wanted samples inside the data", 4, 37, 10, 20},
+        {"wanted samples before the data", 30, 38, 1, 20},
+        {"wanted samples after the data", 2, 9, 15, 26},
+        {"a single sample of data", 20, 21, 5, 30},
+        {"no data", 12, 12, 0, n},
+    };
+    std::vector<float> in(std::size_t(n) * 8 * 4);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 7, 2, -1.0f, 3.0f).r;
+    for (const Row& row : rows)
+        for (const double sigma : {3.5, 40.0, 700.0})
+            for (const int pixels : {1, 8}) {
+                SCOPED_TRACE(std::string(row.name) + ", sigma " + std::to_string(sigma) + ", " +
+                             std::to_string(pixels) + " pixels");
+                const recursive::Coefficients f(sigma);
+                const bool wide = sigma > recursive::kFloatStateLimit;
+                const std::ptrdiff_t step = pixels * 4;
+                std::vector<float> padded(in.size(), 0.0f);
+                for (int i = row.dataBegin; i < row.dataEnd; ++i)
+                    std::copy_n(in.begin() + i * step, step, padded.begin() + i * step);
+                std::vector<float> want(std::size_t(row.count) * step, -1), got(want.size(), -2);
+                recursive::run(f, {padded.data(), step, want.data(), step, n, row.first, row.count, pixels, wide});
+                recursive::Run skipping{
+                    in.data() + row.dataBegin * step, step, got.data(), step, n, row.first, row.count, pixels, wide};
+                skipping.dataBegin = row.dataBegin;
+                skipping.dataEnd = row.dataEnd;
+                recursive::run(f, skipping);
+                for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+            }
 }
 
 TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
@@ -148,7 +199,7 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
     std::vector<float> in(std::size_t(pixels + 2 * margin) * 4);
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = noisePixel(int(i), 2, 4, -0.5f, 2.0f).r;
     const float* centre = in.data() + 4 * margin;
-    for (const int r : {1, 2, 5, 12}) {
+    for (const int r : {1, 2, 5, 8, taps::kMaxRowRadius}) {
         SCOPED_TRACE(r);
         std::vector<float> w(std::size_t(r) + 1);
         for (int k = 0; k <= r; ++k) w[std::size_t(k)] = 1.0f / float(2 * k + 3);
@@ -166,6 +217,25 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
                 std::fill(got.begin(), got.end(), -3.0f);
                 taps::applyAvx2(run);
                 EXPECT_EQ(got, want) << "AVX2, " << floats << " floats";
+            }
+            if (recursive::hasAvx512()) {
+                std::fill(got.begin(), got.end(), -4.0f);
+                taps::applyAvx512(run);
+                EXPECT_EQ(got, want) << "AVX-512, " << floats << " floats";
+            }
+            // The neighbours are the pixels to either side: the row pass's own kernels apply.
+            struct Build {
+                const char* name;
+                bool runs;
+                void (*alongRow)(const float*, float*, std::size_t, const float*, int);
+            };
+            for (const Build& b : {Build{"baseline", true, taps::applyAlongRowBaseline},
+                                   Build{"AVX2", recursive::hasAvx2(), taps::applyAlongRowAvx2},
+                                   Build{"AVX-512", recursive::hasAvx512(), taps::applyAlongRowAvx512}}) {
+                if (!b.runs) continue;
+                std::fill(got.begin(), got.end(), -5.0f);
+                b.alongRow(centre, got.data(), floats, w.data(), r);
+                EXPECT_EQ(got, want) << b.name << " along a row, " << floats << " floats";
             }
         }
     }
