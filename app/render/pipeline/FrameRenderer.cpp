@@ -85,12 +85,12 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
         const double opacity = clampDouble(evaluateProp(layer.opacity, time, seed) / 100, 0, 1);
         // A layer without opacity leaves what lies below unchanged in every blend mode.
         if (opacity <= 0) continue;
-        const std::optional<img::Image> picture = placed(layer, accum, walk, stack, false);
+        const std::optional<img::PlacedImage> picture = placed(layer, accum, walk, stack, false);
         if (!picture) continue;
         // Opacity is folded into the blend, one pass; from 0.999 up it counts as full.
         const float k = opacity >= 0.999 ? 1.0f : float(opacity);
         // The walk holds the only handle to its accumulated picture, so it is blended into in place.
-        accum = img::blendOnto(img::crop(*picture, bounds), std::move(accum), layer.blendMode, k, bounds);
+        accum = img::blendOnto(picture->cropped(bounds), std::move(accum), layer.blendMode, k, bounds);
     }
     return img::crop(accum, bounds);
 }
@@ -100,7 +100,9 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
                                                      CompStack& stack, bool exact, bool asMatte) {
     const Session session(*this);
     Walk walk(project, comp, time, exact);
-    return placed(layer, accum, walk, stack, asMatte);
+    const std::optional<img::PlacedImage> picture = placed(layer, accum, walk, stack, asMatte);
+    if (!picture) return std::nullopt;
+    return picture->image();
 }
 
 void FrameRenderer::forgetFootage(const std::string& path) {

@@ -1,0 +1,156 @@
+#include "app/engine/PlacedImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/engine/DirectionalBlur.h"
+#include "app/engine/Parallel.h"
+
+namespace kavren::img {
+
+// Placement (what resample would make), then an optional smear; each stage's extent is the one
+// its crops left, and its window the pixels it fills within that extent.
+struct PlacedImage::Recipe {
+    Image source;  // one colour
+    Mat3 inverse{};
+    Rect placedExtent;
+    IRect placedWindow;
+    Rect extent;  // the placement, cut by the crops before any smear
+    IRect window;
+    bool smeared = false;
+    double radius = 0, angle = 0;
+    Rect smearRegion;
+    SmearPlan smear;
+    Rect smearedExtent;  // the smear's extent, cut by the crops after it
+    IRect smearedWindow;
+
+    const Rect& outExtent() const { return smeared ? smearedExtent : extent; }
+    const IRect& outWindow() const { return smeared ? smearedWindow : window; }
+
+    // A row of the placement over [x0, x1), transparent outside its window.
+    void placedRow(int y, int x0, int x1, float* out) const {
+        const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
+        if (y < window.y0 || y >= window.y1 || a == b) {
+            std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+            return;
+        }
+        std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
+        const int px = placedWindow.x0;
+        resampleConstantRow(source.constantColor(), source.window(), inverse, px, placedWindow.width(), y, a - px,
+                            b - px, out + std::ptrdiff_t(a - x0) * 4);
+        std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+    }
+};
+
+PlacedImage PlacedImage::cornerPin(const Image& image, const Corners& corners, const Rect& region) {
+    CornerPinPlan p = planCornerPin(image, corners, region);
+    if (p.done) return PlacedImage(std::move(*p.done));
+    // Only a one-colour source has rows cheap enough to make again for every reader; a window the
+    // writer would refuse is left to resample, which gives the transparent image.
+    const IRect window = p.window.intersected(pixelsOf(p.extent));
+    if (!image.isConstant() || window.isEmpty() || window.area() > kMaxPixels)
+        return PlacedImage(resample(image, p.inverse, p.extent, p.window));
+    auto r = std::make_shared<Recipe>();
+    r->source = image;
+    r->inverse = p.inverse;
+    r->placedExtent = r->extent = p.extent;
+    r->placedWindow = r->window = window;
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+Rect PlacedImage::extent() const { return recipe_ ? recipe_->outExtent() : image_.extent(); }
+
+IRect PlacedImage::dataRect() const { return recipe_ ? recipe_->outWindow() : image_.dataRect(); }
+
+PlacedImage PlacedImage::cropped(const Rect& rect) const {
+    if (!recipe_) return PlacedImage(crop(image_, rect));
+    const Rect& e = recipe_->outExtent();
+    if (rect.contains(e)) return *this;
+    const Rect cut = e.intersected(rect);
+    if (cut.isEmpty()) return PlacedImage(Image{});  // as crop gives
+    auto r = std::make_shared<Recipe>(*recipe_);
+    if (r->smeared)
+        r->smearedExtent = cut, r->smearedWindow = r->smearedWindow.intersected(pixelsOf(cut));
+    else
+        r->extent = cut, r->window = r->window.intersected(pixelsOf(cut));
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region) const {
+    if (!recipe_ || recipe_->smeared) return PlacedImage(directionalBlur(image(), radius, angle, region));
+    SmearPlan plan = planSmear(recipe_->extent, recipe_->window, radius, angle, region);
+    if (plan.kind == SmearPlan::same) return cropped(region);
+    if (plan.kind == SmearPlan::other || plan.window.isEmpty() || plan.window.area() > kMaxPixels)
+        return PlacedImage(directionalBlur(image(), radius, angle, region));
+    auto r = std::make_shared<Recipe>(*recipe_);
+    r->smeared = true;
+    r->radius = radius, r->angle = angle, r->smearRegion = region;
+    r->smearedExtent = plan.extent;
+    r->smearedWindow = plan.window;
+    r->smear = std::move(plan);
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+Image PlacedImage::image() const {
+    if (!recipe_) return image_;
+    const Recipe& r = *recipe_;
+    Image placed = crop(resample(r.source, r.inverse, r.placedExtent, r.placedWindow), r.extent);
+    if (!r.smeared) return placed;
+    return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
+}
+
+void PlacedImage::row(int y, int x0, int x1, float* out) const {
+    const Recipe& r = *recipe_;
+    const IRect& w = r.outWindow();
+    const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
+    if (!r.smeared || y < w.y0 || y >= w.y1 || a == b) {
+        if (!r.smeared) r.placedRow(y, x0, x1, out);
+        else std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+        return;
+    }
+    const SmearPlan& s = r.smear;
+    const int rows = s.dy1 - s.dy0 + 1, span = b - a + s.dx1 - s.dx0;
+    float* scratch = threadScratch<float, 5>(std::size_t(rows) * std::size_t(span) * 4);
+    const float** src = threadScratch<const float*, 6>(std::size_t(rows));
+    for (int k = 0; k < rows; ++k) {
+        float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
+        r.placedRow(y + s.dy0 + k, a + s.dx0, b + s.dx1, dst);
+        src[k] = dst;
+    }
+    std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
+    smearRow(s, src, out + std::ptrdiff_t(a - x0) * 4, b - a);
+    std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+}
+
+Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region) {
+    if (!fg.isDeferred()) return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
+    const float k = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    const Rect extent = fg.extent().united(bg.extent()).intersected(region);
+    const IRect layer = fg.dataRect().intersected(pixelsOf(extent));
+    // A transparent layer leaves the backdrop as it is: nothing to make.
+    if (k == 0.0f || layer.isEmpty()) return blend(Image::transparent(fg.extent()), bg, mode, opacity, region);
+    if (bg.window().contains(layer)) {
+        if (std::optional<ImageWriter> writer = ImageWriter::reuse(bg, extent)) {
+            const int x0 = writer->window().x0;
+            parallelRows(layer.y0, layer.y1, std::int64_t{layer.width()} * 2, [&](int ya, int yb) {
+                RowScratch scratch(1, layer.width());
+                for (int y = ya; y < yb; ++y) {
+                    float* below = writer->row(y) + std::ptrdiff_t(layer.x0 - x0) * 4;
+                    fg.row(y, layer.x0, layer.x1, scratch[0]);
+                    blendRow(mode, scratch[0], below, k, below, layer.width());
+                }
+            });
+            return std::move(*writer).finish();
+        }
+    }
+    return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
+}
+
+}  // namespace kavren::img

@@ -1,0 +1,51 @@
+#pragma once
+
+// A layer's picture as placed into the frame, for a consumer that reads it row by row: the blend
+// onto the picture below. A one-colour source placed by any projective map (a solid, a card in
+// 3D), cropped and smeared by a short motion blur, is kept as that recipe, and its rows are made
+// on demand inside the blend, so the placed and the smeared frame are never written out whole.
+// Anything else is held as an ordinary image.
+//
+// Each step gives exactly what the same step on images gives (cornerPin, crop, directionalBlur):
+// `image()` is that image, and `blendOnto` gives what blending it does, bit for bit.
+
+#include <memory>
+
+#include "app/engine/BlendModes.h"
+#include "app/engine/Geometry.h"
+#include "app/engine/Image.h"
+
+namespace kavren::img {
+
+class PlacedImage {
+public:
+    PlacedImage() = default;
+    // An image already made.
+    PlacedImage(Image image) : image_(std::move(image)) {}  // NOLINT(google-explicit-constructor)
+
+    // cornerPin(image, corners, region); deferred when the source is one colour and is resampled.
+    static PlacedImage cornerPin(const Image& image, const Corners& corners, const Rect& region);
+    // crop(…, rect).
+    PlacedImage cropped(const Rect& rect) const;
+    // directionalBlur(…, radius, angle, region); deferred when this is and the smear is short.
+    PlacedImage smeared(double radius, double angle, const Rect& region) const;
+
+    bool isDeferred() const { return recipe_ != nullptr; }
+    Rect extent() const;
+    IRect dataRect() const;
+    // The picture made whole (the image itself when not deferred).
+    Image image() const;
+    // Pixels [x0, x1) of row y into out (room for x1 − x0 pixels), transparent outside dataRect().
+    // Deferred pictures only. Runs inside a task body: it starts no parallel loop.
+    void row(int y, int x0, int x1, float* out) const;
+
+private:
+    struct Recipe;
+    Image image_;
+    std::shared_ptr<const Recipe> recipe_;
+};
+
+// blendOnto(fg.image(), bg, …), without making a deferred layer whole when it is blended in place.
+Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region);
+
+}  // namespace kavren::img

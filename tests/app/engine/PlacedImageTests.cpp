@@ -1,0 +1,128 @@
+#include "app/engine/PlacedImage.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/engine/DirectionalBlur.h"
+#include "tests/support/TestImages.h"
+
+namespace kavren::img {
+namespace {
+
+using test::imagesNear;
+using test::makeImage;
+using test::noisePixel;
+
+constexpr double kPi = 3.14159265358979;
+
+// A rectangle w × h turned by `degrees` about (cx, cy), with an optional squeeze of its top edge
+// (a card seen in perspective).
+Corners quad(double cx, double cy, double w, double h, double degrees, double squeeze = 0) {
+    const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const auto at = [&](double x, double y) { return Vec2{cx + c * x - s * y, cy + s * x + c * y}; };
+    const double top = w / 2 * (1 - squeeze);
+    return {at(-top, h / 2), at(top, h / 2), at(w / 2, -h / 2), at(-w / 2, -h / 2)};
+}
+
+struct Case {
+    const char* name;
+    Image source;
+    Corners corners;
+    Rect region;           // of the placement
+    Rect crop;             // before the smear
+    double radius, angle;  // the smear (radius 0: none)
+    Rect smearRegion;
+    LayerBlendMode mode;
+    float opacity;
+    bool deferred;  // expected to stay a recipe
+};
+
+Image backdrop(int salt) {
+    return makeImage({0, 0, 31, 23}, [=](int x, int y) { return noisePixel(x, y, salt, -0.1f, 1.3f); });
+}
+
+// The same steps on images: the definition every deferred picture must reproduce.
+Image eager(const Case& c) {
+    Image im = crop(cornerPin(c.source, c.corners, c.region), c.crop);
+    if (c.radius != 0) im = directionalBlur(im, c.radius, c.angle, c.smearRegion);
+    return crop(im, c.crop);
+}
+
+PlacedImage deferred(const Case& c) {
+    PlacedImage p = PlacedImage::cornerPin(c.source, c.corners, c.region).cropped(c.crop);
+    if (c.radius != 0) p = p.smeared(c.radius, c.angle, c.smearRegion);
+    return p.cropped(c.crop);
+}
+
+TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
+    const Rect all = Rect::infinite();
+    const Rect frame = Rect::xywh(0, 0, 31, 23);
+    // Transparent beyond a window smaller than its extent, odd sizes.
+    const Image solid = Image::constant({0.6f, 0.3f, 0.1f, 0.9f}, Rect::xywh(0, 0, 13, 9), {1, 0, 12, 9});
+    const Image bright = Image::constant({40.0f, 0.002f, 7.5f, 1.0f}, Rect::xywh(0, 0, 7, 5));
+    const Image faint = Image::constant({1e-7f, 3e-7f, 0, 1e-6f}, Rect::xywh(0, 0, 9, 6));
+    const Image noise = makeImage({0, 0, 7, 5}, [](int x, int y) { return noisePixel(x, y, 2); });
+    using M = LayerBlendMode;
+    const std::vector<Case> cases{
+        {"a third of a pixel off", solid, quad(15.33, 11.67, 13, 9, 0), all, frame, 0, 0, frame, M::normal, 1, true},
+        {"turned 7.5°, soft light at 70 %", solid, quad(14.2, 10.9, 13, 9, 7.5), frame, frame, 0, 0, frame,
+         M::softLight, 0.7f, true},
+        {"in perspective, hue", solid, quad(16.1, 12.4, 21, 13, -12, 0.3), all, frame, 0, 0, frame, M::hue, 1, true},
+        {"hanging off the frame's corner", bright, quad(29.6, 1.2, 7, 5, 33), all, frame, 0, 0, frame, M::screen,
+         0.5f, true},
+        {"smeared across, 1.3 px", solid, quad(15.5, 11.25, 13, 9, 15), frame, frame, 1.3, 0, frame, M::difference,
+         0.7f, true},
+        {"smeared at 30°, 3.7 px, cut by the frame", bright, quad(3.4, 20.8, 7, 5, -20), all, frame, 3.7, kPi / 6,
+         frame, M::overlay, 0.9f, true},
+        {"smeared steeply, 2.2 px, in perspective", solid, quad(15.1, 11.6, 17, 11, 40, 0.2), all, frame, 2.2,
+         1.9, frame, M::normal, 1, true},
+        {"faint, smeared backwards", faint, quad(14.7, 10.2, 9, 6, -3), all, frame, 0.8, kPi, frame, M::add, 1,
+         true},
+        {"a smear of nothing", solid, quad(15.5, 11.5, 13, 9, 10), all, frame, -1, 0, frame, M::multiply, 1, true},
+        {"a long smear is made whole", solid, quad(15.5, 11.5, 13, 9, 10), all, frame, 20, 0.3, frame, M::normal, 1,
+         false},
+        {"a buffered source is made whole", noise, quad(14.3, 10.6, 7, 5, 12), all, frame, 1.5, 0.2, frame,
+         M::lighten, 1, false},
+        {"off the frame altogether", solid, quad(80, 80, 13, 9, 10), all, frame, 0, 0, frame, M::normal, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image want = eager(c);
+        const PlacedImage got = deferred(c);
+        EXPECT_EQ(got.isDeferred(), c.deferred);
+        const Image made = got.image();
+        ASSERT_EQ(made.extent(), want.extent());
+        ASSERT_EQ(made.dataRect(), want.dataRect());
+        EXPECT_TRUE(imagesNear(made, want, want.pixels().intersected({-50, -50, 100, 100}), 0));
+
+        if (got.isDeferred()) {
+            // Rows anywhere, also beyond the data, read as the image does.
+            const IRect around = want.dataRect().grown(3, 2);
+            std::vector<float> row(std::size_t(around.width()) * 4);
+            for (int y = around.y0; y < around.y1; ++y) {
+                got.row(y, around.x0, around.x1, row.data());
+                for (int x = around.x0; x < around.x1; ++x) {
+                    const Pixel p = want.at(x, y);
+                    const float* q = row.data() + 4 * (x - around.x0);
+                    ASSERT_TRUE(q[0] == p.r && q[1] == p.g && q[2] == p.b && q[3] == p.a)
+                        << "row " << y << ", column " << x;
+                }
+            }
+        }
+
+        // In place (the backdrop's only handle) and not (a second handle held).
+        for (const bool shared : {false, true}) {
+            Image below = backdrop(7);
+            const Image held = shared ? below : Image{};
+            const Image blended = blendOnto(got, std::move(below), c.mode, c.opacity, frame);
+            const Image plain = blend(want, backdrop(7), c.mode, c.opacity, frame);
+            ASSERT_EQ(blended.extent(), plain.extent());
+            EXPECT_TRUE(imagesNear(blended, plain, plain.pixels(), 0)) << (shared ? "shared" : "in place");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kavren::img
