@@ -111,8 +111,10 @@ void PlacedImage::row(int y, int x0, int x1, float* out) const {
     const IRect& w = r.outWindow();
     const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
     if (!r.smeared || y < w.y0 || y >= w.y1 || a == b) {
-        if (!r.smeared) r.placedRow(y, x0, x1, out);
-        else std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+        if (!r.smeared)
+            r.placedRow(y, x0, x1, out);
+        else
+            std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
         return;
     }
     const SmearPlan& s = r.smear;
