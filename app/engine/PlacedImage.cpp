@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "app/engine/DirectionalBlur.h"
@@ -153,6 +154,69 @@ Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float op
         }
     }
     return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
+}
+
+Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& region) {
+    struct Active {
+        const PlacedImage* picture;
+        Image image;  // the picture, when not deferred
+        LayerBlendMode mode;
+        float k;
+        IRect data;
+        Pixel uniform;  // the colour of a one-colour image over its data
+        bool isUniform;
+    };
+    Rect extent = bg.extent().intersected(region);
+    for (const LayerBlend& l : layers) extent = l.picture.extent().united(extent).intersected(region);
+    const IRect pixels = pixelsOf(extent);
+    std::vector<Active> active;
+    IRect window = bg.dataRect().intersected(pixels);
+    for (const LayerBlend& l : layers) {
+        const float k = std::isnan(l.opacity) ? 0.0f : std::clamp(l.opacity, 0.0f, 1.0f);
+        const IRect data = l.picture.dataRect().intersected(pixels);
+        if (k == 0.0f || data.isEmpty()) continue;
+        Active a{&l.picture, l.picture.isDeferred() ? Image{} : l.picture.image(), l.mode, k, data, {}, false};
+        a.isUniform = !l.picture.isDeferred() && a.image.uniformOver(data, &a.uniform);
+        active.push_back(a);
+        window = window.united(data);
+    }
+    if (active.empty()) return bg.withExtent(extent);
+    if (active.size() == 1) return blendOnto(*active[0].picture, std::move(bg), active[0].mode, active[0].k, region);
+
+    std::optional<ImageWriter> writer;
+    if (bg.window().contains(window)) writer = ImageWriter::reuse(bg, extent);
+    const bool inPlace = writer.has_value();
+    if (!inPlace) writer.emplace(window, extent);
+    const IRect w = writer->window();
+    if (w.isEmpty()) return std::move(*writer).finish();
+    // Eight rows of a 1920-pixel frame are 240 KB: the band and a layer's rows stay in cache.
+    const int band = std::clamp(int((std::int64_t{1} << 16) / std::max(w.width(), 1)), 1, 64);
+    tbb::parallel_for(tbb::blocked_range<int>(w.y0, w.y1, band), [&](const tbb::blocked_range<int>& r) {
+        RowScratch scratch(1, w.width());
+        if (!inPlace)
+            for (int y = r.begin(); y < r.end(); ++y) {
+                float* dst = writer->row(y);
+                const float* src = readRow(bg, y, w.x0, w.x1, dst);
+                if (src != dst) std::memcpy(dst, src, std::size_t(w.width()) * 4 * sizeof(float));
+            }
+        for (const Active& a : active) {
+            const int ya = std::max(r.begin(), a.data.y0), yb = std::min(r.end(), a.data.y1);
+            const int n = a.data.width();
+            float* fg = scratch[0];
+            if (ya < yb && a.isUniform)
+                for (int i = 0; i < n; ++i) std::memcpy(fg + 4 * i, &a.uniform, sizeof(Pixel));
+            for (int y = ya; y < yb; ++y) {
+                float* below = writer->row(y) + std::ptrdiff_t(a.data.x0 - w.x0) * 4;
+                const float* over = fg;
+                if (a.picture->isDeferred())
+                    a.picture->row(y, a.data.x0, a.data.x1, fg);
+                else if (!a.isUniform)
+                    over = readRow(a.image, y, a.data.x0, a.data.x1, fg);
+                blendRow(a.mode, over, below, a.k, below, n);
+            }
+        }
+    });
+    return std::move(*writer).finish();
 }
 
 }  // namespace kavren::img

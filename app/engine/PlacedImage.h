@@ -10,6 +10,7 @@
 // `image()` is that image, and `blendOnto` gives what blending it does, bit for bit.
 
 #include <memory>
+#include <vector>
 
 #include "app/engine/BlendModes.h"
 #include "app/engine/Geometry.h"
@@ -47,5 +48,18 @@ private:
 
 // blendOnto(fg.image(), bg, …), without making a deferred layer whole when it is blended in place.
 Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region);
+
+struct LayerBlend {
+    PlacedImage picture;
+    LayerBlendMode mode = LayerBlendMode::normal;
+    float opacity = 1;
+};
+// The layers blended onto `bg` one after another, bottom first, with the pixels repeated blendOnto
+// gives (a pixel a layer leaves transparent keeps the backdrop as stored), in bands of rows that
+// stay in cache through the whole stack rather than one pass over the frame per layer. The result
+// covers the backdrop's data and every layer's, cut to the region; its extent is the union of all
+// extents, cut to the region. `bg` is taken over when it holds the only handle to a buffer that
+// covers that, and is left empty or as it was.
+Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& region);
 
 }  // namespace kavren::img

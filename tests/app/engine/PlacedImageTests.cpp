@@ -1,6 +1,8 @@
 #include "app/engine/PlacedImage.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,60 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
             const Image plain = blend(want, backdrop(7), c.mode, c.opacity, frame);
             ASSERT_EQ(blended.extent(), plain.extent());
             EXPECT_TRUE(imagesNear(blended, plain, plain.pixels(), 0)) << (shared ? "shared" : "in place");
+        }
+    }
+}
+
+TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
+    const Rect frame = Rect::xywh(0, 0, 37, 150);  // tall enough for several bands
+    const Image solid = Image::constant({0.6f, 0.3f, 0.1f, 0.9f}, Rect::xywh(0, 0, 13, 9), {1, 0, 12, 9});
+    const Image tall = Image::constant({0.2f, 0.7f, 0.4f, 1}, Rect::xywh(0, 0, 11, 140));
+    const auto noise = [](IRect w, int salt) {
+        return makeImage(w, [=](int x, int y) { return noisePixel(x, y, salt, -0.2f, 1.4f); });
+    };
+    using M = LayerBlendMode;
+    const auto stack = [&] {
+        return std::vector<LayerBlend>{
+            {PlacedImage::cornerPin(tall, quad(18.3, 74.6, 11, 140, 8), frame).smeared(2.1, 0.4, frame), M::softLight,
+             0.7f},
+            {noise({-3, 5, 29, 121}, 1).withExtent(Rect::xywh(-3, 0, 45, 150)), M::normal, 1},
+            {PlacedImage::cornerPin(solid, quad(20.5, 60.2, 13, 9, -30, 0.25), frame), M::hue, 1},
+            {Image::constant({0.1f, 0.2f, 0.3f, 0.5f}, Rect::xywh(4, 9, 20, 100)), M::overlay, 0.35f},
+            {noise({0, 0, 37, 150}, 2), M::difference, std::nanf("")},  // counts as 0
+            {PlacedImage::cornerPin(solid, quad(30.1, 140.7, 13, 9, 12), frame).smeared(1.2, 0, frame), M::screen, 1},
+            {Image::transparent(frame), M::multiply, 1},
+            {noise({7, 2, 19, 147}, 3), M::colorDodge, 0.6f},
+        };
+    };
+    struct Backdrop {
+        const char* name;
+        std::function<Image()> make;
+    };
+    const std::vector<Backdrop> backdrops{
+        {"an opaque colour",
+         [&] {
+             return Image::constant({0.05f, 0.05f, 0.06f, 1}, frame);
+         }},
+        {"transparency", [&] { return Image::transparent(frame); }},
+        {"a buffer of the frame",
+         [&] {
+             return noise({0, 0, 37, 150}, 4);
+         }},
+        {"a buffer smaller than the layers",
+         [&] {
+             return noise({5, 20, 30, 90}, 5).withExtent(frame);
+         }},
+    };
+    for (const Backdrop& b : backdrops) {
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (shared ? ", shared" : ""));
+            Image want = b.make();
+            for (const LayerBlend& l : stack()) want = blendOnto(l.picture, std::move(want), l.mode, l.opacity, frame);
+            Image below = b.make();
+            const Image held = shared ? below : Image{};
+            const Image got = blendStack(stack(), std::move(below), frame);
+            ASSERT_EQ(got.extent(), want.extent());
+            EXPECT_TRUE(imagesNear(got, want, want.pixels(), 0));
         }
     }
 }
