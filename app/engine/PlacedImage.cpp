@@ -13,7 +13,8 @@ namespace kavren::img {
 // Placement (what resample would make), then an optional smear; each stage's extent is the one
 // its crops left, and its window the pixels it fills within that extent.
 struct PlacedImage::Recipe {
-    Image source;  // one colour
+    Image source;           // one colour
+    bool resampled = true;  // placed through `inverse`, else the source itself
     Mat3 inverse{};
     Rect placedExtent;
     IRect placedWindow;
@@ -38,8 +39,12 @@ struct PlacedImage::Recipe {
         }
         std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
         const int px = placedWindow.x0;
-        resampleConstantRow(source.constantColor(), source.window(), inverse, px, placedWindow.width(), y, a - px,
-                            b - px, out + std::ptrdiff_t(a - x0) * 4);
+        const Pixel c = source.constantColor();
+        if (!resampled)
+            for (int x = a; x < b; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &c, sizeof c);
+        else
+            resampleConstantRow(c, source.window(), inverse, px, placedWindow.width(), y, a - px, b - px,
+                                out + std::ptrdiff_t(a - x0) * 4);
         std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
     }
 };
@@ -83,12 +88,22 @@ PlacedImage PlacedImage::cropped(const Rect& rect) const {
 }
 
 PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region) const {
-    if (!recipe_ || recipe_->smeared) return PlacedImage(directionalBlur(image(), radius, angle, region));
-    SmearPlan plan = planSmear(recipe_->extent, recipe_->window, radius, angle, region);
+    std::shared_ptr<const Recipe> base = recipe_;
+    // One colour over a window (a solid moved by whole pixels) smears as a placed one does.
+    if (!base && image_.isConstant() && image_.extent().isFinite()) {
+        auto r = std::make_shared<Recipe>();
+        r->source = image_;
+        r->resampled = false;
+        r->extent = image_.extent();
+        r->window = image_.dataRect();
+        base = std::move(r);
+    }
+    if (!base || base->smeared) return PlacedImage(directionalBlur(image(), radius, angle, region));
+    SmearPlan plan = planSmear(base->extent, base->window, radius, angle, region);
     if (plan.kind == SmearPlan::same) return cropped(region);
     if (plan.kind == SmearPlan::other || plan.window.isEmpty() || plan.window.area() > kMaxPixels)
         return PlacedImage(directionalBlur(image(), radius, angle, region));
-    auto r = std::make_shared<Recipe>(*recipe_);
+    auto r = std::make_shared<Recipe>(*base);
     r->smeared = true;
     r->radius = radius, r->angle = angle, r->smearRegion = region;
     r->smearedExtent = plan.extent;
@@ -102,7 +117,8 @@ PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region
 Image PlacedImage::image() const {
     if (!recipe_) return image_;
     const Recipe& r = *recipe_;
-    Image placed = crop(resample(r.source, r.inverse, r.placedExtent, r.placedWindow), r.extent);
+    Image placed =
+        crop(r.resampled ? resample(r.source, r.inverse, r.placedExtent, r.placedWindow) : r.source, r.extent);
     if (!r.smeared) return placed;
     return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
 }
