@@ -31,21 +31,23 @@ struct PlacedImage::Recipe {
     const IRect& outWindow() const { return smeared ? smearedWindow : window; }
 
     // A row of the placement over [x0, x1), transparent outside its window.
-    void placedRow(int y, int x0, int x1, float* out) const {
+    RowShape placedRow(int y, int x0, int x1, float* out) const {
+        const Pixel c = source.constantColor();
         const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
         if (y < window.y0 || y >= window.y1 || a == b) {
             std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
-            return;
+            return {x0, x0, x0, x0, c};
         }
         std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
-        const int px = placedWindow.x0;
-        const Pixel c = source.constantColor();
-        if (!resampled)
-            for (int x = a; x < b; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &c, sizeof c);
-        else
-            resampleConstantRow(c, source.window(), inverse, px, placedWindow.width(), y, a - px, b - px,
-                                out + std::ptrdiff_t(a - x0) * 4);
         std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+        if (!resampled) {
+            for (int x = a; x < b; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &c, sizeof c);
+            return {a, b, a, b, c};
+        }
+        const int px = placedWindow.x0;
+        const ConstantRowRuns r = resampleConstantRow(c, source.window(), inverse, px, placedWindow.width(), y, a - px,
+                                                      b - px, out + std::ptrdiff_t(a - x0) * 4);
+        return {px + r.a, px + r.b, px + r.inA, px + r.inB, c};
     }
 };
 
@@ -123,29 +125,52 @@ Image PlacedImage::image() const {
     return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
 }
 
-void PlacedImage::row(int y, int x0, int x1, float* out) const {
+PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out) const {
     const Recipe& r = *recipe_;
+    if (!r.smeared) return r.placedRow(y, x0, x1, out);
     const IRect& w = r.outWindow();
     const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
-    if (!r.smeared || y < w.y0 || y >= w.y1 || a == b) {
-        if (!r.smeared)
-            r.placedRow(y, x0, x1, out);
-        else
-            std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
-        return;
+    if (y < w.y0 || y >= w.y1 || a == b) {
+        std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+        return {x0, x0, x0, x0, {}};
     }
     const SmearPlan& s = r.smear;
     const int rows = s.dy1 - s.dy0 + 1, span = b - a + s.dx1 - s.dx0;
-    float* scratch = threadScratch<float, 5>(std::size_t(rows) * std::size_t(span) * 4);
-    const float** src = threadScratch<const float*, 6>(std::size_t(rows));
+    float* scratch = threadScratch<float, 5>(std::size_t(rows + 1) * std::size_t(span) * 4);
+    const float** src = threadScratch<const float*, 6>(std::size_t(rows) * 2);
+    const float** at = src + rows;
+    // Where every tap reads nothing the smear is transparent; where every tap reads the colour it is
+    // the colour smeared, one value: only the pixels near the edges are convolved.
+    int lo = b, hi = a, solidLo = a, solidHi = b;
     for (int k = 0; k < rows; ++k) {
         float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
-        r.placedRow(y + s.dy0 + k, a + s.dx0, b + s.dx1, dst);
+        const RowShape in = r.placedRow(y + s.dy0 + k, a + s.dx0, b + s.dx1, dst);
         src[k] = dst;
+        if (in.hi > in.lo) lo = std::min(lo, in.lo - s.dx1), hi = std::max(hi, in.hi - s.dx0);
+        solidLo = std::max(solidLo, in.solidLo - s.dx0), solidHi = std::min(solidHi, in.solidHi - s.dx1);
     }
-    std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
-    smearRow(s, src, out + std::ptrdiff_t(a - x0) * 4, b - a);
-    std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+    lo = std::max(lo, a), hi = std::min(hi, b);
+    if (hi <= lo) lo = hi = a;
+    solidLo = std::clamp(solidLo, lo, hi), solidHi = std::clamp(solidHi, solidLo, hi);
+    Pixel smeared{};
+    if (solidHi > solidLo) {
+        float* flat = scratch + std::size_t(rows) * std::size_t(span) * 4;
+        const Pixel c = r.source.constantColor();
+        for (int i = 0; i < 1 + s.dx1 - s.dx0; ++i) std::memcpy(flat + 4 * i, &c, sizeof c);
+        for (int k = 0; k < rows; ++k) at[k] = flat;
+        smearRow(s, at, &smeared.r, 1);
+    }
+    const auto convolve = [&](int from, int to) {
+        if (to <= from) return;
+        for (int k = 0; k < rows; ++k) at[k] = src[k] + std::ptrdiff_t(from - a) * 4;
+        smearRow(s, at, out + std::ptrdiff_t(from - x0) * 4, to - from);
+    };
+    std::fill_n(out, std::size_t(lo - x0) * 4, 0.0f);
+    convolve(lo, solidLo);
+    for (int x = solidLo; x < solidHi; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &smeared, sizeof smeared);
+    convolve(solidHi, hi);
+    std::fill_n(out + std::ptrdiff_t(hi - x0) * 4, std::size_t(x1 - hi) * 4, 0.0f);
+    return {lo, hi, solidLo, solidHi, smeared};
 }
 
 Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region) {
@@ -222,13 +247,26 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
             if (ya < yb && a.isUniform)
                 for (int i = 0; i < n; ++i) std::memcpy(fg + 4 * i, &a.uniform, sizeof(Pixel));
             for (int y = ya; y < yb; ++y) {
+                // Both runs indexed from the layer's first column.
                 float* below = writer->row(y) + std::ptrdiff_t(a.data.x0 - w.x0) * 4;
                 const float* over = fg;
+                PlacedImage::RowShape shape{a.data.x0, a.data.x1, a.data.x0, a.isUniform ? a.data.x1 : a.data.x0,
+                                            a.uniform};
                 if (a.picture->isDeferred())
-                    a.picture->row(y, a.data.x0, a.data.x1, fg);
+                    shape = a.picture->row(y, a.data.x0, a.data.x1, fg);
                 else if (!a.isUniform)
                     over = readRow(a.image, y, a.data.x0, a.data.x1, fg);
-                blendRow(a.mode, over, below, a.k, below, n);
+                const auto run = [&](int from, int to) {
+                    const std::ptrdiff_t o = std::ptrdiff_t(from - a.data.x0) * 4;
+                    if (to > from) blendRow(a.mode, over + o, below + o, a.k, below + o, to - from);
+                };
+                run(shape.lo, shape.solidLo);
+                if (a.mode == LayerBlendMode::normal && a.k == 1.0f && shape.colour.a == 1.0f)
+                    for (int x = shape.solidLo; x < shape.solidHi; ++x)
+                        std::memcpy(below + std::ptrdiff_t(x - a.data.x0) * 4, &shape.colour, sizeof(Pixel));
+                else
+                    run(shape.solidLo, shape.solidHi);
+                run(shape.solidHi, shape.hi);
             }
         }
     });

@@ -36,9 +36,15 @@ public:
     IRect dataRect() const;
     // The picture made whole (the image itself when not deferred).
     Image image() const;
+    // Where a row made by `row` is what: transparent outside [lo, hi), every pixel `colour` over
+    // [solidLo, solidHi) (which lies within it, and may be empty).
+    struct RowShape {
+        int lo, hi, solidLo, solidHi;
+        Pixel colour;
+    };
     // Pixels [x0, x1) of row y into out (room for x1 − x0 pixels), transparent outside dataRect().
     // Deferred pictures only. Runs inside a task body: it starts no parallel loop.
-    void row(int y, int x0, int x1, float* out) const;
+    RowShape row(int y, int x0, int x1, float* out) const;
 
 private:
     struct Recipe;
@@ -56,7 +62,8 @@ struct LayerBlend {
 };
 // The layers blended onto `bg` one after another, bottom first, with the pixels repeated blendOnto
 // gives (a pixel a layer leaves transparent keeps the backdrop as stored), in bands of rows that
-// stay in cache through the whole stack rather than one pass over the frame per layer. The result
+// stay in cache through the whole stack rather than one pass over the frame per layer; where an
+// opaque layer of one colour covers in normal mode its colour is written without blending. The result
 // covers the backdrop's data and every layer's, cut to the region; its extent is the union of all
 // extents, cut to the region. `bg` is taken over when it holds the only handle to a buffer that
 // covers that, and is left empty or as it was.

@@ -84,8 +84,8 @@ RowRuns rowRuns(const Mat3& m, const RowStart& s, const IRect& sw, double inset,
 
 }  // namespace
 
-void resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& m, int x0, int n, int y, int i0, int i1,
-                         float* out) {
+ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& m, int x0, int n, int y, int i0,
+                                    int i1, float* out) {
     const f4 color{c.r, c.g, c.b, c.a};
     const RowStart s = rowStart(m, x0, y);
     const auto dst = [&](int i) { return out + std::ptrdiff_t(i - i0) * 4; };
@@ -104,6 +104,7 @@ void resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& m, int x0,
     for (int i = r.inA; i < r.inB; ++i) store(dst(i), color);
     for (int i = r.inB; i < r.b; ++i) store(dst(i), color * cover(i));
     std::fill_n(dst(r.b), std::size_t(i1 - r.b) * 4, 0.0f);
+    return {r.a, r.inA, r.inB, r.b};
 }
 
 namespace {

@@ -107,12 +107,17 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
             const IRect around = want.dataRect().grown(3, 2);
             std::vector<float> row(std::size_t(around.width()) * 4);
             for (int y = around.y0; y < around.y1; ++y) {
-                got.row(y, around.x0, around.x1, row.data());
+                const PlacedImage::RowShape shape = got.row(y, around.x0, around.x1, row.data());
                 for (int x = around.x0; x < around.x1; ++x) {
                     const Pixel p = want.at(x, y);
                     const float* q = row.data() + 4 * (x - around.x0);
                     ASSERT_TRUE(q[0] == p.r && q[1] == p.g && q[2] == p.b && q[3] == p.a)
                         << "row " << y << ", column " << x;
+                    // What the shape says of the row holds.
+                    const bool clear = x < shape.lo || x >= shape.hi;
+                    const bool solid = x >= shape.solidLo && x < shape.solidHi;
+                    ASSERT_TRUE(!clear || p == Pixel{}) << "row " << y << ", column " << x;
+                    ASSERT_TRUE(!solid || p == shape.colour) << "row " << y << ", column " << x;
                 }
             }
         }
@@ -147,6 +152,10 @@ TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
             {noise({0, 0, 37, 150}, 2), M::difference, std::nanf("")},  // counts as 0
             {PlacedImage::cornerPin(solid, quad(30.1, 140.7, 13, 9, 12), frame).smeared(1.2, 0, frame), M::screen, 1},
             {Image::transparent(frame), M::multiply, 1},
+            // Opaque in normal mode: written, not blended.
+            {PlacedImage::cornerPin(tall, quad(9.2, 70.4, 11, 140, -3, 0.1), frame), M::normal, 1},
+            {PlacedImage::cornerPin(tall, quad(25.7, 80.1, 11, 140, 2), frame).smeared(0.9, 3.0, frame), M::normal, 1},
+            {Image::constant({0.3f, 0.3f, 0.9f, 1}, Rect::xywh(20, 30, 9, 50)), M::normal, 1},
             {noise({7, 2, 19, 147}, 3), M::colorDodge, 0.6f},
         };
     };
