@@ -30,6 +30,18 @@ struct PlacedImage::Recipe {
     const Rect& outExtent() const { return smeared ? smearedExtent : extent; }
     const IRect& outWindow() const { return smeared ? smearedWindow : window; }
 
+    // What placedRow(y, x0, x1, …) would say, without making the row.
+    RowShape placedShape(int y, int x0, int x1) const {
+        const Pixel c = source.constantColor();
+        const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
+        if (y < window.y0 || y >= window.y1 || a == b) return {x0, x0, x0, x0, c};
+        if (!resampled) return {a, b, a, b, c};
+        const int px = placedWindow.x0;
+        const ConstantRowRuns r =
+            constantRowRuns(source.window(), inverse, px, placedWindow.width(), y, a - px, b - px);
+        return {px + r.a, px + r.b, px + r.inA, px + r.inB, c};
+    }
+
     // A row of the placement over [x0, x1), transparent outside its window.
     RowShape placedRow(int y, int x0, int x1, float* out) const {
         const Pixel c = source.constantColor();
@@ -143,15 +155,27 @@ PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out) const 
     // the colour smeared, one value: only the pixels near the edges are convolved.
     int lo = b, hi = a, solidLo = a, solidHi = b;
     for (int k = 0; k < rows; ++k) {
-        float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
-        const RowShape in = r.placedRow(y + s.dy0 + k, a + s.dx0, b + s.dx1, dst);
-        src[k] = dst;
+        const RowShape in = r.placedShape(y + s.dy0 + k, a + s.dx0, b + s.dx1);
         if (in.hi > in.lo) lo = std::min(lo, in.lo - s.dx1), hi = std::max(hi, in.hi - s.dx0);
         solidLo = std::max(solidLo, in.solidLo - s.dx0), solidHi = std::min(solidHi, in.solidHi - s.dx1);
     }
     lo = std::max(lo, a), hi = std::min(hi, b);
     if (hi <= lo) lo = hi = a;
     solidLo = std::clamp(solidLo, lo, hi), solidHi = std::clamp(solidHi, solidLo, hi);
+    // Only the input the convolved pixels read is made.
+    for (int k = 0; k < rows; ++k) {
+        float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
+        src[k] = dst;
+        const auto make = [&](int from, int to) {  // output pixels [from, to)
+            if (to > from) r.placedRow(y + s.dy0 + k, from + s.dx0, to + s.dx1, dst + std::ptrdiff_t(from - a) * 4);
+        };
+        if (solidHi > solidLo) {
+            make(lo, solidLo);
+            make(solidHi, hi);
+        } else {
+            make(lo, hi);
+        }
+    }
     Pixel smeared{};
     if (solidHi > solidLo) {
         float* flat = scratch + std::size_t(rows) * std::size_t(span) * 4;

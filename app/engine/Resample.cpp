@@ -84,6 +84,13 @@ RowRuns rowRuns(const Mat3& m, const RowStart& s, const IRect& sw, double inset,
 
 }  // namespace
 
+ConstantRowRuns constantRowRuns(const IRect& sw, const Mat3& m, int x0, int n, int y, int i0, int i1) {
+    RowRuns r = rowRuns(m, rowStart(m, x0, y), sw, 1.0, n);
+    r.a = std::clamp(r.a, i0, i1), r.inA = std::clamp(r.inA, i0, i1);
+    r.inB = std::clamp(r.inB, i0, i1), r.b = std::clamp(r.b, i0, i1);
+    return {r.a, r.inA, r.inB, r.b};
+}
+
 ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& m, int x0, int n, int y, int i0,
                                     int i1, float* out) {
     const f4 color{c.r, c.g, c.b, c.a};
@@ -96,15 +103,13 @@ ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3&
         const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
         return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
     };
-    RowRuns r = rowRuns(m, s, sw, 1.0, n);
-    r.a = std::clamp(r.a, i0, i1), r.inA = std::clamp(r.inA, i0, i1);
-    r.inB = std::clamp(r.inB, i0, i1), r.b = std::clamp(r.b, i0, i1);
+    const ConstantRowRuns r = constantRowRuns(sw, m, x0, n, y, i0, i1);
     std::fill_n(out, std::size_t(r.a - i0) * 4, 0.0f);
     for (int i = r.a; i < r.inA; ++i) store(dst(i), color * cover(i));
     for (int i = r.inA; i < r.inB; ++i) store(dst(i), color);
     for (int i = r.inB; i < r.b; ++i) store(dst(i), color * cover(i));
     std::fill_n(dst(r.b), std::size_t(i1 - r.b) * 4, 0.0f);
-    return {r.a, r.inA, r.inB, r.b};
+    return r;
 }
 
 namespace {

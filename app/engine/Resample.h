@@ -38,5 +38,7 @@ struct ConstantRowRuns {
 };
 ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& inverse, int x0, int n, int y, int i0,
                                     int i1, float* out);
+// The runs alone, without writing the row.
+ConstantRowRuns constantRowRuns(const IRect& sw, const Mat3& inverse, int x0, int n, int y, int i0, int i1);
 
 }  // namespace kavren::img
