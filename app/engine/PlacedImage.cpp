@@ -137,9 +137,15 @@ Image PlacedImage::image() const {
     return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
 }
 
-PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out) const {
+PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out, bool solidToo) const {
     const Recipe& r = *recipe_;
-    if (!r.smeared) return r.placedRow(y, x0, x1, out);
+    if (!r.smeared && solidToo) return r.placedRow(y, x0, x1, out);
+    if (!r.smeared) {
+        const RowShape shape = r.placedShape(y, x0, x1);
+        if (shape.solidLo > x0) r.placedRow(y, x0, shape.solidLo, out);
+        if (x1 > shape.solidHi) r.placedRow(y, shape.solidHi, x1, out + std::ptrdiff_t(shape.solidHi - x0) * 4);
+        return shape;
+    }
     const IRect& w = r.outWindow();
     const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
     if (y < w.y0 || y >= w.y1 || a == b) {
@@ -191,7 +197,8 @@ PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out) const 
     };
     std::fill_n(out, std::size_t(lo - x0) * 4, 0.0f);
     convolve(lo, solidLo);
-    for (int x = solidLo; x < solidHi; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &smeared, sizeof smeared);
+    if (solidToo)
+        for (int x = solidLo; x < solidHi; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &smeared, sizeof smeared);
     convolve(solidHi, hi);
     std::fill_n(out + std::ptrdiff_t(hi - x0) * 4, std::size_t(x1 - hi) * 4, 0.0f);
     return {lo, hi, solidLo, solidHi, smeared};
@@ -276,16 +283,20 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
                 const float* over = fg;
                 PlacedImage::RowShape shape{a.data.x0, a.data.x1, a.data.x0, a.isUniform ? a.data.x1 : a.data.x0,
                                             a.uniform};
-                if (a.picture->isDeferred())
-                    shape = a.picture->row(y, a.data.x0, a.data.x1, fg);
-                else if (!a.isUniform)
+                const bool fills = a.mode == LayerBlendMode::normal && a.k == 1.0f;
+                if (a.picture->isDeferred()) {
+                    shape = a.picture->row(y, a.data.x0, a.data.x1, fg, !fills);
+                    if (fills && shape.colour.a != 1.0f && shape.solidHi > shape.solidLo)
+                        shape = a.picture->row(y, a.data.x0, a.data.x1, fg);  // to be blended after all
+                } else if (!a.isUniform) {
                     over = readRow(a.image, y, a.data.x0, a.data.x1, fg);
+                }
                 const auto run = [&](int from, int to) {
                     const std::ptrdiff_t o = std::ptrdiff_t(from - a.data.x0) * 4;
                     if (to > from) blendRow(a.mode, over + o, below + o, a.k, below + o, to - from);
                 };
                 run(shape.lo, shape.solidLo);
-                if (a.mode == LayerBlendMode::normal && a.k == 1.0f && shape.colour.a == 1.0f)
+                if (fills && shape.colour.a == 1.0f)
                     for (int x = shape.solidLo; x < shape.solidHi; ++x)
                         std::memcpy(below + std::ptrdiff_t(x - a.data.x0) * 4, &shape.colour, sizeof(Pixel));
                 else

@@ -42,9 +42,10 @@ public:
         int lo, hi, solidLo, solidHi;
         Pixel colour;
     };
-    // Pixels [x0, x1) of row y into out (room for x1 − x0 pixels), transparent outside dataRect().
-    // Deferred pictures only. Runs inside a task body: it starts no parallel loop.
-    RowShape row(int y, int x0, int x1, float* out) const;
+    // Pixels [x0, x1) of row y into out (room for x1 − x0 pixels), transparent outside dataRect();
+    // without `solidToo` the solid run is left unwritten. Deferred pictures only. Runs inside a task
+    // body: it starts no parallel loop.
+    RowShape row(int y, int x0, int x1, float* out, bool solidToo = true) const;
 
 private:
     struct Recipe;

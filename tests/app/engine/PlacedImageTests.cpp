@@ -107,7 +107,17 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
             const IRect around = want.dataRect().grown(3, 2);
             std::vector<float> row(std::size_t(around.width()) * 4);
             for (int y = around.y0; y < around.y1; ++y) {
+                // Without the solid run: the same shape, the same pixels beside it.
+                std::vector<float> holed(row.size(), -7.0f);
+                const PlacedImage::RowShape partShape = got.row(y, around.x0, around.x1, holed.data(), false);
                 const PlacedImage::RowShape shape = got.row(y, around.x0, around.x1, row.data());
+                ASSERT_EQ(partShape.solidLo, shape.solidLo);
+                ASSERT_EQ(partShape.solidHi, shape.solidHi);
+                for (int x = around.x0; x < around.x1; ++x)
+                    for (int c = 0; c < 4 && (x < shape.solidLo || x >= shape.solidHi); ++c)
+                        ASSERT_EQ(holed[std::size_t(4 * (x - around.x0) + c)],
+                                  row[std::size_t(4 * (x - around.x0) + c)])
+                            << "row " << y << ", column " << x;
                 for (int x = around.x0; x < around.x1; ++x) {
                     const Pixel p = want.at(x, y);
                     const float* q = row.data() + 4 * (x - around.x0);
