@@ -1,7 +1,6 @@
-// Row kernels of the blend equation (BlendModes.h). Each works on whole premultiplied pixels as
-// 4-lane vectors. Where a mode allows, the term αs·αd·B(Cd, Cs) is rewritten without unpremultiplying:
-// αs·αd·Cd·Cs = s·d, αs·αd·min(Cd, Cs) = min(d·αs, s·αd), and so on; the remaining modes divide.
-// The alpha lane always ends as αs + αd − αs·αd.
+// Row kernels of the blend equation (BlendModes.h) and the blend operations. The separable modes'
+// rows live in BlendKernels.inc, built for the baseline and for AVX2; the whole-colour modes work
+// on four pixels at a time here, one pixel per lane.
 
 #include <algorithm>
 #include <cmath>
@@ -10,77 +9,19 @@
 #include "app/engine/BlendMath.h"
 #include "app/engine/BlendModes.h"
 #include "app/engine/PixelOps.h"
+#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Simd.h"
 
 namespace kavren::img {
 
+namespace blendkernels {
+void separableRowBaseline(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
+void separableRowAvx2(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
+}  // namespace blendkernels
+
 namespace {
 
 using namespace simd;
-
-struct Terms {
-    f4 s, d, sa, da;
-    f4 base() const { return s * (1.0f - da) + d * (1.0f - sa); }
-    f4 alpha() const { return sa + da - sa * da; }
-    f4 cs() const { return sa > 0.0f ? s / sa : splat(0.0f); }
-    f4 cd() const { return da > 0.0f ? d / da : splat(0.0f); }
-    // The common end: base + αs·αd·B, with the alpha lane set.
-    f4 finish(f4 scaledB) const { return withAlpha(base() + scaledB, alpha()); }
-};
-
-template <LayerBlendMode M>
-inline f4 pixel(const Terms& t) {
-    const f4 s = t.s, d = t.d, sa = t.sa, da = t.da;
-    if constexpr (M == LayerBlendMode::normal) {
-        return s + d * (1.0f - sa);
-    } else if constexpr (M == LayerBlendMode::add) {
-        return withAlpha(s + d, t.alpha());
-    } else if constexpr (M == LayerBlendMode::multiply) {
-        return t.base() + s * d;  // the alpha lane works out to αs + αd − αs·αd by itself
-    } else if constexpr (M == LayerBlendMode::screen) {
-        return s + d - s * d;
-    } else if constexpr (M == LayerBlendMode::overlay) {
-        const f4 lower = 2.0f * s * d;
-        const f4 upper = 2.0f * d * sa + 2.0f * s * da - sa * da - 2.0f * s * d;
-        return t.finish(2.0f * d <= da ? lower : upper);
-    } else if constexpr (M == LayerBlendMode::hardLight) {
-        const f4 lower = 2.0f * s * d;
-        const f4 upper = 2.0f * s * da + 2.0f * d * sa - sa * da - 2.0f * s * d;
-        return t.finish(2.0f * s <= sa ? lower : upper);
-    } else if constexpr (M == LayerBlendMode::softLight) {
-        // αs·αd·B without dividing by αs: Cs ≤ ½ is 2s ≤ αs, and αs·(1 − 2Cs) = αs − 2s. Colour
-        // without alpha counts as none, as Cs and Cd take it.
-        const f4 cd = t.cd();
-        const f4 sc = sa > 0.0f ? s : splat(0.0f), dc = da * cd;
-        const f4 root = vsqrt(cd < 0.0f ? splat(0.0f) : cd);  // as std::max(cd, 0) keeps a NaN
-        const f4 D = cd <= 0.25f ? ((16.0f * cd - 12.0f) * cd + 4.0f) * cd : root;
-        const f4 lower = sa * dc - (sa - 2.0f * sc) * dc * (1.0f - cd);
-        const f4 upper = sa * dc + (2.0f * sc - sa) * (da * D - dc);
-        return t.finish(2.0f * sc <= sa ? lower : upper);
-    } else if constexpr (M == LayerBlendMode::darken) {
-        return t.base() + vmin(d * sa, s * da);
-    } else if constexpr (M == LayerBlendMode::lighten) {
-        return t.base() + vmax(d * sa, s * da);
-    } else if constexpr (M == LayerBlendMode::colorDodge) {
-        const f4 cs = t.cs(), cd = t.cd();
-        const f4 B = cd <= 0.0f ? splat(0.0f) : cs >= 1.0f ? splat(1.0f) : vmin(splat(1.0f), cd / (1.0f - cs));
-        return t.finish(sa * da * B);
-    } else if constexpr (M == LayerBlendMode::colorBurn) {
-        const f4 cs = t.cs(), cd = t.cd();
-        const f4 B = cd >= 1.0f ? splat(1.0f) : cs <= 0.0f ? splat(0.0f) : 1.0f - vmin(splat(1.0f), (1.0f - cd) / cs);
-        return t.finish(sa * da * B);
-    } else if constexpr (M == LayerBlendMode::difference) {
-        return t.finish(vabs(d * sa - s * da));
-    } else if constexpr (M == LayerBlendMode::exclusion) {
-        return withAlpha(s + d - 2.0f * s * d, t.alpha());
-    } else if constexpr (M == LayerBlendMode::subtract) {
-        return t.finish(vmax(s * da - d * sa, splat(0.0f)));
-    } else {
-        static_assert(M != LayerBlendMode::hue && M != LayerBlendMode::saturation && M != LayerBlendMode::color &&
-                          M != LayerBlendMode::luminosity,
-                      "whole-colour modes go through wholeColour4");
-    }
-}
 
 constexpr bool isWholeColour(LayerBlendMode m) {
     return m == LayerBlendMode::hue || m == LayerBlendMode::saturation || m == LayerBlendMode::color ||
@@ -142,15 +83,10 @@ void row(const float* fg, const float* bg, float opacity, float* out, int n) {
             wholeColour4<M>(s, d, k, o);
             std::copy(o, o + 4 * (n - i), out + 4 * i);
         }
+    } else if (recursive::hasAvx2()) {
+        blendkernels::separableRowAvx2(M, fg, bg, opacity, out, n);
     } else {
-        for (int i = 0; i < n; ++i) {
-            Terms t;
-            t.s = load(fg + 4 * i) * k;
-            t.d = load(bg + 4 * i);
-            t.sa = alphaOf(t.s);
-            t.da = alphaOf(t.d);
-            store(out + 4 * i, pixel<M>(t));
-        }
+        blendkernels::separableRowBaseline(M, fg, bg, opacity, out, n);
     }
 }
 
@@ -168,6 +104,13 @@ constexpr auto kRows = rowTable(std::make_integer_sequence<int, kLayerBlendModeC
 void blendRow(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
     const int m = int(mode);
     kRows[std::size_t(m >= 0 && m < kLayerBlendModeCount ? m : 0)](fg, bg, opacity, out, n);
+}
+
+void blendRowBaseline(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
+    if (isWholeColour(mode) || int(mode) < 0 || int(mode) >= kLayerBlendModeCount)
+        blendRow(mode, fg, bg, opacity, out, n);
+    else
+        blendkernels::separableRowBaseline(mode, fg, bg, opacity, out, n);
 }
 
 namespace {

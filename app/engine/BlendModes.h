@@ -58,5 +58,7 @@ Image blendOnto(const Image& fg, Image&& bg, LayerBlendMode mode, float opacity,
 Pixel blendReference(LayerBlendMode mode, const Pixel& fg, const Pixel& bg);
 // The fast row kernel behind `blend`: n pixels, fg scaled by `opacity` first.
 void blendRow(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
+// blendRow built for the baseline instruction set alone, for tests: the wider build gives the same bits.
+void blendRowBaseline(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n);
 
 }  // namespace kavren::img

@@ -27,7 +27,7 @@ struct Setup {
     IRect out;  // result window in x, y
 };
 
-Setup plan(const Image& image, double radius, double angle, const Rect& region) {
+Setup plan(const Rect& e, const IRect& data, double radius, double angle, const Rect& region) {
     Setup s;
     const double c = std::cos(angle), sn = std::sin(angle);
     s.vertical = std::fabs(sn) > std::fabs(c);
@@ -35,15 +35,14 @@ Setup plan(const Image& image, double radius, double angle, const Rect& region) 
     if (std::fabs(s.slope) < 1e-12) s.slope = 0;  // cos(π/2) and sin(π) are not quite 0 in floating point
     s.half = radius * (s.vertical ? std::fabs(sn) : std::fabs(c));
     const double gx = radius * std::fabs(c), gy = radius * std::fabs(sn);
-    const Rect& e = image.extent();
     s.extent = Rect{e.x0 - gx, e.y0 - gy, e.x1 + gx, e.y1 + gy}.intersected(region);
-    s.out = image.dataRect().grown(int(std::ceil(gx)) + 1, int(std::ceil(gy)) + 1).intersected(pixelsOf(s.extent));
+    s.out = data.grown(int(std::ceil(gx)) + 1, int(std::ceil(gy)) + 1).intersected(pixelsOf(s.extent));
     return s;
 }
 
-double effectiveRadius(const Image& image, double radius) {
+double effectiveRadius(const Rect& extent, const IRect& data, double radius) {
     if (!(radius > 0)) return 0;
-    const Rect span = image.extent().isFinite() ? image.extent() : Rect::of(image.dataRect());
+    const Rect span = extent.isFinite() ? extent : Rect::of(data);
     return std::min(radius, std::hypot(span.width(), span.height()));
 }
 
@@ -54,10 +53,7 @@ constexpr double kShortSmear = 12.0;
 // bilinear image along it is one fixed convolution: each tap's weight is the integral along the
 // segment of that pixel's bilinear share. Between the points where the segment crosses a whole x
 // or y the shares are quadratic in the distance, so Simpson's rule integrates them exactly.
-struct Tap {
-    int dx, dy;
-    float w;
-};
+using Tap = SmearPlan::Tap;
 
 std::vector<Tap> smearKernel(double radius, double angle) {
     const double c = std::cos(angle), sn = std::sin(angle);
@@ -91,27 +87,16 @@ std::vector<Tap> smearKernel(double radius, double angle) {
     return taps;
 }
 
-void alongOwnLine(const Image& image, double radius, double angle, ImageWriter& writer) {
-    const std::vector<Tap> taps = smearKernel(radius, angle);
-    int dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
-    for (const Tap& t : taps)
-        dx0 = std::min(dx0, t.dx), dx1 = std::max(dx1, t.dx), dy0 = std::min(dy0, t.dy), dy1 = std::max(dy1, t.dy);
+void alongOwnLine(const Image& image, const SmearPlan& plan, ImageWriter& writer) {
     const IRect w = writer.window();
-    const int span = w.width() + dx1 - dx0, rows = dy1 - dy0 + 1;
-    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * std::int64_t(taps.size()), [&](int ya, int yb) {
+    const int span = w.width() + plan.dx1 - plan.dx0, rows = plan.dy1 - plan.dy0 + 1;
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * std::int64_t(plan.taps.size()), [&](int ya, int yb) {
         RowScratch scratch{rows, span};
         std::vector<const float*> src(static_cast<std::size_t>(rows));
         for (int y = ya; y < yb; ++y) {
             for (int r = 0; r < rows; ++r)
-                src[std::size_t(r)] = readRow(image, y + dy0 + r, w.x0 + dx0, w.x1 + dx1, scratch[r]);
-            float* out = writer.row(y);
-            std::fill_n(out, std::size_t(w.width()) * 4, 0.0f);
-            for (const Tap& t : taps) {
-                const float* in = src[std::size_t(t.dy - dy0)] + 4 * (t.dx - dx0);
-                const simd::f4 k = simd::splat(t.w);
-                for (int i = 0; i < w.width(); ++i)
-                    simd::store(out + 4 * i, simd::load(out + 4 * i) + k * simd::load(in + 4 * i));
-            }
+                src[std::size_t(r)] = readRow(image, y + plan.dy0 + r, w.x0 + plan.dx0, w.x1 + plan.dx1, scratch[r]);
+            smearRow(plan, src.data(), writer.row(y), w.width());
         }
     });
 }
@@ -216,28 +201,56 @@ void alongLines(const Image& image, const Setup& s, ImageWriter& writer) {
 
 }  // namespace
 
+SmearPlan planSmear(const Rect& extent, const IRect& data, double radiusIn, double angle, const Rect& region) {
+    SmearPlan p;
+    const double radius = effectiveRadius(extent, data, radiusIn);
+    if (radius <= 0 || !std::isfinite(angle) || extent.isEmpty()) {
+        p.kind = SmearPlan::same;
+        return p;
+    }
+    const Setup s = plan(extent, data, radius, angle, region);
+    if (s.half > kShortSmear) return p;
+    p.kind = SmearPlan::convolve;
+    p.extent = s.extent;
+    p.window = s.out;
+    p.taps = smearKernel(radius, angle);
+    for (const Tap& t : p.taps)
+        p.dx0 = std::min(p.dx0, t.dx), p.dx1 = std::max(p.dx1, t.dx), p.dy0 = std::min(p.dy0, t.dy),
+        p.dy1 = std::max(p.dy1, t.dy);
+    return p;
+}
+
+void smearRow(const SmearPlan& plan, const float* const* in, float* out, int n) {
+    std::fill_n(out, std::size_t(n) * 4, 0.0f);
+    for (const Tap& t : plan.taps) {
+        const float* src = in[t.dy - plan.dy0] + 4 * (t.dx - plan.dx0);
+        const simd::f4 k = simd::splat(t.w);
+        for (int i = 0; i < n; ++i) simd::store(out + 4 * i, simd::load(out + 4 * i) + k * simd::load(src + 4 * i));
+    }
+}
+
 Image directionalBlur(const Image& image, double radiusIn, double angle, const Rect& region) {
-    const double radius = effectiveRadius(image, radiusIn);
+    const double radius = effectiveRadius(image.extent(), image.dataRect(), radiusIn);
     if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return crop(image, region);
     // One colour without end stays that colour however it is smeared.
     if (image.isConstant() && !image.extent().isFinite() && image.window() == image.pixels())
         return crop(image, region);
-    const Setup s = plan(image, radius, angle, region);
+    const Setup s = plan(image.extent(), image.dataRect(), radius, angle, region);
     if (s.out.isEmpty()) return Image::transparent(s.extent);
     ImageWriter writer(s.out, s.extent);
     if (writer.window().isEmpty()) return Image::transparent(s.extent);
     if (s.half <= kShortSmear)
-        alongOwnLine(image, radius, angle, writer);
+        alongOwnLine(image, planSmear(image.extent(), image.dataRect(), radiusIn, angle, region), writer);
     else
         alongLines(image, s, writer);
     return std::move(writer).finish();
 }
 
 Image directionalBlurReference(const Image& image, double radiusIn, double angle) {
-    const double radius = effectiveRadius(image, radiusIn);
+    const double radius = effectiveRadius(image.extent(), image.dataRect(), radiusIn);
     if (radius <= 0 || !std::isfinite(angle) || image.isEmpty()) return image;
     if (!image.extent().isFinite()) return {};
-    const Setup s = plan(image, radius, angle, Rect::infinite());
+    const Setup s = plan(image.extent(), image.dataRect(), radius, angle, Rect::infinite());
     if (s.out.area() > (1 << 22)) return {};
     ImageWriter writer(s.out, s.extent);
     const auto bilinear = [&](double x, double y) {  // pixel-index coordinates

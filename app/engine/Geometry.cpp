@@ -107,12 +107,18 @@ Image transform(const Image& image, const Affine& m, const Rect& region) {
     return resample(image, inverse, extent, window);
 }
 
-Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
+Image cornerPin(const Image& image, const Corners& corners, const Rect& region) {
+    const CornerPinPlan p = planCornerPin(image, corners, region);
+    return p.done ? *p.done : resample(image, p.inverse, p.extent, p.window);
+}
+
+CornerPinPlan planCornerPin(const Image& image, const Corners& q, const Rect& region) {
+    const auto done = [](Image im) { return CornerPinPlan{std::move(im), {}, {}, {}}; };
     const Rect& e = image.extent();
-    if (image.isEmpty() || !e.isFinite()) return {};
+    if (image.isEmpty() || !e.isFinite()) return done({});
     const std::array<Vec2, 4> dst{q.bottomLeft, q.bottomRight, q.topRight, q.topLeft};
     for (const Vec2& p : dst)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return done({});
 
     // The extent's own corners moved by whole pixels: no resampling at all.
     const std::array<Vec2, 4> src = cornersOf(e);
@@ -120,7 +126,7 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
     bool shift = nearInteger(dx) && nearInteger(dy);
     for (int i = 1; i < 4 && shift; ++i)
         shift = std::fabs(dst[i].x - src[i].x - dx) <= 1e-9 && std::fabs(dst[i].y - src[i].y - dy) <= 1e-9;
-    if (shift) return translate(image, dx, dy, region);
+    if (shift) return done(translate(image, dx, dy, region));
 
     // The quad must have area and be convex: every turn the same way round.
     double area = 0;
@@ -132,7 +138,7 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
         positive += turn > 0, negative += turn < 0;
     }
     const double scale = std::max(boundsOf(dst).width(), boundsOf(dst).height());
-    if (!(std::fabs(area) * 0.5 > 1e-9 * std::max(1.0, scale * scale)) || (positive && negative)) return {};
+    if (!(std::fabs(area) * 0.5 > 1e-9 * std::max(1.0, scale * scale)) || (positive && negative)) return done({});
 
     // The unit square to the quad, (0,0) → bottom left, (1,0) → bottom right, (1,1) → top right.
     const double x0 = dst[0].x, y0 = dst[0].y, x1 = dst[1].x, y1 = dst[1].y;
@@ -142,7 +148,7 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
     if (sx != 0 || sy != 0) {
         const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
         const double den = dx1 * dy2 - dx2 * dy1;
-        if (den == 0 || !std::isfinite(den)) return {};
+        if (den == 0 || !std::isfinite(den)) return done({});
         g = (sx * dy2 - sy * dx2) / den;
         h = (dx1 * sy - dy1 * sx) / den;
     }
@@ -151,12 +157,12 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
     const Mat3 toUnit{1 / w, 0, -e.x0 / w, 0, 1 / hgt, -e.y0 / hgt, 0, 0, 1};
     const Mat3 forward = multiply(square, toUnit);
     const std::optional<Mat3> inverse = invert(forward);
-    if (!inverse) return {};
+    if (!inverse) return done({});
 
     const Rect extent = boundsOf(dst).intersected(region);
-    if (extent.isEmpty()) return {};
+    if (extent.isEmpty()) return done({});
     const IRect data = image.dataRect();
-    if (data.isEmpty()) return Image::transparent(extent);
+    if (data.isEmpty()) return done(Image::transparent(extent));
     // Where the content lands: its (slightly grown) rectangle mapped forward, when every corner
     // stays in front; otherwise the whole extent.
     IRect window = pixelsOf(extent);
@@ -171,7 +177,7 @@ Image cornerPin(const Image& image, const Corners& q, const Rect& region) {
     if (inFront) window = window.intersected(pixelsOf(boundsOf(reach)));
     // A convex quad keeps w > 0 over the whole source (w is 1 at the first corner), so a pixel
     // whose preimage has w ≤ 0 lies beyond the horizon and stays transparent.
-    return resample(image, *inverse, extent, window);
+    return {std::nullopt, *inverse, extent, window};
 }
 
 }  // namespace kavren::img

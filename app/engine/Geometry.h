@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/engine/Image.h"
+#include "app/engine/Resample.h"
 #include "model/core/Values.h"
 
 namespace kavren::img {
@@ -50,5 +51,15 @@ struct Corners {
 // projection of a rectangle) gives an empty image. Corners that are the extent's own corners moved
 // by whole pixels give the same pixels without resampling.
 Image cornerPin(const Image& image, const Corners& corners, const Rect& region = Rect::infinite());
+
+// cornerPin up to its resampling: either its result (`done`), or the source to be read through
+// `inverse` over `window` of `extent` (resample), for callers that make the rows themselves.
+struct CornerPinPlan {
+    std::optional<Image> done;
+    Mat3 inverse{};
+    Rect extent;
+    IRect window;
+};
+CornerPinPlan planCornerPin(const Image& image, const Corners& corners, const Rect& region);
 
 }  // namespace kavren::img

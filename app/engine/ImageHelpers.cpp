@@ -50,10 +50,15 @@ Image blendImages(const Image& foreground, const Image& background, LayerBlendMo
     return img::blend(img::crop(foreground, bounds), img::crop(background, bounds), mode, 1.0f, bounds);
 }
 
+img::PlacedImage placeDeferred(const Image& image, Vec2 topLeft, Vec2 topRight, Vec2 bottomRight, Vec2 bottomLeft,
+                               double compHeight, const Rect& clip) {
+    const auto up = [&](Vec2 p) { return Vec2{p.x, compHeight - p.y}; };
+    return img::PlacedImage::cornerPin(image, {up(topLeft), up(topRight), up(bottomRight), up(bottomLeft)}, clip);
+}
+
 Image placeImage(const Image& image, Vec2 topLeft, Vec2 topRight, Vec2 bottomRight, Vec2 bottomLeft, double compHeight,
                  const Rect& clip) {
-    const auto up = [&](Vec2 p) { return Vec2{p.x, compHeight - p.y}; };
-    return img::cornerPin(image, {up(topLeft), up(topRight), up(bottomRight), up(bottomLeft)}, clip);
+    return placeDeferred(image, topLeft, topRight, bottomRight, bottomLeft, compHeight, clip).image();
 }
 
 Image gaussianBlur(const Image& image, double radius) {

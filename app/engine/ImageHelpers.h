@@ -6,6 +6,7 @@
 
 #include "app/engine/BlendModes.h"
 #include "app/engine/Image.h"
+#include "app/engine/PlacedImage.h"
 #include "model/core/Values.h"
 
 namespace kavren {
@@ -53,6 +54,16 @@ requires requires(const Quad& q) { Vec2{q.topLeft}, Vec2{q.topRight}, Vec2{q.bot
 img::Image placeImage(const img::Image& image, const Quad& quad, double compHeight,
                       const img::Rect& clip = img::Rect::infinite()) {
     return placeImage(image, quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft, compHeight, clip);
+}
+
+// placeImage, deferred where PlacedImage defers it (a one-colour picture).
+img::PlacedImage placeDeferred(const img::Image& image, Vec2 topLeft, Vec2 topRight, Vec2 bottomRight, Vec2 bottomLeft,
+                               double compHeight, const img::Rect& clip = img::Rect::infinite());
+template <class Quad>
+requires requires(const Quad& q) { Vec2{q.topLeft}, Vec2{q.topRight}, Vec2{q.bottomRight}, Vec2{q.bottomLeft}; }
+img::PlacedImage placeDeferred(const img::Image& image, const Quad& quad, double compHeight,
+                               const img::Rect& clip = img::Rect::infinite()) {
+    return placeDeferred(image, quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft, compHeight, clip);
 }
 
 // The clamped-edge Gaussian blur with σ = the radius (negative or NaN counts as 0), cut to the

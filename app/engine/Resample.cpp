@@ -82,32 +82,45 @@ RowRuns rowRuns(const Mat3& m, const RowStart& s, const IRect& sw, double inset,
     return r;
 }
 
+}  // namespace
+
+ConstantRowRuns constantRowRuns(const IRect& sw, const Mat3& m, int x0, int n, int y, int i0, int i1) {
+    RowRuns r = rowRuns(m, rowStart(m, x0, y), sw, 1.0, n);
+    r.a = std::clamp(r.a, i0, i1), r.inA = std::clamp(r.inA, i0, i1);
+    r.inB = std::clamp(r.inB, i0, i1), r.b = std::clamp(r.b, i0, i1);
+    return {r.a, r.inA, r.inB, r.b};
+}
+
+ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& m, int x0, int n, int y, int i0,
+                                    int i1, float* out) {
+    const f4 color{c.r, c.g, c.b, c.a};
+    const RowStart s = rowStart(m, x0, y);
+    const auto dst = [&](int i) { return out + std::ptrdiff_t(i - i0) * 4; };
+    const auto cover = [&](int i) -> float {
+        const double W = s.W0 + m[6] * i;
+        if (!(W > 0.0)) return 0.0f;
+        const double k = 1.0 / W;
+        const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
+        return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
+    };
+    const ConstantRowRuns r = constantRowRuns(sw, m, x0, n, y, i0, i1);
+    std::fill_n(out, std::size_t(r.a - i0) * 4, 0.0f);
+    for (int i = r.a; i < r.inA; ++i) store(dst(i), color * cover(i));
+    for (int i = r.inA; i < r.inB; ++i) store(dst(i), color);
+    for (int i = r.inB; i < r.b; ++i) store(dst(i), color * cover(i));
+    std::fill_n(dst(r.b), std::size_t(i1 - r.b) * 4, 0.0f);
+    return r;
+}
+
+namespace {
+
 // A one-colour source: colour × coverage, the colour itself over the fully covered run.
 Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
     ImageWriter out(window, extent);
     const IRect w = out.window();
-    const IRect sw = src.window();
-    const Pixel c = src.constantColor();
-    const f4 color{c.r, c.g, c.b, c.a};
     parallelRows(w.y0, w.y1, std::int64_t{w.width()}, [&](int ya, int yb) {
-        for (int y = ya; y < yb; ++y) {
-            const RowStart s = rowStart(m, w.x0, y);
-            float* dst = out.row(y);
-            const auto cover = [&](int i) -> float {
-                const double W = s.W0 + m[6] * i;
-                if (!(W > 0.0)) return 0.0f;
-                const double k = 1.0 / W;
-                const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
-                return float(edgeCover(u, sw.x0, sw.x1) * edgeCover(v, sw.y0, sw.y1));
-            };
-            const int n = w.width();
-            const RowRuns r = rowRuns(m, s, sw, 1.0, n);
-            std::fill_n(dst, std::size_t(r.a) * 4, 0.0f);
-            for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, color * cover(i));
-            for (int i = r.inA; i < r.inB; ++i) store(dst + 4 * i, color);
-            for (int i = r.inB; i < r.b; ++i) store(dst + 4 * i, color * cover(i));
-            std::fill_n(dst + std::ptrdiff_t(r.b) * 4, std::size_t(n - r.b) * 4, 0.0f);
-        }
+        for (int y = ya; y < yb; ++y)
+            resampleConstantRow(src.constantColor(), src.window(), m, w.x0, w.width(), y, 0, w.width(), out.row(y));
     });
     return std::move(out).finish();
 }

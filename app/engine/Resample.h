@@ -28,4 +28,17 @@ using Mat3 = std::array<double, 9>;
 Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
 Image resampleReference(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
 
+// What `resample` writes for a one-colour source (colour `c` over the source window `sw`) on row
+// `y` of a result window that starts at column `x0` and is `n` pixels wide: its pixels [i0, i1)
+// (0 ≤ i0 ≤ i1 ≤ n, counted from x0) into out[0, 4·(i1 − i0)). Rows of a placed solid made on
+// demand match the whole placement exactly. Returns where the row is what (indices from x0, within
+// [i0, i1]): transparent outside [a, b), the colour itself over [inA, inB).
+struct ConstantRowRuns {
+    int a, inA, inB, b;
+};
+ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3& inverse, int x0, int n, int y, int i0,
+                                    int i1, float* out);
+// The runs alone, without writing the row.
+ConstantRowRuns constantRowRuns(const IRect& sw, const Mat3& inverse, int x0, int n, int y, int i0, int i1);
+
 }  // namespace kavren::img

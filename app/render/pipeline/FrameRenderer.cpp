@@ -79,19 +79,30 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
     Walk walk(project, comp, time, exact);
     img::Image accum = img::Image::constant(img::linearColor(comp.background), bounds);
     const auto order = pipeline::compositingOrder(comp, time, [&]() -> const CameraFrame& { return walk.camera(); });
+    // Layers that do not look at the picture below are blended together, in bands that stay in
+    // cache through the stack; one that does (an adjustment, or a track matte that may be one)
+    // first gets the picture so far.
+    std::vector<img::LayerBlend> pending;
+    const auto flush = [&] {
+        accum = img::blendStack(pending, std::move(accum), bounds);
+        pending.clear();
+    };
     for (const std::size_t index : order) {
         const Layer& layer = comp.layers[index];
         const double seed = stableSeed(layer.id) + seedOffset::forProp(PropID::opacity);
         const double opacity = clampDouble(evaluateProp(layer.opacity, time, seed) / 100, 0, 1);
         // A layer without opacity leaves what lies below unchanged in every blend mode.
         if (opacity <= 0) continue;
-        const std::optional<img::Image> picture = placed(layer, accum, walk, stack, false);
+        if (pipeline::actsAsAdjustment(layer) || pipeline::isSwitchedOffAdjustment(layer) ||
+            layer.trackMatte != TrackMatte::none)
+            flush();
+        std::optional<img::PlacedImage> picture = placed(layer, accum, walk, stack, false);
         if (!picture) continue;
         // Opacity is folded into the blend, one pass; from 0.999 up it counts as full.
         const float k = opacity >= 0.999 ? 1.0f : float(opacity);
-        // The walk holds the only handle to its accumulated picture, so it is blended into in place.
-        accum = img::blendOnto(img::crop(*picture, bounds), std::move(accum), layer.blendMode, k, bounds);
+        pending.push_back({picture->cropped(bounds), layer.blendMode, k});
     }
+    flush();
     return img::crop(accum, bounds);
 }
 
@@ -100,7 +111,9 @@ std::optional<img::Image> FrameRenderer::placedLayer(const Layer& layer, const i
                                                      CompStack& stack, bool exact, bool asMatte) {
     const Session session(*this);
     Walk walk(project, comp, time, exact);
-    return placed(layer, accum, walk, stack, asMatte);
+    const std::optional<img::PlacedImage> picture = placed(layer, accum, walk, stack, asMatte);
+    if (!picture) return std::nullopt;
+    return picture->image();
 }
 
 void FrameRenderer::forgetFootage(const std::string& path) {

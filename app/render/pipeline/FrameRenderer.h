@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/engine/Image.h"
+#include "app/engine/PlacedImage.h"
 #include "app/media/FileStamp.h"
 #include "app/render/effects/CubeFile.h"
 #include "app/render/effects/EffectContext.h"
@@ -92,8 +93,10 @@ private:
         const std::vector<LightEval>& lights();
     };
 
-    std::optional<img::Image> placed(const Layer& layer, const img::Image& accum, Walk& walk, CompStack& stack,
-                                     bool asMatte);
+    // The picture `placedLayer` gives, possibly still deferred (a placed solid): only the blend
+    // onto the layers below reads it without making it whole.
+    std::optional<img::PlacedImage> placed(const Layer& layer, const img::Image& accum, Walk& walk, CompStack& stack,
+                                           bool asMatte);
     // The layer's own picture at its raster size (extent from the origin), before masks; absent
     // when its kind or content gives nothing.
     std::optional<img::Image> source(const Layer& layer, Walk& walk, CompStack& stack, int width, int height);

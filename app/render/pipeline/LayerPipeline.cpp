@@ -102,8 +102,8 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
     return std::nullopt;
 }
 
-std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::Image& accum, Walk& walk,
-                                                CompStack& stack, bool asMatte) {
+std::optional<img::PlacedImage> FrameRenderer::placed(const Layer& layer, const img::Image& accum, Walk& walk,
+                                                      CompStack& stack, bool asMatte) {
     const Composition& comp = walk.comp;
     const double time = walk.time;
     const img::Rect& bounds = walk.bounds;
@@ -180,23 +180,21 @@ std::optional<img::Image> FrameRenderer::placed(const Layer& layer, const img::I
     // Placement computes only what the later steps read: the frame, or the frame and the
     // depth-of-field margin (motion blur starts from the frame alone).
     const img::Rect clip = smear || !focus ? bounds : focusBounds;
-    img::Image result = placeImage(*picture, *quad, compHeight, clip);
-    if (result.isEmpty()) return clear;
+    img::PlacedImage result = placeDeferred(*picture, *quad, compHeight, clip);
+    if (result.extent().isEmpty()) return clear;
 
-    if (smear)
-        result =
-            img::directionalBlur(img::crop(result, bounds), smear->radius, smear->angle, focus ? focusBounds : bounds);
-    if (focus) result = gaussianBlur(img::crop(result, focusBounds), focusBlur);
+    if (smear) result = result.cropped(bounds).smeared(smear->radius, smear->angle, focus ? focusBounds : bounds);
+    if (focus) result = gaussianBlur(img::crop(result.image(), focusBounds), focusBlur);
 
     if (!asMatte && layer.trackMatte != TrackMatte::none) {
         const auto self =
             std::find_if(comp.layers.begin(), comp.layers.end(), [&](const Layer& l) { return l.id == layer.id; });
         if (self != comp.layers.end() && self != comp.layers.begin()) {
-            const std::optional<img::Image> matte = placed(*std::prev(self), accum, walk, stack, true);
-            if (matte) result = applyTrackMatte(result, *matte, layer.trackMatte, bounds);
+            const std::optional<img::PlacedImage> matte = placed(*std::prev(self), accum, walk, stack, true);
+            if (matte) result = applyTrackMatte(result.image(), matte->image(), layer.trackMatte, bounds);
         }
     }
-    return img::crop(result, bounds);
+    return result.cropped(bounds);
 }
 
 }  // namespace kavren

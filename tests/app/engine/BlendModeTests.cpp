@@ -135,6 +135,30 @@ TEST(BlendModes, RowKernelsMatchTheReferenceOnEveryMode) {
     }
 }
 
+TEST(BlendModes, TheWiderBuildGivesTheBaselineBitsOnOddRows) {
+    // Odd lengths (the last pixel alone), extended range, tiny and zero alpha, huge finite colours.
+    const std::vector<Pixel> awkward{
+        {0, 0, 0, 0},     {3e-8f, 1e-7f, 0, 1e-7f},  {40, -2, 0.5f, 1},       {0.25f, 0.5f, 1, 1},
+        {1e30f, 0, 1, 1}, {-0.3f, 0.2f, 0.9f, 0.6f}, {0.5f, 0.5f, 0.5f, 0.5f}};
+    for (const int n : {1, 3, 7, 101}) {
+        std::vector<float> s(4 * std::size_t(n)), d(4 * std::size_t(n)), wide(4 * std::size_t(n)),
+            base(4 * std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const Pixel a = i % 3 ? test::noisePixel(i, n, 4, -0.5f, 2.0f) : awkward[std::size_t(i) % awkward.size()];
+            const Pixel b = i % 2 ? test::noisePixel(i, n, 5) : awkward[std::size_t(i + 3) % awkward.size()];
+            std::copy(&a.r, &a.r + 4, &s[4 * std::size_t(i)]);
+            std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
+        }
+        for (int m = 0; m < kLayerBlendModeCount; ++m) {
+            SCOPED_TRACE(std::string(kNames[std::size_t(m)]) + ", " + std::to_string(n) + " pixels");
+            blendRow(LayerBlendMode(m), s.data(), d.data(), 0.7f, wide.data(), n);
+            blendRowBaseline(LayerBlendMode(m), s.data(), d.data(), 0.7f, base.data(), n);
+            for (std::size_t i = 0; i < wide.size(); ++i)
+                ASSERT_TRUE(wide[i] == base[i] || (std::isnan(wide[i]) && std::isnan(base[i]))) << "float " << i;
+        }
+    }
+}
+
 TEST(BlendModes, SubtractTakesWhatIsBelowFromTheLayer) {
     // The layer (source) minus the backdrop, never the other way round, and never below zero.
     EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode::subtract, grey(0.75f, 1), grey(0.25f, 1)), grey(0.5f, 1), 1e-7));

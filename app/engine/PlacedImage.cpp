@@ -1,0 +1,311 @@
+#include "app/engine/PlacedImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "app/engine/DirectionalBlur.h"
+#include "app/engine/Parallel.h"
+
+namespace kavren::img {
+
+// Placement (what resample would make), then an optional smear; each stage's extent is the one
+// its crops left, and its window the pixels it fills within that extent.
+struct PlacedImage::Recipe {
+    Image source;           // one colour
+    bool resampled = true;  // placed through `inverse`, else the source itself
+    Mat3 inverse{};
+    Rect placedExtent;
+    IRect placedWindow;
+    Rect extent;  // the placement, cut by the crops before any smear
+    IRect window;
+    bool smeared = false;
+    double radius = 0, angle = 0;
+    Rect smearRegion;
+    SmearPlan smear;
+    Rect smearedExtent;  // the smear's extent, cut by the crops after it
+    IRect smearedWindow;
+
+    const Rect& outExtent() const { return smeared ? smearedExtent : extent; }
+    const IRect& outWindow() const { return smeared ? smearedWindow : window; }
+
+    // What placedRow(y, x0, x1, …) would say, without making the row.
+    RowShape placedShape(int y, int x0, int x1) const {
+        const Pixel c = source.constantColor();
+        const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
+        if (y < window.y0 || y >= window.y1 || a == b) return {x0, x0, x0, x0, c};
+        if (!resampled) return {a, b, a, b, c};
+        const int px = placedWindow.x0;
+        const ConstantRowRuns r =
+            constantRowRuns(source.window(), inverse, px, placedWindow.width(), y, a - px, b - px);
+        return {px + r.a, px + r.b, px + r.inA, px + r.inB, c};
+    }
+
+    // A row of the placement over [x0, x1), transparent outside its window.
+    RowShape placedRow(int y, int x0, int x1, float* out) const {
+        const Pixel c = source.constantColor();
+        const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
+        if (y < window.y0 || y >= window.y1 || a == b) {
+            std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+            return {x0, x0, x0, x0, c};
+        }
+        std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
+        std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+        if (!resampled) {
+            for (int x = a; x < b; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &c, sizeof c);
+            return {a, b, a, b, c};
+        }
+        const int px = placedWindow.x0;
+        const ConstantRowRuns r = resampleConstantRow(c, source.window(), inverse, px, placedWindow.width(), y, a - px,
+                                                      b - px, out + std::ptrdiff_t(a - x0) * 4);
+        return {px + r.a, px + r.b, px + r.inA, px + r.inB, c};
+    }
+};
+
+PlacedImage PlacedImage::cornerPin(const Image& image, const Corners& corners, const Rect& region) {
+    CornerPinPlan p = planCornerPin(image, corners, region);
+    if (p.done) return PlacedImage(std::move(*p.done));
+    // Only a one-colour source has rows cheap enough to make again for every reader; a window the
+    // writer would refuse is left to resample, which gives the transparent image.
+    const IRect window = p.window.intersected(pixelsOf(p.extent));
+    if (!image.isConstant() || window.isEmpty() || window.area() > kMaxPixels)
+        return PlacedImage(resample(image, p.inverse, p.extent, p.window));
+    auto r = std::make_shared<Recipe>();
+    r->source = image;
+    r->inverse = p.inverse;
+    r->placedExtent = r->extent = p.extent;
+    r->placedWindow = r->window = window;
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+Rect PlacedImage::extent() const { return recipe_ ? recipe_->outExtent() : image_.extent(); }
+
+IRect PlacedImage::dataRect() const { return recipe_ ? recipe_->outWindow() : image_.dataRect(); }
+
+PlacedImage PlacedImage::cropped(const Rect& rect) const {
+    if (!recipe_) return PlacedImage(crop(image_, rect));
+    const Rect& e = recipe_->outExtent();
+    if (rect.contains(e)) return *this;
+    const Rect cut = e.intersected(rect);
+    if (cut.isEmpty()) return PlacedImage(Image{});  // as crop gives
+    auto r = std::make_shared<Recipe>(*recipe_);
+    if (r->smeared)
+        r->smearedExtent = cut, r->smearedWindow = r->smearedWindow.intersected(pixelsOf(cut));
+    else
+        r->extent = cut, r->window = r->window.intersected(pixelsOf(cut));
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region) const {
+    std::shared_ptr<const Recipe> base = recipe_;
+    // One colour over a window (a solid moved by whole pixels) smears as a placed one does.
+    if (!base && image_.isConstant() && image_.extent().isFinite()) {
+        auto r = std::make_shared<Recipe>();
+        r->source = image_;
+        r->resampled = false;
+        r->extent = image_.extent();
+        r->window = image_.dataRect();
+        base = std::move(r);
+    }
+    if (!base || base->smeared) return PlacedImage(directionalBlur(image(), radius, angle, region));
+    SmearPlan plan = planSmear(base->extent, base->window, radius, angle, region);
+    if (plan.kind == SmearPlan::same) return cropped(region);
+    if (plan.kind == SmearPlan::other || plan.window.isEmpty() || plan.window.area() > kMaxPixels)
+        return PlacedImage(directionalBlur(image(), radius, angle, region));
+    auto r = std::make_shared<Recipe>(*base);
+    r->smeared = true;
+    r->radius = radius, r->angle = angle, r->smearRegion = region;
+    r->smearedExtent = plan.extent;
+    r->smearedWindow = plan.window;
+    r->smear = std::move(plan);
+    PlacedImage out;
+    out.recipe_ = std::move(r);
+    return out;
+}
+
+Image PlacedImage::image() const {
+    if (!recipe_) return image_;
+    const Recipe& r = *recipe_;
+    Image placed =
+        crop(r.resampled ? resample(r.source, r.inverse, r.placedExtent, r.placedWindow) : r.source, r.extent);
+    if (!r.smeared) return placed;
+    return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
+}
+
+PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out, bool solidToo) const {
+    const Recipe& r = *recipe_;
+    if (!r.smeared && solidToo) return r.placedRow(y, x0, x1, out);
+    if (!r.smeared) {
+        const RowShape shape = r.placedShape(y, x0, x1);
+        if (shape.solidLo > x0) r.placedRow(y, x0, shape.solidLo, out);
+        if (x1 > shape.solidHi) r.placedRow(y, shape.solidHi, x1, out + std::ptrdiff_t(shape.solidHi - x0) * 4);
+        return shape;
+    }
+    const IRect& w = r.outWindow();
+    const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
+    if (y < w.y0 || y >= w.y1 || a == b) {
+        std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+        return {x0, x0, x0, x0, {}};
+    }
+    const SmearPlan& s = r.smear;
+    const int rows = s.dy1 - s.dy0 + 1, span = b - a + s.dx1 - s.dx0;
+    float* scratch = threadScratch<float, 5>(std::size_t(rows + 1) * std::size_t(span) * 4);
+    const float** src = threadScratch<const float*, 6>(std::size_t(rows) * 2);
+    const float** at = src + rows;
+    // Where every tap reads nothing the smear is transparent; where every tap reads the colour it is
+    // the colour smeared, one value: only the pixels near the edges are convolved.
+    int lo = b, hi = a, solidLo = a, solidHi = b;
+    for (int k = 0; k < rows; ++k) {
+        const RowShape in = r.placedShape(y + s.dy0 + k, a + s.dx0, b + s.dx1);
+        if (in.hi > in.lo) lo = std::min(lo, in.lo - s.dx1), hi = std::max(hi, in.hi - s.dx0);
+        solidLo = std::max(solidLo, in.solidLo - s.dx0), solidHi = std::min(solidHi, in.solidHi - s.dx1);
+    }
+    lo = std::max(lo, a), hi = std::min(hi, b);
+    if (hi <= lo) lo = hi = a;
+    solidLo = std::clamp(solidLo, lo, hi), solidHi = std::clamp(solidHi, solidLo, hi);
+    // Only the input the convolved pixels read is made.
+    for (int k = 0; k < rows; ++k) {
+        float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
+        src[k] = dst;
+        const auto make = [&](int from, int to) {  // output pixels [from, to)
+            if (to > from) r.placedRow(y + s.dy0 + k, from + s.dx0, to + s.dx1, dst + std::ptrdiff_t(from - a) * 4);
+        };
+        if (solidHi > solidLo) {
+            make(lo, solidLo);
+            make(solidHi, hi);
+        } else {
+            make(lo, hi);
+        }
+    }
+    Pixel smeared{};
+    if (solidHi > solidLo) {
+        float* flat = scratch + std::size_t(rows) * std::size_t(span) * 4;
+        const Pixel c = r.source.constantColor();
+        for (int i = 0; i < 1 + s.dx1 - s.dx0; ++i) std::memcpy(flat + 4 * i, &c, sizeof c);
+        for (int k = 0; k < rows; ++k) at[k] = flat;
+        smearRow(s, at, &smeared.r, 1);
+    }
+    const auto convolve = [&](int from, int to) {
+        if (to <= from) return;
+        for (int k = 0; k < rows; ++k) at[k] = src[k] + std::ptrdiff_t(from - a) * 4;
+        smearRow(s, at, out + std::ptrdiff_t(from - x0) * 4, to - from);
+    };
+    std::fill_n(out, std::size_t(lo - x0) * 4, 0.0f);
+    convolve(lo, solidLo);
+    if (solidToo)
+        for (int x = solidLo; x < solidHi; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &smeared, sizeof smeared);
+    convolve(solidHi, hi);
+    std::fill_n(out + std::ptrdiff_t(hi - x0) * 4, std::size_t(x1 - hi) * 4, 0.0f);
+    return {lo, hi, solidLo, solidHi, smeared};
+}
+
+Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float opacity, const Rect& region) {
+    if (!fg.isDeferred()) return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
+    const float k = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    const Rect extent = fg.extent().united(bg.extent()).intersected(region);
+    const IRect layer = fg.dataRect().intersected(pixelsOf(extent));
+    // A transparent layer leaves the backdrop as it is: nothing to make.
+    if (k == 0.0f || layer.isEmpty()) return blend(Image::transparent(fg.extent()), bg, mode, opacity, region);
+    if (bg.window().contains(layer)) {
+        if (std::optional<ImageWriter> writer = ImageWriter::reuse(bg, extent)) {
+            const int x0 = writer->window().x0;
+            parallelRows(layer.y0, layer.y1, std::int64_t{layer.width()} * 2, [&](int ya, int yb) {
+                RowScratch scratch(1, layer.width());
+                for (int y = ya; y < yb; ++y) {
+                    float* below = writer->row(y) + std::ptrdiff_t(layer.x0 - x0) * 4;
+                    fg.row(y, layer.x0, layer.x1, scratch[0]);
+                    blendRow(mode, scratch[0], below, k, below, layer.width());
+                }
+            });
+            return std::move(*writer).finish();
+        }
+    }
+    return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
+}
+
+Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& region) {
+    struct Active {
+        const PlacedImage* picture;
+        Image image;  // the picture, when not deferred
+        LayerBlendMode mode;
+        float k;
+        IRect data;
+        Pixel uniform;  // the colour of a one-colour image over its data
+        bool isUniform;
+    };
+    Rect extent = bg.extent().intersected(region);
+    for (const LayerBlend& l : layers) extent = l.picture.extent().united(extent).intersected(region);
+    const IRect pixels = pixelsOf(extent);
+    std::vector<Active> active;
+    IRect window = bg.dataRect().intersected(pixels);
+    for (const LayerBlend& l : layers) {
+        const float k = std::isnan(l.opacity) ? 0.0f : std::clamp(l.opacity, 0.0f, 1.0f);
+        const IRect data = l.picture.dataRect().intersected(pixels);
+        if (k == 0.0f || data.isEmpty()) continue;
+        Active a{&l.picture, l.picture.isDeferred() ? Image{} : l.picture.image(), l.mode, k, data, {}, false};
+        a.isUniform = !l.picture.isDeferred() && a.image.uniformOver(data, &a.uniform);
+        active.push_back(a);
+        window = window.united(data);
+    }
+    if (active.empty()) return bg.withExtent(extent);
+    if (active.size() == 1) return blendOnto(*active[0].picture, std::move(bg), active[0].mode, active[0].k, region);
+
+    std::optional<ImageWriter> writer;
+    if (bg.window().contains(window)) writer = ImageWriter::reuse(bg, extent);
+    const bool inPlace = writer.has_value();
+    if (!inPlace) writer.emplace(window, extent);
+    const IRect w = writer->window();
+    if (w.isEmpty()) return std::move(*writer).finish();
+    // Eight rows of a 1920-pixel frame are 240 KB: the band and a layer's rows stay in cache.
+    const int band = std::clamp(int((std::int64_t{1} << 16) / std::max(w.width(), 1)), 1, 64);
+    tbb::parallel_for(tbb::blocked_range<int>(w.y0, w.y1, band), [&](const tbb::blocked_range<int>& r) {
+        RowScratch scratch(1, w.width());
+        if (!inPlace)
+            for (int y = r.begin(); y < r.end(); ++y) {
+                float* dst = writer->row(y);
+                const float* src = readRow(bg, y, w.x0, w.x1, dst);
+                if (src != dst) std::memcpy(dst, src, std::size_t(w.width()) * 4 * sizeof(float));
+            }
+        for (const Active& a : active) {
+            const int ya = std::max(r.begin(), a.data.y0), yb = std::min(r.end(), a.data.y1);
+            const int n = a.data.width();
+            float* fg = scratch[0];
+            if (ya < yb && a.isUniform)
+                for (int i = 0; i < n; ++i) std::memcpy(fg + 4 * i, &a.uniform, sizeof(Pixel));
+            for (int y = ya; y < yb; ++y) {
+                // Both runs indexed from the layer's first column.
+                float* below = writer->row(y) + std::ptrdiff_t(a.data.x0 - w.x0) * 4;
+                const float* over = fg;
+                PlacedImage::RowShape shape{a.data.x0, a.data.x1, a.data.x0, a.isUniform ? a.data.x1 : a.data.x0,
+                                            a.uniform};
+                const bool fills = a.mode == LayerBlendMode::normal && a.k == 1.0f;
+                if (a.picture->isDeferred()) {
+                    shape = a.picture->row(y, a.data.x0, a.data.x1, fg, !fills);
+                    if (fills && shape.colour.a != 1.0f && shape.solidHi > shape.solidLo)
+                        shape = a.picture->row(y, a.data.x0, a.data.x1, fg);  // to be blended after all
+                } else if (!a.isUniform) {
+                    over = readRow(a.image, y, a.data.x0, a.data.x1, fg);
+                }
+                const auto run = [&](int from, int to) {
+                    const std::ptrdiff_t o = std::ptrdiff_t(from - a.data.x0) * 4;
+                    if (to > from) blendRow(a.mode, over + o, below + o, a.k, below + o, to - from);
+                };
+                run(shape.lo, shape.solidLo);
+                if (fills && shape.colour.a == 1.0f)
+                    for (int x = shape.solidLo; x < shape.solidHi; ++x)
+                        std::memcpy(below + std::ptrdiff_t(x - a.data.x0) * 4, &shape.colour, sizeof(Pixel));
+                else
+                    run(shape.solidLo, shape.solidHi);
+                run(shape.solidHi, shape.hi);
+            }
+        }
+    });
+    return std::move(*writer).finish();
+}
+
+}  // namespace kavren::img
