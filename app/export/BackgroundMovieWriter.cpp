@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "app/engine/Srgb.h"
 
 namespace kavren {

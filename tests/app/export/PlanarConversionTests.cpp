@@ -142,7 +142,8 @@ TEST(PlanarConversion, AgreesWithTheConversionThroughEightBits) {
             const img::Image frame = frameOf(c.width, c.height, c.window, c.at);
             Picture fused = pictureFor(codec.codec, layout, c.width, c.height);
             convertToPlanar(frame, c.width, c.height, layout, fused.view);
-            const std::vector<int> d = largestDifference(fused, throughBgra(codec.codec, layout, frame, c.width, c.height));
+            const std::vector<int> d =
+                largestDifference(fused, throughBgra(codec.codec, layout, frame, c.width, c.height));
             EXPECT_LE(d[0], layout == PlanarLayout::yuv422p10 ? 3 : 1);
             if (c.smooth) {
                 EXPECT_LE(d[1], 2 * code);
