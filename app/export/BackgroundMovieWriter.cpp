@@ -4,18 +4,21 @@
 #include <new>
 #include <utility>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "app/engine/Srgb.h"
 
 namespace kavren {
 
 BackgroundMovieWriter::BackgroundMovieWriter(const media::MovieWriterOptions& options, int queueDepth)
-    : width_(options.width), height_(options.height), stride_(std::ptrdiff_t{options.width} * 4) {
-    // The buffers before the movie: running out of memory here must not leave a temporary file.
-    // One more than the queue holds, for the frame being written.
-    if (width_ > 0 && height_ > 0) {
+    : width_(options.width),
+      height_(options.height),
+      layout_(planarLayout(options.codec)),
+      queueDepth_(std::size_t(std::max(queueDepth, 1))) {
+    // The buffer before the movie: running out of memory here must not leave a temporary file.
+    if (!layout_ && width_ > 0 && height_ > 0) {
         try {
-            for (int i = 0; i <= std::max(queueDepth, 1); ++i)
-                free_.emplace_back(std::size_t(stride_) * std::size_t(height_));
+            bgra_.resize(std::size_t(width_) * std::size_t(height_) * 4);
         } catch (const std::bad_alloc&) {
             throw media::MovieWriteError(media::exportMessage::frameNotAllocated);
         }
@@ -42,7 +45,7 @@ void BackgroundMovieWriter::stopWorker(bool dropWaiting) {
 
 void BackgroundMovieWriter::run() {
     for (;;) {
-        Buffer frame;
+        img::Image frame;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return !queued_.empty() || closing_; });
@@ -50,36 +53,37 @@ void BackgroundMovieWriter::run() {
             frame = std::move(queued_.front());
             queued_.pop_front();
         }
+        // Room for the next frame while this one is written.
+        changed_.notify_all();
         try {
-            writer_->appendFrame(frame.data(), stride_);
+            write(frame);
         } catch (...) {
             std::lock_guard lock(mutex_);
             error_ = std::current_exception();
             changed_.notify_all();
             return;
         }
-        {
-            std::lock_guard lock(mutex_);
-            free_.push_back(std::move(frame));
-        }
-        changed_.notify_all();
     }
 }
 
+void BackgroundMovieWriter::write(const img::Image& frame) {
+    if (layout_) {
+        writer_->appendPicture(
+            [&](const media::PicturePlanes& picture) { convertToPlanar(frame, width_, height_, *layout_, picture); });
+        return;
+    }
+    const std::ptrdiff_t stride = std::ptrdiff_t{width_} * 4;
+    img::toBgra8(frame, img::IRect{0, 0, width_, height_}, bgra_.data(), stride);
+    writer_->appendFrame(bgra_.data(), stride);
+}
+
 void BackgroundMovieWriter::append(const img::Image& frame) {
-    Buffer buffer;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return error_ || closing_ || !free_.empty(); });
+        changed_.wait(lock, [&] { return error_ || closing_ || queued_.size() < queueDepth_; });
         if (error_) std::rethrow_exception(error_);
         if (closing_) throw media::MovieWriteError(media::exportMessage::frameNotWritten);
-        buffer = std::move(free_.front());
-        free_.pop_front();
-    }
-    img::toBgra8(frame, img::IRect{0, 0, width_, height_}, buffer.data(), stride_);
-    {
-        std::lock_guard lock(mutex_);
-        queued_.push_back(std::move(buffer));
+        queued_.push_back(frame);
     }
     changed_.notify_all();
 }

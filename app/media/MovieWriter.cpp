@@ -75,6 +75,9 @@ struct MovieWriter::State {
     void startMovie();
     AVFrame* newPicture();
     AVFrame* freePicture();
+    // Fills a free picture (`fill` writes every pixel) and sends it to the encoder; any failure
+    // abandons the movie.
+    void append(const std::function<void(AVFrame&)>& fill);
     void openCropper();
     void drain(bool flushing, std::string_view message);
     void writePacket(std::string_view message);
@@ -272,21 +275,44 @@ MovieWriter::~MovieWriter() {
 
 void MovieWriter::appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine) {
     State& s = *d_;
-    if (s.spent || !bgra || bytesPerLine < static_cast<std::ptrdiff_t>(s.options.width) * 4) {
+    if (!bgra || bytesPerLine < static_cast<std::ptrdiff_t>(s.options.width) * 4) {
         s.abandon();
         fail(exportMessage::frameNotWritten);
     }
+    s.append([&](AVFrame& picture) {
+        if (!s.converter->convert(bgra, bytesPerLine, picture)) fail(exportMessage::frameNotWritten);
+    });
+}
+
+void MovieWriter::appendPicture(const std::function<void(const PicturePlanes&)>& fill) {
+    d_->append([&](AVFrame& picture) {
+        PicturePlanes planes;
+        for (int p = 0; p < 4; ++p) {
+            planes.data[p] = picture.data[p];
+            planes.stride[p] = picture.linesize[p];
+        }
+        planes.width = picture.width;
+        planes.height = picture.height;
+        fill(planes);
+    });
+}
+
+void MovieWriter::State::append(const std::function<void(AVFrame&)>& fill) {
+    if (spent) {
+        abandon();
+        fail(exportMessage::frameNotWritten);
+    }
     try {
-        AVFrame* picture = s.freePicture();
-        if (!s.converter->convert(bgra, bytesPerLine, *picture)) fail(exportMessage::frameNotWritten);
-        const std::int64_t pts = s.ticksOf(s.written);
+        AVFrame* picture = freePicture();
+        fill(*picture);
+        const std::int64_t pts = ticksOf(written);
         picture->pts = pts;
-        s.durations[pts] = s.ticksOf(s.written + 1) - pts;
-        if (avcodec_send_frame(s.encoder.get(), picture) < 0) fail(exportMessage::frameNotWritten);
-        s.drain(false, exportMessage::frameNotWritten);
-        ++s.written;
+        durations[pts] = ticksOf(written + 1) - pts;
+        if (avcodec_send_frame(encoder.get(), picture) < 0) fail(exportMessage::frameNotWritten);
+        drain(false, exportMessage::frameNotWritten);
+        ++written;
     } catch (...) {
-        s.abandon();
+        abandon();
         throw;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,16 @@ struct MovieWriterOptions {
     int width = 0;  // the size of every frame handed in, 1 to 16384
     int height = 0;
     double fps = 30;  // frames per second, above 0 and at most 1000
+};
+
+// The encoder's picture, to be written in place: `width` × `height` (the coded size) in the codec's
+// pixel format (`EncoderSettings::pixelFormat`), planes as FFmpeg lays them out, rows `stride`
+// bytes apart, top row first.
+struct PicturePlanes {
+    std::uint8_t* data[4] = {};
+    std::ptrdiff_t stride[4] = {};
+    int width = 0;
+    int height = 0;
 };
 
 // Writes a movie one frame at a time, for the export to drive between frames (it checks its
@@ -52,6 +63,10 @@ public:
     // 4444 stores straight alpha. Throws MovieWriteError ("The disk is full." when the system says
     // so); the writer is then spent.
     void appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
+    // Appends the next frame as `fill` writes it straight into the encoder's picture, every pixel
+    // of it (the columns and rows past the frame's size repeat its last ones, as above). A throw
+    // from `fill` passes through and the writer is then spent, as on any failure.
+    void appendPicture(const std::function<void(const PicturePlanes&)>& fill);
     // The same from an image of the options' size, converted to premultiplied ARGB32 when needed.
     void appendFrame(const QImage& frame);
 

@@ -25,6 +25,8 @@
 #include "app/engine/Srgb.h"
 #include "app/export/ExportHooks.h"
 #include "app/export/ExportPipeline.h"
+#include "app/export/PlanarConversion.h"
+#include "app/media/FrameConverter.h"
 #include "app/media/MovieCodec.h"
 #include "app/media/MovieWriter.h"
 #include "app/render/pipeline/FrameRenderer.h"
@@ -151,6 +153,39 @@ void BM_RenderFrames(benchmark::State& state) {
     setRate(state, 1);
 }
 
+// One rendered frame into the encoder's picture: through 8-bit BGRA and the writer's threaded
+// swscale (argument 0), or in the fused pass (argument 1).
+void BM_ConvertFrame(benchmark::State& state, ExportCodec codec) {
+    const int width = static_cast<int>(comp().width);
+    const int height = static_cast<int>(comp().height);
+    const media::MovieCodec movieCodec = ExportPipeline::movieCodec(codec);
+    FrameRenderer renderer;
+    CompStack stack;
+    const img::Image frame = renderer.renderComp(project(), comp(), 1.0, stack, true);
+    std::vector<std::uint8_t> bgra(std::size_t(width) * height * 4);
+    media::FrameConverter converter(movieCodec, width, height, 0);
+    // The picture as the writer's fresh planes; the fused pass fills it through its view.
+    media::PicturePlanes view;
+    std::vector<std::vector<std::uint16_t>> planes(3, std::vector<std::uint16_t>(std::size_t(width) * height));
+    for (int p = 0; p < 3; ++p) {
+        view.data[p] = reinterpret_cast<std::uint8_t*>(planes[std::size_t(p)].data());
+        view.stride[p] = std::ptrdiff_t{width} * 2;
+    }
+    view.width = width;
+    view.height = height;
+    const bool fused = state.range(0) != 0;
+    for (auto _ : state) {
+        if (fused) {
+            convertToPlanar(frame, width, height, *planarLayout(movieCodec), view);
+        } else {
+            img::toBgra8(frame, img::IRect{0, 0, width, height}, bgra.data(), std::ptrdiff_t{width} * 4);
+            benchmark::DoNotOptimize(converter.convertToPlanes(bgra.data(), std::ptrdiff_t{width} * 4));
+        }
+        benchmark::ClobberMemory();
+    }
+    setRate(state, 1);
+}
+
 void BM_WriterOnly(benchmark::State& state, ExportCodec codec) {
     const RenderedFrames& frames = RenderedFrames::get();
     const int width = static_cast<int>(comp().width);
@@ -182,6 +217,16 @@ BENCHMARK_CAPTURE(BM_Export, prores422, ExportCodec::prores422)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Tool, prores422, ExportCodec::prores422)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 // Argument 1 adds the 8-bit conversion.
 BENCHMARK(BM_RenderFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ConvertFrame, h264, ExportCodec::h264)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ConvertFrame, prores422, ExportCodec::prores422)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_WriterOnly, h264, ExportCodec::h264)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WriterOnly, prores422, ExportCodec::prores422)
     ->Unit(benchmark::kSecond)
