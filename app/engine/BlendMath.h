@@ -2,23 +2,29 @@
 
 // The whole-colour helpers of the non-separable blend modes (BlendModes.h), written once for the
 // reference (T = double, one pixel) and the row kernels (T = a float vector, one pixel per lane).
-// Branches are selections, so that the lanes of a vector can take different ones.
-
-#include "app/engine/Simd.h"
+// Branches are selections, so that the lanes of a vector can take different ones. Internal linkage:
+// the kernels are built once per instruction set, and no build may lend its copy to another.
 
 namespace kavren::img::blendmath {
+namespace {
 
 template <class T>
 struct Rgb {
     T c[3];
 };
 
-inline double pick(bool cond, double a, double b) { return cond ? a : b; }
-inline simd::f4 pick(simd::i4 cond, simd::f4 a, simd::f4 b) { return cond ? a : b; }
-inline double lesser(double a, double b) { return a < b ? a : b; }
-inline simd::f4 lesser(simd::f4 a, simd::f4 b) { return simd::vmin(a, b); }
-inline double greater(double a, double b) { return a > b ? a : b; }
-inline simd::f4 greater(simd::f4 a, simd::f4 b) { return simd::vmax(a, b); }
+template <class C, class T>
+T pick(C cond, T a, T b) {
+    return cond ? a : b;
+}
+template <class T>
+T lesser(T a, T b) {
+    return a < b ? a : b;
+}
+template <class T>
+T greater(T a, T b) {
+    return a > b ? a : b;
+}
 
 template <class T>
 T lum(const Rgb<T>& v) {
@@ -62,4 +68,5 @@ Rgb<T> setSat(const Rgb<T>& v, T s) {
     return out;
 }
 
+}  // namespace
 }  // namespace kavren::img::blendmath

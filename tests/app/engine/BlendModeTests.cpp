@@ -159,6 +159,52 @@ TEST(BlendModes, TheWiderBuildGivesTheBaselineBitsOnOddRows) {
     }
 }
 
+TEST(BlendModes, TheWholeColourModesGiveTheBaselineBitsInTheWiderBuild) {
+    // The wider build takes eight pixels per step and pads the rest: every length up to two steps
+    // and more, with awkward layers and backdrops cycling at different periods.
+    struct Awkward {
+        const char* name;
+        Pixel p;
+    };
+    const std::vector<Awkward> awkward{
+        {"transparent", {0, 0, 0, 0}},
+        {"colour without alpha", {0.5f, 0.2f, 0.1f, 0}},
+        {"tiny alpha", {3e-8f, 1e-7f, 0, 1e-7f}},
+        {"subnormal alpha", {1e-40f, 0, 2e-40f, 3e-40f}},
+        {"HDR", {40, -2, 0.5f, 1}},
+        {"huge finite", {1e30f, 0, 1, 1}},
+        {"negative", {-0.3f, 0.2f, 0.9f, 0.6f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"white", {1, 1, 1, 1}},
+        {"saturated red", {1, 0, 0, 1}},
+        {"dim blue", {0, 0, 0.01f, 0.02f}},
+    };
+    for (const float opacity : {1.0f, 0.7f}) {
+        for (int n = 1; n <= 19; n += (n < 17 ? 1 : 2)) {
+            std::vector<float> s(4 * std::size_t(n)), d(4 * std::size_t(n)), wide(4 * std::size_t(n)),
+                base(4 * std::size_t(n));
+            for (int i = 0; i < n; ++i) {
+                const Pixel a =
+                    i % 4 == 3 ? test::noisePixel(i, n, 6, -0.5f, 3.0f) : awkward[std::size_t(i) % awkward.size()].p;
+                const Pixel b =
+                    i % 5 == 4 ? test::noisePixel(i, n, 7) : awkward[std::size_t(3 * i + 1) % awkward.size()].p;
+                std::copy(&a.r, &a.r + 4, &s[4 * std::size_t(i)]);
+                std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
+            }
+            for (const LayerBlendMode m :
+                 {LayerBlendMode::hue, LayerBlendMode::saturation, LayerBlendMode::color, LayerBlendMode::luminosity}) {
+                SCOPED_TRACE(std::string(kNames[std::size_t(m)]) + ", " + std::to_string(n) + " pixels, opacity " +
+                             std::to_string(opacity));
+                blendRow(m, s.data(), d.data(), opacity, wide.data(), n);
+                blendRowBaseline(m, s.data(), d.data(), opacity, base.data(), n);
+                for (std::size_t i = 0; i < wide.size(); ++i)
+                    ASSERT_TRUE(wide[i] == base[i] || (std::isnan(wide[i]) && std::isnan(base[i])))
+                        << "pixel " << i / 4 << ", float " << i % 4;
+            }
+        }
+    }
+}
+
 TEST(BlendModes, SubtractTakesWhatIsBelowFromTheLayer) {
     // The layer (source) minus the backdrop, never the other way round, and never below zero.
     EXPECT_TRUE(pixelNear(blendOne(LayerBlendMode::subtract, grey(0.75f, 1), grey(0.25f, 1)), grey(0.5f, 1), 1e-7));
