@@ -51,6 +51,7 @@ FrameRenderer::Session::~Session() {
     if (--renderer_.depth_ != 0) return;
     renderer_.nestedFrames_.clear();
     renderer_.footage_->endFrame();
+    renderer_.shapeRasters_.endFrame();
 }
 
 img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time, CompStack& stack,
@@ -124,6 +125,7 @@ void FrameRenderer::forgetFootage(const std::string& path) {
 
 void FrameRenderer::forgetAllFootage() {
     footage_->forgetAll();
+    shapeRasters_.clear();
     luts_.clear();
     failedLuts_.clear();
 }

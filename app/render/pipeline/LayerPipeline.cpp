@@ -85,9 +85,11 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
         });
     case LayerKind::shape:
         if (!layer.shape) return std::nullopt;
-        return fromRaster(width, height, [&](QPainter& painter) {
-            Raster::drawShapeCopies(*layer.shape, painter, width, height, walk.time, seed);
-        });
+        return shapeRasters_.picture(
+            layer.id, Raster::shapeFrame(*layer.shape, width, height, walk.time, seed),
+            [&](const Raster::ShapeFrame& frame) {
+                return fromRaster(width, height, [&](QPainter& painter) { Raster::drawShapeFrame(frame, painter); });
+            });
     case LayerKind::precomp: {
         const Composition* nested = layer.precompID ? walk.project.composition(*layer.precompID) : nullptr;
         if (!nested) return Raster::placeholder(width, height);

@@ -23,13 +23,6 @@ namespace {
 constexpr double kTrimTolerance = 0.4;
 constexpr double kStrokeColorSeedOffset = 5;
 
-struct ShapeStyle {
-    RGBA fill, stroke;
-    double strokeWidth = 0;
-    bool trimmed = false;
-    double trimStart = 0, trimEnd = 100, trimOffset = 0;
-};
-
 ShapeStyle evaluateStyle(const ShapeContent& content, double time, double seed) {
     ShapeStyle s;
     // A trim value that is not finite counts as its untrimmed value, here as in the cut itself.
@@ -54,27 +47,27 @@ struct PreparedItem {
     Polyline trimmed;  // only for a trimmed style
 };
 
-std::vector<PreparedItem> prepareItems(const ShapeContent& content, const ShapeStyle& style, int width, int height) {
+std::vector<PreparedItem> prepareItems(const std::vector<ShapeItem>& shapeItems, bool strokeEnabled,
+                                       const ShapeStyle& style, int width, int height) {
     std::vector<PreparedItem> items;
-    items.reserve(content.items.size());
-    for (const ShapeItem& item : content.items) {
+    items.reserve(shapeItems.size());
+    for (const ShapeItem& item : shapeItems) {
         PreparedItem p{itemPath(item, width, height), {}};
-        if (style.trimmed && content.strokeEnabled && !p.path.isEmpty() && p.path.isFinite())
+        if (style.trimmed && strokeEnabled && !p.path.isEmpty() && p.path.isFinite())
             p.trimmed = trimPolyline(samplePath(p.path), style.trimStart, style.trimEnd, style.trimOffset);
         items.push_back(std::move(p));
     }
     return items;
 }
 
-void drawItems(const ShapeContent& content, const ShapeStyle& style, const std::vector<PreparedItem>& items,
+void drawItems(bool fillEnabled, bool strokeEnabled, const ShapeStyle& style, const std::vector<PreparedItem>& items,
                QPainter& painter) {
     for (const PreparedItem& item : items) {
         if (item.path.isEmpty()) continue;
         if (!style.trimmed) {
-            if (content.fillEnabled) fillPath(painter, item.path, style.fill);
-            if (content.strokeEnabled && style.strokeWidth > 0)
-                strokePath(painter, item.path, style.stroke, style.strokeWidth);
-        } else if (content.strokeEnabled && item.trimmed.size() >= 2) {
+            if (fillEnabled) fillPath(painter, item.path, style.fill);
+            if (strokeEnabled && style.strokeWidth > 0) strokePath(painter, item.path, style.stroke, style.strokeWidth);
+        } else if (strokeEnabled && item.trimmed.size() >= 2) {
             strokePolyline(painter, item.trimmed, style.stroke, std::max(1.0, style.strokeWidth));
         }
     }
@@ -135,34 +128,55 @@ Path itemPath(const ShapeItem& item, int width, int height) {
 void drawShape(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed) {
     if (content.items.empty()) return;
     const ShapeStyle style = evaluateStyle(content, time, seed);
-    drawItems(content, style, prepareItems(content, style, width, height), painter);
+    drawItems(content.fillEnabled, content.strokeEnabled, style,
+              prepareItems(content.items, content.strokeEnabled, style, width, height), painter);
 }
 
-void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed) {
-    if (content.items.empty()) return;
-    // A copy's drawing depends on nothing that changes between copies, so it is evaluated once
+ShapeFrame shapeFrame(const ShapeContent& content, int width, int height, double time, double seed) {
+    ShapeFrame f;
+    f.width = width;
+    f.height = height;
+    if (content.items.empty()) return f;
+    f.items = content.items;
+    f.fillEnabled = content.fillEnabled;
+    f.strokeEnabled = content.strokeEnabled;
+    f.style = evaluateStyle(content, time, seed);
+    f.copies = repeaterCopyCount(content, time, seed);
+    if (content.repeaterEnabled) {
+        f.repeated = true;
+        f.offsetX = evaluateProp(content.repeaterOffsetX, time, seed);
+        f.offsetY = evaluateProp(content.repeaterOffsetY, time, seed);
+        f.rotation = evaluateProp(content.repeaterRotation, time, seed);
+        f.scale = evaluateProp(content.repeaterScale, time, seed);
+    }
+    return f;
+}
+
+void drawShapeFrame(const ShapeFrame& frame, QPainter& painter) {
+    if (frame.items.empty()) return;
+    // A copy's drawing depends on nothing that changes between copies, so it is prepared once
     // and drawn under each copy's transform.
-    const ShapeStyle style = evaluateStyle(content, time, seed);
-    const std::vector<PreparedItem> items = prepareItems(content, style, width, height);
-    if (!content.repeaterEnabled) {
-        drawItems(content, style, items, painter);
+    const std::vector<PreparedItem> items =
+        prepareItems(frame.items, frame.strokeEnabled, frame.style, frame.width, frame.height);
+    if (!frame.repeated) {
+        drawItems(frame.fillEnabled, frame.strokeEnabled, frame.style, items, painter);
         return;
     }
-    const int copies = repeaterCopyCount(content, time, seed);
-    const double ox = evaluateProp(content.repeaterOffsetX, time, seed);
-    const double oy = evaluateProp(content.repeaterOffsetY, time, seed);
-    const double rotation = evaluateProp(content.repeaterRotation, time, seed);
-    const double scale = evaluateProp(content.repeaterScale, time, seed);
     // The canvas is at least one pixel a side.
-    const double cx = std::max(width, 1) * 0.5, cy = std::max(height, 1) * 0.5;
-    for (int i = 0; i < copies; ++i) {
-        const std::optional<QTransform> t = copyTransform(i, cx, cy, ox, oy, rotation, scale);
+    const double cx = std::max(frame.width, 1) * 0.5, cy = std::max(frame.height, 1) * 0.5;
+    for (int i = 0; i < frame.copies; ++i) {
+        const std::optional<QTransform> t =
+            copyTransform(i, cx, cy, frame.offsetX, frame.offsetY, frame.rotation, frame.scale);
         if (!t) continue;
         painter.save();
         painter.setWorldTransform(*t, true);
-        drawItems(content, style, items, painter);
+        drawItems(frame.fillEnabled, frame.strokeEnabled, frame.style, items, painter);
         painter.restore();
     }
+}
+
+void drawShapeCopies(const ShapeContent& content, QPainter& painter, int width, int height, double time, double seed) {
+    drawShapeFrame(shapeFrame(content, width, height, time, seed), painter);
 }
 
 std::optional<img::Image> shape(const ShapeContent& content, int width, int height, double time, double seed) {

@@ -3,6 +3,7 @@
 // The drawing of a shape layer: its items filled and stroked, optionally trimmed, and repeated.
 
 #include <optional>
+#include <vector>
 
 #include "app/engine/Image.h"
 #include "app/render/raster/Path.h"
@@ -23,6 +24,35 @@ int repeaterCopyCount(const ShapeContent& content, double time, double seed);
 // the canvas centre where absent; paths use the points, always closed, never moved by the origin.
 // A path item without points gives an empty path.
 Path itemPath(const ShapeItem& item, int width, int height);
+
+// A shape's fill, stroke and trim at one moment.
+struct ShapeStyle {
+    RGBA fill, stroke;
+    double strokeWidth = 0;
+    bool trimmed = false;
+    double trimStart = 0, trimEnd = 100, trimOffset = 0;
+    friend bool operator==(const ShapeStyle&, const ShapeStyle&) = default;
+};
+
+// Everything the drawing of a shape layer on a W × H canvas depends on at one moment, its animated
+// values evaluated: equal frames draw equal pixels, so a frame equal to the last one drawn for a
+// layer may reuse its picture.
+struct ShapeFrame {
+    std::vector<ShapeItem> items;
+    bool fillEnabled = false;
+    bool strokeEnabled = false;
+    ShapeStyle style;
+    bool repeated = false;
+    int copies = 1;
+    double offsetX = 0, offsetY = 0, rotation = 0, scale = 100;  // the repeater's, when repeated
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ShapeFrame&, const ShapeFrame&) = default;
+};
+
+ShapeFrame shapeFrame(const ShapeContent& content, int width, int height, double time, double seed);
+// What drawShapeCopies draws, from the evaluated frame.
+void drawShapeFrame(const ShapeFrame& frame, QPainter& painter);
 
 // The shape layer with its repeater, drawn by `painter` on a W × H canvas: what a shape layer
 // shows. The repeater draws copy i moved by i offsets, turned by i rotations (clockwise in the
