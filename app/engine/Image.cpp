@@ -306,13 +306,16 @@ const float* readRow(const Image& image, int y, int x0, int x1, float* scratch) 
     std::fill_n(scratch, std::size_t(a - x0) * 4, 0.0f);
     float* mid = scratch + std::ptrdiff_t(a - x0) * 4;
     if (image.isConstant()) {
+        // Doubling copies: the library's large copies store faster than a loop of pixel stores.
         const Pixel c = image.constantColor();
-        for (int x = a; x < b; ++x, mid += 4) {
-            mid[0] = c.r;
-            mid[1] = c.g;
-            mid[2] = c.b;
-            mid[3] = c.a;
+        const std::size_t count = std::size_t(b - a);
+        if (count > 0) std::memcpy(mid, &c, sizeof(Pixel));
+        for (std::size_t done = 1; done < count;) {
+            const std::size_t more = std::min(done, count - done);
+            std::memcpy(mid + done * 4, mid, more * sizeof(Pixel));
+            done += more;
         }
+        mid += count * 4;
     } else {
         std::memcpy(mid, image.row(y) + std::ptrdiff_t(a - w.x0) * 4, std::size_t(b - a) * 4 * sizeof(float));
         mid += std::ptrdiff_t(b - a) * 4;

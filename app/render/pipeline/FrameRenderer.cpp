@@ -52,6 +52,7 @@ FrameRenderer::Session::~Session() {
     renderer_.nestedFrames_.clear();
     renderer_.footage_->endFrame();
     renderer_.shapeRasters_.endFrame();
+    renderer_.textRasters_.endFrame();
 }
 
 img::Image FrameRenderer::nestedRender(const Project& project, const Composition& nested, double time, CompStack& stack,
@@ -126,6 +127,7 @@ void FrameRenderer::forgetFootage(const std::string& path) {
 void FrameRenderer::forgetAllFootage() {
     footage_->forgetAll();
     shapeRasters_.clear();
+    textRasters_.clear();
     luts_.clear();
     failedLuts_.clear();
 }

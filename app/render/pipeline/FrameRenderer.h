@@ -18,7 +18,9 @@
 #include "app/media/FileStamp.h"
 #include "app/render/effects/CubeFile.h"
 #include "app/render/effects/EffectContext.h"
-#include "app/render/pipeline/ShapeRasterCache.h"
+#include "app/render/pipeline/LayerRasterCache.h"
+#include "app/render/raster/Shape.h"
+#include "app/render/raster/Text.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
@@ -65,13 +67,14 @@ public:
     // Drops what was read from `path` (decoded stills, the open movie, a .cube table), so that the
     // next frame reads the file again: for a file imported anew or footage removed from the project.
     void forgetFootage(const std::string& path);
-    // Drops every decoded still and table, closes every movie and forgets the shapes drawn: for a
-    // new or newly opened project.
+    // Drops every decoded still and table, closes every movie and forgets the shapes and texts
+    // drawn: for a new or newly opened project.
     void forgetAllFootage();
     // The footage caches, for tests and benchmarks.
     const FootageDecoder& footage() const { return *footage_; }
-    // The shape layers' kept pictures, for tests.
-    const ShapeRasterCache& shapeRasters() const { return shapeRasters_; }
+    // The shape and text layers' kept pictures, for tests.
+    const LayerRasterCache<Raster::ShapeFrame>& shapeRasters() const { return shapeRasters_; }
+    const LayerRasterCache<Raster::TextFrame>& textRasters() const { return textRasters_; }
 
     // Loads the .cube file at `path` into the colour tables unless the path is already there. A
     // file that cannot be read or parsed leaves no entry. Tables are never reloaded or dropped.
@@ -137,7 +140,8 @@ private:
     int depth_ = 0;
     std::shared_ptr<FootageDecoder> footage_;
     LutTable luts_;
-    ShapeRasterCache shapeRasters_;
+    LayerRasterCache<Raster::ShapeFrame> shapeRasters_;
+    LayerRasterCache<Raster::TextFrame> textRasters_;
     std::map<std::string, media::FileStamp, std::less<>> failedLuts_;  // the version that failed
 };
 

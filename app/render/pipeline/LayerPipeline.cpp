@@ -80,9 +80,11 @@ std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, 
                                     img::Rect::xywh(0, 0, width, height));
     case LayerKind::text:
         if (!layer.text) return std::nullopt;
-        return fromRaster(width, height, [&](QPainter& painter) {
-            Raster::drawText(*layer.text, painter, width, height, walk.time, seed);
-        });
+        return textRasters_.picture(
+            layer.id, Raster::textFrame(*layer.text, width, height, walk.time, seed),
+            [&](const Raster::TextFrame& frame) {
+                return fromRaster(width, height, [&](QPainter& painter) { Raster::drawTextFrame(frame, painter); });
+            });
     case LayerKind::shape:
         if (!layer.shape) return std::nullopt;
         return shapeRasters_.picture(

@@ -105,10 +105,9 @@ std::optional<double> fontPixels(const TextContent& text) {
     return std::min(text.fontSize, double(kMaxCanvasSide));
 }
 
-TextBlock layOut(const TextContent& text, double fontSize, Glyphs& glyphs, int width, int height, double time,
-                 double seed) {
+TextBlock layOut(const TextContent& text, double fontSize, Glyphs& glyphs, int width, int height,
+                 const std::vector<AnimatorValues>& animators) {
     TextBlock block;
-    const std::vector<AnimatorValues> animators = evaluateAnimators(text.animators, time, seed);
     const QStringList lines = QString::fromStdString(text.string).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
 
     std::vector<std::vector<QString>> clusters;
@@ -178,19 +177,29 @@ TextBlock layoutText(const TextContent& text, const QPaintDevice* device, int wi
     const QImage reference = device ? QImage() : referenceDevice();
     if (!device) device = &reference;
     Glyphs glyphs(textFont(text, device), trackingOf(text), device);
-    return layOut(text, *size, glyphs, width, height, time, seed);
+    return layOut(text, *size, glyphs, width, height, evaluateAnimators(text.animators, time, seed));
+}
+
+TextFrame textFrame(const TextContent& text, int width, int height, double time, double seed) {
+    return {text, width, height, text.color.evaluated(time, seed), evaluateAnimators(text.animators, time, seed)};
 }
 
 void drawText(const TextContent& text, QPainter& painter, int width, int height, double time, double seed) {
+    drawTextFrame(textFrame(text, width, height, time, seed), painter);
+}
+
+void drawTextFrame(const TextFrame& frame, QPainter& painter) {
+    const TextContent& text = frame.text;
+    const int width = frame.width, height = frame.height;
     const std::optional<double> size = fontPixels(text);
     const QPaintDevice* device = painter.device();
     if (!size || !device || !fontsAvailable()) return;
     Glyphs glyphs(textFont(text, device), trackingOf(text), device);
-    const TextBlock block = layOut(text, *size, glyphs, width, height, time, seed);
+    const TextBlock block = layOut(text, *size, glyphs, width, height, frame.animators);
 
     painter.save();
     const double opacity = painter.opacity();
-    painter.setPen(QPen(toQColor(text.color.evaluated(time, seed))));
+    painter.setPen(QPen(toQColor(frame.color)));
     painter.setBrush(Qt::NoBrush);
     for (const TextCell& cell : block.cells) {
         const CharacterLook& look = cell.look;

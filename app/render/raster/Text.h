@@ -58,6 +58,21 @@ QFont textFont(const TextContent& text, const QPaintDevice* device);
 TextBlock layoutText(const TextContent& text, const QPaintDevice* device, int width, int height, double time,
                      double seed);
 
+// Everything the drawing of a text on a W × H canvas depends on at one moment, its animated values
+// evaluated: equal frames draw equal pixels.
+struct TextFrame {
+    TextContent text;
+    int width = 0;
+    int height = 0;
+    RGBA color;
+    std::vector<AnimatorValues> animators;
+    friend bool operator==(const TextFrame&, const TextFrame&) = default;
+};
+
+TextFrame textFrame(const TextContent& text, int width, int height, double time, double seed);
+// What drawText draws, from the evaluated frame.
+void drawTextFrame(const TextFrame& frame, QPainter& painter);
+
 // The text drawn on a width × height canvas through `painter` (whose device sets the resolution);
 // leaves the painter's state as it found it. Characters whose alpha is not above 0.001, or whose
 // place or scale is not finite, are not drawn; a scale that would make a character's cell higher

@@ -16,6 +16,7 @@ struct AnimatorValues {
     double start = 0, end = 0, offset = 0;  // fractions of a line's characters
     double x = 0, y = 0;                    // pixels
     double opacity = 1, scale = 1;          // fractions
+    friend bool operator==(const AnimatorValues&, const AnimatorValues&) = default;
 };
 
 // The animators at `time`, in list order. Each value is read with the layer seed plus its own

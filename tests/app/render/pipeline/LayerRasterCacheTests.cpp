@@ -1,4 +1,5 @@
-// Shape layers drawn once while they hold still, and anew whenever anything they draw changes.
+// Shape and text layers drawn once while they hold still, and anew whenever anything they draw
+// changes.
 
 #include <optional>
 #include <string>
@@ -7,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "PipelineTestSupport.h"
-#include "app/render/pipeline/ShapeRasterCache.h"
+#include "app/render/pipeline/LayerRasterCache.h"
 #include "tests/support/TestImages.h"
 
 namespace kavren {
 namespace {
 
 using namespace test;
+using ShapeRasterCache = LayerRasterCache<Raster::ShapeFrame>;
 
 Raster::ShapeFrame frameOf(double strokeWidth, int width = 64) {
     static const ShapeItem item = ShapeItem::box(ShapeItemKind::ellipse, 20, 10, 0);
@@ -30,11 +32,13 @@ Raster::ShapeFrame frameOf(double strokeWidth, int width = 64) {
 ShapeRasterCache::Draw counting(int* drawn, int pixels = 16) {
     return [=](const Raster::ShapeFrame&) -> std::optional<img::Image> {
         ++*drawn;
-        return img::test::makeImage(img::IRect{0, 0, pixels, 1}, [](int x, int) { return img::Pixel{0, 0, 0, x * 0.01f}; });
+        return img::test::makeImage(img::IRect{0, 0, pixels, 1}, [](int x, int) {
+            return img::Pixel{0, 0, 0, x * 0.01f};
+        });
     };
 }
 
-TEST(ShapeRasterCache, KeepsALayersPictureWhileItsFrameIsEqual) {
+TEST(LayerRasterCache, KeepsALayersPictureWhileItsFrameIsEqual) {
     ShapeRasterCache cache;
     const Uuid a = Uuid::random(), b = Uuid::random();
     int drawn = 0;
@@ -55,11 +59,8 @@ TEST(ShapeRasterCache, KeepsALayersPictureWhileItsFrameIsEqual) {
     Raster::ShapeFrame repeated = frameOf(2);
     repeated.repeated = true;
     const std::vector<Row> rows = {
-        {"another layer", b, frameOf(2)},
-        {"an animated value", a, frameOf(3)},
-        {"an edited item", a, moved},
-        {"another canvas size", a, frameOf(3, 65)},
-        {"the repeater on", a, repeated},
+        {"another layer", b, frameOf(2)},           {"an animated value", a, frameOf(3)}, {"an edited item", a, moved},
+        {"another canvas size", a, frameOf(3, 65)}, {"the repeater on", a, repeated},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -71,7 +72,7 @@ TEST(ShapeRasterCache, KeepsALayersPictureWhileItsFrameIsEqual) {
     EXPECT_EQ(cache.layerCount(), 2u);
 }
 
-TEST(ShapeRasterCache, DropsIdleLayersFailuresAndWhatExceedsItsBudget) {
+TEST(LayerRasterCache, DropsIdleLayersFailuresAndWhatExceedsItsBudget) {
     const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random();
     int drawn = 0;
     {
@@ -121,15 +122,19 @@ TEST(ShapeRasterCache, DropsIdleLayersFailuresAndWhatExceedsItsBudget) {
 }
 
 // Frames from one renderer over time and edits equal those of a renderer that has kept nothing.
-TEST(ShapeRasterCache, RenderedFramesMatchAFreshRenderer) {
-    Composition comp = smallComp(120, 90, kGrey);
+TEST(LayerRasterCache, RenderedFramesMatchAFreshRenderer) {
+    Composition comp = smallComp(160, 90, kGrey);
     Layer still = LayerFactory::shape("Still", comp, ShapeItem::box(ShapeItemKind::ellipse, 50, 30, 0), kRed, kBlue);
     still.rotation.upsertKey(0, 0, KeyInterpolation::linear);
     still.rotation.upsertKey(2, 90, KeyInterpolation::linear);
-    Layer pulsing = LayerFactory::shape("Pulsing", comp, ShapeItem::box(ShapeItemKind::rectangle, 30, 20, 4), kBlue, kRed);
+    Layer pulsing =
+        LayerFactory::shape("Pulsing", comp, ShapeItem::box(ShapeItemKind::rectangle, 30, 20, 4), kBlue, kRed);
     pulsing.shape->strokeWidth.upsertKey(0, 1, KeyInterpolation::linear);
     pulsing.shape->strokeWidth.upsertKey(2, 9, KeyInterpolation::linear);
-    comp.layers = {pulsing, still};
+    // Typed out over the first second, then still.
+    Layer title = LayerFactory::text("Title", comp, "Typed", 30);
+    title.text->animators = {TextAnimator::typewriter(1)};
+    comp.layers = {title, pulsing, still};
     Project project = projectOf({comp});
 
     FrameRenderer kept;
@@ -137,18 +142,25 @@ TEST(ShapeRasterCache, RenderedFramesMatchAFreshRenderer) {
         const Composition& c = p.compositions.front();
         const img::Image got = render(kept, p, c, time);
         const img::Image want = render(p, c, time);
-        EXPECT_TRUE(img::test::imagesNear(got, want, img::IRect{0, 0, 120, 90}, 0)) << "at " << time;
+        EXPECT_TRUE(img::test::imagesNear(got, want, img::IRect{0, 0, 160, 90}, 0)) << "at " << time;
     };
-    for (double time : {0.0, 1.0, 1.0, 0.5, 0.0}) check(project, time);
+    for (double time : {0.0, 0.5, 1.0, 1.5, 1.5, 0.5, 0.0}) check(project, time);
     EXPECT_EQ(kept.shapeRasters().layerCount(), 2u);
+    EXPECT_EQ(kept.textRasters().layerCount(), 1u);
 
-    // An edit the frames before never saw.
-    project.compositions.front().layers[1].shape->items[0].width = 70;
+    // Edits the frames before never saw.
+    Composition& edited = project.compositions.front();
+    edited.layers[2].shape->items[0].width = 70;
     check(project, 1.0);
-    project.compositions.front().layers[1].shape->fill = AnimColor(kGrey);
+    edited.layers[2].shape->fill = AnimColor(kGrey);
     check(project, 1.0);
+    edited.layers[0].text->string = "Typed again";
+    check(project, 1.5);
+    edited.layers[0].text->color = AnimColor(kBlue);
+    check(project, 1.5);
     kept.forgetAllFootage();
     EXPECT_EQ(kept.shapeRasters().layerCount(), 0u);
+    EXPECT_EQ(kept.textRasters().layerCount(), 0u);
 }
 
 }  // namespace
