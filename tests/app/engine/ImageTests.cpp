@@ -1,5 +1,7 @@
 #include "app/engine/Image.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/TestImages.h"
@@ -91,6 +93,24 @@ TEST(ImageValue, ReadRowGivesContiguousRunsWithTransparentMargins) {
     }
     const float* outside = readRow(im, 5, 0, 2, scratch);
     EXPECT_EQ(outside[0], 0.0f);
+}
+
+// A constant window's run is filled by doubling copies: every length, and the transparent margins
+// either side untouched by the colour.
+TEST(ImageValue, ReadRowFillsConstantRunsOfEveryLength) {
+    const Pixel c{0.25f, -0.5f, 3.0f, 0.75f};
+    std::vector<float> scratch(4 * 80);
+    for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 31, 33, 64}) {
+        const Image im = Image::constant(c, Rect::xywh(0, 0, 100, 2), IRect{3, 0, 3 + width, 1});
+        // Two transparent pixels either side of the window.
+        const int n = width + 4;
+        const float* run = readRow(im, 0, 1, 1 + n, scratch.data());
+        for (int x = 0; x < n; ++x) {
+            const bool inside = x >= 2 && x < 2 + width;
+            const Pixel got{run[4 * x], run[4 * x + 1], run[4 * x + 2], run[4 * x + 3]};
+            EXPECT_EQ(got, inside ? c : Pixel{}) << "width " << width << ", pixel " << x;
+        }
+    }
 }
 
 TEST(ImageValue, OversizedRequestsGiveTransparentImagesInsteadOfExhaustingMemory) {
