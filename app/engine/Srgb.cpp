@@ -13,31 +13,25 @@
 #include "app/engine/Parallel.h"
 #include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Simd.h"
+#include "app/engine/SrgbDecodeTable.h"
 #include "app/engine/SrgbEncodeTable.h"
 
 namespace kavren::img {
 
-namespace {
-
-double decodeCurve(double v) {
+double srgb::decodeCurve(double v) {
     const double m = std::fabs(v);
     const double lin = m <= 0.04045 ? m / 12.92 : std::pow((m + 0.055) / 1.055, 2.4);
     return std::copysign(lin, v);
 }
 
+namespace {
+
+using srgb::decodeCurve;
+
 double encodeCurve(double v) {
     const double m = std::fabs(v);
     const double enc = m <= 0.0031308 ? m * 12.92 : 1.055 * std::pow(m, 1.0 / 2.4) - 0.055;
     return std::copysign(enc, v);
-}
-
-const std::array<float, 256>& decodeTable() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(decodeCurve(i / 255.0));
-        return t;
-    }();
-    return table;
 }
 
 const std::vector<float>& decodeTable16() {
@@ -284,49 +278,6 @@ void encodePixelReference(const Pixel& p, std::uint8_t out[4]) {
     } else {
         encodePartial(p, a, out);
     }
-}
-
-Image fromSrgb8(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine, ByteOrder order,
-                AlphaMode alpha) {
-    if (!data || width < 1 || height < 1 || bytesPerLine < std::ptrdiff_t(width) * 4) return {};
-    ImageWriter writer(IRect{0, 0, width, height}, Rect::xywh(0, 0, width, height));
-    if (writer.window().isEmpty()) return Image::transparent(Rect::xywh(0, 0, width, height));
-    const std::array<float, 256>& lut = decodeTable();
-    const int ri = order == ByteOrder::rgba ? 0 : 2, bi = 2 - ri;
-    parallelRows(0, height, width, [&](int ya, int yb) {
-        for (int y = ya; y < yb; ++y) {
-            const std::uint8_t* src = data + std::ptrdiff_t(height - 1 - y) * bytesPerLine;
-            float* dst = writer.row(y);
-            for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-                const std::uint8_t A = alpha == AlphaMode::opaque ? 255 : src[3];
-                const std::uint8_t R = src[ri], G = src[1], B = src[bi];
-                if (A == 255) {
-                    dst[0] = lut[R];
-                    dst[1] = lut[G];
-                    dst[2] = lut[B];
-                    dst[3] = 1.0f;
-                } else if (A == 0) {
-                    dst[0] = dst[1] = dst[2] = dst[3] = 0.0f;
-                } else if (alpha == AlphaMode::straight) {
-                    const float a = A / 255.0f;
-                    dst[0] = lut[R] * a;
-                    dst[1] = lut[G] * a;
-                    dst[2] = lut[B] * a;
-                    dst[3] = a;
-                } else {
-                    const double a = A / 255.0;
-                    const auto lin = [&](std::uint8_t c) {
-                        return float(decodeCurve(std::min(double(c) / A, 1.0)) * a);
-                    };
-                    dst[0] = lin(R);
-                    dst[1] = lin(G);
-                    dst[2] = lin(B);
-                    dst[3] = float(a);
-                }
-            }
-        }
-    });
-    return std::move(writer).finish();
 }
 
 Image fromQImage(const QImage& image) {

@@ -34,6 +34,9 @@ enum class AlphaMode {
 // sizes below 1 or a row pitch shorter than a row give an empty image.
 Image fromSrgb8(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine, ByteOrder order,
                 AlphaMode alpha);
+// The same by the per-pixel formula, which the table-driven rows above must match bit for bit.
+Image fromSrgb8Reference(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine, ByteOrder order,
+                         AlphaMode alpha);
 // Any QImage. 16-bit and floating-point formats are read at their own precision (16-bit values
 // through a 65536-entry curve, floats through the extended curve); other formats are converted to
 // 8-bit RGBA first. A null image gives an empty image.

@@ -15,7 +15,11 @@
 #include "app/engine/Srgb.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/render/pipeline/RasterIntake.h"
+#include "app/render/raster/Canvas.h"
+#include "app/render/raster/Shape.h"
+#include "app/render/raster/Text.h"
 #include "model/project/LayerFactories.h"
+#include "model/project/LayerRules.h"
 #include "model/project/Project.h"
 
 namespace {
@@ -143,10 +147,51 @@ void BM_DrawnLayerAfterDrawing(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The default project's drawn layers (its text at 3 s and its two shapes), each on a canvas of
+// its layer's size, as the renderer draws them.
+struct Drawing {
+    int width, height;
+    Raster::DrawStep step;
+};
+std::vector<Drawing> defaultDrawings() {
+    static const Project project = Project::makeDefault();
+    const Composition& comp = project.compositions.front();
+    std::vector<Drawing> drawings;
+    for (const Layer& layer : comp.layers) {
+        const PixelSize size = sourcePixelSize(layer, project, comp);
+        const int w = size.width, h = size.height;
+        if (layer.text)
+            drawings.push_back({w, h, [&layer, w, h](QPainter& p) { Raster::drawText(*layer.text, p, w, h, 3, 1); }});
+        if (layer.shape)
+            drawings.push_back(
+                {w, h, [&layer, w, h](QPainter& p) { Raster::drawShapeCopies(*layer.shape, p, w, h, 3, 1); }});
+    }
+    return drawings;
+}
+
+// Taking the drawn canvases in (the scan for what is drawn and the 8-bit conversion), alone.
+void BM_RasterIntake(benchmark::State& state) {
+    std::vector<QImage> canvases;
+    for (const Drawing& d : defaultDrawings()) canvases.push_back(*Raster::draw(d.width, d.height, d.step));
+    for (auto _ : state)
+        for (const QImage& canvas : canvases) benchmark::DoNotOptimize(pipeline::rasterImage(canvas));
+}
+
+// The same layers as the renderer makes them: canvas set-up, drawing and intake.
+void BM_DrawnLayers(benchmark::State& state) {
+    const std::vector<Drawing> drawings = defaultDrawings();
+    const auto take = [](const QImage& canvas, QRect& touched) { return pipeline::rasterImage(canvas, &touched); };
+    for (auto _ : state)
+        for (const Drawing& d : drawings)
+            benchmark::DoNotOptimize(Raster::drawAndTake(d.width, d.height, d.step, take));
+}
+
 // Times in tenths of a second.
 BENCHMARK(BM_DefaultProject)->Arg(0)->Arg(20)->Arg(45)->Arg(79)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultProjectToBgra)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawnLayerAfterDrawing)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RasterIntake)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DrawnLayers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_StressComposition)->Arg(0)->Arg(50)->Arg(95)->MinTime(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

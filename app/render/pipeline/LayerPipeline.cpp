@@ -57,9 +57,8 @@ bool runsEffects(const Layer& layer) {
 
 // Draws on a canvas of the layer's size and takes in only the part with visible pixels.
 std::optional<img::Image> fromRaster(int width, int height, const Raster::DrawStep& step) {
-    const auto picture = Raster::draw(width, height, step);
-    if (!picture || picture->isNull()) return std::nullopt;
-    return rasterImage(*picture);
+    return Raster::drawAndTake(width, height, step,
+                               [](const QImage& canvas, QRect& touched) { return rasterImage(canvas, &touched); });
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // premultiplied alpha, cleared to transparent, painted antialiased with QPainter in y-down pixel
 // coordinates (origin at the top-left corner of the top-left pixel, one unit per pixel). Text,
 // shapes, masks and particles all draw through `draw`, so they share one format and one size rule.
-// Every call owns its canvas and no state is kept between calls, so drawings may run on any thread.
+// Every call owns its canvas (drawAndTake's is its thread's alone), so drawings may run on any
+// thread.
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,16 @@ std::optional<QSize> canvasSize(int width, int height);
 // it. Nothing when the size is refused or the bitmap cannot be allocated. A null step leaves the
 // canvas transparent.
 std::optional<QImage> draw(int width, int height, const DrawStep& step);
+
+// What a canvas becomes in the engine. `take` also sets `touched` to the canvas's rectangle (top
+// row first) outside which the drawing left every byte zero; it starts as the whole canvas.
+using TakeStep = std::function<img::Image(const QImage& canvas, QRect& touched)>;
+
+// The image `take` makes of the canvas `draw` would give, drawn on a canvas the calling thread
+// keeps for its next drawing, so that only what the last drawing touched is cleared and no fresh
+// bitmap is faulted in. `take` must not keep the canvas (a kept one is let go, never reused).
+// Nothing when `draw` would give nothing.
+std::optional<img::Image> drawAndTake(int width, int height, const DrawStep& step, const TakeStep& take);
 
 // The canvas as an engine image: extent (0, 0, W, H), linear light, y up (the top row of the
 // drawing becomes the row y = H − 1). Nothing when `draw` gives nothing.
