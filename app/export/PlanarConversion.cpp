@@ -174,19 +174,21 @@ inline void storeCodes(Word* out, f4 v, int room) {
     std::memcpy(out, &codes, sizeof(Word) * std::size_t(std::min(room, 4)));
 }
 
-// The AVX2 rows of one chroma row: columns [0, n) of its one or two picture rows; returns n.
-int avx2Rows(const std::array<float, 16>& scales, const planar::Coefficients& k, const float* const src[2], int count,
-             std::uint8_t* const luma[2], std::uint8_t* u, std::uint8_t* v) {
-    return planar::convertPairAvx2(scales.data(), k, src[0], src[1], count, luma[0], luma[1], u, v);
+// The vector rows of one chroma row: columns [0, n) of its one or two picture rows; returns n.
+int vectorRows(PlanarBuild build, const std::array<float, 16>& scales, const planar::Coefficients& k,
+               const float* const src[2], int count, std::uint8_t* const luma[2], std::uint8_t* u, std::uint8_t* v) {
+    const auto run = build == PlanarBuild::avx512 ? planar::convertPairAvx512 : planar::convertPairAvx2;
+    return run(scales.data(), k, src[0], src[1], count, luma[0], luma[1], u, v);
 }
-int avx2Rows(const std::array<float, 16>& scales, const planar::Coefficients& k, const float* const src[2], int count,
-             std::uint16_t* const luma[2], std::uint16_t* u, std::uint16_t* v) {
-    return planar::convertRowAvx2(scales.data(), k, src[0], count, luma[0], u, v);
+int vectorRows(PlanarBuild build, const std::array<float, 16>& scales, const planar::Coefficients& k,
+               const float* const src[2], int count, std::uint16_t* const luma[2], std::uint16_t* u, std::uint16_t* v) {
+    const auto run = build == PlanarBuild::avx512 ? planar::convertRowAvx512 : planar::convertRowAvx2;
+    return run(scales.data(), k, src[0], count, luma[0], u, v);
 }
 
 template <class Word>
 void fastInto(const img::Image& frame, int width, int height, PlanarLayout layout, const media::PicturePlanes& picture,
-              bool avx2) {
+              PlanarBuild build) {
     const int rowsPerChroma = halvesRows(layout) ? 2 : 1;
     const int codedWidth = picture.width;
     // Chroma sums four samples: a 2 × 2 block, or a 2 × 1 block counted twice.
@@ -197,8 +199,8 @@ void fastInto(const img::Image& frame, int width, int height, PlanarLayout layou
     };
     // Encoded rows hold whole vectors: the coded width rounded up to a multiple of eight.
     const int padded = (codedWidth + 7) / 8 * 8;
-    // The AVX2 rows leave the baseline loop at least the last column, whose value it repeats.
-    const int runEnd = avx2 ? (codedWidth > width ? width - 1 : width) : 0;
+    // The vector rows leave the baseline loop at least the last column, whose value it repeats.
+    const int runEnd = build == PlanarBuild::baseline ? 0 : codedWidth > width ? width - 1 : width;
     img::parallelRows(0, picture.height / rowsPerChroma, std::int64_t{codedWidth} * rowsPerChroma, [&](int ca, int cb) {
         img::RowScratch read(2, width);
         float* encoded = img::threadScratch<float, 1>(std::size_t(padded) * 6);
@@ -216,7 +218,7 @@ void fastInto(const img::Image& frame, int width, int height, PlanarLayout layou
             if (rowsPerChroma == 1) src[1] = src[0], luma[1] = luma[0];
             Word* u = rowOf(1, cy);
             Word* v = rowOf(2, cy);
-            const int done = runEnd > 0 ? avx2Rows(scales, k, src, runEnd, luma, u, v) : 0;
+            const int done = runEnd > 0 ? vectorRows(build, scales, k, src, runEnd, luma, u, v) : 0;
             for (int dy = 0; dy < rowsPerChroma; ++dy) {
                 float *r = planes[dy][0], *g = planes[dy][1], *b = planes[dy][2];
                 encodeRow(scales, src[dy], done, width, padded, r, g, b);
@@ -257,21 +259,29 @@ std::optional<PlanarLayout> planarLayout(media::MovieCodec codec) {
     return std::nullopt;
 }
 
-bool planarBuildRuns(PlanarBuild build) { return build == PlanarBuild::baseline || img::recursive::hasAvx2(); }
+bool planarBuildRuns(PlanarBuild build) {
+    switch (build) {
+    case PlanarBuild::baseline: return true;
+    case PlanarBuild::avx2: return img::recursive::hasAvx2();
+    case PlanarBuild::avx512: return img::recursive::hasAvx512();
+    }
+    return false;
+}
 
 void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
                      const media::PicturePlanes& picture) {
-    convertToPlanar(frame, width, height, layout, picture,
-                    planarBuildRuns(PlanarBuild::avx2) ? PlanarBuild::avx2 : PlanarBuild::baseline);
+    PlanarBuild build = PlanarBuild::baseline;
+    for (const PlanarBuild faster : {PlanarBuild::avx2, PlanarBuild::avx512})
+        if (planarBuildRuns(faster)) build = faster;
+    convertToPlanar(frame, width, height, layout, picture, build);
 }
 
 void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
                      const media::PicturePlanes& picture, PlanarBuild build) {
-    const bool avx2 = build == PlanarBuild::avx2;
     if (layout == PlanarLayout::yuv420p)
-        fastInto<std::uint8_t>(frame, width, height, layout, picture, avx2);
+        fastInto<std::uint8_t>(frame, width, height, layout, picture, build);
     else
-        fastInto<std::uint16_t>(frame, width, height, layout, picture, avx2);
+        fastInto<std::uint16_t>(frame, width, height, layout, picture, build);
 }
 
 void convertToPlanarReference(const img::Image& frame, int width, int height, PlanarLayout layout,

@@ -32,7 +32,7 @@ void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayou
 
 // The builds of `convertToPlanar`, which give the same codes; the plain call takes the fastest one
 // this processor runs.
-enum class PlanarBuild { baseline, avx2 };
+enum class PlanarBuild { baseline, avx2, avx512 };
 bool planarBuildRuns(PlanarBuild build);
 void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
                      const media::PicturePlanes& picture, PlanarBuild build);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// What the fused conversion's builds (PlanarConversion.cpp and its AVX2 row kernels) share.
+// What the fused conversion's builds (PlanarConversion.cpp and its AVX2 and AVX-512 row kernels) share.
 namespace kavren::planar {
 
 // The sRGB curve is straight up to here (12.92 u).
@@ -36,5 +36,11 @@ int convertPairAvx2(const float* scales, const Coefficients& k, const float* top
 // 4:2:2, 16-bit words: one row.
 int convertRowAvx2(const float* scales, const Coefficients& k, const float* row, int count, std::uint16_t* y,
                    std::uint16_t* u, std::uint16_t* v);
+
+// The same thirty-two pixels at a time (n a multiple of 32), on processors with AVX-512F.
+int convertPairAvx512(const float* scales, const Coefficients& k, const float* top, const float* bottom, int count,
+                      std::uint8_t* y0, std::uint8_t* y1, std::uint8_t* u, std::uint8_t* v);
+int convertRowAvx512(const float* scales, const Coefficients& k, const float* row, int count, std::uint16_t* y,
+                     std::uint16_t* u, std::uint16_t* v);
 
 }  // namespace kavren::planar

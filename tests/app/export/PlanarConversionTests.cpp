@@ -176,6 +176,8 @@ const std::vector<Case> kBuildCases = {
     {"wide awkward, window inside", 161, 12, {5, 2, 150, 11}, awkward},
     {"curve domain", 96, 6, {0, 0, 96, 6}, curveDomain},
     {"curve domain, odd width", 203, 3, {0, 0, 203, 3}, curveDomain},
+    {"thirty-two columns and one", 33, 4, {0, 0, 33, 4}, alphaEdges},
+    {"wide, window off both sides", 301, 6, {7, 1, 290, 6}, alphaEdges},
 };
 
 // Every build this processor runs gives the baseline's codes, and all stay within one code of the
@@ -191,10 +193,13 @@ TEST(PlanarConversion, BuildsGiveTheSameCodes) {
             Picture baseline = pictureFor(codec.codec, layout, c.width, c.height);
             convertToPlanar(frame, c.width, c.height, layout, baseline.view, PlanarBuild::baseline);
             for (const int d : largestDifference(baseline, plain)) EXPECT_LE(d, 1);
-            if (!planarBuildRuns(PlanarBuild::avx2)) continue;
-            Picture avx2 = pictureFor(codec.codec, layout, c.width, c.height);
-            convertToPlanar(frame, c.width, c.height, layout, avx2.view, PlanarBuild::avx2);
-            EXPECT_EQ(avx2.planes, baseline.planes);
+            for (const PlanarBuild build : {PlanarBuild::avx2, PlanarBuild::avx512}) {
+                if (!planarBuildRuns(build)) continue;
+                SCOPED_TRACE(build == PlanarBuild::avx2 ? "AVX2" : "AVX-512");
+                Picture vector = pictureFor(codec.codec, layout, c.width, c.height);
+                convertToPlanar(frame, c.width, c.height, layout, vector.view, build);
+                EXPECT_EQ(vector.planes, baseline.planes);
+            }
         }
 }
 
