@@ -106,7 +106,7 @@ const std::array<float, 16>& curveScales() {
     return scales;
 }
 
-// Four values in [0, 1] through the curve, as the AVX2 rows compute it.
+// Four values in [0, 1] through the curve, as the vector rows compute it.
 inline f4 curve(const std::array<float, 16>& scales, f4 u) {
     i4 bits;
     std::memcpy(&bits, &u, sizeof bits);
@@ -126,7 +126,7 @@ inline f4 curve(const std::array<float, 16>& scales, f4 u) {
 
 // Columns [from, width) of one row of the picture as encoded colour over black, in planes r, g, b
 // of `count` floats each (room for a multiple of four), the frame's last column repeated past its
-// width; `from` (a multiple of four below `width`) is where the AVX2 rows stopped.
+// width; `from` (a multiple of four below `width`) is where the vector rows stopped.
 void encodeRow(const std::array<float, 16>& scales, const float* px, int from, int width, int count, float* r, float* g,
                float* b) {
     float last[16];

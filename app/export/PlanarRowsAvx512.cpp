@@ -39,8 +39,8 @@ inline __m512 mul(__m512 a, __m512 b) { return _mm512_mul_ps(a, b); }
 inline __m512 curve(const Constants& c, __m512 u) {
     const __m512i bits = _mm512_castps_si512(u);
     const __m512i index = _mm512_sub_epi32(_mm512_srli_epi32(bits, 23), c.bias);
-    const __m512 t = _mm512_sub_ps(
-        _mm512_castsi512_ps(_mm512_or_si512(_mm512_and_si512(bits, c.mantissa), c.unit)), c.one);
+    const __m512 t =
+        _mm512_sub_ps(_mm512_castsi512_ps(_mm512_or_si512(_mm512_and_si512(bits, c.mantissa), c.unit)), c.one);
     __m512 p = c.fit[5];
     p = add(mul(p, t), c.fit[4]);
     p = add(mul(p, t), c.fit[3]);
