@@ -85,43 +85,52 @@ void referenceInto(const img::Image& frame, int width, int height, PlanarLayout 
         }
 }
 
-// The sRGB curve over [0, 1] in kSteps steps, each its start and its slope, read with linear
-// interpolation: within 2e-5 of the curve, a twentieth of a 10-bit code. 32 KB stay in the cache.
-struct Curve {
-    std::array<float, planar::kSteps + 1> starts, slopes;
-};
-const Curve& curveTable() {
-    static const Curve table = [] {
-        Curve t{};
-        const auto at = [](int i) {
-            return img::linearToSrgb(float(double(std::min(i, planar::kSteps)) / planar::kSteps));
-        };
-        for (int i = 0; i <= planar::kSteps; ++i) {
-            t.starts[std::size_t(i)] = at(i);
-            t.slopes[std::size_t(i)] = at(i + 1) - at(i);
+// The scales of the curve's fit (PlanarRows.h), each nudged by a few ulps so that the fit gives the
+// engine's curve exactly at its power of two (where the fit's bracket is 1): round values such as 1
+// and ½ over ½ alpha fall on exact halves of a code and must round as the formula does.
+const std::array<float, 16>& curveScales() {
+    static const std::array<float, 16> scales = [] {
+        std::array<float, 16> s{};
+        for (int i = 0; i < 16; ++i) {
+            const float power = std::ldexp(1.0f, i - 12), want = img::linearToSrgb(power);
+            const auto error = [&](float scale) { return std::fabs(scale + planar::kCurveOffset - want); };
+            float best = float(1.055 * std::exp2(5.0 * (i - 12) / 12));
+            float candidate = best;
+            for (int k = 0; k < 4; ++k) candidate = std::nextafter(candidate, 0.0f);
+            for (int k = 0; k < 9; ++k, candidate = std::nextafter(candidate, 2.0f))
+                if (error(candidate) < error(best)) best = candidate;
+            s[std::size_t(i)] = best;
         }
-        return t;
+        return s;
     }();
-    return table;
+    return scales;
 }
 
-// Four values in [0, 1] through the curve.
-inline f4 curve(const Curve& t, f4 u) {
-    const f4 f = u * float(planar::kSteps);
-    const i4 i = __builtin_convertvector(f, i4);
-    const f4 frac = f - __builtin_convertvector(i, f4);
-    const auto lanes = [&](const std::array<float, planar::kSteps + 1>& a) {
-        return f4{a[std::size_t(i[0])], a[std::size_t(i[1])], a[std::size_t(i[2])], a[std::size_t(i[3])]};
-    };
-    return lanes(t.starts) + lanes(t.slopes) * frac;
+// Four values in [0, 1] through the curve, as the vector rows compute it.
+inline f4 curve(const std::array<float, 16>& scales, f4 u) {
+    i4 bits;
+    std::memcpy(&bits, &u, sizeof bits);
+    const i4 index = ((bits >> 23) & 0x1ff) - planar::kScaleBias;
+    const i4 m = (bits & 0x007fffff) | 0x3f800000;
+    f4 t;
+    std::memcpy(&t, &m, sizeof t);
+    t -= 1.0f;
+    f4 p = simd::splat(planar::kFit[5]);
+    for (int i = 4; i >= 0; --i) p = p * t + planar::kFit[i];
+    p = p * t + 1.0f;
+    const f4 scale = {scales[std::size_t(index[0] & 15)], scales[std::size_t(index[1] & 15)],
+                      scales[std::size_t(index[2] & 15)], scales[std::size_t(index[3] & 15)]};
+    const f4 curved = scale * p + planar::kCurveOffset;
+    return u <= planar::kLinearEnd ? u * planar::kLinearSlope : curved;
 }
 
-// One row of the picture as encoded colour over black, in planes r, g, b of `count` floats each
-// (room for a multiple of four), the frame's last column repeated past its width.
-void encodeRow(const Curve& t, bool avx2, const float* px, int width, int count, float* r, float* g, float* b) {
+// Columns [from, width) of one row of the picture as encoded colour over black, in planes r, g, b
+// of `count` floats each (room for a multiple of four), the frame's last column repeated past its
+// width; `from` (a multiple of four below `width`) is where the vector rows stopped.
+void encodeRow(const std::array<float, 16>& scales, const float* px, int from, int width, int count, float* r, float* g,
+               float* b) {
     float last[16];
-    const int done = avx2 ? planar::encodeRunAvx2(t.starts.data(), t.slopes.data(), px, width, r, g, b) : 0;
-    for (int x = done; x < width; x += 4) {
+    for (int x = from; x < width; x += 4) {
         const float* p = px + std::ptrdiff_t(x) * 4;
         if (x + 4 > width) {  // the frame's last pixels, the remaining lanes repeating the very last
             for (int q = 0; q < 4; ++q)
@@ -137,19 +146,14 @@ void encodeRow(const Curve& t, bool avx2, const float* px, int width, int count,
         // Straight colour is c / α (nothing where α is 0, or NaN); the result is multiplied by α again.
         const f4 a = simd::clamp01(alpha);
         const f4 inv = a > 0.0f ? 1.0f / (a > 0.0f ? a : simd::splat(1.0f)) : simd::splat(0.0f);
-        simd::store(r + x, curve(t, simd::clamp01(red * inv)) * a);
-        simd::store(g + x, curve(t, simd::clamp01(green * inv)) * a);
-        simd::store(b + x, curve(t, simd::clamp01(blue * inv)) * a);
+        simd::store(r + x, curve(scales, simd::clamp01(red * inv)) * a);
+        simd::store(g + x, curve(scales, simd::clamp01(green * inv)) * a);
+        simd::store(b + x, curve(scales, simd::clamp01(blue * inv)) * a);
     }
     for (int x = width; x < count; ++x) r[x] = r[width - 1], g[x] = g[width - 1], b[x] = b[width - 1];
 }
 
-struct Coefficients {
-    float yBase, yr, yg, yb;
-    float cBase, ur, ug, ub, vr, vg, vb;
-};
-
-Coefficients coefficientsOf(PlanarLayout layout, float chromaShare) {
+planar::Coefficients coefficientsOf(PlanarLayout layout, float chromaShare) {
     const Scale s = scaleOf(layout);
     const double u = s.chromaRange / (2 * (1 - kKb)), v = s.chromaRange / (2 * (1 - kKr));
     // Rounding to nearest is a truncation of the value plus a half.
@@ -170,41 +174,60 @@ inline void storeCodes(Word* out, f4 v, int room) {
     std::memcpy(out, &codes, sizeof(Word) * std::size_t(std::min(room, 4)));
 }
 
+// The vector rows of one chroma row: columns [0, n) of its one or two picture rows; returns n.
+int vectorRows(PlanarBuild build, const std::array<float, 16>& scales, const planar::Coefficients& k,
+               const float* const src[2], int count, std::uint8_t* const luma[2], std::uint8_t* u, std::uint8_t* v) {
+    const auto run = build == PlanarBuild::avx512 ? planar::convertPairAvx512 : planar::convertPairAvx2;
+    return run(scales.data(), k, src[0], src[1], count, luma[0], luma[1], u, v);
+}
+int vectorRows(PlanarBuild build, const std::array<float, 16>& scales, const planar::Coefficients& k,
+               const float* const src[2], int count, std::uint16_t* const luma[2], std::uint16_t* u, std::uint16_t* v) {
+    const auto run = build == PlanarBuild::avx512 ? planar::convertRowAvx512 : planar::convertRowAvx2;
+    return run(scales.data(), k, src[0], count, luma[0], u, v);
+}
+
 template <class Word>
-void fastInto(const img::Image& frame, int width, int height, PlanarLayout layout,
-              const media::PicturePlanes& picture) {
+void fastInto(const img::Image& frame, int width, int height, PlanarLayout layout, const media::PicturePlanes& picture,
+              PlanarBuild build) {
     const int rowsPerChroma = halvesRows(layout) ? 2 : 1;
     const int codedWidth = picture.width;
     // Chroma sums four samples: a 2 × 2 block, or a 2 × 1 block counted twice.
-    const Coefficients k = coefficientsOf(layout, 0.25f);
-    const Curve& t = curveTable();
-    const bool avx2 = img::recursive::hasAvx2();
+    const planar::Coefficients k = coefficientsOf(layout, 0.25f);
+    const std::array<float, 16>& scales = curveScales();
     const auto rowOf = [&](int plane, int y) {
         return reinterpret_cast<Word*>(picture.data[plane] + std::ptrdiff_t(y) * picture.stride[plane]);
     };
     // Encoded rows hold whole vectors: the coded width rounded up to a multiple of eight.
     const int padded = (codedWidth + 7) / 8 * 8;
+    // The vector rows leave the baseline loop at least the last column, whose value it repeats.
+    const int runEnd = build == PlanarBuild::baseline ? 0 : codedWidth > width ? width - 1 : width;
     img::parallelRows(0, picture.height / rowsPerChroma, std::int64_t{codedWidth} * rowsPerChroma, [&](int ca, int cb) {
-        img::RowScratch read(1, width);
+        img::RowScratch read(2, width);
         float* encoded = img::threadScratch<float, 1>(std::size_t(padded) * 6);
         float* planes[2][3];
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) planes[r][c] = encoded + std::size_t(padded) * std::size_t(r * 3 + c);
         for (int cy = ca; cy < cb; ++cy) {
+            const float* src[2];
+            Word* luma[2];
             for (int dy = 0; dy < rowsPerChroma; ++dy) {
                 const int y = cy * rowsPerChroma + dy;
-                const float* src = img::readRow(frame, height - 1 - std::min(y, height - 1), 0, width, read[0]);
-                float *r = planes[dy][0], *g = planes[dy][1], *b = planes[dy][2];
-                encodeRow(t, avx2, src, width, padded, r, g, b);
-                Word* luma = rowOf(0, y);
-                for (int x = 0; x < codedWidth; x += 4) {
-                    const f4 v =
-                        k.yBase + k.yr * simd::load(r + x) + k.yg * simd::load(g + x) + k.yb * simd::load(b + x);
-                    storeCodes(luma + x, v, codedWidth - x);
-                }
+                src[dy] = img::readRow(frame, height - 1 - std::min(y, height - 1), 0, width, read[dy]);
+                luma[dy] = rowOf(0, y);
             }
+            if (rowsPerChroma == 1) src[1] = src[0], luma[1] = luma[0];
             Word* u = rowOf(1, cy);
             Word* v = rowOf(2, cy);
+            const int done = runEnd > 0 ? vectorRows(build, scales, k, src, runEnd, luma, u, v) : 0;
+            for (int dy = 0; dy < rowsPerChroma; ++dy) {
+                float *r = planes[dy][0], *g = planes[dy][1], *b = planes[dy][2];
+                encodeRow(scales, src[dy], done, width, padded, r, g, b);
+                for (int x = done; x < codedWidth; x += 4) {
+                    const f4 value =
+                        k.yBase + k.yr * simd::load(r + x) + k.yg * simd::load(g + x) + k.yb * simd::load(b + x);
+                    storeCodes(luma[dy] + x, value, codedWidth - x);
+                }
+            }
             const int last = rowsPerChroma - 1;
             // Four chroma samples from eight columns: the even and odd columns of two rows summed.
             const auto sum = [&](int c, int x) {
@@ -214,7 +237,7 @@ void fastInto(const img::Image& frame, int width, int height, PlanarLayout layou
                 return __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
             };
             const int chromaWidth = codedWidth / 2;
-            for (int x = 0; x < codedWidth; x += 8) {
+            for (int x = done; x < codedWidth; x += 8) {
                 const f4 r = sum(0, x), g = sum(1, x), b = sum(2, x);
                 storeCodes(u + x / 2, k.cBase + k.ur * r + k.ug * g + k.ub * b, chromaWidth - x / 2);
                 storeCodes(v + x / 2, k.cBase + k.vr * r + k.vg * g + k.vb * b, chromaWidth - x / 2);
@@ -236,12 +259,29 @@ std::optional<PlanarLayout> planarLayout(media::MovieCodec codec) {
     return std::nullopt;
 }
 
+bool planarBuildRuns(PlanarBuild build) {
+    switch (build) {
+    case PlanarBuild::baseline: return true;
+    case PlanarBuild::avx2: return img::recursive::hasAvx2();
+    case PlanarBuild::avx512: return img::recursive::hasAvx512();
+    }
+    return false;
+}
+
 void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
                      const media::PicturePlanes& picture) {
+    PlanarBuild build = PlanarBuild::baseline;
+    for (const PlanarBuild faster : {PlanarBuild::avx2, PlanarBuild::avx512})
+        if (planarBuildRuns(faster)) build = faster;
+    convertToPlanar(frame, width, height, layout, picture, build);
+}
+
+void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
+                     const media::PicturePlanes& picture, PlanarBuild build) {
     if (layout == PlanarLayout::yuv420p)
-        fastInto<std::uint8_t>(frame, width, height, layout, picture);
+        fastInto<std::uint8_t>(frame, width, height, layout, picture, build);
     else
-        fastInto<std::uint16_t>(frame, width, height, layout, picture);
+        fastInto<std::uint16_t>(frame, width, height, layout, picture, build);
 }
 
 void convertToPlanarReference(const img::Image& frame, int width, int height, PlanarLayout layout,

@@ -30,6 +30,13 @@ std::optional<PlanarLayout> planarLayout(media::MovieCodec codec);
 void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
                      const media::PicturePlanes& picture);
 
+// The builds of `convertToPlanar`, which give the same codes; the plain call takes the fastest one
+// this processor runs.
+enum class PlanarBuild { baseline, avx2, avx512 };
+bool planarBuildRuns(PlanarBuild build);
+void convertToPlanar(const img::Image& frame, int width, int height, PlanarLayout layout,
+                     const media::PicturePlanes& picture, PlanarBuild build);
+
 // The plain per-pixel formula in double, which `convertToPlanar` matches within one code.
 void convertToPlanarReference(const img::Image& frame, int width, int height, PlanarLayout layout,
                               const media::PicturePlanes& picture);

@@ -1,6 +1,7 @@
 #include "app/export/PlanarConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -148,6 +149,56 @@ TEST(PlanarConversion, AgreesWithTheConversionThroughEightBits) {
             if (c.smooth) {
                 EXPECT_LE(d[1], 2 * code);
                 EXPECT_LE(d[2], 2 * code);
+            }
+        }
+}
+
+// Opaque runs broken by transparent, faint and partly covered pixels at awkward places.
+img::Pixel alphaEdges(int x, int y) {
+    const int k = (x + 5 * y) % 37;
+    const float a = k == 3 ? 0.0f : k == 11 ? 0.5f : k == 12 ? 1e-7f : k == 20 ? 0.99999994f : 1.0f;
+    const float v = float((x * 31 + y * 17) % 101) / 100.0f;
+    return {v * a, (1.0f - v) * a, float(x % 3) * 0.5f * a, a};
+}
+
+// Opaque values over the curve's whole domain: every power of two down to the straight part and
+// the join itself, with values past both ends.
+img::Pixel curveDomain(int x, int y) {
+    const float ramp = std::ldexp(1.0f + float((x * 7 + y) % 64) / 64.0f, -((x + y) % 11));
+    const float join = 0.0031308f * (1.0f + float(x % 5 - 2) * 1e-6f);
+    return {ramp, join, x % 4 == 0 ? 1.0f : x % 4 == 1 ? -2.0f : 3.0e38f, 1.0f};
+}
+
+const std::vector<Case> kBuildCases = {
+    {"sixteen columns", 16, 4, {0, 0, 16, 4}, alphaEdges},
+    {"seventeen columns, odd rows", 17, 5, {0, 0, 17, 5}, awkward},
+    {"wide alpha edges", 250, 9, {0, 0, 250, 9}, alphaEdges},
+    {"wide awkward, window inside", 161, 12, {5, 2, 150, 11}, awkward},
+    {"curve domain", 96, 6, {0, 0, 96, 6}, curveDomain},
+    {"curve domain, odd width", 203, 3, {0, 0, 203, 3}, curveDomain},
+    {"thirty-two columns and one", 33, 4, {0, 0, 33, 4}, alphaEdges},
+    {"wide, window off both sides", 301, 6, {7, 1, 290, 6}, alphaEdges},
+};
+
+// Every build this processor runs gives the baseline's codes, and all stay within one code of the
+// plain formula.
+TEST(PlanarConversion, BuildsGiveTheSameCodes) {
+    for (const Codec& codec : kCodecs)
+        for (const Case& c : kBuildCases) {
+            SCOPED_TRACE(std::string(codec.name) + ", " + c.name);
+            const PlanarLayout layout = *planarLayout(codec.codec);
+            const img::Image frame = frameOf(c.width, c.height, c.window, c.at);
+            Picture plain = pictureFor(codec.codec, layout, c.width, c.height);
+            convertToPlanarReference(frame, c.width, c.height, layout, plain.view);
+            Picture baseline = pictureFor(codec.codec, layout, c.width, c.height);
+            convertToPlanar(frame, c.width, c.height, layout, baseline.view, PlanarBuild::baseline);
+            for (const int d : largestDifference(baseline, plain)) EXPECT_LE(d, 1);
+            for (const PlanarBuild build : {PlanarBuild::avx2, PlanarBuild::avx512}) {
+                if (!planarBuildRuns(build)) continue;
+                SCOPED_TRACE(build == PlanarBuild::avx2 ? "AVX2" : "AVX-512");
+                Picture vector = pictureFor(codec.codec, layout, c.width, c.height);
+                convertToPlanar(frame, c.width, c.height, layout, vector.view, build);
+                EXPECT_EQ(vector.planes, baseline.planes);
             }
         }
 }
