@@ -89,8 +89,8 @@ void srgb::decodeRunBaseline(const float* t, const std::uint8_t* src, float* dst
     }
 }
 
-Image fromSrgb8Reference(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine,
-                         ByteOrder order, AlphaMode alpha) {
+Image fromSrgb8Reference(const std::uint8_t* data, int width, int height, std::ptrdiff_t bytesPerLine, ByteOrder order,
+                         AlphaMode alpha) {
     const int ri = order == ByteOrder::rgba ? 0 : 2, bi = 2 - ri;
     return decodePicture(data, width, height, bytesPerLine, [&](const std::uint8_t* src, float* dst) {
         for (int x = 0; x < width; ++x, src += 4, dst += 4) decodePixel(src[ri], src[1], src[bi], src[3], alpha, dst);

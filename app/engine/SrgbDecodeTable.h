@@ -9,7 +9,7 @@
 
 namespace kavren::img::srgb {
 
-constexpr int kAlphaEntries = 256 * 256;           // index of the first alpha entry
+constexpr int kAlphaEntries = 256 * 256;             // index of the first alpha entry
 constexpr int kDecodeEntries = kAlphaEntries + 256;  // the table's length
 
 // The sRGB curve in double, extended to all reals by mirroring about 0 (Srgb.cpp).
