@@ -21,8 +21,10 @@ void decodeRunAvx2(const float* table, const std::uint8_t* src, float* dst, int 
     };
     if (n < 1) return;
     // The last pixel decoded, and its word: the inside of a drawn shape or glyph is one colour.
+    // Read through a copy: a one-pixel row has nothing past its first pixel to read.
+    const std::uint8_t head[8] = {src[0], src[1], src[2], src[3], 0, 0, 0, 0};
     float first[8];
-    pair(src, first);
+    pair(head, first);
     __m256i lastWord = _mm256_broadcastd_epi32(_mm_loadu_si32(src));
     __m256 lastPixels = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(first));
     int x = 0;
