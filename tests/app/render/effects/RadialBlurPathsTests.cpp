@@ -43,6 +43,7 @@ std::vector<Picture> pictures() {
          1},
         {"spokes about the centre", makeImage({0, 0, 35, 23}, spokes), 1},
         {"values up to 50", makeImage({0, 0, 29, 19}, bright), 50},
+        {"noise wider than a run", makeImage({0, 0, 157, 43}, [](int x, int y) { return noisePixel(x, y, 6); }), 1},
         {"one row", makeImage({0, 0, 40, 1}, [](int x, int y) { return noisePixel(x, y, 4); }), 1},
         {"constant over part of the extent",
          Image::constant({0.2f, 0.4f, 0.6f, 0.8f}, img::Rect{0, 0, 33, 21}, img::IRect{5, 4, 24, 17}), 1},
@@ -126,6 +127,25 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
         fx::radialrows::spinAvx2(run, wide.data(), n);
         EXPECT_TRUE(same(base, wide)) << n << " pixels";
     }
+
+    // Spin: runs whose copies all read inside a larger source, or all but one.
+    const Image large = makeImage({0, 0, 90, 30}, [](int x, int y) { return noisePixel(x, y, 8); });
+    run.base = large.row(0);
+    run.stride = large.row(1) - large.row(0);
+    run.x1 = 90, run.y1 = 30;
+    for (const double last : {9.7, -3.2})
+        for (const int n : {4, 7, 64}) {
+            for (int k = 0; k < 7; ++k) {
+                const double t = (k / 6.0 - 0.5) * 0.2;
+                run.u0[k] = 10.3 + 0.9 * k, run.du[k] = std::cos(t), run.v0[k] = 12.6 + 0.4 * k,
+                run.dv[k] = std::sin(t);
+            }
+            run.v0[6] = last;
+            std::vector<float> base(std::size_t(n) * 4), wide(base.size());
+            fx::radialrows::spinBaseline(run, base.data(), n);
+            fx::radialrows::spinAvx2(run, wide.data(), n);
+            EXPECT_TRUE(same(base, wide)) << n << " pixels inside, last copy from row " << last;
+        }
 }
 
 }  // namespace
