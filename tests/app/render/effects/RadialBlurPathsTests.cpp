@@ -79,7 +79,7 @@ TEST(RadialBlurPaths, SpinRunsMatchThePlainCopies) {
             }
 }
 
-// The AVX2 build of the row loops gives the baseline build's results to the bit.
+// The AVX2 (and AVX-512F) builds of the row loops give the baseline build's results to the bit.
 TEST(RadialBlurPaths, BothBuildsAgree) {
     if (!img::recursive::hasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const Image source = makeImage({0, 0, 23, 9}, [](int x, int y) { return noisePixel(x, y, 5); });
@@ -121,11 +121,17 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
         const double t = (k / 6.0 - 0.5) * 1.3;
         run.u0[k] = -5.3 + k, run.du[k] = std::cos(t), run.v0[k] = 4.1 - 0.7 * k, run.dv[k] = std::sin(t);
     }
-    for (const int n : {3, 4, 13, 37}) {
-        std::vector<float> base(std::size_t(n) * 4), wide(base.size());
+    // The AVX-512F build too where the processor has it.
+    const auto spinBuildsAgree = [&](int n) {
+        std::vector<float> base(std::size_t(n) * 4), wide(base.size()), widest(base.size());
         fx::radialrows::spinBaseline(run, base.data(), n);
         fx::radialrows::spinAvx2(run, wide.data(), n);
-        EXPECT_TRUE(same(base, wide)) << n << " pixels";
+        if (!img::recursive::hasAvx512()) return same(base, wide);
+        fx::radialrows::spinAvx512(run, widest.data(), n);
+        return same(base, wide) && same(base, widest);
+    };
+    for (const int n : {3, 4, 13, 37}) {
+        EXPECT_TRUE(spinBuildsAgree(n)) << n << " pixels";
     }
 
     // Spin: runs whose copies all read inside a larger source, or all but one.
@@ -134,17 +140,14 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
     run.stride = large.row(1) - large.row(0);
     run.x1 = 90, run.y1 = 30;
     for (const double last : {9.7, -3.2})
-        for (const int n : {4, 7, 64}) {
+        for (const int n : {4, 7, 9, 17, 64}) {
             for (int k = 0; k < 7; ++k) {
                 const double t = (k / 6.0 - 0.5) * 0.2;
                 run.u0[k] = 10.3 + 0.9 * k, run.du[k] = std::cos(t), run.v0[k] = 12.6 + 0.4 * k,
                 run.dv[k] = std::sin(t);
             }
             run.v0[6] = last;
-            std::vector<float> base(std::size_t(n) * 4), wide(base.size());
-            fx::radialrows::spinBaseline(run, base.data(), n);
-            fx::radialrows::spinAvx2(run, wide.data(), n);
-            EXPECT_TRUE(same(base, wide)) << n << " pixels inside, last copy from row " << last;
+            EXPECT_TRUE(spinBuildsAgree(n)) << n << " pixels inside, last copy from row " << last;
         }
 }
 
