@@ -22,7 +22,9 @@ void sum(const Reads& reads, const float* centre, float weight, float* out, int 
 }
 
 void spin(const SpinRun& run, float* out, int n) {
-    if (img::recursive::hasAvx2())
+    if (img::recursive::hasAvx512())
+        spinAvx512(run, out, n);
+    else if (img::recursive::hasAvx2())
         spinAvx2(run, out, n);
     else
         spinBaseline(run, out, n);

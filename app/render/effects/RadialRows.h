@@ -2,8 +2,8 @@
 
 // The radial blurs' inner loops (internal to them). Zoom: blending two source rows at one height,
 // and summing reads along blended rows for a run of pixels. Spin: summing rotated copies along a
-// run of pixels. Built twice, for the baseline instruction set and for AVX2 (chosen at run time, as
-// the engine's blur kernels are); both do the same IEEE operations in the same order on every
+// run of pixels. Built for the baseline instruction set and for AVX2, and the spin also for AVX-512F
+// (chosen at run time, as the engine's blur kernels are); all do the same IEEE operations in the same order on every
 // float, so their results are identical.
 
 #include <cstddef>
@@ -54,5 +54,6 @@ void blendAvx2(const float* r0, const float* r1, float gy, float fy, float* out,
 void sumAvx2(const Reads& reads, const float* centre, float weight, float* out, int n);
 void spinBaseline(const SpinRun& run, float* out, int n);
 void spinAvx2(const SpinRun& run, float* out, int n);
+void spinAvx512(const SpinRun& run, float* out, int n);  // AVX-512F
 
 }  // namespace kavren::fx::radialrows

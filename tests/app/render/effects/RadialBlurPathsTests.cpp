@@ -43,6 +43,7 @@ std::vector<Picture> pictures() {
          1},
         {"spokes about the centre", makeImage({0, 0, 35, 23}, spokes), 1},
         {"values up to 50", makeImage({0, 0, 29, 19}, bright), 50},
+        {"noise wider than a run", makeImage({0, 0, 157, 43}, [](int x, int y) { return noisePixel(x, y, 6); }), 1},
         {"one row", makeImage({0, 0, 40, 1}, [](int x, int y) { return noisePixel(x, y, 4); }), 1},
         {"constant over part of the extent",
          Image::constant({0.2f, 0.4f, 0.6f, 0.8f}, img::Rect{0, 0, 33, 21}, img::IRect{5, 4, 24, 17}), 1},
@@ -78,7 +79,7 @@ TEST(RadialBlurPaths, SpinRunsMatchThePlainCopies) {
             }
 }
 
-// The AVX2 build of the row loops gives the baseline build's results to the bit.
+// The AVX2 (and AVX-512F) builds of the row loops give the baseline build's results to the bit.
 TEST(RadialBlurPaths, BothBuildsAgree) {
     if (!img::recursive::hasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const Image source = makeImage({0, 0, 23, 9}, [](int x, int y) { return noisePixel(x, y, 5); });
@@ -120,12 +121,34 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
         const double t = (k / 6.0 - 0.5) * 1.3;
         run.u0[k] = -5.3 + k, run.du[k] = std::cos(t), run.v0[k] = 4.1 - 0.7 * k, run.dv[k] = std::sin(t);
     }
-    for (const int n : {3, 4, 13, 37}) {
-        std::vector<float> base(std::size_t(n) * 4), wide(base.size());
+    // The AVX-512F build too where the processor has it.
+    const auto spinBuildsAgree = [&](int n) {
+        std::vector<float> base(std::size_t(n) * 4), wide(base.size()), widest(base.size());
         fx::radialrows::spinBaseline(run, base.data(), n);
         fx::radialrows::spinAvx2(run, wide.data(), n);
-        EXPECT_TRUE(same(base, wide)) << n << " pixels";
+        if (!img::recursive::hasAvx512()) return same(base, wide);
+        fx::radialrows::spinAvx512(run, widest.data(), n);
+        return same(base, wide) && same(base, widest);
+    };
+    for (const int n : {3, 4, 13, 37}) {
+        EXPECT_TRUE(spinBuildsAgree(n)) << n << " pixels";
     }
+
+    // Spin: runs whose copies all read inside a larger source, or all but one.
+    const Image large = makeImage({0, 0, 90, 30}, [](int x, int y) { return noisePixel(x, y, 8); });
+    run.base = large.row(0);
+    run.stride = large.row(1) - large.row(0);
+    run.x1 = 90, run.y1 = 30;
+    for (const double last : {9.7, -3.2})
+        for (const int n : {4, 7, 9, 17, 64}) {
+            for (int k = 0; k < 7; ++k) {
+                const double t = (k / 6.0 - 0.5) * 0.2;
+                run.u0[k] = 10.3 + 0.9 * k, run.du[k] = std::cos(t), run.v0[k] = 12.6 + 0.4 * k,
+                run.dv[k] = std::sin(t);
+            }
+            run.v0[6] = last;
+            EXPECT_TRUE(spinBuildsAgree(n)) << n << " pixels inside, last copy from row " << last;
+        }
 }
 
 }  // namespace
