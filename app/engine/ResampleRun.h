@@ -12,14 +12,14 @@
 namespace kavren::img::resamplerun {
 
 struct Row {
-    const float* src;            // pixel (sx0, sy0) of the source's buffer
-    std::ptrdiff_t stride;       // floats from one source row to the next
-    int sx0, sy0, sx1, sy1;      // the source's window
-    double X0, Y0, W0;           // the map at the row's pixel 0
-    double mx, my, mw;           // and its change from one pixel to the next
-    bool affine;                 // mw = 0: W0 along the whole row
-    std::ptrdiff_t aheadBytes;   // where a few rows further down read, from here: prefetched
-    float* out;                  // the row's pixel 0
+    const float* src;           // pixel (sx0, sy0) of the source's buffer
+    std::ptrdiff_t stride;      // floats from one source row to the next
+    int sx0, sy0, sx1, sy1;     // the source's window
+    double X0, Y0, W0;          // the map at the row's pixel 0
+    double mx, my, mw;          // and its change from one pixel to the next
+    bool affine;                // mw = 0: W0 along the whole row
+    std::ptrdiff_t aheadBytes;  // where a few rows further down read, from here: prefetched
+    float* out;                 // the row's pixel 0
 };
 
 // Pixels [i, end) of the row, four a step, while every pixel of a step reads its texels from the

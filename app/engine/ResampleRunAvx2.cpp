@@ -40,15 +40,18 @@ int innerAvx2(const Row& r, int i, int end) {
     const __m256d vlo = _mm256_set1_pd(r.sy0), vhi = _mm256_set1_pd(r.sy1 - 1);
     const __m128i origin = _mm_set_epi32(0, r.sy0, 0, r.sx0);
     const __m256i stride = _mm256_set1_epi64x(r.stride);
-    const __m256i spread0 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0), spread1 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
+    const __m256i spread0 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0),
+                  spread1 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
     alignas(32) std::int64_t at[4];
     for (; i + 4 <= end; i += 4) {
         const __m256d id = _mm256_add_pd(_mm256_set1_pd(double(i)), lane);
-        const __m256d k = r.affine ? rowK : _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_add_pd(W0, _mm256_mul_pd(mw, id)));
+        const __m256d k =
+            r.affine ? rowK : _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_add_pd(W0, _mm256_mul_pd(mw, id)));
         const __m256d u = _mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(X0, _mm256_mul_pd(mx, id)), k), half);
         const __m256d v = _mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(Y0, _mm256_mul_pd(my, id)), k), half);
-        const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, ulo, _CMP_GE_OQ), _mm256_cmp_pd(u, uhi, _CMP_LT_OQ)),
-                                             _mm256_and_pd(_mm256_cmp_pd(v, vlo, _CMP_GE_OQ), _mm256_cmp_pd(v, vhi, _CMP_LT_OQ)));
+        const __m256d inside =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, ulo, _CMP_GE_OQ), _mm256_cmp_pd(u, uhi, _CMP_LT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(v, vlo, _CMP_GE_OQ), _mm256_cmp_pd(v, vhi, _CMP_LT_OQ)));
         if (_mm256_movemask_pd(inside) != 0xf) break;
         const __m256d fu = _mm256_floor_pd(u), fv = _mm256_floor_pd(v);
         const __m128i ix = _mm_sub_epi32(_mm256_cvttpd_epi32(fu), _mm_shuffle_epi32(origin, 0x00));
@@ -68,10 +71,12 @@ int innerAvx2(const Row& r, int i, int end) {
         prefetch(a2 + r.stride, r.aheadBytes);
         const std::ptrdiff_t s = r.stride;
         float* out = r.out + std::ptrdiff_t(i) * 4;
-        _mm256_storeu_ps(out, blendPair(pair(a0, a1), pair(a0 + 4, a1 + 4), pair(a0 + s, a1 + s), pair(a0 + s + 4, a1 + s + 4),
-                                        _mm256_permutevar8x32_ps(fx4, spread0), _mm256_permutevar8x32_ps(fy4, spread0)));
-        _mm256_storeu_ps(out + 8, blendPair(pair(a2, a3), pair(a2 + 4, a3 + 4), pair(a2 + s, a3 + s), pair(a2 + s + 4, a3 + s + 4),
-                                            _mm256_permutevar8x32_ps(fx4, spread1), _mm256_permutevar8x32_ps(fy4, spread1)));
+        _mm256_storeu_ps(
+            out, blendPair(pair(a0, a1), pair(a0 + 4, a1 + 4), pair(a0 + s, a1 + s), pair(a0 + s + 4, a1 + s + 4),
+                           _mm256_permutevar8x32_ps(fx4, spread0), _mm256_permutevar8x32_ps(fy4, spread0)));
+        _mm256_storeu_ps(
+            out + 8, blendPair(pair(a2, a3), pair(a2 + 4, a3 + 4), pair(a2 + s, a3 + s), pair(a2 + s + 4, a3 + s + 4),
+                               _mm256_permutevar8x32_ps(fx4, spread1), _mm256_permutevar8x32_ps(fy4, spread1)));
     }
     return i;
 }
