@@ -10,6 +10,8 @@
 
 #include "app/engine/Bilinear.h"
 #include "app/engine/Parallel.h"
+#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/ResampleRun.h"
 #include "app/engine/Simd.h"
 
 namespace kavren::img {
@@ -125,9 +127,22 @@ Image resampleConstant(const Image& src, const Mat3& m, const Rect& extent, cons
     return std::move(out).finish();
 }
 
+// How far in bytes the source position of pixel i moves from row y to row y + kPrefetchRows, for
+// the prefetches of the vector build: those rows read what this one reads, moved along.
+constexpr int kPrefetchRows = 4;
+std::ptrdiff_t aheadBytes(const Mat3& m, int x0, int y, std::ptrdiff_t stride, int i) {
+    const RowStart a = rowStart(m, x0 + i, y), b = rowStart(m, x0 + i, y + kPrefetchRows);
+    if (!(a.W0 > 0 && b.W0 > 0)) return 0;
+    const double du = b.X0 / b.W0 - a.X0 / a.W0, dv = b.Y0 / b.W0 - a.Y0 / a.W0;
+    if (!(std::abs(du) < 1e6 && std::abs(dv) < 1e6)) return 0;
+    return (std::ptrdiff_t(floorSmall(du + 0.5)) * 4 + std::ptrdiff_t(floorSmall(dv + 0.5)) * stride) *
+           std::ptrdiff_t(sizeof(float));
+}
+
 // Any other map of a buffered source: nothing is computed where the row reads nothing, and over the
-// inner run the four texels are read straight from the rows, by the reader's own arithmetic.
-Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+// inner run the four texels are read straight from the rows, by the reader's own arithmetic (with
+// `wide`, four pixels a step by the AVX2 build wherever a whole step reads inside the buffer).
+Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const IRect& window, bool wide) {
     ImageWriter out(window, extent);
     const IRect w = out.window();
     const IRect sw = src.window();
@@ -136,6 +151,10 @@ Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const
     // what its rows read in cache (and in the page tables' cache) for the rows after.
     const int n = w.width();
     const auto tile = [&](int ya, int yb, int c0, int c1) {
+        resamplerun::Row row{};
+        row.src = src.row(sw.y0), row.stride = sw.height() > 1 ? src.row(sw.y0 + 1) - src.row(sw.y0) : 0;
+        row.sx0 = sw.x0, row.sy0 = sw.y0, row.sx1 = sw.x1, row.sy1 = sw.y1;
+        row.mx = m[0], row.my = m[3], row.mw = m[6], row.affine = m[6] == 0;
         for (int y = ya; y < yb; ++y) {
             const RowStart s = rowStart(m, w.x0, y);
             float* dst = out.row(y);
@@ -152,7 +171,10 @@ Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const
             for (int i = r.a; i < r.inA; ++i) store(dst + 4 * i, read(i));
             const bool affine = m[6] == 0;  // then w is the same along the row
             const double rowK = 1.0 / s.W0;
+            row.X0 = s.X0, row.Y0 = s.Y0, row.W0 = s.W0, row.out = dst;
+            row.aheadBytes = aheadBytes(m, w.x0, y, row.stride, (r.inA + r.inB) / 2);
             for (int i = r.inA; i < r.inB; ++i) {
+                if (wide && (i = resamplerun::innerAvx2(row, i, r.inB)) == r.inB) break;
                 const double k = affine ? rowK : 1.0 / (s.W0 + m[6] * i);
                 const double u = (s.X0 + m[0] * i) * k - 0.5, v = (s.Y0 + m[3] * i) * k - 0.5;
                 if (!(u >= sw.x0 && u < sw.x1 - 1 && v >= sw.y0 && v < sw.y1 - 1)) {
@@ -275,10 +297,22 @@ Image resampleReference(const Image& src, const Mat3& m, const Rect& extent, con
     return std::move(out).finish();
 }
 
-Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
+namespace {
+
+Image resampleWith(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window, bool wide) {
     if (src.isConstant()) return resampleConstant(src, inverse, extent, window);
     if (isAxisAligned(inverse)) return resampleAxisAligned(src, inverse, extent, window);
-    return resampleGeneral(src, inverse, extent, window);
+    return resampleGeneral(src, inverse, extent, window, wide);
+}
+
+}  // namespace
+
+Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
+    return resampleWith(src, inverse, extent, window, recursive::hasAvx2());
+}
+
+Image resampleBaseline(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
+    return resampleWith(src, inverse, extent, window, false);
 }
 
 }  // namespace kavren::img

@@ -10,8 +10,8 @@
 // closed form; outside the first nothing is computed. A one-colour source becomes its colour times
 // an edge coverage (no source reads; the inner run is the colour itself). An axis-aligned map reads
 // each source column's position and weight once per call. Any other map reads the inner run's
-// texels straight from the rows. `resampleReference` is the plain loop, one bilinear read per
-// pixel, that they must match: the buffered paths exactly, the coverage path within float rounding
+// texels straight from the rows, four pixels a step on AVX2 (ResampleRun.h). `resampleReference` is the plain loop, one
+// bilinear read per pixel, that they must match: the buffered paths exactly, the coverage path within float rounding
 // (about 1e-6 of the colour).
 
 #include <array>
@@ -27,6 +27,8 @@ using Mat3 = std::array<double, 9>;
 // (result space to source space). Outside the window the result is transparent.
 Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
 Image resampleReference(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
+// `resample` without the AVX2 build of the general path's inner runs, for tests: the same bits.
+Image resampleBaseline(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window);
 
 // What `resample` writes for a one-colour source (colour `c` over the source window `sw`) on row
 // `y` of a result window that starts at column `x0` and is `n` pixels wide: its pixels [i0, i1)

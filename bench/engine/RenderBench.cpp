@@ -16,6 +16,7 @@
 #include "app/engine/GaussianBlur.h"
 #include "app/engine/ImageHelpers.h"
 #include "app/engine/Parallel.h"
+#include "app/engine/Resample.h"
 #include "app/engine/Srgb.h"
 
 namespace {
@@ -81,6 +82,36 @@ void BM_PlaceRotated(benchmark::State& state) {
             placeImage(background(), turn(0, 0), turn(kW, 0), turn(kW, kH), turn(0, kH), kH, kComp));
 }
 BENCHMARK(BM_PlaceRotated)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The general resample alone: a source of 1920 × 1080 (argument 0) or 431 × 427 (1, about the default
+// project's ellipse layer) turned by 10°, 30° or 45° about its centre, over the bounding box of the
+// turned picture. Per output pixel, so that the sizes compare.
+void BM_ResampleTurned(benchmark::State& state) {
+    static const Image small = [] {
+        ImageWriter w({0, 0, 431, 427}, Rect::xywh(0, 0, 431, 427));
+        for (int y = 0; y < 427; ++y)
+            for (int x = 0; x < 431; ++x) {
+                float* p = w.row(y) + 4 * x;
+                const float a = 0.25f + 0.75f * hash(x, y, 11);
+                p[0] = hash(x, y, 12) * a, p[1] = hash(x, y, 13) * a, p[2] = hash(x, y, 14) * a, p[3] = a;
+            }
+        return std::move(w).finish();
+    }();
+    const Image& src = state.range(0) == 0 ? background() : small;
+    const double a = double(state.range(1)) * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    const IRect sw = src.window();
+    const double cx = (sw.x0 + sw.x1) / 2.0, cy = (sw.y0 + sw.y1) / 2.0;
+    // Result to source: the inverse turn about the centre.
+    const Mat3 inverse{c, s, cx - c * cx - s * cy, -s, c, cy + s * cx - c * cy, 0, 0, 1};
+    const double hw = (std::abs(c) * sw.width() + std::abs(s) * sw.height()) / 2 + 1;
+    const double hh = (std::abs(s) * sw.width() + std::abs(c) * sw.height()) / 2 + 1;
+    const IRect window{int(std::floor(cx - hw)), int(std::floor(cy - hh)), int(std::ceil(cx + hw)),
+                       int(std::ceil(cy + hh))};
+    const Rect extent = Rect::of(window);
+    for (auto _ : state) benchmark::DoNotOptimize(resample(src, inverse, extent, window));
+    state.SetItemsProcessed(state.iterations() * std::int64_t{window.width()} * window.height());
+}
+BENCHMARK(BM_ResampleTurned)->ArgsProduct({{0, 1}, {10, 30, 45}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_GaussianBlur(benchmark::State& state) {
     const double sigma = double(state.range(0));

@@ -1,11 +1,14 @@
 #include "app/engine/Resample.h"
 
 #include <cmath>
+#include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/engine/RecursiveGaussian.h"
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
@@ -36,6 +39,17 @@ struct Case {
     IRect window;
     double tolerance;  // 0: bit for bit
 };
+
+void expectMatchesPlainLoop(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect extent = Rect::of(c.window);
+        const Image fast = resample(c.source, c.inverse, extent, c.window);
+        const Image plain = resampleReference(c.source, c.inverse, extent, c.window);
+        ASSERT_EQ(fast.window(), plain.window());
+        EXPECT_TRUE(imagesNear(fast, plain, c.window.grown(1, 1), c.tolerance));
+    }
+}
 
 TEST(Resample, FastPathsMatchThePlainLoop) {
     const Image solid = Image::constant({0.6f, 0.3f, 0.1f, 0.9f}, Rect::xywh(-3, -2, 23, 17), {-1, 0, 12, 9});
@@ -89,13 +103,63 @@ TEST(Resample, FastPathsMatchThePlainLoop) {
          {-1, -1, 41, 31},
          2e-6},
     };
-    for (const Case& c : cases) {
+    expectMatchesPlainLoop(cases);
+}
+
+// Turned by `degrees` about (cx, cy) and moved by (tx, ty), result space to source space.
+Mat3 turned(double degrees, double cx, double cy, double tx, double ty, double scale = 1) {
+    const double a = degrees * std::numbers::pi / 180, c = std::cos(a) * scale, s = std::sin(a) * scale;
+    return inverseOf(c, -s, s, c, cx - c * cx - s * cy + tx, cy + s * cx - c * cy + ty);
+}
+
+// Sources and maps that send the general path's vector runs to their edges: odd sizes, whole rows
+// of pixels read at fractional positions, transparent borders, the window's own edges, huge and
+// tiny finite values, one- and two-pixel sources.
+std::vector<Case> turnedCases() {
+    const Image odd = makeImage({-7, 3, 46, 40}, [](int x, int y) {
+        if (x == -7 || x == 45 || y == 3 || y == 39) return Pixel{};
+        return noisePixel(x, y, 5);
+    });
+    const Image extremes = makeImage({0, 0, 23, 19}, [](int x, int y) {
+        const float big = (x + y) % 3 == 0 ? 3e36f : (x + y) % 3 == 1 ? -2.5e36f : 1e-38f;
+        return (x * y) % 5 == 0 ? Pixel{big, -big, 1e-42f, 1} : noisePixel(x, y, 9, -1e30f, 1e30f);
+    });
+    const Image pixel = makeImage({4, -2, 5, -1}, [](int, int) { return Pixel{0.3f, 0.5f, 0.7f, 0.9f}; });
+    const Image pair = makeImage({0, 0, 2, 1}, [](int x, int) { return Pixel{float(x), 0.25f, 0.5f, 1}; });
+    const Image column = makeImage({0, 0, 1, 33}, [](int, int y) { return noisePixel(0, y, 2); });
+    return {
+        {"odd source turned 10°, fractional offset", odd, turned(10, 19, 21, 0.37, -0.61), {-20, -10, 66, 60}, 0},
+        {"odd source turned 30°", odd, turned(30, 19, 21, -0.5, 0.25), {-20, -10, 66, 60}, 0},
+        {"odd source turned 45°, shrunk", odd, turned(45, 19, 21, 0.1, 0.9, 1.37), {-30, -20, 76, 70}, 0},
+        {"odd source turned -135°, grown", odd, turned(-135, 19, 21, 3.3, -2.2, 0.41), {-40, -40, 90, 90}, 0},
+        {"odd source turned 30° in perspective",
+         odd,
+         Mat3{0.86, -0.5, 4.1, 0.5, 0.86, -3.7, 0.0011, -0.0023, 1},
+         {-20, -10, 66, 60},
+         0},
+        {"extreme values turned 30°", extremes, turned(30, 11, 9, 0.3, 0.2), {-8, -8, 32, 28}, 0},
+        {"one pixel turned 10°, grown", pixel, turned(10, 4.5, -1.5, 0.2, 0.1, 0.1), {-6, -12, 16, 10}, 0},
+        {"two pixels turned 45°, grown", pair, turned(45, 1, 0.5, 0, 0, 0.05), {-20, -20, 22, 22}, 0},
+        {"a column turned 30°, grown", column, turned(30, 0.5, 16.5, 0.3, 0, 0.25), {-40, -30, 40, 70}, 0},
+    };
+}
+
+TEST(Resample, TurnedSourcesMatchThePlainLoop) { expectMatchesPlainLoop(turnedCases()); }
+
+// The AVX2 build of the inner runs does the baseline loop's operations lane by lane: the same bits,
+// signs of zero included.
+TEST(Resample, WideBuildGivesTheBaselineBits) {
+    if (!recursive::hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    for (const Case& c : turnedCases()) {
         SCOPED_TRACE(c.name);
         const Rect extent = Rect::of(c.window);
-        const Image fast = resample(c.source, c.inverse, extent, c.window);
-        const Image plain = resampleReference(c.source, c.inverse, extent, c.window);
-        ASSERT_EQ(fast.window(), plain.window());
-        EXPECT_TRUE(imagesNear(fast, plain, c.window.grown(1, 1), c.tolerance));
+        const Image wide = resample(c.source, c.inverse, extent, c.window);
+        const Image baseline = resampleBaseline(c.source, c.inverse, extent, c.window);
+        ASSERT_EQ(wide.window(), baseline.window());
+        int differing = 0;
+        for (int y = wide.window().y0; y < wide.window().y1; ++y)
+            differing += std::memcmp(wide.row(y), baseline.row(y), std::size_t(wide.window().width()) * 16) != 0;
+        EXPECT_EQ(differing, 0);
     }
 }
 
