@@ -7,6 +7,7 @@
 
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/Parallel.h"
+#include "app/engine/Simd.h"
 
 namespace kavren::img {
 
@@ -26,6 +27,7 @@ struct PlacedImage::Recipe {
     SmearPlan smear;
     Rect smearedExtent;  // the smear's extent, cut by the crops after it
     IRect smearedWindow;
+    Pixel smearedColour;  // the colour smeared, where every tap reads it
 
     const Rect& outExtent() const { return smeared ? smearedExtent : extent; }
     const IRect& outWindow() const { return smeared ? smearedWindow : window; }
@@ -40,6 +42,24 @@ struct PlacedImage::Recipe {
         const ConstantRowRuns r =
             constantRowRuns(source.window(), inverse, px, placedWindow.width(), y, a - px, b - px);
         return {px + r.a, px + r.b, px + r.inA, px + r.inB, c};
+    }
+
+    // Where the smeared row over [a, b) (within the smeared window) is what: transparent outside
+    // [lo, hi) where every tap reads nothing, the colour smeared over [solidLo, solidHi) where every
+    // tap reads the colour; only the pixels near the edges are convolved.
+    RowShape smearShape(int y, int a, int b) const {
+        const SmearPlan& s = smear;
+        const int rows = s.dy1 - s.dy0 + 1;
+        int lo = b, hi = a, solidLo = a, solidHi = b;
+        for (int k = 0; k < rows; ++k) {
+            const RowShape in = placedShape(y + s.dy0 + k, a + s.dx0, b + s.dx1);
+            if (in.hi > in.lo) lo = std::min(lo, in.lo - s.dx1), hi = std::max(hi, in.hi - s.dx0);
+            solidLo = std::max(solidLo, in.solidLo - s.dx0), solidHi = std::min(solidHi, in.solidHi - s.dx1);
+        }
+        lo = std::max(lo, a), hi = std::min(hi, b);
+        if (hi <= lo) lo = hi = a;
+        solidLo = std::clamp(solidLo, lo, hi), solidHi = std::clamp(solidHi, solidLo, hi);
+        return {lo, hi, solidLo, solidHi, solidHi > solidLo ? smearedColour : Pixel{}};
     }
 
     // A row of the placement over [x0, x1), transparent outside its window.
@@ -123,6 +143,14 @@ PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region
     r->smearedExtent = plan.extent;
     r->smearedWindow = plan.window;
     r->smear = std::move(plan);
+    {
+        const SmearPlan& s = r->smear;
+        const int rows = s.dy1 - s.dy0 + 1;
+        const Pixel c = r->source.constantColor();
+        std::vector<Pixel> flat(std::size_t(1 + s.dx1 - s.dx0), c);
+        std::vector<const float*> at(std::size_t(rows), &flat[0].r);
+        smearRow(s, at.data(), &r->smearedColour.r, 1);
+    }
     PlacedImage out;
     out.recipe_ = std::move(r);
     return out;
@@ -135,6 +163,15 @@ Image PlacedImage::image() const {
         crop(r.resampled ? resample(r.source, r.inverse, r.placedExtent, r.placedWindow) : r.source, r.extent);
     if (!r.smeared) return placed;
     return crop(directionalBlur(placed, r.radius, r.angle, r.smearRegion), r.smearedExtent);
+}
+
+PlacedImage::RowShape PlacedImage::shape(int y, int x0, int x1) const {
+    const Recipe& r = *recipe_;
+    if (!r.smeared) return r.placedShape(y, x0, x1);
+    const IRect& w = r.outWindow();
+    const int a = std::clamp(w.x0, x0, x1), b = std::clamp(w.x1, a, x1);
+    if (y < w.y0 || y >= w.y1 || a == b) return {x0, x0, x0, x0, {}};
+    return r.smearShape(y, a, b);
 }
 
 PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out, bool solidToo) const {
@@ -154,20 +191,11 @@ PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out, bool s
     }
     const SmearPlan& s = r.smear;
     const int rows = s.dy1 - s.dy0 + 1, span = b - a + s.dx1 - s.dx0;
-    float* scratch = threadScratch<float, 5>(std::size_t(rows + 1) * std::size_t(span) * 4);
+    float* scratch = threadScratch<float, 5>(std::size_t(rows) * std::size_t(span) * 4);
     const float** src = threadScratch<const float*, 6>(std::size_t(rows) * 2);
     const float** at = src + rows;
-    // Where every tap reads nothing the smear is transparent; where every tap reads the colour it is
-    // the colour smeared, one value: only the pixels near the edges are convolved.
-    int lo = b, hi = a, solidLo = a, solidHi = b;
-    for (int k = 0; k < rows; ++k) {
-        const RowShape in = r.placedShape(y + s.dy0 + k, a + s.dx0, b + s.dx1);
-        if (in.hi > in.lo) lo = std::min(lo, in.lo - s.dx1), hi = std::max(hi, in.hi - s.dx0);
-        solidLo = std::max(solidLo, in.solidLo - s.dx0), solidHi = std::min(solidHi, in.solidHi - s.dx1);
-    }
-    lo = std::max(lo, a), hi = std::min(hi, b);
-    if (hi <= lo) lo = hi = a;
-    solidLo = std::clamp(solidLo, lo, hi), solidHi = std::clamp(solidHi, solidLo, hi);
+    const RowShape found = r.smearShape(y, a, b);
+    const int lo = found.lo, hi = found.hi, solidLo = found.solidLo, solidHi = found.solidHi;
     // Only the input the convolved pixels read is made.
     for (int k = 0; k < rows; ++k) {
         float* dst = scratch + std::size_t(k) * std::size_t(span) * 4;
@@ -182,14 +210,7 @@ PlacedImage::RowShape PlacedImage::row(int y, int x0, int x1, float* out, bool s
             make(lo, hi);
         }
     }
-    Pixel smeared{};
-    if (solidHi > solidLo) {
-        float* flat = scratch + std::size_t(rows) * std::size_t(span) * 4;
-        const Pixel c = r.source.constantColor();
-        for (int i = 0; i < 1 + s.dx1 - s.dx0; ++i) std::memcpy(flat + 4 * i, &c, sizeof c);
-        for (int k = 0; k < rows; ++k) at[k] = flat;
-        smearRow(s, at, &smeared.r, 1);
-    }
+    const Pixel smeared = found.colour;
     const auto convolve = [&](int from, int to) {
         if (to <= from) return;
         for (int k = 0; k < rows; ++k) at[k] = src[k] + std::ptrdiff_t(from - a) * 4;
@@ -228,6 +249,40 @@ Image blendOnto(const PlacedImage& fg, Image&& bg, LayerBlendMode mode, float op
     return blendOnto(fg.image(), std::move(bg), mode, opacity, region);
 }
 
+namespace {
+
+// Pixels [0, n) of dst set to c.
+void fillPixels(float* dst, const Pixel& c, int n) {
+    const simd::f4 v{c.r, c.g, c.b, c.a};
+    for (int i = 0; i < n; ++i) simd::store(dst + 4 * i, v);
+}
+
+// A run of a row, [lo, hi); empty when hi ≤ lo.
+struct Hidden {
+    int lo, hi;
+};
+
+// Two hidden runs as one: their union where they touch, else the longer.
+Hidden merged(Hidden h, Hidden c) {
+    if (c.hi <= c.lo) return h;
+    if (h.hi <= h.lo) return c;
+    if (c.lo <= h.hi && c.hi >= h.lo) return {std::min(h.lo, c.lo), std::max(h.hi, c.hi)};
+    return c.hi - c.lo > h.hi - h.lo ? c : h;
+}
+
+// [from, to) without the hidden run: at most two runs, each handed to f.
+template <class F>
+void visibleRuns(int from, int to, Hidden h, F&& f) {
+    if (h.hi <= h.lo || h.hi <= from || h.lo >= to) {
+        if (to > from) f(from, to);
+        return;
+    }
+    if (h.lo > from) f(from, h.lo);
+    if (to > h.hi) f(h.hi, to);
+}
+
+}  // namespace
+
 Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& region) {
     struct Active {
         const PlacedImage* picture;
@@ -237,6 +292,7 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
         IRect data;
         Pixel uniform;  // the colour of a one-colour image over its data
         bool isUniform;
+        bool covers;  // may hide what lies below: opaque colour written in normal mode
     };
     Rect extent = bg.extent().intersected(region);
     for (const LayerBlend& l : layers) extent = l.picture.extent().united(extent).intersected(region);
@@ -247,8 +303,10 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
         const float k = std::isnan(l.opacity) ? 0.0f : std::clamp(l.opacity, 0.0f, 1.0f);
         const IRect data = l.picture.dataRect().intersected(pixels);
         if (k == 0.0f || data.isEmpty()) continue;
-        Active a{&l.picture, l.picture.isDeferred() ? Image{} : l.picture.image(), l.mode, k, data, {}, false};
+        Active a{&l.picture, l.picture.isDeferred() ? Image{} : l.picture.image(), l.mode, k, data, {}, false, false};
         a.isUniform = !l.picture.isDeferred() && a.image.uniformOver(data, &a.uniform);
+        a.covers = a.mode == LayerBlendMode::normal && k == 1.0f &&
+                   (l.picture.isDeferred() || (a.isUniform && a.uniform.a == 1.0f));
         active.push_back(a);
         window = window.united(data);
     }
@@ -263,45 +321,71 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
     if (w.isEmpty()) return std::move(*writer).finish();
     // Eight rows of a 1920-pixel frame are 240 KB: the band and a layer's rows stay in cache.
     const int band = std::clamp(int((std::int64_t{1} << 16) / std::max(w.width(), 1)), 1, 64);
+    const std::size_t slots = active.size() + 1;
     tbb::parallel_for(tbb::blocked_range<int>(w.y0, w.y1, band), [&](const tbb::blocked_range<int>& r) {
         RowScratch scratch(1, w.width());
+        // What opaque colour above hides of each layer's rows (slot 0: the backdrop's), found top
+        // down: nothing below such a run is read or blended, since it is overwritten anyway.
+        Hidden* hidden = threadScratch<Hidden, 7>(std::size_t(r.size()) * slots);
+        const auto hiddenAt = [&](int y, std::size_t slot) -> Hidden& {
+            return hidden[std::size_t(y - r.begin()) * slots + slot];
+        };
+        for (int y = r.begin(); y < r.end(); ++y) {
+            Hidden h{0, 0};
+            for (std::size_t i = active.size(); i-- > 0;) {
+                hiddenAt(y, i + 1) = h;
+                const Active& a = active[i];
+                if (!a.covers || y < a.data.y0 || y >= a.data.y1) continue;
+                if (!a.picture->isDeferred()) {
+                    h = merged(h, {a.data.x0, a.data.x1});
+                } else {
+                    const PlacedImage::RowShape s = a.picture->shape(y, a.data.x0, a.data.x1);
+                    if (s.colour.a == 1.0f) h = merged(h, {s.solidLo, s.solidHi});
+                }
+            }
+            hiddenAt(y, 0) = h;
+        }
         if (!inPlace)
             for (int y = r.begin(); y < r.end(); ++y) {
                 float* dst = writer->row(y);
-                const float* src = readRow(bg, y, w.x0, w.x1, dst);
-                if (src != dst) std::memcpy(dst, src, std::size_t(w.width()) * 4 * sizeof(float));
+                visibleRuns(w.x0, w.x1, hiddenAt(y, 0), [&](int x0, int x1) {
+                    float* d = dst + std::ptrdiff_t(x0 - w.x0) * 4;
+                    const float* src = readRow(bg, y, x0, x1, d);
+                    if (src != d) std::memcpy(d, src, std::size_t(x1 - x0) * 4 * sizeof(float));
+                });
             }
-        for (const Active& a : active) {
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            const Active& a = active[i];
             const int ya = std::max(r.begin(), a.data.y0), yb = std::min(r.end(), a.data.y1);
-            const int n = a.data.width();
             float* fg = scratch[0];
-            if (ya < yb && a.isUniform)
-                for (int i = 0; i < n; ++i) std::memcpy(fg + 4 * i, &a.uniform, sizeof(Pixel));
+            if (ya < yb && a.isUniform) fillPixels(fg, a.uniform, a.data.width());
+            const bool fills = a.mode == LayerBlendMode::normal && a.k == 1.0f;
             for (int y = ya; y < yb; ++y) {
-                // Both runs indexed from the layer's first column.
+                // Runs indexed from the layer's first column.
                 float* below = writer->row(y) + std::ptrdiff_t(a.data.x0 - w.x0) * 4;
-                const float* over = fg;
-                PlacedImage::RowShape shape{a.data.x0, a.data.x1, a.data.x0, a.isUniform ? a.data.x1 : a.data.x0,
-                                            a.uniform};
-                const bool fills = a.mode == LayerBlendMode::normal && a.k == 1.0f;
-                if (a.picture->isDeferred()) {
-                    shape = a.picture->row(y, a.data.x0, a.data.x1, fg, !fills);
-                    if (fills && shape.colour.a != 1.0f && shape.solidHi > shape.solidLo)
-                        shape = a.picture->row(y, a.data.x0, a.data.x1, fg);  // to be blended after all
-                } else if (!a.isUniform) {
-                    over = readRow(a.image, y, a.data.x0, a.data.x1, fg);
-                }
-                const auto run = [&](int from, int to) {
-                    const std::ptrdiff_t o = std::ptrdiff_t(from - a.data.x0) * 4;
-                    if (to > from) blendRow(a.mode, over + o, below + o, a.k, below + o, to - from);
-                };
-                run(shape.lo, shape.solidLo);
-                if (fills && shape.colour.a == 1.0f)
-                    for (int x = shape.solidLo; x < shape.solidHi; ++x)
-                        std::memcpy(below + std::ptrdiff_t(x - a.data.x0) * 4, &shape.colour, sizeof(Pixel));
-                else
-                    run(shape.solidLo, shape.solidHi);
-                run(shape.solidHi, shape.hi);
+                visibleRuns(a.data.x0, a.data.x1, hiddenAt(y, i + 1), [&](int x0, int x1) {
+                    float* part = fg + std::ptrdiff_t(x0 - a.data.x0) * 4;
+                    const float* over = part;  // column x0
+                    PlacedImage::RowShape shape{x0, x1, x0, a.isUniform ? x1 : x0, a.uniform};
+                    if (a.picture->isDeferred()) {
+                        shape = a.picture->row(y, x0, x1, part, !fills);
+                        if (fills && shape.colour.a != 1.0f && shape.solidHi > shape.solidLo)
+                            shape = a.picture->row(y, x0, x1, part);  // to be blended after all
+                    } else if (!a.isUniform) {
+                        over = readRow(a.image, y, x0, x1, part);
+                    }
+                    const auto run = [&](int from, int to) {
+                        float* b = below + std::ptrdiff_t(from - a.data.x0) * 4;
+                        if (to > from) blendRow(a.mode, over + std::ptrdiff_t(from - x0) * 4, b, a.k, b, to - from);
+                    };
+                    run(shape.lo, shape.solidLo);
+                    if (fills && shape.colour.a == 1.0f)
+                        fillPixels(below + std::ptrdiff_t(shape.solidLo - a.data.x0) * 4, shape.colour,
+                                   shape.solidHi - shape.solidLo);
+                    else
+                        run(shape.solidLo, shape.solidHi);
+                    run(shape.solidHi, shape.hi);
+                });
             }
         }
     });

@@ -1,5 +1,6 @@
 #include "app/engine/PlacedImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -113,6 +114,12 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
                 const PlacedImage::RowShape shape = got.row(y, around.x0, around.x1, row.data());
                 ASSERT_EQ(partShape.solidLo, shape.solidLo);
                 ASSERT_EQ(partShape.solidHi, shape.solidHi);
+                // The shape alone says the same.
+                const PlacedImage::RowShape alone = got.shape(y, around.x0, around.x1);
+                ASSERT_TRUE(alone.lo == shape.lo && alone.hi == shape.hi && alone.solidLo == shape.solidLo &&
+                            alone.solidHi == shape.solidHi &&
+                            (alone.solidHi == alone.solidLo || alone.colour == shape.colour))
+                    << "row " << y;
                 for (int x = around.x0; x < around.x1; ++x)
                     for (int c = 0; c < 4 && (x < shape.solidLo || x >= shape.solidHi); ++c)
                         ASSERT_EQ(holed[std::size_t(4 * (x - around.x0) + c)],
@@ -188,16 +195,29 @@ TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
              return noise({5, 20, 30, 90}, 5).withExtent(frame);
          }},
     };
+    // Upside down, the opaque layers lie under the others and hide the backdrop and each other, in
+    // runs that split the layers below them in two.
+    const auto upsideDown = [&] {
+        std::vector<LayerBlend> layers = stack();
+        std::reverse(layers.begin(), layers.end());
+        layers.push_back({PlacedImage::cornerPin(tall, quad(14.6, 75.3, 11, 140, 0.5), frame), M::normal, 1});
+        layers.push_back({noise({2, 10, 33, 130}, 6), M::softLight, 0.8f});
+        return layers;
+    };
     for (const Backdrop& b : backdrops) {
-        for (const bool shared : {false, true}) {
-            SCOPED_TRACE(std::string(b.name) + (shared ? ", shared" : ""));
-            Image want = b.make();
-            for (const LayerBlend& l : stack()) want = blendOnto(l.picture, std::move(want), l.mode, l.opacity, frame);
-            Image below = b.make();
-            const Image held = shared ? below : Image{};
-            const Image got = blendStack(stack(), std::move(below), frame);
-            ASSERT_EQ(got.extent(), want.extent());
-            EXPECT_TRUE(imagesNear(got, want, want.pixels(), 0));
+        for (const bool flipped : {false, true}) {
+            for (const bool shared : {false, true}) {
+                SCOPED_TRACE(std::string(b.name) + (flipped ? ", upside down" : "") + (shared ? ", shared" : ""));
+                const std::vector<LayerBlend> layers = flipped ? upsideDown() : stack();
+                Image want = b.make();
+                for (const LayerBlend& l : layers)
+                    want = blendOnto(l.picture, std::move(want), l.mode, l.opacity, frame);
+                Image below = b.make();
+                const Image held = shared ? below : Image{};
+                const Image got = blendStack(layers, std::move(below), frame);
+                ASSERT_EQ(got.extent(), want.extent());
+                EXPECT_TRUE(imagesNear(got, want, want.pixels(), 0));
+            }
         }
     }
 }
