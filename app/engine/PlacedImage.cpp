@@ -1,12 +1,14 @@
 #include "app/engine/PlacedImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/Parallel.h"
+#include "app/engine/Resample.h"
 #include "app/engine/Simd.h"
 
 namespace kavren::img {
@@ -14,9 +16,10 @@ namespace kavren::img {
 // Placement (what resample would make), then an optional smear; each stage's extent is the one
 // its crops left, and its window the pixels it fills within that extent.
 struct PlacedImage::Recipe {
-    Image source;           // one colour
+    Image source;           // one colour, or buffered when `scaled`
     bool resampled = true;  // placed through `inverse`, else the source itself
     Mat3 inverse{};
+    std::shared_ptr<const AxisAlignedRows> scaled;  // a buffered source's rows, axis-aligned
     Rect placedExtent;
     IRect placedWindow;
     Rect extent;  // the placement, cut by the crops before any smear
@@ -37,6 +40,10 @@ struct PlacedImage::Recipe {
         const Pixel c = source.constantColor();
         const int a = std::clamp(window.x0, x0, x1), b = std::clamp(window.x1, a, x1);
         if (y < window.y0 || y >= window.y1 || a == b) return {x0, x0, x0, x0, c};
+        if (scaled) {
+            const std::array<int, 2> reach = scaled->reach(y, a, b);
+            return {reach[0], reach[1], reach[0], reach[0], {}};
+        }
         if (!resampled) return {a, b, a, b, c};
         const int px = placedWindow.x0;
         const ConstantRowRuns r =
@@ -72,6 +79,11 @@ struct PlacedImage::Recipe {
         }
         std::fill_n(out, std::size_t(a - x0) * 4, 0.0f);
         std::fill_n(out + std::ptrdiff_t(b - x0) * 4, std::size_t(x1 - b) * 4, 0.0f);
+        if (scaled) {
+            scaled->row(y, a, b, out + std::ptrdiff_t(a - x0) * 4);
+            const std::array<int, 2> reach = scaled->reach(y, a, b);
+            return {reach[0], reach[1], reach[0], reach[0], {}};
+        }
         if (!resampled) {
             for (int x = a; x < b; ++x) std::memcpy(out + std::ptrdiff_t(x - x0) * 4, &c, sizeof c);
             return {a, b, a, b, c};
@@ -86,14 +98,17 @@ struct PlacedImage::Recipe {
 PlacedImage PlacedImage::cornerPin(const Image& image, const Corners& corners, const Rect& region) {
     CornerPinPlan p = planCornerPin(image, corners, region);
     if (p.done) return PlacedImage(std::move(*p.done));
-    // Only a one-colour source has rows cheap enough to make again for every reader; a window the
-    // writer would refuse is left to resample, which gives the transparent image.
+    // Rows are made where they are read: a one-colour source's by coverage, a buffered source's
+    // when the map only scales and moves (each row is read once by the blend). A window the writer
+    // would refuse is left to resample, which gives the transparent image.
     const IRect window = p.window.intersected(pixelsOf(p.extent));
-    if (!image.isConstant() || window.isEmpty() || window.area() > kMaxPixels)
+    const bool scaled = !image.isConstant() && isAxisAligned(p.inverse);
+    if ((!image.isConstant() && !scaled) || window.isEmpty() || window.area() > kMaxPixels)
         return PlacedImage(resample(image, p.inverse, p.extent, p.window));
     auto r = std::make_shared<Recipe>();
     r->source = image;
     r->inverse = p.inverse;
+    if (scaled) r->scaled = std::make_shared<const AxisAlignedRows>(image, p.inverse, window);
     r->placedExtent = r->extent = p.extent;
     r->placedWindow = r->window = window;
     PlacedImage out;
@@ -132,7 +147,7 @@ PlacedImage PlacedImage::smeared(double radius, double angle, const Rect& region
         r->window = image_.dataRect();
         base = std::move(r);
     }
-    if (!base || base->smeared) return PlacedImage(directionalBlur(image(), radius, angle, region));
+    if (!base || base->smeared || base->scaled) return PlacedImage(directionalBlur(image(), radius, angle, region));
     SmearPlan plan = planSmear(base->extent, base->window, radius, angle, region);
     if (plan.kind == SmearPlan::same) return cropped(region);
     if (plan.kind == SmearPlan::other || plan.window.isEmpty() || plan.window.area() > kMaxPixels)
