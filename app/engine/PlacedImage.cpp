@@ -338,7 +338,18 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
     const int band = std::clamp(int((std::int64_t{1} << 16) / std::max(w.width(), 1)), 1, 64);
     const std::size_t slots = active.size() + 1;
     tbb::parallel_for(tbb::blocked_range<int>(w.y0, w.y1, band), [&](const tbb::blocked_range<int>& r) {
-        RowScratch scratch(1, w.width());
+        RowScratch scratch(2, w.width());
+        // A run of one colour, written once for the solid runs of deferred layers to be blended.
+        float* flat = scratch[1];
+        Pixel flatColour{};
+        int flatLength = 0;
+        const auto flatRun = [&](const Pixel& c, int n) -> const float* {
+            if (n > flatLength || std::memcmp(&c, &flatColour, sizeof c) != 0) {
+                fillPixels(flat, c, w.width());
+                flatColour = c, flatLength = w.width();
+            }
+            return flat;
+        };
         // What opaque colour above hides of each layer's rows (slot 0: the backdrop's), found top
         // down: nothing below such a run is read or blended, since it is overwritten anyway.
         Hidden* hidden = threadScratch<Hidden, 7>(std::size_t(r.size()) * slots);
@@ -382,24 +393,23 @@ Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& 
                     float* part = fg + std::ptrdiff_t(x0 - a.data.x0) * 4;
                     const float* over = part;  // column x0
                     PlacedImage::RowShape shape{x0, x1, x0, a.isUniform ? x1 : x0, a.uniform};
-                    if (a.picture->isDeferred()) {
-                        shape = a.picture->row(y, x0, x1, part, !fills);
-                        if (fills && shape.colour.a != 1.0f && shape.solidHi > shape.solidLo)
-                            shape = a.picture->row(y, x0, x1, part);  // to be blended after all
-                    } else if (!a.isUniform) {
+                    const bool deferred = a.picture->isDeferred();
+                    if (deferred)
+                        shape = a.picture->row(y, x0, x1, part, false);
+                    else if (!a.isUniform)
                         over = readRow(a.image, y, x0, x1, part);
-                    }
-                    const auto run = [&](int from, int to) {
+                    const auto run = [&](const float* src, int from, int to) {
                         float* b = below + std::ptrdiff_t(from - a.data.x0) * 4;
-                        if (to > from) blendRow(a.mode, over + std::ptrdiff_t(from - x0) * 4, b, a.k, b, to - from);
+                        if (to > from) blendRow(a.mode, src, b, a.k, b, to - from);
                     };
-                    run(shape.lo, shape.solidLo);
+                    const auto at = [&](int from) { return over + std::ptrdiff_t(from - x0) * 4; };
+                    const int solid = shape.solidHi - shape.solidLo;
+                    run(at(shape.lo), shape.lo, shape.solidLo);
                     if (fills && shape.colour.a == 1.0f)
-                        fillPixels(below + std::ptrdiff_t(shape.solidLo - a.data.x0) * 4, shape.colour,
-                                   shape.solidHi - shape.solidLo);
-                    else
-                        run(shape.solidLo, shape.solidHi);
-                    run(shape.solidHi, shape.hi);
+                        fillPixels(below + std::ptrdiff_t(shape.solidLo - a.data.x0) * 4, shape.colour, solid);
+                    else if (solid > 0)
+                        run(deferred ? flatRun(shape.colour, solid) : at(shape.solidLo), shape.solidLo, shape.solidHi);
+                    run(at(shape.solidHi), shape.solidHi, shape.hi);
                 });
             }
         }
