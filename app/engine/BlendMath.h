@@ -26,6 +26,28 @@ T greater(T a, T b) {
     return a > b ? a : b;
 }
 
+// Whether any lane of a comparison holds (the comparison itself for one pixel).
+inline bool anyLane(bool b) { return b; }
+template <class M>
+bool anyLane(M m) {
+    constexpr int n = int(sizeof(M) / sizeof(m[0]));
+#if defined(__AVX__)
+    if constexpr (sizeof(M) == 32) {
+        using F = float __attribute__((vector_size(32)));
+        return __builtin_ia32_movmskps256(F(m)) != 0;
+    }
+#endif
+#if defined(__SSE__)
+    if constexpr (sizeof(M) == 16) {
+        using F = float __attribute__((vector_size(16)));
+        return __builtin_ia32_movmskps(F(m)) != 0;
+    }
+#endif
+    bool any = false;
+    for (int i = 0; i < n; ++i) any = any || m[i] != 0;
+    return any;
+}
+
 template <class T>
 T lum(const Rgb<T>& v) {
     return 0.3f * v.c[0] + 0.59f * v.c[1] + 0.11f * v.c[2];
@@ -45,8 +67,11 @@ Rgb<T> clipColor(Rgb<T> v) {
     const T n = lesser(lesser(v.c[0], v.c[1]), v.c[2]);
     const T x = greater(greater(v.c[0], v.c[1]), v.c[2]);
     const T zero = l - l, one = zero + 1;
-    for (T& c : v.c) c = pick(n < zero, pick(l <= zero, l, l + (c - l) * l / (l - n)), c);
-    for (T& c : v.c) c = pick(x > one, pick(l >= one, l, l + (c - l) * (one - l) / (x - l)), c);
+    // Most colours need no pull: their divisions are skipped (the picks would keep c).
+    if (anyLane(n < zero))
+        for (T& c : v.c) c = pick(n < zero, pick(l <= zero, l, l + (c - l) * l / (l - n)), c);
+    if (anyLane(x > one))
+        for (T& c : v.c) c = pick(x > one, pick(l >= one, l, l + (c - l) * (one - l) / (x - l)), c);
     return v;
 }
 

@@ -46,6 +46,8 @@ public:
     // without `solidToo` the solid run is left unwritten. Deferred pictures only. Runs inside a task
     // body: it starts no parallel loop.
     RowShape row(int y, int x0, int x1, float* out, bool solidToo = true) const;
+    // What `row` would say, without making the row. Deferred pictures only.
+    RowShape shape(int y, int x0, int x1) const;
 
 private:
     struct Recipe;
@@ -64,11 +66,11 @@ struct LayerBlend {
 // The layers blended onto `bg` one after another, bottom first, with the pixels repeated blendOnto
 // gives (a pixel a layer leaves transparent keeps the backdrop as stored), in bands of rows that
 // stay in cache through the whole stack rather than one pass over the frame per layer. Where an
-// opaque layer of one colour covers in normal mode its colour is written without blending: the
-// same pixels wherever the backdrop is finite. The result covers the backdrop's data and every
-// layer's, cut to the region; its extent is the union of all extents, cut to the region. `bg` is
-// taken over when it holds the only handle to a buffer that covers that, and is left empty or as
-// it was.
+// opaque layer of one colour covers in normal mode its colour is written without blending, and
+// what lies below it there is neither read nor blended: the same pixels wherever the backdrop and
+// the layers below are finite. The result covers the backdrop's data and every layer's, cut to the
+// region; its extent is the union of all extents, cut to the region. `bg` is taken over when it
+// holds the only handle to a buffer that covers that, and is left empty or as it was.
 Image blendStack(const std::vector<LayerBlend>& layers, Image&& bg, const Rect& region);
 
 }  // namespace kavren::img

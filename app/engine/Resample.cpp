@@ -205,28 +205,32 @@ Image resampleGeneral(const Image& src, const Mat3& m, const Rect& extent, const
     return std::move(out).finish();
 }
 
+Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
+    ImageWriter out(window, extent);
+    const IRect w = out.window();
+    const AxisAlignedRows rows(src, m, w);
+    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 2, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) rows.row(y, w.x0, w.x1, out.row(y));
+    });
+    return std::move(out).finish();
+}
+
+}  // namespace
+
 // A map without rotation, shear or perspective: each result column reads the same source columns
 // with the same weight on every row, and each row the same source rows.
 bool isAxisAligned(const Mat3& m) { return m[1] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0; }
 
-Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
-    ImageWriter out(window, extent);
-    const IRect w = out.window();
+AxisAlignedRows::AxisAlignedRows(const Image& src, const Mat3& m, const IRect& window)
+    : src_(src), m_(m), window_(window), columns_(std::size_t(std::max(window.width(), 0))) {
     const IRect sw = src.window();
-    const BilinearReader reader(src);
-    enum Kind : std::uint8_t { inside, edge, outside };
-    struct Column {
-        int i;  // the left source column
-        float fx;
-        Kind kind;
-    };
     // The row start's W0 and X0 do not depend on the row here (m[6] = m[7] = m[1] = 0 exactly).
-    const RowStart s0 = rowStart(m, w.x0, w.y0);
-    const double k = 1.0 / s0.W0;
-    std::vector<Column> columns(std::size_t(w.width()));
-    for (int i = 0; i < w.width(); ++i) {
-        const double u = (s0.X0 + m[0] * i) * k - 0.5;
-        Column& col = columns[std::size_t(i)];
+    const RowStart s0 = rowStart(m, window.x0, window.y0);
+    k_ = 1.0 / s0.W0;
+    reachLo_ = window.width(), reachHi_ = 0;
+    for (int i = 0; i < window.width(); ++i) {
+        const double u = (s0.X0 + m[0] * i) * k_ - 0.5;
+        Column& col = columns_[std::size_t(i)];
         if (!(s0.W0 > 0.0) || !(u > sw.x0 - 1 && u < sw.x1)) {
             col = {0, 0.0f, outside};
             continue;
@@ -235,45 +239,56 @@ Image resampleAxisAligned(const Image& src, const Mat3& m, const Rect& extent, c
         col.i = int(fu);
         col.fx = float(u - fu);
         col.kind = col.i >= sw.x0 && col.i + 1 < sw.x1 ? inside : edge;
+        reachLo_ = std::min(reachLo_, i), reachHi_ = std::max(reachHi_, i + 1);
     }
-    parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 2, [&](int ya, int yb) {
-        for (int y = ya; y < yb; ++y) {
-            const RowStart s = rowStart(m, w.x0, y);
-            const double v = (s.Y0 + m[3] * 0) * k - 0.5;
-            float* dst = out.row(y);
-            if (!(v > sw.y0 - 1 && v < sw.y1)) {
-                std::fill_n(dst, std::size_t(w.width()) * 4, 0.0f);
-                continue;
-            }
-            const double fv = floorSmall(v);
-            const int j = int(fv);
-            const f4 fy = splat(float(v - fv));
-            const bool rowsInside = j >= sw.y0 && j + 1 < sw.y1;
-            const float* r0 = rowsInside ? src.row(j) : nullptr;
-            const float* r1 = rowsInside ? src.row(j + 1) : nullptr;
-            for (int i = 0; i < w.width(); ++i) {
-                const Column& col = columns[std::size_t(i)];
-                f4 value = splat(0.0f);
-                if (col.kind != outside) {
-                    const f4 fx = splat(col.fx);
-                    f4 t00, t10, t01, t11;
-                    if (rowsInside && col.kind == inside) {
-                        const std::ptrdiff_t o = std::ptrdiff_t(col.i - sw.x0) * 4;
-                        t00 = load(r0 + o), t10 = load(r0 + o + 4), t01 = load(r1 + o), t11 = load(r1 + o + 4);
-                    } else {
-                        t00 = reader.texel(col.i, j), t10 = reader.texel(col.i + 1, j);
-                        t01 = reader.texel(col.i, j + 1), t11 = reader.texel(col.i + 1, j + 1);
-                    }
-                    value = (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy;
-                }
-                store(dst + 4 * i, value);
-            }
-        }
-    });
-    return std::move(out).finish();
 }
 
-}  // namespace
+bool AxisAlignedRows::rowReads(int y, double* v) const {
+    const IRect sw = src_.window();
+    const RowStart s = rowStart(m_, window_.x0, y);
+    *v = (s.Y0 + m_[3] * 0) * k_ - 0.5;
+    return y >= window_.y0 && y<window_.y1&& * v> sw.y0 - 1 && *v < sw.y1;
+}
+
+std::array<int, 2> AxisAlignedRows::reach(int y, int x0, int x1) const {
+    double v;
+    if (!rowReads(y, &v) || reachHi_ <= reachLo_) return {x0, x0};
+    const int a = std::clamp(window_.x0 + reachLo_, x0, x1);
+    return {a, std::clamp(window_.x0 + reachHi_, a, x1)};
+}
+
+void AxisAlignedRows::row(int y, int x0, int x1, float* out) const {
+    const IRect sw = src_.window();
+    double v;
+    if (!rowReads(y, &v)) {
+        std::fill_n(out, std::size_t(x1 - x0) * 4, 0.0f);
+        return;
+    }
+    const BilinearReader reader(src_);
+    const double fv = floorSmall(v);
+    const int j = int(fv);
+    const f4 fy = splat(float(v - fv));
+    const bool rowsInside = j >= sw.y0 && j + 1 < sw.y1;
+    const float* r0 = rowsInside ? src_.row(j) : nullptr;
+    const float* r1 = rowsInside ? src_.row(j + 1) : nullptr;
+    for (int x = x0; x < x1; ++x) {
+        const Column& col = columns_[std::size_t(x - window_.x0)];
+        f4 value = splat(0.0f);
+        if (col.kind != outside) {
+            const f4 fx = splat(col.fx);
+            f4 t00, t10, t01, t11;
+            if (rowsInside && col.kind == inside) {
+                const std::ptrdiff_t o = std::ptrdiff_t(col.i - sw.x0) * 4;
+                t00 = load(r0 + o), t10 = load(r0 + o + 4), t01 = load(r1 + o), t11 = load(r1 + o + 4);
+            } else {
+                t00 = reader.texel(col.i, j), t10 = reader.texel(col.i + 1, j);
+                t01 = reader.texel(col.i, j + 1), t11 = reader.texel(col.i + 1, j + 1);
+            }
+            value = (t00 * (1.0f - fx) + t10 * fx) * (1.0f - fy) + (t01 * (1.0f - fx) + t11 * fx) * fy;
+        }
+        store(out + std::ptrdiff_t(x - x0) * 4, value);
+    }
+}
 
 Image resampleReference(const Image& src, const Mat3& m, const Rect& extent, const IRect& window) {
     ImageWriter out(window, extent);

@@ -15,6 +15,8 @@
 // (about 1e-6 of the colour).
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "app/engine/Image.h"
 
@@ -42,5 +44,36 @@ ConstantRowRuns resampleConstantRow(const Pixel& c, const IRect& sw, const Mat3&
                                     int i1, float* out);
 // The runs alone, without writing the row.
 ConstantRowRuns constantRowRuns(const IRect& sw, const Mat3& inverse, int x0, int n, int y, int i0, int i1);
+
+// A map without rotation, shear or perspective (then `resample` takes the axis-aligned path).
+bool isAxisAligned(const Mat3& inverse);
+
+// The axis-aligned path of `resample` made row by row, for a reader that wants rows one at a time:
+// exactly what `resample(src, inverse, …)` writes over `window` (already cut to the extent's
+// pixels), transparent outside it. Each source column's position and weight is found once.
+class AxisAlignedRows {
+public:
+    AxisAlignedRows(const Image& src, const Mat3& inverse, const IRect& window);
+    // Pixels [x0, x1) of row y (x0 ≤ x1, within the window's columns) into out[0, 4·(x1 − x0)).
+    void row(int y, int x0, int x1, float* out) const;
+    // The columns of [x0, x1) that row y reads anything for, as [lo, hi) (lo = hi when none):
+    // the row is transparent beyond them.
+    std::array<int, 2> reach(int y, int x0, int x1) const;
+
+private:
+    enum Kind : std::uint8_t { inside, edge, outside };
+    struct Column {
+        int i;  // the left source column
+        float fx;
+        Kind kind;
+    };
+    bool rowReads(int y, double* v) const;
+    Image src_;
+    Mat3 m_;
+    IRect window_;
+    double k_ = 0;
+    int reachLo_ = 0, reachHi_ = 0;  // the columns that read anything, from the window's first
+    std::vector<Column> columns_;
+};
 
 }  // namespace kavren::img

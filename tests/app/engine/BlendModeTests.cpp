@@ -135,6 +135,69 @@ TEST(BlendModes, RowKernelsMatchTheReferenceOnEveryMode) {
     }
 }
 
+TEST(BlendModes, SoftLightUnderADarkLayerSkipsNothingItNeeds) {
+    // Runs of a dark layer (no channel above ½: its rows take the lower branch alone) beside light
+    // and transparent pixels, over backdrops across the root's range, extended and transparent.
+    constexpr int n = 203;
+    std::vector<float> s(4 * n), d(4 * n), wide(4 * n), base(4 * n);
+    for (int i = 0; i < n; ++i) {
+        const int run = (i / 5) % 4;
+        const Pixel dark = test::noisePixel(i, 3, 6, 0.0f, 0.5f);
+        const Pixel a = run == 0 ? Pixel{} : run == 3 ? test::noisePixel(i, 3, 7, 0.5f, 1.2f) : dark;
+        const Pixel b = i % 11 == 0 ? Pixel{} : test::noisePixel(i, 4, 8, i % 4 == 0 ? -0.2f : 0.0f, 1.3f);
+        std::copy(&a.r, &a.r + 4, &s[4 * std::size_t(i)]);
+        std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
+    }
+    for (const float opacity : {1.0f, 0.7f}) {
+        SCOPED_TRACE(opacity);
+        blendRow(LayerBlendMode::softLight, s.data(), d.data(), opacity, wide.data(), n);
+        blendRowBaseline(LayerBlendMode::softLight, s.data(), d.data(), opacity, base.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const float* p = &s[4 * std::size_t(i)];
+            const float* q = &d[4 * std::size_t(i)];
+            const Pixel want = blendReference(LayerBlendMode::softLight,
+                                              {p[0] * opacity, p[1] * opacity, p[2] * opacity, p[3] * opacity},
+                                              {q[0], q[1], q[2], q[3]});
+            const float* o = &wide[4 * std::size_t(i)];
+            ASSERT_TRUE(pixelNear({o[0], o[1], o[2], o[3]}, want, 2e-5)) << "pixel " << i;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(wide[4 * std::size_t(i) + std::size_t(c)], base[4 * std::size_t(i) + std::size_t(c)])
+                    << "pixel " << i;
+        }
+    }
+}
+
+TEST(BlendModes, TheWholeColourModesPullBackTheOddPixelAmongColoursThatFit) {
+    // Colours that need no pull back into [0, 1], with single pixels that do (below 0, above 1)
+    // at every lane position: each pixel must be pulled on its own.
+    constexpr int n = 67;
+    std::vector<float> s(4 * n), d(4 * n), out(4 * n);
+    for (int i = 0; i < n; ++i) {
+        const Pixel calm = test::noisePixel(i, 5, 9, 0.3f, 0.6f);
+        const Pixel a = i % 9 == 4 ? Pixel{0.02f, 0.98f, 0.01f, 1} : i % 9 == 7 ? Pixel{0.99f, 0.97f, 0.98f, 1} : calm;
+        const Pixel b = i % 7 == 3   ? Pixel{0.05f, 0.02f, 0.9f, 1}
+                        : i % 7 == 5 ? Pixel{0.95f, 0.97f, 0.1f, 1}
+                                     : test::noisePixel(i, 6, 10, 0.35f, 0.55f);
+        std::copy(&a.r, &a.r + 4, &s[4 * std::size_t(i)]);
+        std::copy(&b.r, &b.r + 4, &d[4 * std::size_t(i)]);
+    }
+    for (const LayerBlendMode m :
+         {LayerBlendMode::hue, LayerBlendMode::saturation, LayerBlendMode::color, LayerBlendMode::luminosity}) {
+        SCOPED_TRACE(kNames[std::size_t(m)]);
+        for (const bool wide : {true, false}) {
+            (wide ? blendRow : blendRowBaseline)(m, s.data(), d.data(), 1.0f, out.data(), n);
+            for (int i = 0; i < n; ++i) {
+                const float* p = &s[4 * std::size_t(i)];
+                const float* q = &d[4 * std::size_t(i)];
+                const Pixel want = blendReference(m, {p[0], p[1], p[2], p[3]}, {q[0], q[1], q[2], q[3]});
+                const float* o = &out[4 * std::size_t(i)];
+                ASSERT_TRUE(pixelNear({o[0], o[1], o[2], o[3]}, want, 2e-5))
+                    << "pixel " << i << (wide ? "" : ", baseline");
+            }
+        }
+    }
+}
+
 TEST(BlendModes, TheWiderBuildGivesTheBaselineBitsOnOddRows) {
     // Odd lengths (the last pixel alone), extended range, tiny and zero alpha, huge finite colours.
     const std::vector<Pixel> awkward{

@@ -1,5 +1,6 @@
 #include "app/engine/PlacedImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -66,6 +67,14 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
     const Image bright = Image::constant({40.0f, 0.002f, 7.5f, 1.0f}, Rect::xywh(0, 0, 7, 5));
     const Image faint = Image::constant({1e-7f, 3e-7f, 0, 1e-6f}, Rect::xywh(0, 0, 9, 6));
     const Image noise = makeImage({0, 0, 7, 5}, [](int x, int y) { return noisePixel(x, y, 2); });
+    // Transparent beyond a window smaller than its extent, odd sizes.
+    const Image edged = makeImage({1, 1, 10, 7}, [](int x, int y) {
+                            return noisePixel(x, y, 3, -0.2f, 1.4f);
+                        }).withExtent(Rect::xywh(0, 0, 11, 8));
+    const Image extreme = makeImage({0, 0, 7, 5}, [](int x, int y) {
+        const float big = (x + y) % 2 ? 3e30f : -2e-30f;
+        return Pixel{big, 1e-38f * float(x), -big, 1.0f};
+    });
     using M = LayerBlendMode;
     const std::vector<Case> cases{
         {"a third of a pixel off", solid, quad(15.33, 11.67, 13, 9, 0), all, frame, 0, 0, frame, M::normal, 1, true},
@@ -91,6 +100,15 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
         {"a buffered source is made whole", noise, quad(14.3, 10.6, 7, 5, 12), all, frame, 1.5, 0.2, frame, M::lighten,
          1, false},
         {"off the frame altogether", solid, quad(80, 80, 13, 9, 10), all, frame, 0, 0, frame, M::normal, 1, false},
+        // A buffered source only scaled and moved: its rows are made where they are read.
+        {"a buffer at 85 %, a fraction off", edged, quad(14.37, 10.61, 11 * 0.85, 8 * 0.85, 0), all, frame, 0, 0, frame,
+         M::softLight, 0.8f, true},
+        {"a buffer enlarged 2.3 times, cut by the frame", extreme, quad(27.1, 3.3, 7 * 2.3, 5 * 2.3, 0), all,
+         Rect::xywh(0.5, 0, 30, 22.5), 0, 0, frame, M::difference, 1, true},
+        {"a buffer squeezed, in normal mode", edged, quad(9.5, 12.25, 6.3, 13.7, 0), frame, frame, 0, 0, frame,
+         M::normal, 1, true},
+        {"a scaled buffer smeared is made whole", edged, quad(14.5, 10.5, 9, 7, 0), all, frame, 1.5, 0.4, frame,
+         M::overlay, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +131,12 @@ TEST(PlacedImage, DeferredRowsAndBlendsMatchTheImagesBitForBit) {
                 const PlacedImage::RowShape shape = got.row(y, around.x0, around.x1, row.data());
                 ASSERT_EQ(partShape.solidLo, shape.solidLo);
                 ASSERT_EQ(partShape.solidHi, shape.solidHi);
+                // The shape alone says the same.
+                const PlacedImage::RowShape alone = got.shape(y, around.x0, around.x1);
+                ASSERT_TRUE(alone.lo == shape.lo && alone.hi == shape.hi && alone.solidLo == shape.solidLo &&
+                            alone.solidHi == shape.solidHi &&
+                            (alone.solidHi == alone.solidLo || alone.colour == shape.colour))
+                    << "row " << y;
                 for (int x = around.x0; x < around.x1; ++x)
                     for (int c = 0; c < 4 && (x < shape.solidLo || x >= shape.solidHi); ++c)
                         ASSERT_EQ(holed[std::size_t(4 * (x - around.x0) + c)],
@@ -167,6 +191,8 @@ TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
             {PlacedImage::cornerPin(tall, quad(25.7, 80.1, 11, 140, 2), frame).smeared(0.9, 3.0, frame), M::normal, 1},
             {Image::constant({0.3f, 0.3f, 0.9f, 1}, Rect::xywh(20, 30, 9, 50)), M::normal, 1},
             {noise({7, 2, 19, 147}, 3), M::colorDodge, 0.6f},
+            {PlacedImage::cornerPin(noise({0, 0, 23, 97}, 7), quad(16.2, 70.7, 23 * 0.85, 97 * 0.85, 0), frame),
+             M::lighten, 0.9f},
         };
     };
     struct Backdrop {
@@ -188,16 +214,32 @@ TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
              return noise({5, 20, 30, 90}, 5).withExtent(frame);
          }},
     };
+    // Upside down, the opaque layers lie under the others and hide the backdrop and each other, in
+    // runs that split the layers below them in two.
+    const auto upsideDown = [&] {
+        std::vector<LayerBlend> layers = stack();
+        std::reverse(layers.begin(), layers.end());
+        layers.push_back({PlacedImage::cornerPin(tall, quad(14.6, 75.3, 11, 140, 0.5), frame), M::normal, 1});
+        layers.push_back({noise({2, 10, 33, 130}, 6), M::softLight, 0.8f});
+        layers.push_back(
+            {PlacedImage::cornerPin(noise({0, 0, 21, 95}, 8), quad(19.4, 74.2, 21 * 1.15, 95 * 1.15, 0), frame),
+             M::normal, 1});
+        return layers;
+    };
     for (const Backdrop& b : backdrops) {
-        for (const bool shared : {false, true}) {
-            SCOPED_TRACE(std::string(b.name) + (shared ? ", shared" : ""));
-            Image want = b.make();
-            for (const LayerBlend& l : stack()) want = blendOnto(l.picture, std::move(want), l.mode, l.opacity, frame);
-            Image below = b.make();
-            const Image held = shared ? below : Image{};
-            const Image got = blendStack(stack(), std::move(below), frame);
-            ASSERT_EQ(got.extent(), want.extent());
-            EXPECT_TRUE(imagesNear(got, want, want.pixels(), 0));
+        for (const bool flipped : {false, true}) {
+            for (const bool shared : {false, true}) {
+                SCOPED_TRACE(std::string(b.name) + (flipped ? ", upside down" : "") + (shared ? ", shared" : ""));
+                const std::vector<LayerBlend> layers = flipped ? upsideDown() : stack();
+                Image want = b.make();
+                for (const LayerBlend& l : layers)
+                    want = blendOnto(l.picture, std::move(want), l.mode, l.opacity, frame);
+                Image below = b.make();
+                const Image held = shared ? below : Image{};
+                const Image got = blendStack(layers, std::move(below), frame);
+                ASSERT_EQ(got.extent(), want.extent());
+                EXPECT_TRUE(imagesNear(got, want, want.pixels(), 0));
+            }
         }
     }
 }
