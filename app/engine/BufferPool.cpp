@@ -47,7 +47,7 @@ BufferPool& BufferPool::shared() {
 }
 
 BufferPool::Block BufferPool::allocate(std::size_t bytes) {
-    if (bytes < kHugeFrom) return {::operator new(bytes, std::align_val_t{kSmallAlign}, std::nothrow), bytes};
+    if (bytes < kHugeFrom) return {::operator new (bytes, std::align_val_t{kSmallAlign}, std::nothrow), bytes};
     // Map a huge page more than needed and unmap the ends that miss the 2 MB boundary.
     void* mapped = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return {};
@@ -62,7 +62,7 @@ BufferPool::Block BufferPool::allocate(std::size_t bytes) {
 
 void BufferPool::release(const Block& block) {
     if (block.bytes < kHugeFrom)
-        ::operator delete(block.data, std::align_val_t{kSmallAlign});
+        ::operator delete (block.data, std::align_val_t{kSmallAlign});
     else
         munmap(block.data, block.bytes);
 }
@@ -75,8 +75,7 @@ BufferPool::Block BufferPool::take(std::size_t bytes) {
         std::lock_guard lock(mutex_);
         std::size_t best = free_.size();
         for (std::size_t i = 0; i < free_.size(); ++i)
-            if (serves(free_[i].bytes, bytes) && (best == free_.size() || free_[i].bytes < free_[best].bytes))
-                best = i;
+            if (serves(free_[i].bytes, bytes) && (best == free_.size() || free_[i].bytes < free_[best].bytes)) best = i;
         if (best < free_.size()) {
             block = free_[best];
             free_.erase(free_.begin() + std::ptrdiff_t(best));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
 #include "app/engine/BufferPool.h"
 #include "app/engine/Parallel.h"
 
