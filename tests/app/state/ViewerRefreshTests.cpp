@@ -1,8 +1,11 @@
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,61 @@ TEST(RefreshViewer, TheStateGoesCleanlyWithAFrameInFlight) {
     // Whatever the thread had posted went with it.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Holds the viewer's thread inside a message until released; the state's own renderer runs the
+// message at once and passes straight through.
+class ViewerGate {
+public:
+    void close(AppState& s) {
+        s.onEveryRenderer([this, gui = std::this_thread::get_id()](FrameRenderer&) {
+            if (std::this_thread::get_id() == gui) return;
+            held_ = true;
+            while (!released_) std::this_thread::yield();
+        });
+    }
+    bool waitHeld() {
+        return QTest::qWaitFor([this] { return held_.load(); }, 30000);
+    }
+    void open() { released_ = true; }
+
+private:
+    std::atomic<bool> held_ = false;
+    std::atomic<bool> released_ = false;
+};
+
+TEST(RefreshViewer, ALiveFrameInFlightNeverLandsOverARamPreviewFrame) {
+    StateHarness h;
+    showPlain(h);
+    ViewerGate waiting;
+    ViewerGate rendering;
+    waiting.close(*h.state);
+    ASSERT_TRUE(waiting.waitHeld());
+    editAndRefresh(*h.state, [](Composition& comp) { comp.background = RGBA{1, 0, 0, 1}; });
+    // Taken with the red request and run just before it renders.
+    rendering.close(*h.state);
+    waiting.open();
+    ASSERT_TRUE(rendering.waitHeld());
+    // The preview is built from the project as it is now, without a refresh of its own.
+    Project blue = h.state->project();
+    blue.compositions.front().background = RGBA{0, 0, 1, 1};
+    h.state->setProject(blue);
+    h.state->ramPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.state->isPlaying(); }, 30000));
+    h.state->stopPlayback();
+
+    std::vector<int> reds;
+    QObject::connect(h.state.get(), &AppState::changed, h.state.get(), [&](Field f) {
+        if (f == Field::viewerImage) reds.push_back(qRed(h.state->viewerImage().pixel(0, 0)));
+    });
+    // Long after the red frame was asked for, a new one: a frame still owed to a viewer that
+    // waited this long would show on its way, but the preview's pictures replaced it.
+    h.clock.t = 1;
+    h.state->refreshViewer();
+    rendering.open();
+    ASSERT_TRUE(waitForViewer(*h.state));
+    EXPECT_EQ(reds, std::vector<int>{0});
+    EXPECT_EQ(qBlue(h.state->viewerImage().pixel(0, 0)), 255);
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ struct Watched {
                                   reds.push_back(qRed(frame.pixel(0, 0)));
                               },
                               [this] { return clock; }};
-    bool settle() { return QTest::qWaitFor([this] { return !worker.pending(); }, kWaitMs); }
+    bool settle() {
+        return QTest::qWaitFor([this] { return !worker.pending(); }, kWaitMs);
+    }
 };
 
 TEST(ViewerRenderWorker, OnlyTheNewestRequestPublishesUnlessTheViewerWaitedTooLong) {
