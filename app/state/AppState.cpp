@@ -7,6 +7,7 @@
 #include "app/settings/PreferencesStore.h"
 #include "app/state/Clock.h"
 #include "app/state/ShellHooks.h"
+#include "app/state/ViewerRenderWorker.h"
 
 namespace kavren {
 
@@ -29,6 +30,7 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
     project_ = Project::makeDefault();
     activeCompID_ = firstCompositionID(project_);
     renderer_ = std::make_unique<FrameRenderer>();
+    startViewerWorker();
 
     // The slot is filled before the preferences are applied, so that anything reached from there
     // that asks for the editor finds this one.
@@ -57,6 +59,8 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
 }
 
 AppState::~AppState() {
+    // The thread may be inside a frame; it ends before anything the state owns goes away.
+    viewerWorker_.reset();
     if (sharedSlot == this) sharedSlot = nullptr;
 }
 

@@ -57,6 +57,8 @@
 
 namespace kavren {
 
+class ViewerRenderWorker;
+
 // RAM-preview frames by frame index.
 using FrameCache = std::map<int, QImage>;
 
@@ -107,11 +109,19 @@ public:
     void clearFrameCache() override;
     void setStatus(const QString& text) override { publish(status_, text, Field::status); }
 
-    // ---- Documents and the viewer
-    // Renders the active composition at the playhead into `viewerImage` and writes the frame
-    // readout into `status`. Nothing during the splash; nothing without an active composition; a
-    // failed bitmap keeps the old image and says "The frame didn’t render.".
+    // ---- Documents and the viewer (the viewer's bodies in ViewerRender.cpp)
+    // Writes the frame readout into `status` at once and asks the viewer's worker for the active
+    // composition at the playhead, over a snapshot of the project; the frame becomes `viewerImage`
+    // on a later turn of the event loop, unless a newer request superseded it. A failed bitmap
+    // keeps the old image and, when it arrives, says "The frame didn’t render.". Nothing during
+    // the splash; nothing without an active composition.
     void refreshViewer();
+    // A viewer frame was asked for and has not arrived yet.
+    bool viewerRenderPending() const;
+    // Runs the step on each renderer the editor holds: the GUI thread's at once, the viewer
+    // worker's before its next frame. For whatever changes or empties their caches; the step is
+    // copied to the worker's thread, so it holds what it needs by value.
+    void onEveryRenderer(const std::function<void(FrameRenderer&)>& step);
     void newProject();
     void stopPlayback();
     // Asks for a project file and opens it.
@@ -600,6 +610,8 @@ private:
     // opening a composition and refreshing the viewer leave the frames.
     void compositionContentChanged();
     double now() const;
+    // The viewer's worker, publishing what arrives (ViewerRender.cpp).
+    void startViewerWorker();
 
     AppSeams seams_;
 
@@ -689,6 +701,8 @@ private:
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
+    // Stopped and joined first thing in the destructor.
+    std::unique_ptr<ViewerRenderWorker> viewerWorker_;
 
     // ---- Keyframe and effect commands: private helpers
     // True when the active composition holds the layer and it is locked.

@@ -1,4 +1,4 @@
-// New, open, save and save as, and the viewer refresh every command ends with.
+// New, open, save and save as.
 
 #include <exception>
 #include <filesystem>
@@ -9,7 +9,6 @@
 
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
-#include "app/state/ViewerFrame.h"
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
@@ -56,19 +55,6 @@ bool writeAtomically(const QUrl& url, const std::string& bytes) {
 QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
 
 }  // namespace
-
-void AppState::refreshViewer() {
-    if (phase_ != AppPhase::workspace) return;
-    const Composition* comp = activeComposition();
-    if (!comp) return;
-    QImage frame = renderViewerFrame(*renderer_, project_, *comp, currentTime_, viewerScale_);
-    if (frame.isNull()) {
-        setStatus(QStringLiteral("The frame didn\u2019t render."));
-        return;
-    }
-    setViewerImage(std::move(frame));
-    setStatus(frameReadout(*comp, currentTime_));
-}
 
 void AppState::newProject() {
     stopPlayback();

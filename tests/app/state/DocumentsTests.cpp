@@ -94,6 +94,7 @@ TEST_F(Documents, OpenReplacesTheDocumentAndKeepsPlayback) {
     s.assignCurrentTime(1.5);
 
     s.open(url);
+    ASSERT_TRUE(waitForViewer(s));
     EXPECT_EQ(s.project(), saved);
     EXPECT_EQ(s.fileURL(), url);
     EXPECT_EQ(s.activeCompID(), saved.compositions.front().id);

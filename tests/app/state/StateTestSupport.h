@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 
 #include "app/settings/PreferencesStore.h"
@@ -106,6 +107,13 @@ struct StateFakes {
     RecordingShell shell;
 };
 
+// Runs the event loop until the viewer frame asked for last has arrived (or was given up on), so
+// that `viewerImage` and a failure's `status` read as after a synchronous render. False when it
+// did not come within a generous limit.
+inline bool waitForViewer(AppState& state) {
+    return QTest::qWaitFor([&] { return !state.viewerRenderPending(); }, 60000);
+}
+
 // A state over fakes and preferences and shortcut stores of its own. The clock starts at 0.
 class StateHarness {
 public:
@@ -122,8 +130,12 @@ public:
                 .clock = &clock,
                 .shortcuts = shortcuts.get()};
     }
-    // Into the workspace phase, as at the end of the splash, so that the viewer renders.
-    void enterWorkspace() { state->dismissSplash(); }
+    // Into the workspace phase, as at the end of the splash, so that the viewer renders; returns
+    // when its first frame is in.
+    void enterWorkspace() {
+        state->dismissSplash();
+        waitForViewer(*state);
+    }
     void setUndoLevels(std::int64_t levels) {
         AppPreferences prefs = preferences->data();
         prefs.undoLevels = levels;
