@@ -26,8 +26,10 @@ QString splashText(double progress) {
 
 AppState::AppState(const AppSeams& seams, QObject* parent)
     : EditorFields(parent), seams_(seams), autoSaveTimer_(this), hooks_(this), playTimer_(this), splashTimer_(this) {
-    Q_ASSERT(seams_.preferences && seams_.dialogs && seams_.urls && seams_.shell && seams_.clock && seams_.shortcuts);
+    Q_ASSERT(seams_.preferences && seams_.dialogs && seams_.savePrompt && seams_.urls && seams_.shell && seams_.clock &&
+             seams_.shortcuts);
     project_ = Project::makeDefault();
+    savedProject_ = project_;
     activeCompID_ = firstCompositionID(project_);
     renderer_ = std::make_unique<FrameRenderer>();
     startViewerWorker();

@@ -122,14 +122,24 @@ public:
     // worker's before its next frame. For whatever changes or empties their caches; the step is
     // copied to the worker's thread, so it holds what it needs by value.
     void onEveryRenderer(const std::function<void(FrameRenderer&)>& step);
+    // New and the two opens first settle unsaved changes (`askToSaveChanges`) and do nothing more
+    // when that says no.
     void newProject();
     void stopPlayback();
     // Asks for a project file and opens it.
     void openPanel();
-    // A file that cannot be read or decoded sets the alert and changes nothing else.
+    // A file that cannot be read or decoded sets the alert ("…couldn’t be opened as a Kavren VFX
+    // project." and, on a second line, why) and changes nothing else. Ids repeated within their
+    // scope are renewed (see renewDuplicateIDs) and counted in `status`.
     void open(const QUrl& url);
+    // Before the document is replaced or the main window closes: without unsaved changes, true at
+    // once. Otherwise asks "Save changes to “<project>”?": Don't Save gives true, Cancel false, and
+    // Save writes to the project's file (Save As without one) and gives true only when the file
+    // was written.
+    bool askToSaveChanges();
     // Writes the project to the file atomically; on failure sets the alert, and the file, `fileURL`
-    // and `status` stay as they were. True when the file was written.
+    // and `status` stay as they were. True when the file was written, and the project then counts
+    // as saved.
     bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
     // then writes.
@@ -535,6 +545,7 @@ public:
     // unless the last one has the same key and is less than 0.45 s old; that one then counts as
     // recorded now, and redo is left alone.
     void coalesceUndo(const QString& key);
+    // The render queue is no part of the history: both keep it as it stands, entries and statuses.
     void undo();
     void redo();
 
@@ -595,9 +606,12 @@ private:
     void splashTick();
     void clearSelection();
     // New and open: the document, its file, its first composition at time 0, no selection, no
-    // history, no RAM-preview frames.
+    // history, no RAM-preview frames; the document counts as saved.
     void replaceDocument(Project project, std::optional<QUrl> url);
-    // Undo and redo: the newest snapshot of `from` becomes the project, the project goes on `to`.
+    // Open without asking about unsaved changes.
+    void load(const QUrl& url);
+    // Undo and redo: the newest snapshot of `from`, with the current render queue, becomes the
+    // project; the project goes on `to`.
     void restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to);
     // After a restore: the selection keeps only what the restored active composition still holds.
     void pruneSelection();

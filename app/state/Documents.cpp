@@ -9,6 +9,9 @@
 
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
+#include "app/state/SavePrompt.h"
+#include "app/state/ViewerFrame.h"
+#include "model/project/DuplicateIDs.h"
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
@@ -20,15 +23,39 @@ const QString saveFailedMessage = QStringLiteral("The project couldn\u2019t be s
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
 
+// A read project with its repeated ids renewed, or the reason it could not be read.
+struct ReadOutcome {
+    std::optional<Project> project;
+    std::size_t renewedIDs = 0;
+    QString reason;
+};
+
+ReadOutcome refused(QString reason) { return {std::nullopt, 0, std::move(reason)}; }
+
 // The project in a local file, through the project reader (which refuses a file past its size cap
-// before reading it); none when the URL is not a local file or the file cannot be read as one.
-std::optional<Project> readProject(const QUrl& url) {
-    if (!url.isLocalFile()) return std::nullopt;
+// before reading it).
+ReadOutcome readProject(const QUrl& url) {
+    if (!url.isLocalFile()) return refused(QStringLiteral("Only files on this computer can be opened."));
+    const QString path = url.toLocalFile();
+    // The reader cannot tell a missing file from one it may not read; the person can act on each.
+    if (!QFileInfo::exists(path)) return refused(QStringLiteral("The file doesn\u2019t exist."));
     try {
-        return ProjectFile::read(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()));
+        Project project = ProjectFile::read(std::filesystem::path(QFile::encodeName(path).toStdString()));
+        const std::size_t renewed = renewDuplicateIDs(project);
+        return {std::move(project), renewed, {}};
+    } catch (const json::ReadError& e) {
+        return refused(QString::fromStdString(ProjectFile::readableReason(e)));
     } catch (const std::exception&) {
-        return std::nullopt;
+        return refused(QString::fromUtf8(ProjectFile::outOfMemoryMessage.data(),
+                                         qsizetype(ProjectFile::outOfMemoryMessage.size())));
     }
+}
+
+QString openedStatus(const QString& name, std::size_t renewedIDs) {
+    QString text = QStringLiteral("Opened ") + name;
+    if (renewedIDs == 1) text += QStringLiteral(" \u2014 renewed 1 duplicate id");
+    if (renewedIDs > 1) text += QStringLiteral(" \u2014 renewed %1 duplicate ids").arg(renewedIDs);
+    return text;
 }
 
 std::optional<std::string> encode(const Project& project) {
@@ -57,6 +84,7 @@ QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
 }  // namespace
 
 void AppState::newProject() {
+    if (!askToSaveChanges()) return;
     stopPlayback();
     replaceDocument(Project::makeDefault(), std::nullopt);
     setStatus(QStringLiteral("New project"));
@@ -65,6 +93,8 @@ void AppState::newProject() {
 
 void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     settleOrphanRenders(project);
+    // Saved first, so the document never reads as modified on its way in.
+    savedProject_ = project;
     setProject(std::move(project));
     setFileURL(std::move(url));
     setActiveCompID(firstCompositionID(project_));
@@ -90,22 +120,46 @@ void AppState::clearSelection() {
 }
 
 void AppState::openPanel() {
+    // Asked before the panel, so the panel is never followed by a question about another file.
+    if (!askToSaveChanges()) return;
     const auto url = seams_.dialogs->openFile(QStringLiteral("Open a .kavrenvfx project"),
                                               {projectFilter, QStringLiteral("JSON (*.json)"), allFilesFilter});
-    if (url) open(*url);
+    if (url) load(*url);
 }
 
 void AppState::open(const QUrl& url) {
-    auto decoded = readProject(url);
-    if (!decoded) {
-        setErrorMessage(openFailedMessage);
+    // Asked before reading: a Save may write the very file being opened.
+    if (askToSaveChanges()) load(url);
+}
+
+void AppState::load(const QUrl& url) {
+    ReadOutcome read = readProject(url);
+    if (!read.project) {
+        setErrorMessage(openFailedMessage + QLatin1Char('\n') + read.reason);
         return;
     }
-    replaceDocument(std::move(*decoded), url);
-    setStatus(QStringLiteral("Opened ") + fileName(url));
+    replaceDocument(std::move(*read.project), url);
+    setStatus(openedStatus(fileName(url), 0));
     // A file opened during the splash ends the splash phase; the window still closes on the tick.
     setPhase(AppPhase::workspace);
     refreshViewer();
+    // After the frame readout, which would hide it.
+    if (read.renewedIDs > 0) setStatus(openedStatus(fileName(url), read.renewedIDs));
+}
+
+bool AppState::askToSaveChanges() {
+    if (!modified_) return true;
+    const QString name =
+        project_.name.empty() ? QStringLiteral("Untitled Project") : QString::fromStdString(project_.name);
+    switch (seams_.savePrompt->ask(QStringLiteral("Save changes to \u201C") + name + QStringLiteral("\u201D?"))) {
+    case SaveChoice::dontSave: return true;
+    case SaveChoice::cancel: return false;
+    case SaveChoice::save: break;
+    }
+    if (fileURL_) return write(*fileURL_);
+    // Save As reports nothing back; a written file leaves the project unmodified.
+    saveAs();
+    return !modified_;
 }
 
 bool AppState::write(const QUrl& url) {
@@ -115,6 +169,7 @@ bool AppState::write(const QUrl& url) {
         return false;
     }
     setFileURL(url);
+    markSaved();
     setStatus(QStringLiteral("Saved ") + fileName(url));
     return true;
 }

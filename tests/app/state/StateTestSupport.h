@@ -20,6 +20,7 @@
 #include "app/state/AppState.h"
 #include "app/state/Clock.h"
 #include "app/state/FileDialogs.h"
+#include "app/state/SavePrompt.h"
 #include "app/state/ShellHooks.h"
 #include "app/state/UrlOpener.h"
 #include "tests/app/settings/TestSettings.h"
@@ -72,6 +73,23 @@ private:
     }
 };
 
+// Answers each question with the next queued answer and records it. With none queued the answer
+// is Don't Save, so tests that replace a document without caring about the question go on as the
+// user who lets the changes go.
+class ScriptedSavePrompt final : public SavePrompt {
+public:
+    SaveChoice ask(const QString& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return SaveChoice::dontSave;
+        const SaveChoice answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<SaveChoice> answers;
+    QStringList questions;
+};
+
 class RecordingUrlOpener final : public UrlOpener {
 public:
     bool open(const QUrl& url) override {
@@ -96,6 +114,7 @@ struct StateFakes {
     AppSeams seams(PreferencesStore& preferences, ShortcutStore& shortcuts) {
         return {.preferences = &preferences,
                 .dialogs = &dialogs,
+                .savePrompt = &savePrompt,
                 .urls = &urls,
                 .shell = &shell,
                 .clock = &clock,
@@ -103,6 +122,7 @@ struct StateFakes {
     }
     FakeClock clock;
     RecordingDialogs dialogs;
+    ScriptedSavePrompt savePrompt;
     RecordingUrlOpener urls;
     RecordingShell shell;
 };
@@ -125,6 +145,7 @@ public:
     AppSeams seams() {
         return {.preferences = preferences.get(),
                 .dialogs = &dialogs,
+                .savePrompt = &savePrompt,
                 .urls = &urls,
                 .shell = &shell,
                 .clock = &clock,
@@ -145,6 +166,7 @@ public:
     TestSettings settings;
     FakeClock clock;
     RecordingDialogs dialogs;
+    ScriptedSavePrompt savePrompt;
     RecordingUrlOpener urls;
     RecordingShell shell;
     std::unique_ptr<PreferencesStore> preferences;
