@@ -10,7 +10,6 @@
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
 #include "app/state/SavePrompt.h"
-#include "app/state/ViewerFrame.h"
 #include "model/project/DuplicateIDs.h"
 #include "model/project/ProjectFile.h"
 
