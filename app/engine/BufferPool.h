@@ -5,7 +5,7 @@
 // frame are kept for the next.
 //
 // What is kept is bounded by what the running work itself has needed: the pool never holds more,
-// in buffers handed out and buffers kept together, than an eighth over the most that was handed
+// in buffers handed out and buffers kept together, than a sixteenth over the most that was handed
 // out at once lately. An export holds the frame being rendered or converted for the encoder
 // (ExportJob renders the next one only once the last is converted), and a frame's render needs
 // its accumulated picture, the pictures of the layers being blended into it and the renderer's
@@ -61,11 +61,11 @@ public:
 private:
     static Block allocate(std::size_t bytes);
     static void release(const Block& block);
-    // An eighth over the peak, so that work growing a little from frame to frame does not
+    // A sixteenth over the peak, so that work growing a little from frame to frame does not
     // release, frame after frame, the very buffers it is about to take again.
     std::size_t bound() const {
         const std::size_t peak = peak_ > lastPeak_ ? peak_ : lastPeak_;
-        return peak + peak / 8;
+        return peak + peak / 16;
     }
     // Moves kept buffers out, oldest first, until live + kept fits the bound and few enough are
     // kept; the caller releases them outside the lock.
