@@ -153,6 +153,16 @@ std::optional<std::array<float, 3>> dataEntry(std::string_view line) { return th
 // The three numbers after the keyword of a DOMAIN_MIN or DOMAIN_MAX line.
 std::optional<std::array<float, 3>> domainValues(std::string_view line) { return threeNumbers(line, 1); }
 
+// The two numbers after the keyword of a LUT_3D_INPUT_RANGE line: the minimum and the maximum,
+// the same on every channel.
+std::optional<std::array<float, 2>> rangeValues(std::string_view line) {
+    std::string_view pieces[3];
+    if (firstPieces(line, pieces, 3) < 3) return std::nullopt;
+    const auto min = parseFloat(pieces[1]), max = parseFloat(pieces[2]);
+    if (!min || !max) return std::nullopt;
+    return std::array<float, 2>{*min, *max};
+}
+
 // Comments and titles carry no data, so their bytes may be in any encoding; a data or keyword
 // line must be UTF-8 up to a trailing comment.
 bool encodingAccepted(std::string_view line) {
@@ -160,7 +170,7 @@ bool encodingAccepted(std::string_view line) {
     return isValidUtf8(line.substr(0, line.find('#')));
 }
 
-enum class LineKind { skip, size, oneD, domainMin, domainMax, data };
+enum class LineKind { skip, size, oneD, domainMin, domainMax, inputRange, data };
 
 LineKind classify(std::string_view line) {
     if (line.empty() || line.starts_with("#") || line.starts_with("TITLE")) return LineKind::skip;
@@ -170,6 +180,11 @@ LineKind classify(std::string_view line) {
         if (keyword == "DOMAIN_MIN") return LineKind::domainMin;
         if (keyword == "DOMAIN_MAX") return LineKind::domainMax;
         return LineKind::skip;
+    }
+    if (line.starts_with("LUT_3D_INPUT_RANGE")) {
+        std::string_view keyword;
+        firstPieces(line, &keyword, 1);
+        return keyword == "LUT_3D_INPUT_RANGE" ? LineKind::inputRange : LineKind::data;
     }
     if (line.starts_with("LUT_3D_SIZE")) return LineKind::size;
     if (line.starts_with("LUT_1D_SIZE")) return LineKind::oneD;
@@ -207,6 +222,13 @@ std::optional<LUTCube> parseCUBE(std::string_view text) {
             const auto values = domainValues(line);
             if (!values) return false;
             (kind == LineKind::domainMin ? domain.min : domain.max) = *values;
+            return true;
+        }
+        case LineKind::inputRange: {
+            const auto range = rangeValues(line);
+            if (!range) return false;
+            domain.min.fill((*range)[0]);
+            domain.max.fill((*range)[1]);
             return true;
         }
         case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;

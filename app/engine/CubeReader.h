@@ -29,11 +29,12 @@ struct LUTCube {
 
 // Reads the text of a .cube file. Absent when it is not an acceptable 3D table: no size or a size
 // below 2, a 1D table, a number of data lines other than dimension³, a DOMAIN_MIN or DOMAIN_MAX
-// line without three finite numbers or a domain that is not usable (a later line replaces an
-// earlier one), or bytes that are not UTF-8 anywhere but in a TITLE line or after a "#" (comments
-// carry no data, and many are written in Latin-1). A data line whose first three numbers do not all
-// convert to finite floats is not a data line. Memory grows with the data lines the text holds,
-// never with the size it announces. Never throws.
+// line without three finite numbers, a LUT_3D_INPUT_RANGE line without two (its minimum and
+// maximum, for all three channels), or a domain that is not usable (a later line replaces an
+// earlier one, a range line both ends of every channel), or bytes that are not UTF-8 anywhere but in a TITLE line or
+// after a "#" (comments carry no data, and many are written in Latin-1). A data line whose first three numbers do not
+// all convert to finite floats is not a data line. Memory grows with the data lines the text holds, never with the size
+// it announces. Never throws.
 std::optional<LUTCube> parseCUBE(std::string_view text);
 
 }  // namespace kavren

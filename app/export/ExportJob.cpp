@@ -97,7 +97,11 @@ bool ExportJob::step() {
 
 void ExportJob::finish() {
     requirePhase(phase_ == Phase::writing && written_ >= range_.count, "finish");
-    guarded([&] { writer_->finish(); });
+    bool placed = false;
+    guarded([&] { placed = writer_->finish(); });
+    // Only a movie without a frame is not placed, which the frame range never allows; should it
+    // happen, the export says it failed rather than report a movie that is not there.
+    if (!placed) fail(message::failed);
     writer_.reset();
     phase_ = Phase::done;
 }

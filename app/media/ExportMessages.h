@@ -31,11 +31,17 @@ inline constexpr std::string_view frameRateUnusable = "The composition’s frame
 
 // Shown instead of the frame or completion sentence when the system says the disk has no room.
 inline constexpr std::string_view diskFull = "The disk is full.";
+// Shown likewise when the movie outgrows the largest file the file system (or a limit set on
+// this process) takes, as FAT32's 4 GB.
+inline constexpr std::string_view fileTooLarge = "The movie is larger than the disk’s file system allows.";
 
 // The sentence for a write that failed with the system error `code` (an errno value): `diskFull`
-// when the system says the disk has no room, else `fallback`.
+// when the system says the disk has no room, `fileTooLarge` when the file may grow no further,
+// else `fallback`.
 inline constexpr std::string_view writeFailure(int code, std::string_view fallback) {
-    return code == ENOSPC ? diskFull : fallback;
+    if (code == ENOSPC) return diskFull;
+    if (code == EFBIG) return fileTooLarge;
+    return fallback;
 }
 
 inline constexpr std::string_view noOutputPath = "The render item has no output file.";

@@ -334,8 +334,9 @@ void MovieWriter::appendFrame(const QImage& frame) {
 bool MovieWriter::finish(ExistingFile existing) {
     State& s = *d_;
     if (s.spent) fail(exportMessage::failed);
-    // A movie that would be discarded anyway is not worth completing.
-    if (existing == ExistingFile::keep && s.file->targetExists()) {
+    // A movie that would be discarded anyway is not worth completing, and one without a frame
+    // would have no video track at all.
+    if (s.written == 0 || (existing == ExistingFile::keep && s.file->targetExists())) {
         s.abandon();
         return false;
     }

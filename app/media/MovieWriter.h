@@ -60,8 +60,8 @@ public:
     // Appends the next frame: `options.width` × `options.height` pixels of 8-bit sRGB BGRA (bytes
     // in memory order blue, green, red, alpha) with premultiplied alpha, rows `bytesPerLine` apart.
     // Codecs without alpha keep the premultiplied colours (the frame as seen over black); ProRes
-    // 4444 stores straight alpha. Throws MovieWriteError ("The disk is full." when the system says
-    // so); the writer is then spent.
+    // 4444 stores straight alpha. Throws MovieWriteError ("The disk is full." or the sentence for a
+    // file grown past the file system's limit, when the system says so); the writer is then spent.
     void appendFrame(const std::uint8_t* bgra, std::ptrdiff_t bytesPerLine);
     // Appends the next frame as `fill` writes it straight into the encoder's picture, every pixel
     // of it (the columns and rows past the frame's size repeat its last ones, as above). A throw
@@ -72,9 +72,12 @@ public:
 
     // Drains the encoder, completes the movie and moves it to the target. With `keep` a file
     // already at the target stays and the movie is discarded (without completing it, when the
-    // file is there before). Returns whether the movie is at the target; the writer is spent
-    // either way. Throws MovieWriteError ("The disk is full." when the system says so); the
-    // temporary file is then removed and the target left as it was.
+    // file is there before). Without a frame written nothing is written either: the temporary
+    // file goes, the target stays as it was, and it returns false for the caller to report.
+    // Returns whether the movie is at the target; the writer is spent either way. Throws
+    // MovieWriteError ("The disk is full." or "The movie is larger than the disk’s file system
+    // allows." when the system says so); the temporary file is then removed and the target left
+    // as it was.
     bool finish(ExistingFile existing = ExistingFile::replace);
 
     std::int64_t framesWritten() const;

@@ -50,13 +50,13 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
             [this] { QMetaObject::invokeMethod(this, &AppState::splashTick, Qt::QueuedConnection); });
     splashTimer_.start();
 
-    // Each firing only queues a step on the shared state; the step itself checks that playback
-    // still runs, so a firing queued just before a stop does nothing.
+    // Each firing only queues a step on this state, tagged with its run; the step itself checks
+    // that the run still plays, so a firing queued just before a stop does nothing.
     playTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&playTimer_, &QTimer::timeout, this, [] {
-        if (AppState* state = shared())
-            QMetaObject::invokeMethod(
-                state, [state] { state->playbackTick(); }, Qt::QueuedConnection);
+    playTimer_.setSingleShot(true);
+    connect(&playTimer_, &QTimer::timeout, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this, run = playRun_] { playbackTick(run); }, Qt::QueuedConnection);
     });
 }
 

@@ -551,8 +551,9 @@ public:
 
     // ---- Playback, RAM preview, footage import and the render queue (Playback.cpp, Import.cpp,
     // RenderQueue.cpp)
-    // Starts playback of the active composition at its rate (the timer keeps that interval until
-    // stopped), or stops it when it runs. Nothing without an active composition.
+    // Starts playback of the active composition at its rate, or stops it when it runs. Tick k is
+    // due at start + k ÷ rate on the state's clock, the rate being the one at the start, and each
+    // tick shows the next frame. Nothing without an active composition.
     void togglePlayback();
     // Stops playback and starts a new RAM-preview build on a later turn of the event loop, one frame
     // per turn; an older build still running renders no further frame and does not finish.
@@ -663,7 +664,10 @@ private:
     struct RamBuild;
     struct ImportRun;
     struct RenderRun;
-    void playbackTick();
+    // `run` is the playback the tick was queued for; a tick of a stopped or older run does nothing.
+    void playbackTick(std::uint64_t run);
+    // Starts the single-shot timer for the next tick due on the playback schedule.
+    void schedulePlaybackTick();
     void buildRAM(RamBuild build);
     void finishRAM(const RamBuild& build);
     void importNext(std::shared_ptr<ImportRun> run);
@@ -680,6 +684,13 @@ private:
     void settleOrphanRenders(Project& project) const;
     std::optional<Uuid> frameCacheCompID_;
     int importsRunning_ = 0;
+
+    // The playback schedule: its start on the state's clock, its rate, the ticks due so far and
+    // the run the ticks belong to.
+    double playStart_ = 0;
+    double playFps_ = 1;
+    double playTicks_ = 0;
+    std::uint64_t playRun_ = 0;
 
     // The splash clock: its start on the state's clock and its 50 ms timer.
     double splashStart_ = 0;

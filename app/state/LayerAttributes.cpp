@@ -6,6 +6,7 @@
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
 #include "model/project/LayerRules.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -67,9 +68,10 @@ void AppState::alignSelection(std::optional<AlignSide> horizontal, std::optional
     if (!layer || !comp) return;
     // Everything is read before the first write, which replaces the project under these pointers.
     const PixelSize source = sourcePixelSize(*layer, project_, *comp);
-    const double seed = stableSeed(layer->id);
-    const double anchorX = evaluateProp(layer->prop(PropID::anchorX), currentTime_, seed + 1);
-    const double anchorY = evaluateProp(layer->prop(PropID::anchorY), currentTime_, seed + 2);
+    const double anchorX = evaluateProp(layer->prop(PropID::anchorX), currentTime_,
+                                        trackSeed(*layer, TrackProp::transform(PropID::anchorX)));
+    const double anchorY = evaluateProp(layer->prop(PropID::anchorY), currentTime_,
+                                        trackSeed(*layer, TrackProp::transform(PropID::anchorY)));
     const double width = double(comp->width);
     const double height = double(comp->height);
     // setProp refuses a non-finite result, so a NaN anchor from a hand-edited file changes nothing.

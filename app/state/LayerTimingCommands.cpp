@@ -5,6 +5,7 @@
 
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -127,7 +128,8 @@ void AppState::addKeys(const std::vector<PropID>& props) {
         const double t = snappedTime();
         updateLayer(*primaryLayerID_, QStringLiteral("add-key"), false, [&](Layer& edited) {
             AnimProp1 anim = edited.anim(id);
-            anim.upsertKey(t, evaluateProp(anim, t, stableSeed(edited.id)), KeyInterpolation::linear);
+            anim.upsertKey(t, evaluateProp(anim, t, trackSeed(edited, TrackProp::transform(id))),
+                           KeyInterpolation::linear);
             edited.setAnim(id, std::move(anim));
         });
     }

@@ -18,6 +18,10 @@ namespace {
 constexpr int kRamFrameLimit = 240;
 // Times this close below the work area's end count as past it.
 constexpr double kEndSlack = 0.0001;
+// Milliseconds a playback wait may be short of its exact value before it counts as one more.
+constexpr double kTickRounding = 1e-6;
+// The longest wait a timer takes, for rates far below one frame a second.
+constexpr int kLongestTickMs = 1 << 30;
 
 // The frame at `time`: time × fps rounded half away from zero. None when it does not fit an int
 // (only a hand-edited project gets there), so no conversion overflows.
@@ -44,20 +48,39 @@ struct AppState::RamBuild {
 };
 
 void AppState::togglePlayback() {
-    if (playTimer_.isActive()) {
+    if (isPlaying()) {
         stopPlayback();
         return;
     }
     const Composition* comp = activeComposition();
     if (!comp) return;
     setIsPlaying(true);
-    // Fixed here: switching compositions while playing keeps this interval.
-    const double interval = std::round(1000.0 / std::max(1.0, comp->fps));
-    playTimer_.start(int(std::clamp(interval, 1.0, 1000.0)));
+    // Fixed here: switching compositions while playing keeps this schedule.
+    playStart_ = now();
+    playFps_ = std::isfinite(comp->fps) && comp->fps > 0 ? comp->fps : 1.0;
+    playTicks_ = 0;
+    ++playRun_;
+    schedulePlaybackTick();
 }
 
-void AppState::playbackTick() {
-    if (!playTimer_.isActive()) return;
+void AppState::schedulePlaybackTick() {
+    const double clock = now();
+    // After a stall (a slow frame, a busy loop) the ticks missed are dropped rather than shown in a
+    // burst: the next one is the first not yet due, or the one due now.
+    playTicks_ = std::max(playTicks_ + 1, std::floor((clock - playStart_) * playFps_));
+    // Measured afresh from the clock each time, so whole milliseconds never add up to drift. A clock
+    // that stands still or runs backwards waits one frame at most; one that reads NaN not at all.
+    const double period = 1.0 / playFps_;
+    const double due = playStart_ + playTicks_ * period - clock;
+    const double wait = due > 0 ? std::min(due, period) : 0.0;
+    // Rounded up, less a hair for the sums' rounding, so that a tick never comes before its frame.
+    const double ms = std::min(std::ceil(wait * 1000 - kTickRounding), double(kLongestTickMs));
+    playTimer_.start(int(std::max(ms, 0.0)));
+}
+
+void AppState::playbackTick(std::uint64_t run) {
+    if (run != playRun_ || !isPlaying()) return;
+    schedulePlaybackTick();
     const Composition* comp = activeComposition();
     if (!comp) return;
     double t = currentTime_ + 1.0 / comp->fps;

@@ -8,6 +8,7 @@
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
 #include "model/animation/KeyframeOps.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -15,9 +16,6 @@ namespace {
 
 constexpr double kStepRefind = 0.0001;
 constexpr double kJumpMargin = 0.0001;
-
-// The seed every evaluation here uses: the layer's own, with no per-property offset.
-double layerSeed(const Layer& layer) { return stableSeed(layer.id); }
 
 // Half a frame. The rate's floor is 1 here, not the 0.001 of snapping, so a near-zero rate does
 // not make every key count as at the playhead.
@@ -48,7 +46,7 @@ void AppState::toggleStopwatch(PropID prop) {
     if (primaryLayerID_)
         updateLayer(*primaryLayerID_, QStringLiteral("stopwatch"), false, [&](Layer& layer) {
             AnimProp1 anim = layer.anim(prop);
-            KeyframeOps::toggleStopwatch(anim, snappedTime(), layerSeed(layer));
+            KeyframeOps::toggleStopwatch(anim, snappedTime(), trackSeed(layer, TrackProp::transform(prop)));
             layer.setAnim(prop, std::move(anim));
         });
     setSelectedProp(prop);
@@ -65,7 +63,7 @@ void AppState::toggleTrackStopwatch(const TrackProp& track, const Uuid& layerID)
     updateLayer(layerID, QStringLiteral("stopwatch"), false, [&](Layer& layer) {
         auto anim = readTrack(layer, track);
         if (!anim) return;
-        KeyframeOps::toggleStopwatch(*anim, snappedTime(), layerSeed(layer));
+        KeyframeOps::toggleStopwatch(*anim, snappedTime(), trackSeed(layer, track));
         writeTrack(layer, track, std::move(*anim));
     });
 }
@@ -87,7 +85,8 @@ void AppState::toggleTrackKey(const TrackProp& track, const Uuid& layerID) {
     updateLayer(layerID, QStringLiteral("key"), false, [&](Layer& layer) {
         auto anim = readTrack(layer, track);
         if (!anim) return;
-        newKeyID = KeyframeOps::toggleKey(*anim, snappedTime(), layerSeed(layer), keyTolerance(activeComposition()));
+        newKeyID =
+            KeyframeOps::toggleKey(*anim, snappedTime(), trackSeed(layer, track), keyTolerance(activeComposition()));
         writeTrack(layer, track, std::move(*anim));
     });
     setSelectedKeyIDs(newKeyID ? std::set<Uuid>{*newKeyID} : std::set<Uuid>{});
@@ -150,7 +149,7 @@ AnimProp1 AppState::trackAnim(const TrackProp& track, const Uuid& layerID) const
 
 double AppState::propValue(PropID prop) const {
     const Layer* layer = primaryLayer();
-    return layer ? evaluateProp(layer->prop(prop), currentTime_, layerSeed(*layer)) : 0.0;
+    return layer ? evaluateProp(layer->prop(prop), currentTime_, trackSeed(*layer, TrackProp::transform(prop))) : 0.0;
 }
 
 bool AppState::propKeyed(PropID prop) const {

@@ -85,8 +85,10 @@ void AppState::viewerDragChanged(const QPointF& location, const QPointF& start, 
             select(layer->id, false);
             setScrub(Scrub::moveLayer(layer->id));
             const double seed = stableSeed(layer->id);
-            scrubX_ = evaluateProp(layer->positionX, currentTime_, seed + seedOffset::forProp(PropID::positionX));
-            scrubY_ = evaluateProp(layer->positionY, currentTime_, seed + seedOffset::forProp(PropID::positionY));
+            scrubX_ =
+                evaluateProp(layer->positionX, currentTime_, trackSeed(seed, TrackProp::transform(PropID::positionX)));
+            scrubY_ =
+                evaluateProp(layer->positionY, currentTime_, trackSeed(seed, TrackProp::transform(PropID::positionY)));
         } else {
             // Nothing hit, or a locked layer on top: the rest of this drag changes nothing, silently.
             setScrub(Scrub::playhead());

@@ -1,5 +1,7 @@
 #include "model/project/Layer.h"
 
+#include "model/project/LayerAnims.h"
+
 namespace kavren {
 
 namespace {
@@ -19,10 +21,7 @@ AnimProp1 Layer::*field(PropID id) { return kTransformFields[static_cast<std::si
 
 void shiftForDuplicate(AnimProp1& prop) {
     prop.value += kDuplicateOffset;
-    for (auto& key : prop.keyframes) {
-        key.id = Uuid::random();
-        key.value += kDuplicateOffset;
-    }
+    for (auto& key : prop.keyframes) key.value += kDuplicateOffset;
 }
 
 }  // namespace
@@ -41,6 +40,10 @@ Layer Layer::duplicated() const {
     Layer copy = *this;
     copy.id = Uuid::random();
     copy.name += " copy";
+    // Every key of the copy is its own: a key id shared with the original would select both.
+    forEachAnim(copy, [](AnimProp1& prop) {
+        for (auto& key : prop.keyframes) key.id = Uuid::random();
+    });
     shiftForDuplicate(copy.positionX);
     shiftForDuplicate(copy.positionY);
     for (auto& m : copy.masks) m.id = Uuid::random();

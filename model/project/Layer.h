@@ -92,8 +92,9 @@ struct Layer {
     Layer(std::string name, LayerKind kind, std::int64_t compWidth, std::int64_t compHeight, double duration);
 
     // The copy made by Duplicate and Split: new ids for the layer, its masks, effects, markers,
-    // text animators and position keys; " copy" appended to the name; position X and Y (value
-    // and keys) moved by 24 pixels. Everything else, other keys' ids included, is kept.
+    // text animators and every key of every animatable property (see forEachAnim); " copy"
+    // appended to the name; position X and Y (value and keys) moved by 24 pixels. Everything else
+    // is kept.
     Layer duplicated() const;
 
     // The transform property `id` names, as a copy.

@@ -33,8 +33,8 @@ void aimAtPointOfInterest(CameraFrame& frame, const Layer& layer, const CameraSe
     frame.right = rLength < 1e-6 ? Vec3{1, 0, 0} : r / rLength;
     frame.down = frame.forward.cross(frame.right).normalized({0, 1, 0});
 
-    const double theta =
-        evaluateProp(layer.rotation, time, seed + seedOffset::forProp(PropID::rotation)) * std::numbers::pi / 180;
+    const double theta = evaluateProp(layer.rotation, time, trackSeed(seed, TrackProp::transform(PropID::rotation))) *
+                         std::numbers::pi / 180;
     if (std::fabs(theta) > 1e-8) {
         const double c = std::cos(theta), s = std::sin(theta);
         const Vec3 right = frame.right * c + frame.down * s;
@@ -89,9 +89,10 @@ CameraFrame cameraFrame(const Composition& comp, double time) {
     const double s = stableSeed(layer.id);
 
     CameraFrame frame;
-    frame.zoom = atLeast(evaluateProp(settings.zoom, time, s + seedOffset::cameraZoom), 1);
-    frame.focusDistance = atLeast(evaluateProp(settings.focusDistance, time, s + seedOffset::cameraFocusDistance), 1);
-    frame.aperture = atLeast(evaluateProp(settings.aperture, time, s + seedOffset::cameraAperture), 0.1);
+    frame.zoom = atLeast(evaluateProp(settings.zoom, time, trackSeed(s, TrackProp::cameraZoom())), 1);
+    frame.focusDistance =
+        atLeast(evaluateProp(settings.focusDistance, time, trackSeed(s, TrackProp::cameraFocus())), 1);
+    frame.aperture = atLeast(evaluateProp(settings.aperture, time, trackSeed(s, TrackProp::cameraAperture())), 0.1);
     frame.position = anchorWorld(layer, comp, time);
     if (settings.nodeType == CameraNodeType::twoNode)
         aimAtPointOfInterest(frame, layer, settings, comp, time, s);

@@ -14,7 +14,7 @@ namespace kavren {
 namespace {
 
 double evalProp(const Layer& layer, PropID id, double time, double seed) {
-    return evaluateProp(layer.prop(id), time, seed + seedOffset::forProp(id));
+    return evaluateProp(layer.prop(id), time, trackSeed(seed, TrackProp::transform(id)));
 }
 
 Vec3 anchorOf(const Layer& layer, double time, double seed) {

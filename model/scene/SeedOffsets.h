@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/core/Values.h"
+#include "model/project/Layer.h"
 #include "model/project/PropID.h"
+#include "model/project/Tracks.h"
 
 // Offsets added to stableSeed(layer id) so that each randomised property of a layer draws its
 // own noise. They are part of how a saved project renders: changing one changes every frame
@@ -27,4 +30,25 @@ inline constexpr double lightConeAngle = 35;
 inline constexpr double lightConeFeather = 36;
 inline constexpr double lightFalloff = 37;
 
+// The offset of a timeline track: its transform property's or its camera property's.
+constexpr double forTrack(const TrackProp& track) {
+    switch (track.kind()) {
+    case TrackProp::Case::transform: return forProp(*track.propID());
+    case TrackProp::Case::cameraZoom: return cameraZoom;
+    case TrackProp::Case::cameraFocus: return cameraFocusDistance;
+    case TrackProp::Case::cameraAperture: return cameraAperture;
+    }
+    return 0;
+}
+
 }  // namespace kavren::seedOffset
+
+namespace kavren {
+
+// The seed a track's expression is evaluated with when its layer is drawn. A key or a value the
+// editor takes from the expression must use the same, or it holds another value than the one
+// shown. `layerSeed` is stableSeed(layer id), for callers that evaluate many tracks of one layer.
+constexpr double trackSeed(double layerSeed, const TrackProp& track) { return layerSeed + seedOffset::forTrack(track); }
+inline double trackSeed(const Layer& layer, const TrackProp& track) { return trackSeed(stableSeed(layer.id), track); }
+
+}  // namespace kavren

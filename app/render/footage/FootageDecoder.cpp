@@ -21,6 +21,8 @@ namespace {
 constexpr double kFitTolerance = 0.01;
 // An extent origin closer than this to (0, 0) counts as the origin.
 constexpr double kOriginTolerance = 0.01;
+// Stills that failed to load, remembered at most.
+constexpr std::size_t kFailedStillLimit = 256;
 
 const FootageItem* findItem(const Project& project, const Uuid& id) {
     const auto it = std::find_if(project.footage.begin(), project.footage.end(),
@@ -78,15 +80,32 @@ std::optional<img::Image> FootageDecoder::still(const FootageItem& item) {
         stillBytes_ -= it->second.bytes;
         stills_.erase(it);
     }
+    if (const auto failed = failedStills_.find(item.id); failed != failedStills_.end()) {
+        if (failed->second.path == item.path && media::fileStamp(item.path) == failed->second.stamp)
+            return std::nullopt;
+        failedStills_.erase(failed);
+    }
+    // Taken before reading, so that a change while the file is read is seen next time.
+    const media::FileStamp stamp = media::fileStamp(item.path);
+    ++stillReads_;
     const QImage decoded = footage::loadStill(item.path);
-    if (decoded.isNull()) return std::nullopt;
-    img::Image picture = img::fromQImage(decoded);
-    if (picture.isEmpty()) return std::nullopt;
+    img::Image picture = decoded.isNull() ? img::Image() : img::fromQImage(decoded);
+    if (picture.isEmpty()) {
+        rememberFailure(item, stamp);
+        return std::nullopt;
+    }
     const std::size_t bytes = picture.isConstant() ? 0 : std::size_t(picture.window().area()) * sizeof(img::Pixel);
     stills_.insert_or_assign(item.id, Still{item.path, picture, bytes, ++stillUses_});
     stillBytes_ += bytes;
     keepStillsWithinBudget(item.id);
     return picture;
+}
+
+void FootageDecoder::rememberFailure(const FootageItem& item, const media::FileStamp& stamp) {
+    // Records outlive the items they name only until this many pile up; starting over then costs
+    // one more read of each broken file.
+    if (failedStills_.size() >= kFailedStillLimit) failedStills_.clear();
+    failedStills_.insert_or_assign(item.id, FailedStill{item.path, stamp});
 }
 
 void FootageDecoder::keepStillsWithinBudget(const Uuid& newest) {
@@ -107,12 +126,14 @@ void FootageDecoder::forget(const std::string& path) {
         stillBytes_ -= entry.second.bytes;
         return true;
     });
+    std::erase_if(failedStills_, [&](const auto& entry) { return entry.second.path == path; });
     movies_.forget(path);
 }
 
 void FootageDecoder::forgetAll() {
     stills_.clear();
     stillBytes_ = 0;
+    failedStills_.clear();
     movies_.clear();
 }
 

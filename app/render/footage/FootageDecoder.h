@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "app/engine/Image.h"
+#include "app/media/FileStamp.h"
 #include "app/media/MovieExtractorCache.h"
 #include "model/core/Uuid.h"
 #include "model/project/Footage.h"
@@ -23,9 +24,11 @@ namespace kavren {
 // bytes a pixel), which saves converting them for every frame, within a byte budget: the least
 // recently shown go first, and the still just shown is kept even when it alone is over the
 // budget. Movies follow MovieExtractorCache's limits, with one round per rendered frame
-// (`endFrame`). A still that fails to load is not kept, so a file put in place later is picked up
-// by the next call; a still read once is not read again until it is evicted or forgotten, though
-// an item that now names another path is read again. Not thread-safe: one caller at a time.
+// (`endFrame`). A still that fails to load is remembered with its file's stamp and not read again
+// while the file stays as it was, so a broken file costs one stat a frame rather than a decode,
+// and a file put in place, rewritten or made readable later is picked up by the next call; a
+// still read once is not read again until it is evicted or forgotten, though an item that now
+// names another path is read again. Not thread-safe: one caller at a time.
 class FootageDecoder {
 public:
     struct Limits {
@@ -68,6 +71,8 @@ public:
 
     // What the caches hold, for tests.
     std::size_t cachedStillCount() const { return stills_.size(); }
+    // Still files decoded (or tried) so far.
+    std::uint64_t stillReads() const { return stillReads_; }
     std::size_t cachedStillBytes() const { return stillBytes_; }
     std::size_t movieExtractorCount() const { return movies_.size(); }
     std::size_t openMovieCount() const { return movies_.openCount(); }
@@ -80,7 +85,14 @@ private:
         std::uint64_t lastUse = 0;
     };
 
+    // A still that could not be read, and how its file looked just before the attempt.
+    struct FailedStill {
+        std::string path;
+        media::FileStamp stamp;
+    };
+
     std::optional<img::Image> still(const FootageItem& item);
+    void rememberFailure(const FootageItem& item, const media::FileStamp& stamp);
     std::optional<img::Image> movieFrame(const Layer& layer, const FootageItem& item, double time, bool exact);
 
     void keepStillsWithinBudget(const Uuid& newest);
@@ -89,6 +101,8 @@ private:
     std::unordered_map<Uuid, Still> stills_;
     std::size_t stillBytes_ = 0;
     std::uint64_t stillUses_ = 0;
+    std::unordered_map<Uuid, FailedStill> failedStills_;
+    std::uint64_t stillReads_ = 0;
     media::MovieExtractorCache movies_;
 };
 

@@ -91,7 +91,7 @@ img::Image FrameRenderer::renderComp(const Project& project, const Composition& 
     };
     for (const std::size_t index : order) {
         const Layer& layer = comp.layers[index];
-        const double seed = stableSeed(layer.id) + seedOffset::forProp(PropID::opacity);
+        const double seed = trackSeed(layer, TrackProp::transform(PropID::opacity));
         const double opacity = clampDouble(evaluateProp(layer.opacity, time, seed) / 100, 0, 1);
         // A layer without opacity leaves what lies below unchanged in every blend mode.
         if (opacity <= 0) continue;

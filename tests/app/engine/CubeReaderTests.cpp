@@ -91,6 +91,12 @@ TEST(CubeReader, AcceptsAndRejects) {
         {"domain too narrow for a float", "DOMAIN_MAX 1e-40 1 1\n" + cube("LUT_3D_SIZE 2"), false},
         {"domain too wide for a float", "DOMAIN_MIN -3e38 0 0\nDOMAIN_MAX 3e38 1 1\n" + cube("LUT_3D_SIZE 2"), false},
         {"other domain keywords are skipped", "DOMAIN_TYPE x\n" + cube("LUT_3D_SIZE 2"), true},
+        {"input range", "LUT_3D_INPUT_RANGE -0.5 2\n" + cube("LUT_3D_SIZE 2"), true},
+        {"input range with one number", "LUT_3D_INPUT_RANGE 1\n" + cube("LUT_3D_SIZE 2"), false},
+        {"input range not a number", "LUT_3D_INPUT_RANGE 0 one\n" + cube("LUT_3D_SIZE 2"), false},
+        {"input range reversed", "LUT_3D_INPUT_RANGE 1 0\n" + cube("LUT_3D_SIZE 2"), false},
+        {"empty input range", "LUT_3D_INPUT_RANGE 0.5 0.5\n" + cube("LUT_3D_SIZE 2"), false},
+        {"input range too wide for a float", "LUT_3D_INPUT_RANGE -3e38 3e38\n" + cube("LUT_3D_SIZE 2"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +138,12 @@ TEST(CubeReader, ReadsTheDomain) {
         {"only a maximum", "DOMAIN_MAX 2 2 2\n", "", CubeDomain{{0, 0, 0}, {2, 2, 2}}},
         {"after the data, a later line wins", "", "DOMAIN_MAX 2 2 2\nDOMAIN_MAX 3 3 3\n",
          CubeDomain{{0, 0, 0}, {3, 3, 3}}},
+        {"an input range on every channel", "LUT_3D_INPUT_RANGE -0.25 4\n", "",
+         CubeDomain{{-0.25f, -0.25f, -0.25f}, {4, 4, 4}}},
+        {"an input range after a domain replaces it", "DOMAIN_MIN 0 0.5 0\nDOMAIN_MAX 1 2 3\n",
+         "LUT_3D_INPUT_RANGE 0 8  # log\n", CubeDomain{{0, 0, 0}, {8, 8, 8}}},
+        {"a domain after an input range replaces one end", "LUT_3D_INPUT_RANGE 0 8\n", "DOMAIN_MAX 1 2 3\n",
+         CubeDomain{{0, 0, 0}, {1, 2, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,8 +121,8 @@ TEST_F(ExportFailureTest, EachFailureHasItsSentenceAndLeavesTheFolderAsItWas) {
              item.codec = ExportCodec::prores422HQ;
          },
          [&](ExportJob& job) { limit = std::make_unique<FileSizeLimit>(fs::file_size(job.temporaryPath())); },
-         // The muxer holds back write errors until the movie is completed.
-         std::string(message::failed)},
+         // The muxer holds back write errors until the movie is completed, then names the limit.
+         std::string(message::fileTooLarge)},
         {"disk full while writing frames",
          [](Project& project, RenderItem& item) {
              project = markerProject(1920, 1080, 10, 0.6, 0, 6);

@@ -1,6 +1,12 @@
 #include "app/media/MovieWriter.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -259,8 +265,6 @@ TEST_F(MovieWriterTest, FinishingEarlyGivesAPlayableMovieOfTheFramesSoFar) {
     const std::vector<Row> rows = {
         {"H.264 after two frames", MovieCodec::h264, 2},
         {"HEVC after one frame", MovieCodec::hevc, 1},
-        {"ProRes 4444 before any frame", MovieCodec::prores4444, 0},
-        {"H.264 before any frame", MovieCodec::h264, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -273,11 +277,84 @@ TEST_F(MovieWriterTest, FinishingEarlyGivesAPlayableMovieOfTheFramesSoFar) {
         const nlohmann::json info = probe(file);
         ASSERT_TRUE(info.is_object());
         EXPECT_TRUE(info.contains("format"));
-        // A movie cancelled before its first frame may keep an empty track or none at all.
-        ASSERT_LE(info["streams"].size(), 1u);
-        const std::string counted = info["streams"].empty() ? "0" : text(info["streams"][0], "nb_read_frames");
-        EXPECT_EQ(counted, std::to_string(row.framesBeforeCancel));
+        ASSERT_EQ(info["streams"].size(), 1u);
+        EXPECT_EQ(text(info["streams"][0], "nb_read_frames"), std::to_string(row.framesBeforeCancel));
     }
+}
+
+// A movie without a frame would have no video track: none is written, and the caller is told.
+TEST_F(MovieWriterTest, FinishingBeforeAnyFrameWritesNothing) {
+    struct Row {
+        const char* name;
+        MovieCodec codec;
+        ExistingFile existing;
+        bool earlier;
+    };
+    const std::vector<Row> rows = {
+        {"H.264 over an earlier file", MovieCodec::h264, ExistingFile::replace, true},
+        {"ProRes 4444 with nothing there", MovieCodec::prores4444, ExistingFile::replace, false},
+        {"HEVC kept beside nothing", MovieCodec::hevc, ExistingFile::keep, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = path("empty.mp4");
+        fs::remove(file);
+        if (row.earlier) writeFile(file, "an earlier render");
+        MovieWriter writer({file, row.codec, kWidth, kHeight, 30});
+        EXPECT_FALSE(writer.finish(row.existing));
+        EXPECT_EQ(fs::exists(file), row.earlier);
+        if (row.earlier) {
+            EXPECT_EQ(readFile(file), "an earlier render");
+        }
+        EXPECT_EQ(folderEntries(folder_.path().toStdString()).size(), row.earlier ? 1u : 0u);
+    }
+}
+
+// Run in a child process of its own: a file-size limit on this process, with its signal ignored so
+// that the write fails with EFBIG. Exits 0 when the writer names the limit and leaves the earlier
+// file as it was; otherwise says what happened on standard error and exits 1.
+[[noreturn]] void writeOverAFileSizeLimit(const std::string& folder) {
+    const std::string target = folder + "/big.mov";
+    writeFile(target, "an earlier render");
+    std::signal(SIGXFSZ, SIG_IGN);
+    constexpr rlim_t kLimit = 48 * 1024;
+    const rlimit limit{kLimit, kLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        std::fputs("no file-size limit could be set\n", stderr);
+        std::exit(1);
+    }
+    // Noise, which ProRes cannot squeeze much: a few frames pass the limit.
+    QImage noise(256, 256, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = state | 0xFF000000u;
+        }
+    }
+    std::string message = "(no failure)";
+    try {
+        MovieWriter writer({target, MovieCodec::prores4444, 256, 256, 30});
+        for (int i = 0; i < 30; ++i) writer.appendFrame(noise);
+        writer.finish();
+    } catch (const MovieWriteError& e) {
+        message = e.what();
+    }
+    const std::vector<std::string> left = folderEntries(folder);
+    const bool kept = readFile(target) == "an earlier render";
+    // This process ends without unwinding, so its temporary folder goes here.
+    fs::remove_all(folder);
+    if (message == exportMessage::fileTooLarge && kept && left == std::vector<std::string>{"big.mov"}) std::exit(0);
+    std::fprintf(stderr, "message: %s; earlier file kept: %d; files left: %zu\n", message.c_str(), int(kept),
+                 left.size());
+    std::exit(1);
+}
+
+TEST_F(MovieWriterTest, AMovieOverTheFileSizeLimitSaysSo) {
+    // A fresh process rather than a fork: this one may hold threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(writeOverAFileSizeLimit(folder_.path().toStdString()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MovieWriterTest, ReplacesAnEarlierFileAndCreatesMissingFolders) {

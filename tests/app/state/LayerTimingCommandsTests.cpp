@@ -1,10 +1,16 @@
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectInstance.h"
+#include "model/effects/PK.h"
 #include "model/project/LayerFactories.h"
+#include "model/scene/Camera.h"
+#include "model/scene/LayerTransform.h"
+#include "model/scene/SeedOffsets.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
@@ -224,6 +230,65 @@ TEST(Split, BothHalvesKeepThePositionAtEveryTime) {
     EXPECT_EQ(first.positionX, original.positionX);
 }
 
+// Key ids of a few tracks beyond position, one of each kind of holder.
+std::vector<Uuid> someKeyIDs(const Layer& l) {
+    std::vector<Uuid> ids;
+    const auto add = [&](const AnimProp1& p) {
+        for (const auto& key : p.keyframes) ids.push_back(key.id);
+    };
+    add(l.opacity);
+    add(l.rotation);
+    add(l.masks.at(0).feather);
+    add(l.effects.at(0).params.at(std::string(PK::radius)));
+    add(l.camera->zoom);
+    add(l.text->color.r);
+    return ids;
+}
+
+TEST(SplitAndDuplicate, TheCopysKeysHaveIdsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> run;
+    };
+    const std::vector<Case> cases{{"split", [](AppState& s) { s.splitSelected(); }},
+                                  {"duplicate", [](AppState& s) { s.duplicateSelected(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimingFixture f;
+        f.editB([&](Layer& l) {
+            l.inPoint = 0;
+            l.outPoint = 4;
+            l.opacity.upsertKey(1, 50, KeyInterpolation::linear);
+            l.rotation.upsertKey(2, 90, KeyInterpolation::linear);
+            l.masks.push_back(LayerFactory::rectangleMask(64, 36));
+            l.masks[0].feather.upsertKey(1, 4, KeyInterpolation::linear);
+            l.effects.push_back(EffectInstance::make(EffectKind::gaussianBlur));
+            l.effects[0].params[std::string(PK::radius)].upsertKey(1, 8, KeyInterpolation::linear);
+            l.camera = LayerFactory::camera("Lens", f.comp(), CameraNodeType::oneNode).camera;
+            l.camera->zoom.upsertKey(1, 500, KeyInterpolation::linear);
+            l.text = TextContent("Hi", "Font", 20, RGBA::white, TextAlign::left, 0, {});
+            l.text->color.r.upsertKey(1, 0.5, KeyInterpolation::linear);
+        });
+        const Uuid originalID = f.id("B");
+        const std::vector<Uuid> original = someKeyIDs(f.layer("B"));
+        ASSERT_EQ(original.size(), 6u);
+        f.s.assignCurrentTime(1.5);
+        c.run(f.s);
+        ASSERT_EQ(f.comp().layers.size(), 4u);
+        const Layer* copy = nullptr;
+        for (const Layer& l : f.comp().layers)
+            if (l.id == *f.s.primaryLayerID()) copy = &l;
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->id, originalID);
+        const std::vector<Uuid> copied = someKeyIDs(*copy);
+        ASSERT_EQ(copied.size(), original.size());
+        for (std::size_t i = 0; i < copied.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NE(copied[i], original[i]);
+        }
+    }
+}
+
 TEST(Split, NothingWithoutAPrimaryLayer) {
     TimingFixture f;
     f.s.setPrimaryLayerID(std::nullopt);
@@ -408,7 +473,7 @@ TEST(AddKeys, HoldsTheValueThePropertyHasThereExpressionIncluded) {
          [](AnimProp1& p) {
              p = AnimProp1{80, {}, "time * 10"};
          }},
-        {"wiggle seeded by the layer id",
+        {"wiggle seeded as the renderer seeds it",
          [](AnimProp1& p) {
              p = AnimProp1{80, {}, "wiggle(3, 20)"};
          }},
@@ -426,12 +491,80 @@ TEST(AddKeys, HoldsTheValueThePropertyHasThereExpressionIncluded) {
         const AnimProp1 before = f.layer("B").opacity;
         f.s.assignCurrentTime(1.01);
         f.s.addKeys({PropID::opacity});
-        const double want = evaluateProp(before, 1.0, stableSeed(f.id("B").text()));
+        const double want = evaluateProp(before, 1.0, trackSeed(f.layer("B"), TrackProp::transform(PropID::opacity)));
         const AnimProp1& after = f.layer("B").opacity;
         EXPECT_EQ(after.expression, before.expression);
         const auto key = after.keyNear(1.0, 1e-9);
         ASSERT_TRUE(key.has_value());
         EXPECT_DOUBLE_EQ(key->value, want);
+    }
+}
+
+// A key or a shown value taken from a wiggle is the value the renderer draws at that time, for the
+// transform (through the layer's matrix) and for a camera's lens.
+TEST(ExpressionValues, AreTheOnesTheRendererDraws) {
+    constexpr double kTime = 1.0;
+    const auto drawnPosition = [](const Composition&, const Layer& l) {
+        return localMatrix(l, kTime).transformPoint({l.anchorX.value, l.anchorY.value, 0});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> setUp;
+        std::function<std::optional<double>(TimingFixture&)> taken;
+        std::function<double(const Composition&, const Layer&)> drawn;
+        std::function<double(const Layer&, double seed)> layerSeedOnly;  // the value under the old seed
+    };
+    const auto keyAt = [](const AnimProp1& p) -> std::optional<double> {
+        const auto key = p.keyNear(kTime, 1e-9);
+        return key ? std::optional<double>(key->value) : std::nullopt;
+    };
+    const std::vector<Case> cases{
+        {"key position X", [](Layer& l) { l.positionX.expression = "wiggle(3, 20)"; },
+         [&](TimingFixture& f) {
+             f.s.addKeys({PropID::positionX});
+             return keyAt(f.layer("B").positionX);
+         },
+         [&](const Composition& c, const Layer& l) { return drawnPosition(c, l).x; },
+         [](const Layer& l, double seed) { return evaluateProp(l.positionX, kTime, seed); }},
+        {"stopwatch on position Y", [](Layer& l) { l.positionY.expression = "wiggle(2, 30)"; },
+         [&](TimingFixture& f) {
+             f.s.toggleStopwatch(PropID::positionY);
+             return keyAt(f.layer("B").positionY);
+         },
+         [&](const Composition& c, const Layer& l) { return drawnPosition(c, l).y; },
+         [](const Layer& l, double seed) { return evaluateProp(l.positionY, kTime, seed); }},
+        {"position X shown", [](Layer& l) { l.positionX.expression = "wiggle(3, 20)"; },
+         [](TimingFixture& f) { return std::optional<double>(f.s.propValue(PropID::positionX)); },
+         [&](const Composition& c, const Layer& l) { return drawnPosition(c, l).x; },
+         [](const Layer& l, double seed) { return evaluateProp(l.positionX, kTime, seed); }},
+        {"key on a camera's zoom",
+         [](Layer& l) {
+             l.kind = LayerKind::camera;
+             l.visible = true;
+             l.camera->zoom = AnimProp1{800, {}, "wiggle(3, 200)"};
+         },
+         [&](TimingFixture& f) {
+             f.s.toggleTrackKey(TrackProp::cameraZoom(), f.id("B"));
+             return keyAt(f.layer("B").camera->zoom);
+         },
+         [](const Composition& c, const Layer&) { return cameraFrame(c, kTime).zoom; },
+         [](const Layer& l, double seed) { return evaluateProp(l.camera->zoom, kTime, seed); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimingFixture f;
+        f.editB([&](Layer& l) {
+            l.camera = LayerFactory::camera("Lens", f.comp(), CameraNodeType::oneNode).camera;
+            c.setUp(l);
+        });
+        const Composition before = f.comp();
+        const Layer& layer = f.layer("B");
+        const double drawn = c.drawn(before, layer);
+        ASSERT_NE(drawn, c.layerSeedOnly(layer, stableSeed(layer.id))) << "the offset must matter for this check";
+        f.s.assignCurrentTime(kTime);
+        const std::optional<double> taken = c.taken(f);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_NEAR(*taken, drawn, 1e-9);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ TEST(Playback, IntervalComesFromTheRateAtStart) {
         double fps;
         int interval;
     };
-    const std::vector<Case> cases{{"25 fps", 25, 40}, {"29.97 fps", 29.97, 33}, {"below one", 0.5, 1000}};
+    // The first tick is one whole frame away, rounded up to the millisecond.
+    const std::vector<Case> cases{{"25 fps", 25, 40}, {"29.97 fps", 29.97, 34}, {"below one", 0.5, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project p = smallProject();
@@ -69,6 +71,82 @@ TEST(Playback, IntervalComesFromTheRateAtStart) {
         EXPECT_FALSE(w.s().isPlaying());
         EXPECT_FALSE(w.s().playTimerActive());
     }
+}
+
+// Fires the timer as if its wait had passed, and runs the tick it queues, without waiting in real
+// time: only the state's posted calls are delivered, so no real timer fires meanwhile.
+void fire(AppState& state, QTimer& timer) {
+    ASSERT_TRUE(timer.isActive());
+    ASSERT_TRUE(QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection));
+    QCoreApplication::sendPostedEvents(&state, QEvent::MetaCall);
+}
+
+TEST(Playback, AMinuteOfPlaybackTakesAMinuteOnTheStatesClock) {
+    struct Case {
+        const char* name;
+        double fps;
+    };
+    const std::vector<Case> cases{{"30 fps", 30}, {"29.97 fps", 29.97}, {"23.976 fps", 23.976}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = smallProject("Long", 8, 8);
+        p.compositions.front().fps = c.fps;
+        p.compositions.front().duration = 120;
+        p.compositions.front().workAreaEnd = 120;
+        Workspace w(p);
+        const double start = w.h.clock.t;
+        w.s().togglePlayback();
+        QTimer* timer = playTimer(w.s());
+        ASSERT_NE(timer, nullptr);
+        // Each wait is spent exactly on the clock before the tick comes; the frames of one minute
+        // must take one minute, give or take the millisecond a wait is rounded to.
+        const int frames = int(std::floor(60 * c.fps));
+        for (int i = 0; i < frames; ++i) {
+            w.h.clock.t += timer->interval() / 1000.0;
+            fire(w.s(), *timer);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        w.s().stopPlayback();
+        EXPECT_NEAR(w.h.clock.t - start, frames / c.fps, 0.001);
+        // One frame a tick.
+        EXPECT_NEAR(w.s().currentTime(), frames / c.fps, 1e-6);
+    }
+}
+
+TEST(Playback, ALateTickIsFollowedByTheNextOnScheduleWithoutABurst) {
+    Workspace w;
+    const double start = w.h.clock.t;
+    w.s().togglePlayback();
+    QTimer* timer = playTimer(w.s());
+    ASSERT_NE(timer, nullptr);
+    // Tick 1 comes 5 ms late: tick 2 is still due at start + 0.08.
+    w.h.clock.t = start + 0.045;
+    fire(w.s(), *timer);
+    EXPECT_EQ(timer->interval(), 35);
+    // A stall of three frames: the missed ticks are dropped, the next comes at once, then the
+    // schedule goes on.
+    w.h.clock.t = start + 0.205;
+    fire(w.s(), *timer);
+    EXPECT_EQ(timer->interval(), 0);
+    fire(w.s(), *timer);
+    EXPECT_EQ(timer->interval(), 35);
+    w.s().stopPlayback();
+    EXPECT_NEAR(w.s().currentTime(), 0.12, 1e-9);
+}
+
+TEST(Playback, EachStatesTimerDrivesThatStateOnly) {
+    Workspace first;
+    Workspace second;  // built last
+    first.s().togglePlayback();
+    QTimer* timer = playTimer(first.s());
+    ASSERT_NE(timer, nullptr);
+    first.h.clock.t += 0.04;
+    fire(first.s(), *timer);
+    QCoreApplication::sendPostedEvents(&second.s(), QEvent::MetaCall);
+    EXPECT_NEAR(first.s().currentTime(), 0.04, 1e-9);
+    EXPECT_DOUBLE_EQ(second.s().currentTime(), 0);
+    EXPECT_FALSE(second.s().isPlaying());
+    first.s().stopPlayback();
 }
 
 TEST(Playback, NothingWithoutAnActiveComposition) {

@@ -24,6 +24,12 @@ AnimProp1 keyed(std::initializer_list<std::pair<double, double>> keys) {
     return p;
 }
 
+// The property with every key id made nil, to compare what the keys hold.
+AnimProp1 withoutKeyIDs(AnimProp1 p) {
+    for (auto& key : p.keyframes) key.id = Uuid();
+    return p;
+}
+
 TEST(Layer, InitialiserCentresOnTheComposition) {
     const Layer l("Solid", LayerKind::solid, 1921, 1081, 7.5);
     EXPECT_FALSE(l.id.isNil());
@@ -86,7 +92,10 @@ TEST(Layer, DuplicateRenewsOnlyTheNamedIds) {
     }
     EXPECT_EQ(d.positionY.value, l.positionY.value + 24);
     EXPECT_EQ(d.positionY.expression, l.positionY.expression);
-    EXPECT_EQ(d.opacity, l.opacity);  // other keys keep their ids
+    // Other keys keep their times and values under ids of their own.
+    ASSERT_EQ(d.opacity.keyframes.size(), 1u);
+    EXPECT_NE(d.opacity.keyframes[0].id, l.opacity.keyframes[0].id);
+    EXPECT_EQ(withoutKeyIDs(d.opacity), withoutKeyIDs(l.opacity));
     EXPECT_EQ(d.positionZ, l.positionZ);
     EXPECT_EQ(d.parentID, l.parentID);
     EXPECT_TRUE(d.locked);
@@ -97,7 +106,7 @@ TEST(Layer, DuplicateRenewsOnlyTheNamedIds) {
     EXPECT_NE(d.markers[0].id, l.markers[0].id);
     EXPECT_EQ(d.markers[0].comment, "Hit");
     EXPECT_NE(d.text->animators[0].id, l.text->animators[0].id);
-    EXPECT_EQ(d.text->animators[0].rangeEnd, l.text->animators[0].rangeEnd);
+    EXPECT_EQ(withoutKeyIDs(d.text->animators[0].rangeEnd), withoutKeyIDs(l.text->animators[0].rangeEnd));
 
     const Layer plain("Null", LayerKind::nullObject, 100, 100, 1);
     EXPECT_FALSE(plain.duplicated().text);

@@ -166,6 +166,30 @@ TEST_F(FootageDecoderTest, AStillThatCannotBeDecodedShowsThePlaceholder) {
     EXPECT_EQ(decoder_.cachedStillCount(), 0u);
 }
 
+TEST_F(FootageDecoderTest, AStillThatFailedIsReadAgainOnlyOnceItsFileChanges) {
+    const std::string file = path("broken.png");
+    writeBytes(file, "plain text");
+    show(item(FootageKind::image, file));
+    for (const double time : {0.0, 0.04, 0.08}) EXPECT_TRUE(isPlaceholder(image(time, false, 4, 3), 4, 3));
+    EXPECT_EQ(decoder_.stillReads(), 1u);
+
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(file), "PNG"));
+    const std::optional<img::Image> shown = image(0.12, false, 4, 3);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(imagesNear(*shown, filled(linear(QColor(200, 0, 0)), 4, 3), {0, 0, 4, 3}, 0));
+    EXPECT_EQ(decoder_.stillReads(), 2u);
+
+    // Forgetting the path forgets the failure too.
+    writeBytes(path("other.png"), "still text");
+    project_.footage.back().path = path("other.png");
+    EXPECT_TRUE(isPlaceholder(image(0, false, 4, 3), 4, 3));
+    decoder_.forget(path("other.png"));
+    EXPECT_TRUE(isPlaceholder(image(0, false, 4, 3), 4, 3));
+    EXPECT_EQ(decoder_.stillReads(), 4u);
+}
+
 TEST_F(FootageDecoderTest, AStillIsShownTheWayItsTagTurnsIt) {
     // Stored 2 wide and 1 high, red then green; orientation 6 turns it a quarter clockwise, so it
     // is seen 1 wide and 2 high, red above green.
