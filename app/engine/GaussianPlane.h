@@ -1,0 +1,34 @@
+#pragma once
+
+// The clamped-edge Gaussian blur of one channel (a silhouette's alpha, a mask): a plane of floats
+// blurred in place by the kernel of clampedGaussianBlur, directly up to kDirectBlurLimit and
+// recursively above, each end value of a row or column repeated outward. One channel costs about
+// a quarter of the four-channel blur: the recursion's four lanes hold four columns (down the
+// columns) or four rows (along the rows) instead of four channels of one pixel.
+
+#include <cstddef>
+
+namespace kavren::img {
+
+// `width` × `height` floats, row y at data + y·stride, stride at least `paddedWidth()`. The floats
+// from `width` to `paddedWidth()` of each row are blurred along with the rest and then hold nothing
+// of use; they must hold finite values.
+struct FloatPlane {
+    float* data = nullptr;
+    int width = 0, height = 0;
+    std::ptrdiff_t stride = 0;
+
+    float* row(int y) const { return data + std::ptrdiff_t(y) * stride; }
+    int paddedWidth() const { return (width + 3) / 4 * 4; }
+};
+
+// σ ≤ 0 or NaN: the plane as it is. σ is held to the plane's diagonal, as clampedGaussianBlur holds
+// it to the image's. The result matches clampedGaussianBlur of a grey picture of the plane up to
+// float rounding.
+void clampedGaussianBlur(const FloatPlane& plane, double sigma);
+
+// How far the blur of σ spreads content, in pixels: ceil(4σ), the reach of clampedGaussianBlur's
+// kernel, beyond which its result is transparent.
+int gaussianReach(double sigma);
+
+}  // namespace kavren::img
