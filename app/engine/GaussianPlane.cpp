@@ -85,7 +85,7 @@ void recursiveRows(const FloatPlane& p, const recursive::Coefficients& rec, bool
                 float* dst = quads[q];
                 for (int x = 0; x < width; ++x)
                     dst[4 * x] = rows[0][x], dst[4 * x + 1] = rows[1][x], dst[4 * x + 2] = rows[2][x],
-                                 dst[4 * x + 3] = rows[3][x];
+                            dst[4 * x + 3] = rows[3][x];
             }
             recursive::Run run{nullptr, 0, nullptr, 0, width, 0, width, kPixels, wide};
             run.inRows = in;

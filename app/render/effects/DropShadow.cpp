@@ -44,6 +44,44 @@ inline void layOver(const float* in, float shade, f4 colour, float* out) {
     store(out, p + colour * (std::clamp(shade, 0.0f, 1.0f) * (1.0f - p[3])));
 }
 
+// Floats of zero either side of each row of the alpha plane: the bilinear read just past the
+// plane's edge, and a vector's reach past the last column, find zeros there (four on the left keep
+// the rows on 16-byte boundaries).
+constexpr int kLeftGuard = 4, kRightGuard = 8;
+
+// Reads of the shadow along one output row: pixel k of a run starting at plane column i reads
+// columns i + k and i + k + 1 of plane rows j and j + 1, weighted gx, fx and gy, fy. The reads and
+// weights are the reference's, in its order.
+struct ShadeRow {
+    const float *below, *above;
+    float gx, fx, gy, fy;
+
+    f4 four(int i) const {
+        const f4 lower = load(below + i) * gx + load(below + i + 1) * fx;
+        const f4 upper = load(above + i) * gx + load(above + i + 1) * fx;
+        return clamp01(lower * gy + upper * fy);
+    }
+};
+
+// n pixels of the shadow alone (the layer is transparent there).
+void shadowOnly(const ShadeRow& r, int i, int n, f4 colour, float* out) {
+    for (int k = 0; k < n; k += 4) {
+        const f4 s = r.four(i + k);
+        for (int m = 0; m < 4 && k + m < n; ++m) store(out + 4 * (k + m), colour * s[m]);
+    }
+}
+
+// n pixels of the layer over the shadow.
+void layerOverShadow(const ShadeRow& r, int i, int n, const float* in, f4 colour, float* out) {
+    for (int k = 0; k < n; k += 4) {
+        const f4 s = r.four(i + k);
+        for (int m = 0; m < 4 && k + m < n; ++m) {
+            const f4 p = load(in + 4 * (k + m));
+            store(out + 4 * (k + m), p + colour * (s[m] * (1.0f - p[3])));
+        }
+    }
+}
+
 }  // namespace
 
 Image dropShadow(const Image& input, const DropShadow& s) {
@@ -55,61 +93,83 @@ Image dropShadow(const Image& input, const DropShadow& s) {
     // blur leaves it; within the area's edge the blur repeats the edge as the definition asks.
     const int reach = img::gaussianReach(p.sigma);
     const IRect span = data.grown(reach, reach).intersected(p.area);
-    const int width = span.width(), height = span.height(), padded = (width + 3) / 4 * 4;
-    // The alpha plane lives in an engine buffer, four floats to a pixel, so that it comes from the
-    // engine's pool rather than being mapped and faulted in afresh every frame.
-    img::ImageWriter storage(IRect{0, 0, padded / 4, height}, img::Rect{0, 0, double(padded / 4), double(height)});
+    const int width = span.width(), height = span.height();
+    const int rowFloats = kLeftGuard + (width + 3) / 4 * 4 + kRightGuard;
+    // The alpha plane, with a row of zeros above and below, lives in an engine buffer (four floats
+    // to a pixel) so that it comes from the engine's pool rather than being mapped and faulted in
+    // afresh every frame.
+    img::ImageWriter storage(IRect{0, 0, rowFloats / 4, height + 2},
+                             img::Rect{0, 0, double(rowFloats / 4), double(height + 2)});
     if (storage.window().isEmpty()) return input;
-    const img::FloatPlane alpha{storage.row(0), width, height, storage.stride()};
-    img::parallelRows(0, height, padded, [&](int ja, int jb) {
-        std::vector<float> scratch(std::size_t(data.width()) * 4);
+    const std::ptrdiff_t stride = storage.stride();
+    const img::FloatPlane alpha{storage.row(1) + kLeftGuard, width, height, stride};
+    std::fill_n(storage.row(0), rowFloats, 0.0f);
+    std::fill_n(storage.row(height + 1), rowFloats, 0.0f);
+    img::parallelRows(0, height, rowFloats, [&](int ja, int jb) {
+        float* scratch = img::threadScratch<float, 7>(std::size_t(data.width()) * 4);
         for (int j = ja; j < jb; ++j) {
             float* dst = alpha.row(j);
-            std::fill_n(dst, padded, 0.0f);
+            std::fill(dst - kLeftGuard, dst - kLeftGuard + rowFloats, 0.0f);
             const int y = span.y0 + j;
             if (y < data.y0 || y >= data.y1) continue;
-            const float* src = img::readRow(input, y, data.x0, data.x1, scratch.data());
+            const float* src = img::readRow(input, y, data.x0, data.x1, scratch);
             for (int x = data.x0; x < data.x1; ++x) dst[x - span.x0] = src[4 * (x - data.x0) + 3];
         }
     });
-    img::clampedGaussianBlur(alpha, p.sigma);
+    if (p.sigma > 0) {
+        img::clampedGaussianBlur(alpha, p.sigma);
+        // The blur leaves the floats past the last column holding what it made of them.
+        img::parallelRows(0, height, 8, [&](int ja, int jb) {
+            for (int j = ja; j < jb; ++j) std::fill(alpha.row(j) + width, alpha.row(j) + width + kRightGuard, 0.0f);
+        });
+    }
 
-    // Output pixel x reads the plane at column i = x − span.x0 + ix and the next, weighted 1 − fx and
-    // fx (likewise along y); the plane is zero outside its columns and rows.
+    // Output pixel x reads plane column x − span.x0 + ix and the next (likewise rows), so the shadow
+    // covers the plane moved by (−ix, −iy) and grown by one pixel to the left and below.
     const double ox = std::floor(-s.offset.x), oy = std::floor(-s.offset.y);
     const int ix = int(ox), iy = int(oy);
     const float fx = float(-s.offset.x - ox), fy = float(-s.offset.y - oy);
     const IRect shadow{span.x0 - ix - 1, span.y0 - iy - 1, span.x0 - ix + width, span.y0 - iy + height};
+    const IRect window = input.dataRect().united(shadow).intersected(input.pixels());
+    if (window.isEmpty()) return Image::transparent(input.extent());
+    img::ImageWriter out(window, input.extent());
+    const IRect w = out.window();
+    if (w.isEmpty()) return input;
+    const IRect in = input.window().intersected(w);
     const f4 colour = p.colour;
-    return produceRows(&input, input.extent(), input.dataRect().united(shadow), 4,
-                       [&](int y, int x0, int n, const float* in, float* out) {
-                           const int a = std::clamp(shadow.x0, x0, x0 + n), b = std::clamp(shadow.x1, a, x0 + n);
-                           const int j = y - span.y0 + iy;
-                           if (y < shadow.y0 || y >= shadow.y1 || a == b) {
-                               std::memcpy(out, in, std::size_t(n) * 4 * sizeof(float));
-                               return;
-                           }
-                           // The two plane rows blended once, with a zero column either side.
-                           float* blend = img::threadScratch<float, 7>(std::size_t(width) + 2);
-                           const float* below = j >= 0 && j < height ? alpha.row(j) : nullptr;
-                           const float* above = j + 1 >= 0 && j + 1 < height ? alpha.row(j + 1) : nullptr;
-                           const float gy = 1 - fy;
-                           blend[0] = blend[width + 1] = 0.0f;
-                           if (below && above)
-                               for (int c = 0; c < width; ++c) blend[c + 1] = below[c] * gy + above[c] * fy;
-                           else if (below)
-                               for (int c = 0; c < width; ++c) blend[c + 1] = below[c] * gy;
-                           else
-                               for (int c = 0; c < width; ++c) blend[c + 1] = above[c] * fy;
-                           std::memcpy(out, in, std::size_t(a - x0) * 4 * sizeof(float));
-                           const float gx = 1 - fx;
-                           const float* at = blend + (a - span.x0 + ix + 1);
-                           const std::size_t skip = std::size_t(a - x0) * 4;
-                           for (int k = 0; k < b - a; ++k)
-                               layOver(in + skip + 4 * k, at[k] * gx + at[k + 1] * fx, colour, out + skip + 4 * k);
-                           const std::size_t done = std::size_t(b - x0) * 4;
-                           std::memcpy(out + done, in + done, (std::size_t(n) * 4 - done) * sizeof(float));
-                       });
+    img::parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 2, [&](int ya, int yb) {
+        float* scratch = img::threadScratch<float, 7>(std::size_t(std::max(in.width(), 1)) * 4);
+        for (int y = ya; y < yb; ++y) {
+            float* row = out.row(y) - std::ptrdiff_t(w.x0) * 4;  // indexed by engine column
+            const bool shaded = y >= shadow.y0 && y < shadow.y1;
+            const int j = y - span.y0 + iy;
+            const ShadeRow r{
+                shaded ? alpha.row(j) : nullptr, shaded ? alpha.row(j + 1) : nullptr, 1 - fx, fx, 1 - fy, fy};
+            const int s0 = shaded ? std::clamp(shadow.x0, w.x0, w.x1) : w.x1,
+                      s1 = shaded ? std::clamp(shadow.x1, s0, w.x1) : w.x1;
+            const bool layered = y >= in.y0 && y < in.y1;
+            const int d0 = layered ? in.x0 : w.x1, d1 = layered ? in.x1 : w.x1;
+            const float* layer = layered ? img::readRow(input, y, d0, d1, scratch) - std::ptrdiff_t(d0) * 4 : nullptr;
+            // Runs between the edges of the shadow and of the layer, each of one kind.
+            int cuts[6] = {w.x0, s0, s1, d0, d1, w.x1};
+            std::sort(cuts, cuts + 6);
+            for (int c = 0; c < 5; ++c) {
+                const int a = cuts[c], b = cuts[c + 1];
+                if (a >= b) continue;
+                const bool inShadow = a >= s0 && b <= s1, inLayer = a >= d0 && b <= d1;
+                const std::size_t n = std::size_t(b - a);
+                if (inShadow && inLayer)
+                    layerOverShadow(r, a - span.x0 + ix, int(n), layer + 4 * a, colour, row + 4 * a);
+                else if (inShadow)
+                    shadowOnly(r, a - span.x0 + ix, int(n), colour, row + 4 * a);
+                else if (inLayer)
+                    std::memcpy(row + 4 * a, layer + 4 * a, n * 4 * sizeof(float));
+                else
+                    std::fill_n(row + 4 * a, n * 4, 0.0f);
+            }
+        }
+    });
+    return std::move(out).finish();
 }
 
 Image dropShadowReference(const Image& input, const DropShadow& s) {

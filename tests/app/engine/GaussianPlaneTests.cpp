@@ -48,8 +48,8 @@ TEST(GaussianPlane, MatchesTheFourChannelBlurOfAGreyPicture) {
     };
     // Widths off a multiple of four, heights below, at and past the 32 rows of a recursive group.
     const std::vector<Row> rows{
-        {"one pixel", 1, 1, noise},  {"a short row", 7, 1, noise},     {"a tall column", 1, 45, noise},
-        {"ragged", 13, 5, noise},    {"past a group", 38, 33, noise},  {"wide", 75, 9, noise},
+        {"one pixel", 1, 1, noise}, {"a short row", 7, 1, noise},    {"a tall column", 1, 45, noise},
+        {"ragged", 13, 5, noise},   {"past a group", 38, 33, noise}, {"wide", 75, 9, noise},
         {"block", 21, 70, block},
     };
     for (const Row& r : rows)

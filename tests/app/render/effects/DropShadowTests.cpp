@@ -17,7 +17,8 @@ using namespace test;
 using fx::DropShadow;
 
 Image noiseOver(const img::IRect& window, const img::Rect& extent) {
-    return img::test::makeImage(window, [](int x, int y) { return noisePixel(x, y, 7); }, extent);
+    return img::test::makeImage(
+        window, [](int x, int y) { return noisePixel(x, y, 7); }, extent);
 }
 
 struct Layer {
@@ -47,8 +48,8 @@ TEST(DropShadow, FastPathMatchesTheDefinition) {
     for (const Layer& layer : layers())
         for (const Vec2 d : offsets)
             for (const double s : softness) {
-                SCOPED_TRACE(testing::Message() << layer.name << ", offset (" << d.x << ", " << d.y << "), softness "
-                                                << s);
+                SCOPED_TRACE(testing::Message()
+                             << layer.name << ", offset (" << d.x << ", " << d.y << "), softness " << s);
                 const DropShadow shadow{colour, d, s};
                 const Image fast = fx::dropShadow(layer.image, shadow);
                 EXPECT_EQ(fast.extent(), layer.image.extent());
@@ -84,9 +85,8 @@ TEST(DropShadow, EffectReadsItsParametersIntoTheDefinition) {
         f.setColor("color", {0.5, 0.2, 1, 1});
         const img::Pixel c = img::linearColor({0.5, 0.2, 1, 1});
         const double a = 200 * 3.141592653589793 / 180;
-        const DropShadow want{{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.6f},
-                              {std::cos(a) * 7.3, -std::sin(a) * 7.3},
-                              softness};
+        const DropShadow want{
+            {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.6f}, {std::cos(a) * 7.3, -std::sin(a) * 7.3}, softness};
         EXPECT_TRUE(imagesNear(applyDropShadow(in, f.ctx()), fx::dropShadowReference(in, want), in.pixels(), 1e-5));
     }
 }
