@@ -17,22 +17,42 @@ namespace {
 // Room for the neighbours' pointers of both sides, r + 1 each (index 0 unused).
 const float** tapPointers(int r) { return threadScratch<const float*, 6>(2 * std::size_t(r) + 2); }
 
-// Small σ along the rows: each row copied with its end values repeated r floats beyond either end,
-// then filtered back into place.
-void directRows(const FloatPlane& p, const std::vector<float>& w) {
-    const int r = int(w.size()) - 1, width = p.width, padded = p.paddedWidth();
-    parallelRows(0, p.height, std::int64_t{padded} * (r + 1) / 4, [&](int ya, int yb) {
-        float* line = threadScratch<float, 5>(std::size_t(padded + 2 * r));
-        float* c = line + r;
-        const float** near = tapPointers(r);
-        const float** far = near + r + 1;
-        for (int k = 1; k <= r; ++k) near[k] = c - k, far[k] = c + k;
-        for (int y = ya; y < yb; ++y) {
-            float* row = p.row(y);
-            std::fill_n(line, r, row[0]);
-            std::memcpy(c, row, std::size_t(width) * sizeof(float));
-            std::fill(c + width, c + padded + r, row[width - 1]);
-            taps::apply({c, near, far, row, std::size_t(padded), w.data(), r});
+// Four rows side by side, as the kernels take four channels: lane c of pixel x holds value x of row
+// y0 + c. Rows past the plane's last repeat it.
+void gatherRows(const FloatPlane& p, const PlaneRowSource& source, int y0, float* lanes) {
+    for (int c = 0; c < 4; ++c) {
+        if (y0 + c < p.height) {
+            source(y0 + c, lanes + c, 4);
+            continue;
+        }
+        for (int x = 0; x < p.width; ++x) lanes[4 * x + c] = lanes[4 * x + c - 1];
+    }
+}
+
+void scatterRows(const FloatPlane& p, int y0, const float* lanes) {
+    for (int c = 0; c < 4 && y0 + c < p.height; ++c) {
+        float* row = p.row(y0 + c);
+        for (int x = 0; x < p.width; ++x) row[x] = lanes[4 * x + c];
+    }
+}
+
+// Small σ along the rows, four at a time with the engine's row taps, each end pixel repeated r
+// pixels beyond. σ ≤ kDirectBlurLimit keeps r within the taps' kMaxRowRadius.
+void directRows(const FloatPlane& p, const PlaneRowSource& source, const std::vector<float>& w) {
+    const int r = int(w.size()) - 1, width = p.width;
+    const std::size_t run = std::size_t(width + 2 * r) * 4;
+    parallelRows(0, (p.height + 3) / 4, std::int64_t{width} * (r + 1), [&](int qa, int qb) {
+        float* in = threadScratch<float, 5>(2 * run);
+        float* out = in + run;
+        float* c = in + 4 * r;
+        for (int q = qa; q < qb; ++q) {
+            gatherRows(p, source, 4 * q, c);
+            for (int k = 1; k <= r; ++k) {
+                std::memcpy(c - 4 * k, c, 4 * sizeof(float));
+                std::memcpy(c + 4 * (width - 1 + k), c + 4 * (width - 1), 4 * sizeof(float));
+            }
+            taps::applyAlongRow(c, out, std::size_t(width) * 4, w.data(), r);
+            scatterRows(p, 4 * q, out);
         }
     });
 }
@@ -65,38 +85,31 @@ void directColumns(const FloatPlane& p, const std::vector<float>& w) {
     });
 }
 
-// Larger σ along the rows: 32 rows at a time laid side by side, four to a pixel of the recursion,
-// so that its eight pixels of four lanes filter 32 rows at once; then laid back. A short last group
-// repeats the last row in its empty lanes.
-void recursiveRows(const FloatPlane& p, const recursive::Coefficients& rec, bool wide) {
+// Larger σ along the rows: 32 rows at a time, four to a pixel of the recursion, so that its eight
+// pixels of four lanes filter 32 rows at once. A short last group repeats the last row.
+void recursiveRows(const FloatPlane& p, const PlaneRowSource& source, const recursive::Coefficients& rec, bool wide) {
     constexpr int kPixels = 8, kRows = 4 * kPixels;
     const int width = p.width, height = p.height;
+    const std::size_t quad = std::size_t(width) * 4;
     const int groups = (height + kRows - 1) / kRows;
     tbb::parallel_for(tbb::blocked_range<int>(0, groups, 1), [&](const tbb::blocked_range<int>& range) {
-        float* lanes = threadScratch<float, 5>(std::size_t(width) * kRows);
+        float* lanes = threadScratch<float, 5>(quad * kPixels);
         float* quads[kPixels];
         const float* in[kPixels];
-        for (int q = 0; q < kPixels; ++q) in[q] = quads[q] = lanes + std::size_t(width) * 4 * q;
+        for (int q = 0; q < kPixels; ++q) in[q] = quads[q] = lanes + quad * std::size_t(q);
         for (int g = range.begin(); g < range.end(); ++g) {
             const int y0 = g * kRows;
             for (int q = 0; q < kPixels; ++q) {
-                const float* rows[4];
-                for (int c = 0; c < 4; ++c) rows[c] = p.row(std::min(y0 + 4 * q + c, height - 1));
-                float* dst = quads[q];
-                for (int x = 0; x < width; ++x)
-                    dst[4 * x] = rows[0][x], dst[4 * x + 1] = rows[1][x], dst[4 * x + 2] = rows[2][x],
-                            dst[4 * x + 3] = rows[3][x];
+                if (y0 + 4 * q < height)
+                    gatherRows(p, source, y0 + 4 * q, quads[q]);
+                else
+                    std::memcpy(quads[q], quads[q - 1], quad * sizeof(float));
             }
             recursive::Run run{nullptr, 0, nullptr, 0, width, 0, width, kPixels, wide};
             run.inRows = in;
             run.outRows = quads;
             recursive::run(rec, run);
-            for (int q = 0; q < kPixels; ++q)
-                for (int c = 0; c < 4 && y0 + 4 * q + c < height; ++c) {
-                    float* row = p.row(y0 + 4 * q + c);
-                    const float* src = quads[q] + c;
-                    for (int x = 0; x < width; ++x) row[x] = src[4 * x];
-                }
+            for (int q = 0; q < kPixels; ++q) scatterRows(p, y0 + 4 * q, quads[q]);
         }
     });
 }
@@ -122,20 +135,35 @@ void recursiveColumns(const FloatPlane& p, const recursive::Coefficients& rec, b
 
 int gaussianReach(double sigma) { return sigma > 0 ? taps::kernelRadius(sigma) : 0; }
 
-void clampedGaussianBlur(const FloatPlane& plane, double sigmaIn) {
-    if (!plane.data || plane.width <= 0 || plane.height <= 0 || !(sigmaIn > 0)) return;
+void clampedGaussianBlur(const FloatPlane& plane, double sigmaIn, const PlaneRowSource& source) {
+    if (!plane.data || plane.width <= 0 || plane.height <= 0) return;
+    if (!(sigmaIn > 0)) {
+        parallelRows(0, plane.height, plane.width, [&](int ya, int yb) {
+            for (int y = ya; y < yb; ++y) source(y, plane.row(y), 1);
+        });
+        return;
+    }
     const double sigma = std::min(sigmaIn, std::hypot(double(plane.width), double(plane.height)));
     if (sigma <= kDirectBlurLimit) {
         const std::vector<double> k = taps::halfKernel(sigma);
         const std::vector<float> w(k.begin(), k.end());
-        directRows(plane, w);
+        directRows(plane, source, w);
         directColumns(plane, w);
         return;
     }
     const recursive::Coefficients rec(sigma);
     const bool wide = sigma > recursive::kFloatStateLimit;
-    recursiveRows(plane, rec, wide);
+    recursiveRows(plane, source, rec, wide);
     recursiveColumns(plane, rec, wide);
+}
+
+void clampedGaussianBlur(const FloatPlane& plane, double sigma) {
+    if (!(sigma > 0)) return;
+    // Each group of rows is read whole before it is written back, so the plane is its own source.
+    clampedGaussianBlur(plane, sigma, [&](int y, float* out, int step) {
+        const float* row = plane.row(y);
+        for (int x = 0; x < plane.width; ++x) out[std::ptrdiff_t(x) * step] = row[x];
+    });
 }
 
 }  // namespace kavren::img

@@ -7,12 +7,13 @@
 // columns) or four rows (along the rows) instead of four channels of one pixel.
 
 #include <cstddef>
+#include <functional>
 
 namespace kavren::img {
 
 // `width` × `height` floats, row y at data + y·stride, stride at least `paddedWidth()`. The floats
-// from `width` to `paddedWidth()` of each row are blurred along with the rest and then hold nothing
-// of use; they must hold finite values.
+// from `width` to `paddedWidth()` of each row are blurred down the columns along with the rest (zeros
+// stay zeros); they must hold finite values.
 struct FloatPlane {
     float* data = nullptr;
     int width = 0, height = 0;
@@ -22,9 +23,17 @@ struct FloatPlane {
     int paddedWidth() const { return (width + 3) / 4 * 4; }
 };
 
-// σ ≤ 0 or NaN: the plane as it is. σ is held to the plane's diagonal, as clampedGaussianBlur holds
-// it to the image's. The result matches clampedGaussianBlur of a grey picture of the plane up to
-// float rounding.
+// Writes value x of row y of a plane, for x < width, to out[x·step].
+using PlaneRowSource = std::function<void(int y, float* out, int step)>;
+
+// The plane blurred from the rows `source` gives, which are read once, row by row, as the first
+// pass wants them (so a plane drawn from a picture need not be written out first). σ ≤ 0 or NaN:
+// the rows as they are. The floats past `width` are left as they were.
+void clampedGaussianBlur(const FloatPlane& plane, double sigma, const PlaneRowSource& source);
+
+// The plane blurred in place. σ ≤ 0 or NaN: the plane as it is. σ is held to the plane's diagonal, as
+// clampedGaussianBlur holds it to the image's. The result matches clampedGaussianBlur of a grey picture of the plane up
+// to float rounding.
 void clampedGaussianBlur(const FloatPlane& plane, double sigma);
 
 // How far the blur of σ spreads content, in pixels: ceil(4σ), the reach of clampedGaussianBlur's

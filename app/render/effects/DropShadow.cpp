@@ -103,26 +103,31 @@ Image dropShadow(const Image& input, const DropShadow& s) {
     if (storage.window().isEmpty()) return input;
     const std::ptrdiff_t stride = storage.stride();
     const img::FloatPlane alpha{storage.row(1) + kLeftGuard, width, height, stride};
+    // Zeros around the plane: the rows above and below, the guards either side, and the floats past
+    // the last column, which the blur keeps at zero.
     std::fill_n(storage.row(0), rowFloats, 0.0f);
     std::fill_n(storage.row(height + 1), rowFloats, 0.0f);
-    img::parallelRows(0, height, rowFloats, [&](int ja, int jb) {
-        float* scratch = img::threadScratch<float, 7>(std::size_t(data.width()) * 4);
+    img::parallelRows(0, height, 8, [&](int ja, int jb) {
         for (int j = ja; j < jb; ++j) {
-            float* dst = alpha.row(j);
-            std::fill(dst - kLeftGuard, dst - kLeftGuard + rowFloats, 0.0f);
-            const int y = span.y0 + j;
-            if (y < data.y0 || y >= data.y1) continue;
-            const float* src = img::readRow(input, y, data.x0, data.x1, scratch);
-            for (int x = data.x0; x < data.x1; ++x) dst[x - span.x0] = src[4 * (x - data.x0) + 3];
+            float* row = alpha.row(j);
+            std::fill(row - kLeftGuard, row, 0.0f);
+            std::fill(row + width, row - kLeftGuard + rowFloats, 0.0f);
         }
     });
-    if (p.sigma > 0) {
-        img::clampedGaussianBlur(alpha, p.sigma);
-        // The blur leaves the floats past the last column holding what it made of them.
-        img::parallelRows(0, height, 8, [&](int ja, int jb) {
-            for (int j = ja; j < jb; ++j) std::fill(alpha.row(j) + width, alpha.row(j) + width + kRightGuard, 0.0f);
-        });
-    }
+    // The layer's alpha goes straight into the blur's first pass.
+    img::clampedGaussianBlur(alpha, p.sigma, [&](int j, float* out, int step) {
+        const int y = span.y0 + j;
+        const auto zero = [&](int x0, int x1) {
+            for (int x = x0; x < x1; ++x) out[std::ptrdiff_t(x - span.x0) * step] = 0.0f;
+        };
+        if (y < data.y0 || y >= data.y1) return zero(span.x0, span.x1);
+        zero(span.x0, data.x0);
+        zero(data.x1, span.x1);
+        const float* src =
+            img::readRow(input, y, data.x0, data.x1, img::threadScratch<float, 7>(std::size_t(data.width()) * 4));
+        float* dst = out + std::ptrdiff_t(data.x0 - span.x0) * step;
+        for (int k = 0; k < data.width(); ++k) dst[std::ptrdiff_t(k) * step] = src[4 * k + 3];
+    });
 
     // Output pixel x reads plane column x − span.x0 + ix and the next (likewise rows), so the shadow
     // covers the plane moved by (−ix, −iy) and grown by one pixel to the left and below.
