@@ -23,8 +23,8 @@ struct FloatPlane {
     int paddedWidth() const { return (width + 3) / 4 * 4; }
 };
 
-// Writes value x of row y of a plane, for x < width, to out[x·step].
-using PlaneRowSource = std::function<void(int y, float* out, int step)>;
+// Writes the `width` values of row y of a plane to out.
+using PlaneRowSource = std::function<void(int y, float* out)>;
 
 // The plane blurred from the rows `source` gives, which are read once, row by row, as the first
 // pass wants them (so a plane drawn from a picture need not be written out first). σ ≤ 0 or NaN:

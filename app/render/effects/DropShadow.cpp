@@ -44,6 +44,18 @@ inline void layOver(const float* in, float shade, f4 colour, float* out) {
     store(out, p + colour * (std::clamp(shade, 0.0f, 1.0f) * (1.0f - p[3])));
 }
 
+// The alpha of n pixels, four at a time.
+void alphaOf(const float* pixels, int n, float* out) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const float* at = pixels + 4 * k;
+        const f4 a = load(at), b = load(at + 4), c = load(at + 8), d = load(at + 12);
+        const f4 ab = __builtin_shufflevector(a, b, 3, 7, 3, 7), cd = __builtin_shufflevector(c, d, 3, 7, 3, 7);
+        store(out + k, __builtin_shufflevector(ab, cd, 0, 1, 4, 5));
+    }
+    for (; k < n; ++k) out[k] = pixels[4 * k + 3];
+}
+
 // Floats of zero either side of each row of the alpha plane: the bilinear read just past the
 // plane's edge, and a vector's reach past the last column, find zeros there (four on the left keep
 // the rows on 16-byte boundaries).
@@ -67,18 +79,24 @@ struct ShadeRow {
 void shadowOnly(const ShadeRow& r, int i, int n, f4 colour, float* out) {
     for (int k = 0; k < n; k += 4) {
         const f4 s = r.four(i + k);
-        for (int m = 0; m < 4 && k + m < n; ++m) store(out + 4 * (k + m), colour * s[m]);
+        for (int m = 0; m < std::min(4, n - k); ++m) store(out + 4 * (k + m), colour * s[m]);
     }
 }
 
 // n pixels of the layer over the shadow.
 void layerOverShadow(const ShadeRow& r, int i, int n, const float* in, f4 colour, float* out) {
-    for (int k = 0; k < n; k += 4) {
+    const auto one = [&](int k, float s) {
+        const f4 p = load(in + 4 * k);
+        store(out + 4 * k, p + colour * (s * (1.0f - p[3])));
+    };
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
         const f4 s = r.four(i + k);
-        for (int m = 0; m < 4 && k + m < n; ++m) {
-            const f4 p = load(in + 4 * (k + m));
-            store(out + 4 * (k + m), p + colour * (s[m] * (1.0f - p[3])));
-        }
+        one(k, s[0]), one(k + 1, s[1]), one(k + 2, s[2]), one(k + 3, s[3]);
+    }
+    if (k < n) {
+        const f4 s = r.four(i + k);
+        for (int m = 0; k + m < n; ++m) one(k + m, s[m]);
     }
 }
 
@@ -115,18 +133,17 @@ Image dropShadow(const Image& input, const DropShadow& s) {
         }
     });
     // The layer's alpha goes straight into the blur's first pass.
-    img::clampedGaussianBlur(alpha, p.sigma, [&](int j, float* out, int step) {
+    img::clampedGaussianBlur(alpha, p.sigma, [&](int j, float* out) {
         const int y = span.y0 + j;
-        const auto zero = [&](int x0, int x1) {
-            for (int x = x0; x < x1; ++x) out[std::ptrdiff_t(x - span.x0) * step] = 0.0f;
-        };
-        if (y < data.y0 || y >= data.y1) return zero(span.x0, span.x1);
-        zero(span.x0, data.x0);
-        zero(data.x1, span.x1);
+        if (y < data.y0 || y >= data.y1) {
+            std::fill_n(out, width, 0.0f);
+            return;
+        }
+        std::fill(out, out + (data.x0 - span.x0), 0.0f);
+        std::fill(out + (data.x1 - span.x0), out + width, 0.0f);
         const float* src =
             img::readRow(input, y, data.x0, data.x1, img::threadScratch<float, 7>(std::size_t(data.width()) * 4));
-        float* dst = out + std::ptrdiff_t(data.x0 - span.x0) * step;
-        for (int k = 0; k < data.width(); ++k) dst[std::ptrdiff_t(k) * step] = src[4 * k + 3];
+        alphaOf(src, data.width(), out + (data.x0 - span.x0));
     });
 
     // Output pixel x reads plane column x − span.x0 + ix and the next (likewise rows), so the shadow
