@@ -11,9 +11,11 @@
 // The result keeps the input's extent.
 //
 // `dropShadow` blurs the alpha alone, as one channel, over the layer's data grown by the blur's
-// reach, and lays the shadow under the layer in the same pass that reads it. `dropShadowReference`
-// is the definition in plain loops over the whole area, blurring a grey picture of the alpha with
-// the engine's four-channel blur (finite extents only; for tests). The two agree within 1e-5.
+// reach (4σ), and lays the layer over the shadow in the pass that reads it. `dropShadowReference` is
+// the definition in plain loops over the whole area, blurring a grey picture of the alpha with the
+// engine's four-channel blur (finite extents only; for tests). The two agree within 1e-6, except for
+// the Gaussian's tail beyond 4σ (at most 3.2e-5 of the colour), which the fast path cuts as the
+// engine's blur does.
 
 #include "app/engine/Image.h"
 #include "model/core/Values.h"
