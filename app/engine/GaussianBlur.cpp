@@ -16,21 +16,6 @@ namespace kavren::img {
 
 namespace {
 
-int kernelRadius(double sigma) { return int(std::ceil(4.0 * sigma)); }
-
-// Weights w[0..r] of the sampled Gaussian, normalised so that w[0] + 2·Σ w[k≥1] = 1.
-std::vector<double> halfKernel(double sigma) {
-    const int r = kernelRadius(sigma);
-    std::vector<double> w(std::size_t(r) + 1);
-    double sum = 0;
-    for (int k = 0; k <= r; ++k) {
-        w[std::size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
-        sum += k == 0 ? w[0] : 2 * w[std::size_t(k)];
-    }
-    for (double& v : w) v /= sum;
-    return w;
-}
-
 double effectiveSigma(const Image& image, double sigma) {
     if (!(sigma > 0)) return 0;
     const Rect span = image.extent().isFinite() ? image.extent() : Rect::of(image.dataRect());
@@ -192,7 +177,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     Pixel uniform;
     if (sigma <= 0 || image.isEmpty() || image.uniformOver(all, &uniform)) return crop(image, region);
 
-    const int margin = kernelRadius(sigma);
+    const int margin = taps::kernelRadius(sigma);
     Plan plan;
     plan.data = image.dataRect();
     plan.out =
@@ -203,7 +188,7 @@ Image clampedGaussianBlur(const Image& image, double sigmaIn, const Rect& region
     ImageWriter result(plan.out, extent);
     if (result.window().isEmpty()) return Image::transparent(extent);
     if (sigma <= kDirectBlurLimit) {
-        const std::vector<double> kernel = halfKernel(sigma);
+        const std::vector<double> kernel = taps::halfKernel(sigma);
         directBlur(image, plan, std::vector<float>(kernel.begin(), kernel.end()), result);
         return std::move(result).finish();
     }
@@ -218,7 +203,7 @@ Image gaussianBlurReference(const Image& image, double sigmaIn) {
     if (sigma <= 0 || image.isEmpty()) return image;
     if (!image.extent().isFinite() || all.area() > (1 << 22)) return {};
     const int w = all.width(), h = all.height();
-    const std::vector<double> k = halfKernel(sigma);
+    const std::vector<double> k = taps::halfKernel(sigma);
     const int r = int(k.size()) - 1;
     std::vector<double> src(std::size_t(w) * h * 4), tmp(src.size());
     for (int y = 0; y < h; ++y)

@@ -5,9 +5,26 @@
 #define KAVREN_TAPS_FLOATS 4
 #include "app/engine/GaussianTapsKernels.inc"
 
+#include <cmath>
+
 #include "app/engine/CpuFeatures.h"
+#include "app/engine/RecursiveGaussian.h"
 
 namespace kavren::img::taps {
+
+int kernelRadius(double sigma) { return int(std::ceil(4.0 * sigma)); }
+
+std::vector<double> halfKernel(double sigma) {
+    const int r = kernelRadius(sigma);
+    std::vector<double> w(std::size_t(r) + 1);
+    double sum = 0;
+    for (int k = 0; k <= r; ++k) {
+        w[std::size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
+        sum += k == 0 ? w[0] : 2 * w[std::size_t(k)];
+    }
+    for (double& v : w) v /= sum;
+    return w;
+}
 
 void applyReference(const Run& run) {
     for (std::size_t j = 0; j < run.floats; ++j) {

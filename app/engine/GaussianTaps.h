@@ -10,8 +10,15 @@
 // identical to each other and to that plain loop.
 
 #include <cstddef>
+#include <vector>
 
 namespace kavren::img::taps {
+
+// The kernel's reach either side: ceil(4σ) pixels.
+int kernelRadius(double sigma);
+// Weights w[0 … kernelRadius] of the sampled Gaussian exp(−k² / 2σ²), normalised so that
+// w[0] + 2·Σ w[k ≥ 1] = 1.
+std::vector<double> halfKernel(double sigma);
 
 struct Run {
     const float* centre;

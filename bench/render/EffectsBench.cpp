@@ -3,6 +3,7 @@
 //
 //     build/bench/render/kavren_effects_bench --benchmark_min_time=0.5
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -140,6 +141,52 @@ BENCHMARK_CAPTURE(effect, twirl, EffectKind::twirl, {})->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(effect, motionTile_50, EffectKind::motionTile, {{"scale", 50}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A title as a text layer hands it over: soft-edged strokes of coverage, like glyphs, in a thin
+// transparent border.
+constexpr int kTitleWidth = 900, kTitleHeight = 180, kTitlePad = 24;
+const img::Image& title() {
+    static const img::Image image = [] {
+        const img::Rect extent{0, 0, double(kTitleWidth + 2 * kTitlePad), double(kTitleHeight + 2 * kTitlePad)};
+        img::ImageWriter w({kTitlePad, kTitlePad, kTitlePad + kTitleWidth, kTitlePad + kTitleHeight}, extent);
+        for (int y = kTitlePad; y < kTitlePad + kTitleHeight; ++y) {
+            float* row = w.row(y);
+            for (int x = 0; x < kTitleWidth; ++x) {
+                // Strokes about 14 pixels wide, one in every 40 columns and a bar across in every 60 rows,
+                // with a pixel of soft edge.
+                const float across = std::fabs(float(x % 40) - 20.0f), along = std::fabs(float(y % 60) - 30.0f);
+                const float a = std::clamp(8.0f - std::min(across, along), 0.0f, 1.0f);
+                row[4 * x] = 0.9f * a, row[4 * x + 1] = 0.8f * a, row[4 * x + 2] = 0.3f * a, row[4 * x + 3] = a;
+            }
+        }
+        return std::move(w).finish();
+    }();
+    return image;
+}
+
+// The drop shadow beside the Gaussian blur of the same radius on the same layer: the shadow blurs
+// one channel where the blur blurs four, so it should cost no more.
+void onLayer(benchmark::State& state, bool wholeFrame, EffectKind kind, double radius) {
+    EffectInstance e = EffectInstance::make(kind);
+    e.params["radius"] = AnimProp1::constant(radius);
+    const LutTable luts;
+    const img::Image& layer = wholeFrame ? frame() : title();
+    const ContentRect content = wholeFrame ? kContent : ContentRect{kTitlePad, kTitlePad, kTitleWidth, kTitleHeight};
+    for (auto _ : state) benchmark::DoNotOptimize(applyEffect(layer, e, content, 0, 0, luts));
+}
+const bool kShadowBesideBlur = [] {
+    for (const bool wholeFrame : {true, false})
+        for (const double radius : {2.0, 20.0})
+            for (const EffectKind kind : {EffectKind::gaussianBlur, EffectKind::dropShadow}) {
+                const std::string name = std::string("onLayer/") + (wholeFrame ? "1080p" : "title") + "/" +
+                                         (kind == EffectKind::dropShadow ? "dropShadow" : "gaussianBlur") + "_r" +
+                                         std::to_string(int(radius));
+                benchmark::RegisterBenchmark(name.c_str(), onLayer, wholeFrame, kind, radius)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
+    return true;
+}();
 
 #ifdef KAVREN_BENCH_FFMPEG
 

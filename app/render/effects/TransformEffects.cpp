@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "app/engine/Compositing.h"
 #include "app/engine/ImageHelpers.h"
 #include "app/engine/PixelOps.h"
 #include "app/engine/Simd.h"
 #include "app/engine/Srgb.h"
+#include "app/render/effects/DropShadow.h"
 #include "app/render/effects/GeneratorEffectsSupport.h"
 #include "app/render/effects/TransformEffectsMorphology.h"
-#include "app/render/effects/WipeEffectsSoften.h"
 #include "model/effects/PK.h"
 
 namespace kavren {
@@ -83,31 +82,11 @@ Image applyDropShadow(const Image& input, const EffectContext& ctx) {
     if (input.isEmpty()) return input;
     const f4 colour = lanes(img::linearColor(fx::colourParam(ctx, "color", RGBA::black))) *
                       opacityFactor(ctx.number(PK::opacity, 0.75));
-    if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0 && colour[3] == 0) return input;
     const double distance = fx::param(ctx, PK::distance, 16);
     const double angle = fx::radians(fx::param(ctx, PK::angle, 135));
     // Clockwise on screen from the right: 135 puts the shadow down and to the left.
-    const double dx = std::cos(angle) * distance, dy = -std::sin(angle) * distance;
-    const double radiusIn = ctx.number(PK::radius, 12);
-    const double radius = std::isnan(radiusIn) ? 0.0 : std::max(radiusIn, 0.0);
-    // The silhouette is the colour times the layer's alpha, so blurring the alpha alone suffices;
-    // it is read back moved by (dx, dy) while the layer is laid over it.
-    fx::SoftPlane silhouette = fx::SoftPlane::fromAlpha(input, fx::softCellFor(radius));
-    silhouette.blur(radius);
-    const bool offWorld = !(std::fabs(dx) < img::kWorldLimit && std::fabs(dy) < img::kWorldLimit);
-    const img::IRect shadow =
-        offWorld ? img::IRect{} : silhouette.support().translated(int(std::round(dx)), int(std::round(dy))).grown(1, 1);
-    const img::IRect window = input.dataRect().united(shadow);
-    return fx::produceRows(&input, input.extent(), window, 6, [&](int y, int x0, int n, const float* in, float* out) {
-        thread_local std::vector<float> shade;
-        shade.resize(std::size_t(n));
-        silhouette.sampleRow(x0 + 0.5 - dx, y + 0.5 - dy, n, shade.data());
-        for (int k = 0; k < n; ++k) {
-            const f4 p = load(in + 4 * k);
-            const float s = std::clamp(shade[std::size_t(k)], 0.0f, 1.0f);
-            store(out + 4 * k, p + colour * (s * (1.0f - p[3])));
-        }
-    });
+    const Vec2 offset{std::cos(angle) * distance, -std::sin(angle) * distance};
+    return fx::dropShadow(input, {{colour[0], colour[1], colour[2], colour[3]}, offset, ctx.number(PK::radius, 12)});
 }
 
 Image applyStroke(const Image& input, const EffectContext& ctx) {
