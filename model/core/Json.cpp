@@ -76,6 +76,11 @@ Json Codec<double>::write(double v) {
     return v;
 }
 
+void Codec<double>::write(Writer& out, double v) {
+    requireFinite(v);
+    out.number(v);
+}
+
 std::int64_t Codec<std::int64_t>::read(const Json& j) {
     if (j.is_number_integer() && !j.is_number_unsigned()) return j.get<std::int64_t>();
     if (j.is_number_unsigned()) {
@@ -115,6 +120,39 @@ Uuid Codec<Uuid>::read(const Json& j) {
     fail("not a UUID: \"" + text + "\"");
 }
 
+Json* TreeWriter::place(Json&& value) {
+    if (open_.empty()) {
+        root_ = std::move(value);
+        return &root_;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_object()) {
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    auto& items = parent.get_ref<Json::array_t&>();
+    items.push_back(std::move(value));
+    return &items.back();
+}
+
+void TreeWriter::beginObject() { open_.push_back(place(Json::object())); }
+
+void TreeWriter::key(std::string_view name) { slot_ = &(*open_.back())[std::string(name)]; }
+
+void TreeWriter::endObject() { open_.pop_back(); }
+
+void TreeWriter::beginArray() { open_.push_back(place(Json::array())); }
+
+void TreeWriter::endArray() { open_.pop_back(); }
+
+void TreeWriter::number(double v) { place(Json(v)); }
+
+void TreeWriter::integer(std::int64_t v) { place(Json(v)); }
+
+void TreeWriter::boolean(bool v) { place(Json(v)); }
+
+void TreeWriter::text(std::string_view v) { place(Json(std::string(v))); }
+
 namespace {
 
 std::string dumpChecked(const Json& j, int indent) {
@@ -123,7 +161,7 @@ std::string dumpChecked(const Json& j, int indent) {
         return j.dump(indent, ' ', false, Json::error_handler_t::strict);
     } catch (const Json::exception&) {
         // Text that is not UTF-8: nothing could read such a document back.
-        throw WriteError("The data holds text that is not valid UTF-8 and cannot be saved.");
+        throw WriteError(std::string(notUtf8WriteMessage));
     }
 }
 

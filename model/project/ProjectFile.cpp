@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "model/core/JsonWriter.h"
+
 namespace kavren {
 
 ProjectReadError::ProjectReadError(const std::string& message) : json::ReadError({}, message) {}
@@ -23,7 +25,12 @@ struct Tree {
 
 }  // namespace
 
-std::string data(const Project& project) { return json::serialize(project.toJson()); }
+std::string data(const Project& project) {
+    // Streamed from the records: building the whole tree first took most of a save.
+    json::TextWriter out;
+    json::Codec<Project>::write(out, project);
+    return out.take();
+}
 
 Project project(std::string_view bytes) {
     if (bytes.size() > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
