@@ -50,12 +50,12 @@ AnimProp1::Key AnimProp1::Key::fromJson(const Json& j) {
 }
 
 void AnimProp1::Key::write(json::Writer& out) const {
-    json::put(out, "id", id);
-    json::put(out, "time", time);
-    json::put(out, "value", value);
-    json::put(out, "interpolation", interpolation);
     json::put(out, "easeIn", easeIn);
     json::put(out, "easeOut", easeOut);
+    json::put(out, "id", id);
+    json::put(out, "interpolation", interpolation);
+    json::put(out, "time", time);
+    json::put(out, "value", value);
 }
 
 void sortKeysByTime(std::vector<AnimProp1::Key>& keys) {
@@ -128,9 +128,9 @@ AnimProp1 AnimProp1::fromJson(const Json& j) {
 }
 
 void AnimProp1::write(json::Writer& out) const {
-    json::put(out, "value", value);
-    json::put(out, "keyframes", keyframes);
     json::put(out, "expression", expression);
+    json::put(out, "keyframes", keyframes);
+    json::put(out, "value", value);
 }
 
 void AnimColor::setColor(const RGBA& c, std::optional<double> time) {

@@ -62,8 +62,10 @@ void TextWriter::sortMembers(const Open& object) {
     const std::size_t first = object.firstMember;
     const std::size_t n = members_.size() - first;
     const std::size_t regionStart = members_[first].start;
-    const std::string region = out_.substr(regionStart);
-    std::vector<std::size_t> order(n);
+    scratch_.assign(out_, regionStart);
+    const std::string_view region = scratch_;
+    auto& order = order_;
+    order.resize(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return members_[first + a].key < members_[first + b].key; });
@@ -76,7 +78,7 @@ void TextWriter::sortMembers(const Open& object) {
         const std::size_t begin = members_[first + m].start - regionStart;
         const std::size_t end = m + 1 < n ? members_[first + m + 1].start - regionStart - 2 : region.size();
         if (any) out_ += ",\n";
-        out_.append(region, begin, end - begin);
+        out_ += region.substr(begin, end - begin);
         any = true;
     }
 }

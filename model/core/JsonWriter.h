@@ -57,6 +57,8 @@ private:
     std::string out_;
     std::vector<Open> open_;
     std::vector<Member> members_;  // of every object still open, outermost first
+    std::string scratch_;          // an object's text while its members are put in order
+    std::vector<std::size_t> order_;
     bool notUtf8_ = false;
 };
 

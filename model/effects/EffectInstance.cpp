@@ -45,13 +45,13 @@ EffectInstance EffectInstance::fromJson(const Json& j) {
 }
 
 void EffectInstance::write(json::Writer& out) const {
+    json::put(out, "colors", colors);
+    json::put(out, "enabled", enabled);
     json::put(out, "id", id);
     json::put(out, "kind", kind);
-    json::put(out, "name", name);
-    json::put(out, "enabled", enabled);
-    json::put(out, "params", params);
-    json::put(out, "colors", colors);
     json::put(out, "lutPath", lutPath);
+    json::put(out, "name", name);
+    json::put(out, "params", params);
 }
 
 }  // namespace kavren

@@ -45,15 +45,15 @@ CameraSettings CameraSettings::fromJson(const Json& j) {
 }
 
 void CameraSettings::write(json::Writer& out) const {
-    json::put(out, "nodeType", nodeType);
-    json::put(out, "zoom", zoom);
-    json::put(out, "focalLength", focalLength);
-    json::put(out, "focusDistance", focusDistance);
     json::put(out, "aperture", aperture);
     json::put(out, "depthOfField", depthOfField);
+    json::put(out, "focalLength", focalLength);
+    json::put(out, "focusDistance", focusDistance);
+    json::put(out, "nodeType", nodeType);
     json::put(out, "pointOfInterestX", pointOfInterestX);
     json::put(out, "pointOfInterestY", pointOfInterestY);
     json::put(out, "pointOfInterestZ", pointOfInterestZ);
+    json::put(out, "zoom", zoom);
 }
 
 LightSettings::LightSettings(LightType lightType_, const RGBA& color_, double intensity_, double compWidth,
@@ -85,16 +85,16 @@ LightSettings LightSettings::fromJson(const Json& j) {
 }
 
 void LightSettings::write(json::Writer& out) const {
-    json::put(out, "lightType", lightType);
+    json::put(out, "castsShadows", castsShadows);
     json::put(out, "color", color);
-    json::put(out, "intensity", intensity);
     json::put(out, "coneAngle", coneAngle);
     json::put(out, "coneFeather", coneFeather);
     json::put(out, "falloff", falloff);
+    json::put(out, "intensity", intensity);
+    json::put(out, "lightType", lightType);
     json::put(out, "pointOfInterestX", pointOfInterestX);
     json::put(out, "pointOfInterestY", pointOfInterestY);
     json::put(out, "pointOfInterestZ", pointOfInterestZ);
-    json::put(out, "castsShadows", castsShadows);
 }
 
 }  // namespace kavren

@@ -17,13 +17,13 @@ CompPreset CompPreset::fromJson(const Json& j) {
 }
 
 void CompPreset::write(json::Writer& out) const {
+    json::put(out, "duration", duration);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
     json::put(out, "id", id);
     json::put(out, "name", name);
-    json::put(out, "width", width);
-    json::put(out, "height", height);
-    json::put(out, "fps", fps);
     json::put(out, "pixelAspect", pixelAspect);
-    json::put(out, "duration", duration);
+    json::put(out, "width", width);
 }
 
 const std::vector<CompPresetCatalog::FrameRate>& CompPresetCatalog::frameRates() {

@@ -73,32 +73,32 @@ Composition Composition::fromJson(const Json& j) {
 }
 
 void Composition::write(json::Writer& out) const {
-    json::put(out, "id", id);
-    json::put(out, "name", name);
-    json::put(out, "width", width);
-    json::put(out, "height", height);
-    json::put(out, "fps", fps);
-    json::put(out, "duration", duration);
     json::put(out, "background", background);
+    json::put(out, "dropFrame", dropFrame);
+    json::put(out, "duration", duration);
+    json::put(out, "folderID", folderID);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
+    json::put(out, "hideShy", hideShy);
+    json::put(out, "id", id);
+    json::put(out, "label", label);
     json::put(out, "layers", layers);
     json::put(out, "markers", markers);
-    json::put(out, "workAreaStart", workAreaStart);
-    json::put(out, "workAreaEnd", workAreaEnd);
-    json::put(out, "hideShy", hideShy);
     json::put(out, "motionBlurEnabled", motionBlurEnabled);
-    json::put(out, "shutterAngle", shutterAngle);
-    json::put(out, "shutterPhase", shutterPhase);
     json::put(out, "motionBlurSamples", motionBlurSamples);
+    json::put(out, "name", name);
     json::put(out, "pixelAspect", pixelAspect);
-    json::put(out, "dropFrame", dropFrame);
-    json::put(out, "previewScale", previewScale);
-    json::put(out, "startTimecode", startTimecode);
     json::put(out, "preserveFrameRate", preserveFrameRate);
     json::put(out, "preserveResolution", preserveResolution);
+    json::put(out, "previewScale", previewScale);
     json::put(out, "rendererName", rendererName);
     json::put(out, "resizeAnchor", resizeAnchor);
-    json::put(out, "folderID", folderID);
-    json::put(out, "label", label);
+    json::put(out, "shutterAngle", shutterAngle);
+    json::put(out, "shutterPhase", shutterPhase);
+    json::put(out, "startTimecode", startTimecode);
+    json::put(out, "width", width);
+    json::put(out, "workAreaEnd", workAreaEnd);
+    json::put(out, "workAreaStart", workAreaStart);
 }
 
 }  // namespace kavren

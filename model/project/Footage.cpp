@@ -18,16 +18,16 @@ FootageItem FootageItem::fromJson(const Json& j) {
 }
 
 void FootageItem::write(json::Writer& out) const {
+    json::put(out, "duration", duration);
+    json::put(out, "folderID", folderID);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
     json::put(out, "id", id);
+    json::put(out, "kind", kind);
+    json::put(out, "label", label);
     json::put(out, "name", name);
     json::put(out, "path", path);
-    json::put(out, "kind", kind);
     json::put(out, "width", width);
-    json::put(out, "height", height);
-    json::put(out, "duration", duration);
-    json::put(out, "fps", fps);
-    json::put(out, "folderID", folderID);
-    json::put(out, "label", label);
 }
 
 }  // namespace kavren

@@ -12,10 +12,10 @@ Marker Marker::fromJson(const Json& j) {
 }
 
 void Marker::write(json::Writer& out) const {
+    json::put(out, "comment", comment);
+    json::put(out, "duration", duration);
     json::put(out, "id", id);
     json::put(out, "time", time);
-    json::put(out, "duration", duration);
-    json::put(out, "comment", comment);
 }
 
 }  // namespace kavren

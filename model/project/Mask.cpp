@@ -25,12 +25,12 @@ MaskPoint MaskPoint::fromJson(const Json& j) {
 
 void MaskPoint::write(json::Writer& out) const {
     json::put(out, "id", id);
-    json::put(out, "x", x);
-    json::put(out, "y", y);
     json::put(out, "inX", inX);
     json::put(out, "inY", inY);
     json::put(out, "outX", outX);
     json::put(out, "outY", outY);
+    json::put(out, "x", x);
+    json::put(out, "y", y);
 }
 
 Mask Mask::fromJson(const Json& j) {
@@ -53,20 +53,20 @@ Mask Mask::fromJson(const Json& j) {
 }
 
 void Mask::write(json::Writer& out) const {
+    json::put(out, "closed", closed);
+    json::put(out, "expansion", expansion);
+    json::put(out, "feather", feather);
+    json::put(out, "height", height);
     json::put(out, "id", id);
-    json::put(out, "name", name);
+    json::put(out, "inverted", inverted);
     json::put(out, "kind", kind);
     json::put(out, "mode", mode);
-    json::put(out, "inverted", inverted);
-    json::put(out, "feather", feather);
+    json::put(out, "name", name);
     json::put(out, "opacity", opacity);
-    json::put(out, "expansion", expansion);
+    json::put(out, "points", points);
+    json::put(out, "width", width);
     json::put(out, "x", x);
     json::put(out, "y", y);
-    json::put(out, "width", width);
-    json::put(out, "height", height);
-    json::put(out, "points", points);
-    json::put(out, "closed", closed);
 }
 
 }  // namespace kavren

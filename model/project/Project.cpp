@@ -36,13 +36,13 @@ Project Project::fromJson(const Json& j) {
 }
 
 void Project::write(json::Writer& out) const {
-    json::put(out, "format", format);
-    json::put(out, "version", version);
-    json::put(out, "name", name);
-    json::put(out, "footage", footage);
-    json::put(out, "compositions", compositions);
-    json::put(out, "renderQueue", renderQueue);
     json::put(out, "bins", bins);
+    json::put(out, "compositions", compositions);
+    json::put(out, "footage", footage);
+    json::put(out, "format", format);
+    json::put(out, "name", name);
+    json::put(out, "renderQueue", renderQueue);
+    json::put(out, "version", version);
 }
 
 }  // namespace kavren

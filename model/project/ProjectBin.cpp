@@ -13,9 +13,9 @@ ProjectBin ProjectBin::fromJson(const Json& j) {
 
 void ProjectBin::write(json::Writer& out) const {
     json::put(out, "id", id);
+    json::put(out, "label", label);
     json::put(out, "name", name);
     json::put(out, "parentID", parentID);
-    json::put(out, "label", label);
 }
 
 }  // namespace kavren

@@ -44,14 +44,14 @@ RenderItem RenderItem::fromJson(const Json& j) {
 }
 
 void RenderItem::write(json::Writer& out) const {
-    json::put(out, "id", id);
-    json::put(out, "compID", compID);
-    json::put(out, "outputPath", outputPath);
     json::put(out, "codec", codec);
-    json::put(out, "useWorkArea", useWorkArea);
-    json::put(out, "status", status);
-    json::put(out, "progress", progress);
+    json::put(out, "compID", compID);
+    json::put(out, "id", id);
     json::put(out, "message", message);
+    json::put(out, "outputPath", outputPath);
+    json::put(out, "progress", progress);
+    json::put(out, "status", status);
+    json::put(out, "useWorkArea", useWorkArea);
 }
 
 }  // namespace kavren

@@ -28,14 +28,14 @@ ShapeItem ShapeItem::fromJson(const Json& j) {
 }
 
 void ShapeItem::write(json::Writer& out) const {
+    json::put(out, "cornerRadius", cornerRadius);
+    json::put(out, "height", height);
     json::put(out, "id", id);
     json::put(out, "kind", kind);
-    json::put(out, "width", width);
-    json::put(out, "height", height);
-    json::put(out, "cornerRadius", cornerRadius);
-    json::put(out, "points", points);
     json::put(out, "originX", originX);
     json::put(out, "originY", originY);
+    json::put(out, "points", points);
+    json::put(out, "width", width);
 }
 
 ShapeContent::ShapeContent(std::vector<ShapeItem> items_, bool fillEnabled_, const RGBA& fill_, bool strokeEnabled_,
@@ -69,21 +69,21 @@ ShapeContent ShapeContent::fromJson(const Json& j) {
 }
 
 void ShapeContent::write(json::Writer& out) const {
-    json::put(out, "items", items);
-    json::put(out, "fillEnabled", fillEnabled);
     json::put(out, "fill", fill);
-    json::put(out, "strokeEnabled", strokeEnabled);
-    json::put(out, "stroke", stroke);
-    json::put(out, "strokeWidth", strokeWidth);
-    json::put(out, "trimStart", trimStart);
-    json::put(out, "trimEnd", trimEnd);
-    json::put(out, "trimOffset", trimOffset);
-    json::put(out, "repeaterEnabled", repeaterEnabled);
+    json::put(out, "fillEnabled", fillEnabled);
+    json::put(out, "items", items);
     json::put(out, "repeaterCopies", repeaterCopies);
+    json::put(out, "repeaterEnabled", repeaterEnabled);
     json::put(out, "repeaterOffsetX", repeaterOffsetX);
     json::put(out, "repeaterOffsetY", repeaterOffsetY);
     json::put(out, "repeaterRotation", repeaterRotation);
     json::put(out, "repeaterScale", repeaterScale);
+    json::put(out, "stroke", stroke);
+    json::put(out, "strokeEnabled", strokeEnabled);
+    json::put(out, "strokeWidth", strokeWidth);
+    json::put(out, "trimEnd", trimEnd);
+    json::put(out, "trimOffset", trimOffset);
+    json::put(out, "trimStart", trimStart);
 }
 
 }  // namespace kavren

@@ -58,13 +58,13 @@ void TextAnimator::write(json::Writer& out) const {
     json::put(out, "id", id);
     json::put(out, "kind", kind);
     json::put(out, "name", name);
+    json::put(out, "opacity", opacity);
     json::put(out, "positionX", positionX);
     json::put(out, "positionY", positionY);
-    json::put(out, "opacity", opacity);
-    json::put(out, "scale", scale);
-    json::put(out, "rangeStart", rangeStart);
     json::put(out, "rangeEnd", rangeEnd);
     json::put(out, "rangeOffset", rangeOffset);
+    json::put(out, "rangeStart", rangeStart);
+    json::put(out, "scale", scale);
 }
 
 TextContent::TextContent(std::string string, std::string fontName, double fontSize, const RGBA& color,
@@ -90,13 +90,13 @@ TextContent TextContent::fromJson(const Json& j) {
 }
 
 void TextContent::write(json::Writer& out) const {
-    json::put(out, "string", string);
+    json::put(out, "alignment", alignment);
+    json::put(out, "animators", animators);
+    json::put(out, "color", color);
     json::put(out, "fontName", fontName);
     json::put(out, "fontSize", fontSize);
-    json::put(out, "color", color);
-    json::put(out, "alignment", alignment);
+    json::put(out, "string", string);
     json::put(out, "tracking", tracking);
-    json::put(out, "animators", animators);
 }
 
 }  // namespace kavren
