@@ -109,18 +109,20 @@ bool Codec<bool>::read(const Json& j) {
     return j.get<bool>();
 }
 
-std::string Codec<std::string>::read(const Json& j) {
+const std::string& textOf(const Json& j) {
     if (!j.is_string()) fail("expected text, found " + typeName(j));
-    return j.get<std::string>();
+    return j.get_ref<const std::string&>();
 }
 
+std::string Codec<std::string>::read(const Json& j) { return textOf(j); }
+
 Uuid Codec<Uuid>::read(const Json& j) {
-    const auto text = Codec<std::string>::read(j);
+    const std::string& text = textOf(j);
     if (auto id = Uuid::parse(text)) return *id;
     fail("not a UUID: \"" + text + "\"");
 }
 
-Json* TreeWriter::place(Json&& value) {
+Json* TreeBuilding::place(Json&& value) {
     if (open_.empty()) {
         root_ = std::move(value);
         return &root_;
@@ -135,23 +137,11 @@ Json* TreeWriter::place(Json&& value) {
     return &items.back();
 }
 
-void TreeWriter::beginObject() { open_.push_back(place(Json::object())); }
-
-void TreeWriter::key(std::string_view name) { slot_ = &(*open_.back())[std::string(name)]; }
-
-void TreeWriter::endObject() { open_.pop_back(); }
-
-void TreeWriter::beginArray() { open_.push_back(place(Json::array())); }
-
-void TreeWriter::endArray() { open_.pop_back(); }
-
-void TreeWriter::number(double v) { place(Json(v)); }
-
-void TreeWriter::integer(std::int64_t v) { place(Json(v)); }
-
-void TreeWriter::boolean(bool v) { place(Json(v)); }
-
-void TreeWriter::text(std::string_view v) { place(Json(std::string(v))); }
+void TreeBuilding::key(std::string&& name) {
+    // Our own documents have their keys in order, so the place at the end is tried first.
+    auto& members = open_.back()->get_ref<Json::object_t&>();
+    slot_ = &members.emplace_hint(members.end(), std::move(name), nullptr)->second;
+}
 
 namespace {
 

@@ -85,6 +85,8 @@ std::string typeName(const Json& j);
 [[noreturn]] void fail(std::string problem);
 void requireObject(const Json& j);
 void requireArray(const Json& j);
+// The text in `j` where it stands, not copied; fails for any other value.
+const std::string& textOf(const Json& j);
 // Throws WriteError for a value that no reader could read back.
 void requireFinite(double v);
 
@@ -107,27 +109,44 @@ public:
     virtual void text(std::string_view v) = 0;
 };
 
-// Builds the tree a record's toJson() returns, through the same writing code as the file.
-class TreeWriter final : public Writer {
+// Puts each value of a document being built where it belongs: the root, the slot of the last key,
+// or the end of the open array.
+class TreeBuilding {
 public:
-    void beginObject() override;
-    void key(std::string_view name) override;
-    void endObject() override;
-    void beginArray() override;
-    void endArray() override;
-    void number(double v) override;
-    void integer(std::int64_t v) override;
-    void boolean(bool v) override;
-    void text(std::string_view v) override;
-
-    Json take() { return std::move(root_); }
+    explicit TreeBuilding(Json& root) : root_(root) {}
+    void add(Json&& value) { place(std::move(value)); }
+    void open(Json&& container) { open_.push_back(place(std::move(container))); }
+    void close() { open_.pop_back(); }
+    // A repeated key keeps the last value, as the library's own reader does.
+    void key(std::string&& name);
+    std::size_t depth() const { return open_.size(); }
 
 private:
     Json* place(Json&& value);
 
-    Json root_;
+    Json& root_;
     std::vector<Json*> open_;  // the containers being filled, outermost first
     Json* slot_ = nullptr;
+};
+
+// Builds the tree a record's toJson() returns, through the same writing code as the file.
+class TreeWriter final : public Writer {
+public:
+    void beginObject() override { tree_.open(Json::object()); }
+    void key(std::string_view name) override { tree_.key(std::string(name)); }
+    void endObject() override { tree_.close(); }
+    void beginArray() override { tree_.open(Json::array()); }
+    void endArray() override { tree_.close(); }
+    void number(double v) override { tree_.add(Json(v)); }
+    void integer(std::int64_t v) override { tree_.add(Json(v)); }
+    void boolean(bool v) override { tree_.add(Json(v)); }
+    void text(std::string_view v) override { tree_.add(Json(std::string(v))); }
+
+    Json take() { return std::move(root_); }
+
+private:
+    Json root_;
+    TreeBuilding tree_{root_};
 };
 
 // A record writes its members with `void write(Writer&) const` into an object its caller opens;
@@ -183,7 +202,7 @@ struct Codec<Uuid> {
 template <TextEnum E>
 struct Codec<E> {
     static E read(const Json& j) {
-        const auto text = Codec<std::string>::read(j);
+        const std::string& text = textOf(j);
         if (auto v = enumFromRaw<E>(text)) return *v;
         fail("unknown value \"" + text + "\"");
     }
@@ -265,7 +284,7 @@ T readAs(const Json& j, std::string_view key) {
 template <class T>
 T required(const Json& obj, std::string_view key) {
     requireObject(obj);
-    const auto it = obj.find(std::string(key));
+    const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) throw ReadError(std::string(key), "required key is missing");
     return readAs<T>(*it, key);
 }
@@ -274,7 +293,7 @@ T required(const Json& obj, std::string_view key) {
 template <class T>
 std::optional<T> optional(const Json& obj, std::string_view key) {
     requireObject(obj);
-    const auto it = obj.find(std::string(key));
+    const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return std::nullopt;
     return readAs<T>(*it, key);
 }
