@@ -18,7 +18,7 @@ void BM_EncodeProject(benchmark::State& state) {
     }
     state.counters["MB"] = double(bytes) / 1e6;
 }
-BENCHMARK(BM_EncodeProject)->Args({10, 50})->Args({10, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeProject)->Args({10, 50})->Args({10, 200})->Args({100, 200})->Unit(benchmark::kMillisecond);
 
 void BM_DecodeProject(benchmark::State& state) {
     const std::string data = ProjectFile::data(bench::makeBenchProject(int(state.range(0)), int(state.range(1))));
@@ -27,7 +27,7 @@ void BM_DecodeProject(benchmark::State& state) {
         benchmark::DoNotOptimize(project);
     }
 }
-BENCHMARK(BM_DecodeProject)->Args({10, 50})->Args({10, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProject)->Args({10, 50})->Args({10, 200})->Args({100, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kavren

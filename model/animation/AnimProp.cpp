@@ -24,11 +24,9 @@ TemporalEase TemporalEase::fromJson(const Json& j) {
     return {json::required<double>(j, "influence"), json::required<double>(j, "speed")};
 }
 
-Json TemporalEase::toJson() const {
-    Json j = Json::object();
-    json::put(j, "influence", influence);
-    json::put(j, "speed", speed);
-    return j;
+void TemporalEase::write(json::Writer& out) const {
+    json::put(out, "influence", influence);
+    json::put(out, "speed", speed);
 }
 
 std::string_view title(KeyInterpolation interpolation) {
@@ -51,15 +49,13 @@ AnimProp1::Key AnimProp1::Key::fromJson(const Json& j) {
     return k;
 }
 
-Json AnimProp1::Key::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "time", time);
-    json::put(j, "value", value);
-    json::put(j, "interpolation", interpolation);
-    json::put(j, "easeIn", easeIn);
-    json::put(j, "easeOut", easeOut);
-    return j;
+void AnimProp1::Key::write(json::Writer& out) const {
+    json::put(out, "easeIn", easeIn);
+    json::put(out, "easeOut", easeOut);
+    json::put(out, "id", id);
+    json::put(out, "interpolation", interpolation);
+    json::put(out, "time", time);
+    json::put(out, "value", value);
 }
 
 void sortKeysByTime(std::vector<AnimProp1::Key>& keys) {
@@ -131,12 +127,10 @@ AnimProp1 AnimProp1::fromJson(const Json& j) {
     return p;
 }
 
-Json AnimProp1::toJson() const {
-    Json j = Json::object();
-    json::put(j, "value", value);
-    json::put(j, "keyframes", keyframes);
-    json::put(j, "expression", expression);
-    return j;
+void AnimProp1::write(json::Writer& out) const {
+    json::put(out, "expression", expression);
+    json::put(out, "keyframes", keyframes);
+    json::put(out, "value", value);
 }
 
 void AnimColor::setColor(const RGBA& c, std::optional<double> time) {
@@ -154,6 +148,6 @@ void AnimColor::setColor(const RGBA& c, std::optional<double> time) {
 
 AnimColor AnimColor::fromJson(const Json& j) { return json::readChannels<AnimColor, AnimProp1>(j); }
 
-Json AnimColor::toJson() const { return json::writeChannels(r, g, b, a); }
+void AnimColor::write(json::Writer& out) const { json::writeChannels(out, r, g, b, a); }
 
 }  // namespace kavren

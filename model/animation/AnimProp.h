@@ -20,7 +20,8 @@ struct TemporalEase {
 
     friend bool operator==(const TemporalEase&, const TemporalEase&) = default;
     static TemporalEase fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 enum class KeyInterpolation { linear, ease, hold };
@@ -49,7 +50,8 @@ struct AnimProp1 {
 
         friend bool operator==(const Key&, const Key&) = default;
         static Key fromJson(const Json& j);
-        Json toJson() const;
+        void write(json::Writer& out) const;
+        Json toJson() const { return json::tree(*this); }
     };
 
     double value = 0;
@@ -76,7 +78,8 @@ struct AnimProp1 {
 
     friend bool operator==(const AnimProp1&, const AnimProp1&) = default;
     static AnimProp1 fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // A stable sort by time that places NaN times after every number, so the order is always a strict
@@ -105,7 +108,8 @@ struct AnimColor {
 
     friend bool operator==(const AnimColor&, const AnimColor&) = default;
     static AnimColor fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -76,6 +76,11 @@ Json Codec<double>::write(double v) {
     return v;
 }
 
+void Codec<double>::write(Writer& out, double v) {
+    requireFinite(v);
+    out.number(v);
+}
+
 std::int64_t Codec<std::int64_t>::read(const Json& j) {
     if (j.is_number_integer() && !j.is_number_unsigned()) return j.get<std::int64_t>();
     if (j.is_number_unsigned()) {
@@ -104,15 +109,38 @@ bool Codec<bool>::read(const Json& j) {
     return j.get<bool>();
 }
 
-std::string Codec<std::string>::read(const Json& j) {
+const std::string& textOf(const Json& j) {
     if (!j.is_string()) fail("expected text, found " + typeName(j));
-    return j.get<std::string>();
+    return j.get_ref<const std::string&>();
 }
 
+std::string Codec<std::string>::read(const Json& j) { return textOf(j); }
+
 Uuid Codec<Uuid>::read(const Json& j) {
-    const auto text = Codec<std::string>::read(j);
+    const std::string& text = textOf(j);
     if (auto id = Uuid::parse(text)) return *id;
     fail("not a UUID: \"" + text + "\"");
+}
+
+Json* TreeBuilding::place(Json&& value) {
+    if (open_.empty()) {
+        root_ = std::move(value);
+        return &root_;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_object()) {
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    auto& items = parent.get_ref<Json::array_t&>();
+    items.push_back(std::move(value));
+    return &items.back();
+}
+
+void TreeBuilding::key(std::string&& name) {
+    // Our own documents have their keys in order, so the place at the end is tried first.
+    auto& members = open_.back()->get_ref<Json::object_t&>();
+    slot_ = &members.emplace_hint(members.end(), std::move(name), nullptr)->second;
 }
 
 namespace {
@@ -123,7 +151,7 @@ std::string dumpChecked(const Json& j, int indent) {
         return j.dump(indent, ' ', false, Json::error_handler_t::strict);
     } catch (const Json::exception&) {
         // Text that is not UTF-8: nothing could read such a document back.
-        throw WriteError("The data holds text that is not valid UTF-8 and cannot be saved.");
+        throw WriteError(std::string(notUtf8WriteMessage));
     }
 }
 

@@ -4,8 +4,9 @@
 // that the rules hold everywhere: keys sorted, optional values left out rather than null, strict
 // types on reading, enumerations as their exact raw texts, and never a NaN or infinity in a file.
 //
-// A record type T takes part by having `static T fromJson(const Json&)` and `Json toJson() const`;
-// an enumeration by a specialisation of `EnumTraits`.
+// A record type T takes part by having `static T fromJson(const Json&)` and either
+// `void write(json::Writer&) const` (with `Json toJson() const { return json::tree(*this); }`) or
+// `Json toJson() const` alone; an enumeration by a specialisation of `EnumTraits`.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -83,55 +85,138 @@ std::string typeName(const Json& j);
 [[noreturn]] void fail(std::string problem);
 void requireObject(const Json& j);
 void requireArray(const Json& j);
+// The text in `j` where it stands, not copied; fails for any other value.
+const std::string& textOf(const Json& j);
 // Throws WriteError for a value that no reader could read back.
 void requireFinite(double v);
 
+// Where a record writes itself, event by event: the text of a file (TextWriter, in
+// JsonWriter.h) or a tree (TreeWriter). The members of an object may come in any order; each
+// writer sorts them as a tree's objects are sorted.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void beginObject() = 0;
+    // The text of `name` must stay valid until its object is closed (keys are literals or the
+    // keys of a map being written).
+    virtual void key(std::string_view name) = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    virtual void number(double v) = 0;  // finite: the codecs check before writing
+    virtual void integer(std::int64_t v) = 0;
+    virtual void boolean(bool v) = 0;
+    virtual void text(std::string_view v) = 0;
+};
+
+// Puts each value of a document being built where it belongs: the root, the slot of the last key,
+// or the end of the open array.
+class TreeBuilding {
+public:
+    explicit TreeBuilding(Json& root) : root_(root) {}
+    void add(Json&& value) { place(std::move(value)); }
+    void open(Json&& container) { open_.push_back(place(std::move(container))); }
+    void close() { open_.pop_back(); }
+    // A repeated key keeps the last value, as the library's own reader does.
+    void key(std::string&& name);
+    std::size_t depth() const { return open_.size(); }
+
+private:
+    Json* place(Json&& value);
+
+    Json& root_;
+    std::vector<Json*> open_;  // the containers being filled, outermost first
+    Json* slot_ = nullptr;
+};
+
+// Builds the tree a record's toJson() returns, through the same writing code as the file.
+class TreeWriter final : public Writer {
+public:
+    void beginObject() override { tree_.open(Json::object()); }
+    void key(std::string_view name) override { tree_.key(std::string(name)); }
+    void endObject() override { tree_.close(); }
+    void beginArray() override { tree_.open(Json::array()); }
+    void endArray() override { tree_.close(); }
+    void number(double v) override { tree_.add(Json(v)); }
+    void integer(std::int64_t v) override { tree_.add(Json(v)); }
+    void boolean(bool v) override { tree_.add(Json(v)); }
+    void text(std::string_view v) override { tree_.add(Json(std::string(v))); }
+
+    Json take() { return std::move(root_); }
+
+private:
+    Json root_;
+    TreeBuilding tree_{root_};
+};
+
+// A record writes its members with `void write(Writer&) const` into an object its caller opens;
+// one that has it gets its toJson() from it.
 template <class T>
 struct Codec {
     static T read(const Json& j) { return T::fromJson(j); }
     static Json write(const T& v) { return v.toJson(); }
+    static void write(Writer& out, const T& v) {
+        out.beginObject();
+        v.write(out);
+        out.endObject();
+    }
 };
 
 template <>
 struct Codec<double> {
     static double read(const Json& j);
     static Json write(double v);
+    static void write(Writer& out, double v);
 };
 template <>
 struct Codec<std::int64_t> {
     static std::int64_t read(const Json& j);
     static Json write(std::int64_t v) { return v; }
+    static void write(Writer& out, std::int64_t v) { out.integer(v); }
 };
 template <>
 struct Codec<int> {
     static int read(const Json& j);
     static Json write(int v) { return v; }
+    static void write(Writer& out, int v) { out.integer(v); }
 };
 template <>
 struct Codec<bool> {
     static bool read(const Json& j);
     static Json write(bool v) { return v; }
+    static void write(Writer& out, bool v) { out.boolean(v); }
 };
 template <>
 struct Codec<std::string> {
     static std::string read(const Json& j);
     static Json write(const std::string& v) { return v; }
+    static void write(Writer& out, const std::string& v) { out.text(v); }
 };
 template <>
 struct Codec<Uuid> {
     static Uuid read(const Json& j);
     static Json write(const Uuid& v) { return v.text(); }
+    static void write(Writer& out, const Uuid& v) { out.text(v.text()); }
 };
 
 template <TextEnum E>
 struct Codec<E> {
     static E read(const Json& j) {
-        const auto text = Codec<std::string>::read(j);
+        const std::string& text = textOf(j);
         if (auto v = enumFromRaw<E>(text)) return *v;
         fail("unknown value \"" + text + "\"");
     }
     static Json write(E v) { return std::string(rawValue(v)); }
+    static void write(Writer& out, E v) { out.text(rawValue(v)); }
 };
+
+// Any list (a vector or another container with begin and end) as an array of its items.
+template <class List>
+void writeArray(Writer& out, const List& list) {
+    out.beginArray();
+    for (const auto& item : list) Codec<std::remove_cvref_t<decltype(item)>>::write(out, item);
+    out.endArray();
+}
 
 template <class T>
 struct Codec<std::vector<T>> {
@@ -153,6 +238,7 @@ struct Codec<std::vector<T>> {
         for (const auto& item : v) out.push_back(Codec<T>::write(item));
         return out;
     }
+    static void write(Writer& out, const std::vector<T>& v) { writeArray(out, v); }
 };
 
 template <class T>
@@ -174,6 +260,14 @@ struct Codec<std::map<std::string, T>> {
         for (const auto& [k, item] : v) out[k] = Codec<T>::write(item);
         return out;
     }
+    static void write(Writer& out, const std::map<std::string, T>& v) {
+        out.beginObject();
+        for (const auto& [k, item] : v) {
+            out.key(k);
+            Codec<T>::write(out, item);
+        }
+        out.endObject();
+    }
 };
 
 // Reads any value through its codec, naming `key` in the error path.
@@ -190,7 +284,7 @@ T readAs(const Json& j, std::string_view key) {
 template <class T>
 T required(const Json& obj, std::string_view key) {
     requireObject(obj);
-    const auto it = obj.find(std::string(key));
+    const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) throw ReadError(std::string(key), "required key is missing");
     return readAs<T>(*it, key);
 }
@@ -199,7 +293,7 @@ T required(const Json& obj, std::string_view key) {
 template <class T>
 std::optional<T> optional(const Json& obj, std::string_view key) {
     requireObject(obj);
-    const auto it = obj.find(std::string(key));
+    const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return std::nullopt;
     return readAs<T>(*it, key);
 }
@@ -224,6 +318,27 @@ void put(Json& obj, std::string_view key, const std::optional<T>& v) {
 }
 
 template <class T>
+void put(Writer& out, std::string_view key, const T& v) {
+    out.key(key);
+    Codec<T>::write(out, v);
+}
+
+template <class T>
+void put(Writer& out, std::string_view key, const std::optional<T>& v) {
+    if (!v) return;
+    out.key(key);
+    Codec<T>::write(out, *v);
+}
+
+// The tree of a record that writes itself.
+template <class T>
+Json tree(const T& v) {
+    TreeWriter out;
+    Codec<T>::write(out, v);
+    return out.take();
+}
+
+template <class T>
 T fromJson(const Json& j) {
     return Codec<T>::read(j);
 }
@@ -240,6 +355,14 @@ Record readChannels(const Json& j) {
 }
 
 template <class Channel>
+void writeChannels(Writer& out, const Channel& r, const Channel& g, const Channel& b, const Channel& a) {
+    put(out, "a", a);
+    put(out, "b", b);
+    put(out, "g", g);
+    put(out, "r", r);
+}
+
+template <class Channel>
 Json writeChannels(const Channel& r, const Channel& g, const Channel& b, const Channel& a) {
     Json j = Json::object();
     put(j, "r", r);
@@ -252,6 +375,8 @@ Json writeChannels(const Channel& r, const Channel& g, const Channel& b, const C
 // The deepest nesting of objects and arrays that any document of ours can need.
 inline constexpr int maxDepth = 512;
 inline constexpr std::string_view outOfMemoryMessage = "There is not enough memory to read the data.";
+inline constexpr std::string_view notUtf8WriteMessage =
+    "The data holds text that is not valid UTF-8 and cannot be saved.";
 
 // Parses UTF-8 JSON text. Throws ReadError (empty path), in words of ours that name the line and
 // column where the text goes wrong, when the text is not JSON, is UTF-16 or UTF-32 text, holds a

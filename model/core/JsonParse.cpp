@@ -16,7 +16,7 @@ namespace {
 // ours when memory runs out, so it can be freed with release() rather than by the destructor.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(Json& root) : root_(root) {}
+    explicit TreeBuilder(Json& root) : tree_(root) {}
 
     bool null() { return add(Json(nullptr)); }
     bool boolean(bool v) { return add(Json(v)); }
@@ -32,8 +32,7 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(Json::string_t& k) {
-        // A repeated key keeps the last value, as the library's own reader does.
-        slot_ = &(*open_.back())[std::move(k)];
+        tree_.key(std::move(k));
         return true;
     }
 
@@ -52,42 +51,24 @@ public:
     const std::string& errorText() const { return errorText_; }
 
 private:
-    // Puts a value where the document is: the root, the slot of the last key, or the end of the
-    // open array. Returns where it now lives.
-    Json* place(Json&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Json& parent = *open_.back();
-        if (parent.is_object()) {
-            *slot_ = std::move(value);
-            return slot_;
-        }
-        parent.get_ref<Json::array_t&>().push_back(std::move(value));
-        return &parent.get_ref<Json::array_t&>().back();
-    }
     bool add(Json&& value) {
-        place(std::move(value));
+        tree_.add(std::move(value));
         return true;
     }
     bool open(Json&& container) {
-        if (open_.size() >= static_cast<std::size_t>(maxDepth)) {
+        if (tree_.depth() >= static_cast<std::size_t>(maxDepth)) {
             tooDeep_ = true;
             return false;
         }
-        Json* placed = place(std::move(container));
-        open_.push_back(placed);
+        tree_.open(std::move(container));
         return true;
     }
     bool close() {
-        open_.pop_back();
+        tree_.close();
         return true;
     }
 
-    Json& root_;
-    std::vector<Json*> open_;  // the containers being filled, outermost first
-    Json* slot_ = nullptr;
+    TreeBuilding tree_;
     bool tooDeep_ = false;
     std::size_t errorPosition_ = 0;
     std::size_t errorTokenLength_ = 0;

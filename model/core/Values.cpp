@@ -15,17 +15,15 @@ const Vec3 Vec3::zero{0, 0, 0};
 
 RGBA RGBA::fromJson(const Json& j) { return json::readChannels<RGBA, double>(j); }
 
-Json RGBA::toJson() const { return json::writeChannels(r, g, b, a); }
+void RGBA::write(json::Writer& out) const { json::writeChannels(out, r, g, b, a); }
 
 double Vec2::length() const { return std::sqrt(x * x + y * y); }
 
 Vec2 Vec2::fromJson(const Json& j) { return {json::required<double>(j, "x"), json::required<double>(j, "y")}; }
 
-Json Vec2::toJson() const {
-    Json j = Json::object();
-    json::put(j, "x", x);
-    json::put(j, "y", y);
-    return j;
+void Vec2::write(json::Writer& out) const {
+    json::put(out, "x", x);
+    json::put(out, "y", y);
 }
 
 double Vec3::length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -40,12 +38,10 @@ Vec3 Vec3::fromJson(const Json& j) {
     return {json::required<double>(j, "x"), json::required<double>(j, "y"), json::required<double>(j, "z")};
 }
 
-Json Vec3::toJson() const {
-    Json j = Json::object();
-    json::put(j, "x", x);
-    json::put(j, "y", y);
-    json::put(j, "z", z);
-    return j;
+void Vec3::write(json::Writer& out) const {
+    json::put(out, "x", x);
+    json::put(out, "y", y);
+    json::put(out, "z", z);
 }
 
 Mat4::Mat4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}

@@ -17,7 +17,8 @@ struct RGBA {
 
     friend bool operator==(const RGBA&, const RGBA&) = default;
     static RGBA fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 struct Vec2 {
@@ -29,7 +30,8 @@ struct Vec2 {
     friend Vec2 operator*(Vec2 a, double s) { return {a.x * s, a.y * s}; }
     friend bool operator==(const Vec2&, const Vec2&) = default;
     static Vec2 fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // Composition pixel space: x right, y down, z away from the viewer.
@@ -50,7 +52,8 @@ struct Vec3 {
     friend Vec3 operator/(Vec3 a, double s) { return {a.x / s, a.y / s, a.z / s}; }
     friend bool operator==(const Vec3&, const Vec3&) = default;
     static Vec3 fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // A 4×4 transform, column-major: row r, column c is m[4c + r]. Points are column vectors.

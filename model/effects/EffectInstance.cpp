@@ -44,16 +44,14 @@ EffectInstance EffectInstance::fromJson(const Json& j) {
     return fx;
 }
 
-Json EffectInstance::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "kind", kind);
-    json::put(j, "name", name);
-    json::put(j, "enabled", enabled);
-    json::put(j, "params", params);
-    json::put(j, "colors", colors);
-    json::put(j, "lutPath", lutPath);
-    return j;
+void EffectInstance::write(json::Writer& out) const {
+    json::put(out, "colors", colors);
+    json::put(out, "enabled", enabled);
+    json::put(out, "id", id);
+    json::put(out, "kind", kind);
+    json::put(out, "lutPath", lutPath);
+    json::put(out, "name", name);
+    json::put(out, "params", params);
 }
 
 }  // namespace kavren

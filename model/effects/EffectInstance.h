@@ -39,7 +39,8 @@ struct EffectInstance {
     friend bool operator==(const EffectInstance&, const EffectInstance&) = default;
     // Requires "id", "kind", "name", "enabled", "params" and "colors"; "lutPath" may be missing or null.
     static EffectInstance fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

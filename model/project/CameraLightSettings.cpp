@@ -44,18 +44,16 @@ CameraSettings CameraSettings::fromJson(const Json& j) {
     return c;
 }
 
-Json CameraSettings::toJson() const {
-    Json j = Json::object();
-    json::put(j, "nodeType", nodeType);
-    json::put(j, "zoom", zoom);
-    json::put(j, "focalLength", focalLength);
-    json::put(j, "focusDistance", focusDistance);
-    json::put(j, "aperture", aperture);
-    json::put(j, "depthOfField", depthOfField);
-    json::put(j, "pointOfInterestX", pointOfInterestX);
-    json::put(j, "pointOfInterestY", pointOfInterestY);
-    json::put(j, "pointOfInterestZ", pointOfInterestZ);
-    return j;
+void CameraSettings::write(json::Writer& out) const {
+    json::put(out, "aperture", aperture);
+    json::put(out, "depthOfField", depthOfField);
+    json::put(out, "focalLength", focalLength);
+    json::put(out, "focusDistance", focusDistance);
+    json::put(out, "nodeType", nodeType);
+    json::put(out, "pointOfInterestX", pointOfInterestX);
+    json::put(out, "pointOfInterestY", pointOfInterestY);
+    json::put(out, "pointOfInterestZ", pointOfInterestZ);
+    json::put(out, "zoom", zoom);
 }
 
 LightSettings::LightSettings(LightType lightType_, const RGBA& color_, double intensity_, double compWidth,
@@ -86,19 +84,17 @@ LightSettings LightSettings::fromJson(const Json& j) {
     return l;
 }
 
-Json LightSettings::toJson() const {
-    Json j = Json::object();
-    json::put(j, "lightType", lightType);
-    json::put(j, "color", color);
-    json::put(j, "intensity", intensity);
-    json::put(j, "coneAngle", coneAngle);
-    json::put(j, "coneFeather", coneFeather);
-    json::put(j, "falloff", falloff);
-    json::put(j, "pointOfInterestX", pointOfInterestX);
-    json::put(j, "pointOfInterestY", pointOfInterestY);
-    json::put(j, "pointOfInterestZ", pointOfInterestZ);
-    json::put(j, "castsShadows", castsShadows);
-    return j;
+void LightSettings::write(json::Writer& out) const {
+    json::put(out, "castsShadows", castsShadows);
+    json::put(out, "color", color);
+    json::put(out, "coneAngle", coneAngle);
+    json::put(out, "coneFeather", coneFeather);
+    json::put(out, "falloff", falloff);
+    json::put(out, "intensity", intensity);
+    json::put(out, "lightType", lightType);
+    json::put(out, "pointOfInterestX", pointOfInterestX);
+    json::put(out, "pointOfInterestY", pointOfInterestY);
+    json::put(out, "pointOfInterestZ", pointOfInterestZ);
 }
 
 }  // namespace kavren

@@ -58,7 +58,8 @@ struct CameraSettings {
     friend bool operator==(const CameraSettings&, const CameraSettings&) = default;
     // All nine keys are required; nothing is filled in.
     static CameraSettings fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 struct LightSettings {
@@ -84,7 +85,8 @@ struct LightSettings {
     friend bool operator==(const LightSettings&, const LightSettings&) = default;
     // The first nine keys are required; "castsShadows" may be missing or null.
     static LightSettings fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -16,16 +16,14 @@ CompPreset CompPreset::fromJson(const Json& j) {
     return p;
 }
 
-Json CompPreset::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "width", width);
-    json::put(j, "height", height);
-    json::put(j, "fps", fps);
-    json::put(j, "pixelAspect", pixelAspect);
-    json::put(j, "duration", duration);
-    return j;
+void CompPreset::write(json::Writer& out) const {
+    json::put(out, "duration", duration);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
+    json::put(out, "id", id);
+    json::put(out, "name", name);
+    json::put(out, "pixelAspect", pixelAspect);
+    json::put(out, "width", width);
 }
 
 const std::vector<CompPresetCatalog::FrameRate>& CompPresetCatalog::frameRates() {

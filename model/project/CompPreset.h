@@ -24,7 +24,8 @@ struct CompPreset {
 
     friend bool operator==(const CompPreset&, const CompPreset&) = default;
     static CompPreset fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 namespace CompPresetCatalog {

@@ -72,35 +72,33 @@ Composition Composition::fromJson(const Json& j) {
     return c;
 }
 
-Json Composition::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "width", width);
-    json::put(j, "height", height);
-    json::put(j, "fps", fps);
-    json::put(j, "duration", duration);
-    json::put(j, "background", background);
-    json::put(j, "layers", layers);
-    json::put(j, "markers", markers);
-    json::put(j, "workAreaStart", workAreaStart);
-    json::put(j, "workAreaEnd", workAreaEnd);
-    json::put(j, "hideShy", hideShy);
-    json::put(j, "motionBlurEnabled", motionBlurEnabled);
-    json::put(j, "shutterAngle", shutterAngle);
-    json::put(j, "shutterPhase", shutterPhase);
-    json::put(j, "motionBlurSamples", motionBlurSamples);
-    json::put(j, "pixelAspect", pixelAspect);
-    json::put(j, "dropFrame", dropFrame);
-    json::put(j, "previewScale", previewScale);
-    json::put(j, "startTimecode", startTimecode);
-    json::put(j, "preserveFrameRate", preserveFrameRate);
-    json::put(j, "preserveResolution", preserveResolution);
-    json::put(j, "rendererName", rendererName);
-    json::put(j, "resizeAnchor", resizeAnchor);
-    json::put(j, "folderID", folderID);
-    json::put(j, "label", label);
-    return j;
+void Composition::write(json::Writer& out) const {
+    json::put(out, "background", background);
+    json::put(out, "dropFrame", dropFrame);
+    json::put(out, "duration", duration);
+    json::put(out, "folderID", folderID);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
+    json::put(out, "hideShy", hideShy);
+    json::put(out, "id", id);
+    json::put(out, "label", label);
+    json::put(out, "layers", layers);
+    json::put(out, "markers", markers);
+    json::put(out, "motionBlurEnabled", motionBlurEnabled);
+    json::put(out, "motionBlurSamples", motionBlurSamples);
+    json::put(out, "name", name);
+    json::put(out, "pixelAspect", pixelAspect);
+    json::put(out, "preserveFrameRate", preserveFrameRate);
+    json::put(out, "preserveResolution", preserveResolution);
+    json::put(out, "previewScale", previewScale);
+    json::put(out, "rendererName", rendererName);
+    json::put(out, "resizeAnchor", resizeAnchor);
+    json::put(out, "shutterAngle", shutterAngle);
+    json::put(out, "shutterPhase", shutterPhase);
+    json::put(out, "startTimecode", startTimecode);
+    json::put(out, "width", width);
+    json::put(out, "workAreaEnd", workAreaEnd);
+    json::put(out, "workAreaStart", workAreaStart);
 }
 
 }  // namespace kavren

@@ -66,7 +66,8 @@ struct Composition {
     // builds through the clamping constructor; every other key present replaces its default as it
     // stands, and a missing or null one keeps the default.
     static Composition fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

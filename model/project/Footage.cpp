@@ -17,19 +17,17 @@ FootageItem FootageItem::fromJson(const Json& j) {
     return f;
 }
 
-Json FootageItem::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "path", path);
-    json::put(j, "kind", kind);
-    json::put(j, "width", width);
-    json::put(j, "height", height);
-    json::put(j, "duration", duration);
-    json::put(j, "fps", fps);
-    json::put(j, "folderID", folderID);
-    json::put(j, "label", label);
-    return j;
+void FootageItem::write(json::Writer& out) const {
+    json::put(out, "duration", duration);
+    json::put(out, "folderID", folderID);
+    json::put(out, "fps", fps);
+    json::put(out, "height", height);
+    json::put(out, "id", id);
+    json::put(out, "kind", kind);
+    json::put(out, "label", label);
+    json::put(out, "name", name);
+    json::put(out, "path", path);
+    json::put(out, "width", width);
 }
 
 }  // namespace kavren

@@ -40,7 +40,8 @@ struct FootageItem {
     friend bool operator==(const FootageItem&, const FootageItem&) = default;
     // The first eight keys are required; "folderID" may be missing, and a missing "label" reads as 0.
     static FootageItem fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -104,45 +104,43 @@ Layer Layer::fromJson(const Json& j) {
     return l;
 }
 
-Json Layer::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "kind", kind);
-    json::put(j, "label", label);
-    json::put(j, "visible", visible);
-    json::put(j, "solo", solo);
-    json::put(j, "shy", shy);
-    json::put(j, "locked", locked);
-    json::put(j, "is3D", is3D);
-    json::put(j, "motionBlur", motionBlur);
-    json::put(j, "audioOn", audioOn);
-    json::put(j, "draftQuality", draftQuality);
-    json::put(j, "frameBlend", frameBlend);
-    json::put(j, "effectsOn", effectsOn);
-    json::put(j, "adjustmentOn", adjustmentOn);
-    json::put(j, "blendMode", blendMode);
-    json::put(j, "trackMatte", trackMatte);
-    json::put(j, "parentID", parentID);
-    json::put(j, "inPoint", inPoint);
-    json::put(j, "outPoint", outPoint);
-    json::put(j, "startTime", startTime);
-    json::put(j, "timeStretch", timeStretch);
-    for (const auto& [pid, key] : json::EnumTraits<PropID>::cases) json::put(j, key, this->*field(pid));
-    json::put(j, "footageID", footageID);
-    json::put(j, "solidColor", solidColor);
-    json::put(j, "solidWidth", solidWidth);
-    json::put(j, "solidHeight", solidHeight);
-    json::put(j, "solidPixelAspect", solidPixelAspect);
-    json::put(j, "text", text);
-    json::put(j, "shape", shape);
-    json::put(j, "precompID", precompID);
-    json::put(j, "camera", camera);
-    json::put(j, "light", light);
-    json::put(j, "masks", masks);
-    json::put(j, "effects", effects);
-    json::put(j, "markers", markers);
-    return j;
+void Layer::write(json::Writer& out) const {
+    json::put(out, "id", id);
+    json::put(out, "name", name);
+    json::put(out, "kind", kind);
+    json::put(out, "label", label);
+    json::put(out, "visible", visible);
+    json::put(out, "solo", solo);
+    json::put(out, "shy", shy);
+    json::put(out, "locked", locked);
+    json::put(out, "is3D", is3D);
+    json::put(out, "motionBlur", motionBlur);
+    json::put(out, "audioOn", audioOn);
+    json::put(out, "draftQuality", draftQuality);
+    json::put(out, "frameBlend", frameBlend);
+    json::put(out, "effectsOn", effectsOn);
+    json::put(out, "adjustmentOn", adjustmentOn);
+    json::put(out, "blendMode", blendMode);
+    json::put(out, "trackMatte", trackMatte);
+    json::put(out, "parentID", parentID);
+    json::put(out, "inPoint", inPoint);
+    json::put(out, "outPoint", outPoint);
+    json::put(out, "startTime", startTime);
+    json::put(out, "timeStretch", timeStretch);
+    for (const auto& [pid, key] : json::EnumTraits<PropID>::cases) json::put(out, key, this->*field(pid));
+    json::put(out, "footageID", footageID);
+    json::put(out, "solidColor", solidColor);
+    json::put(out, "solidWidth", solidWidth);
+    json::put(out, "solidHeight", solidHeight);
+    json::put(out, "solidPixelAspect", solidPixelAspect);
+    json::put(out, "text", text);
+    json::put(out, "shape", shape);
+    json::put(out, "precompID", precompID);
+    json::put(out, "camera", camera);
+    json::put(out, "light", light);
+    json::put(out, "masks", masks);
+    json::put(out, "effects", effects);
+    json::put(out, "markers", markers);
 }
 
 }  // namespace kavren

@@ -110,7 +110,8 @@ struct Layer {
     // names the first bad one; the 16 optional fields read as absent when missing or null.
     static Layer fromJson(const Json& j);
     // Absent optional fields are left out: a layer without them has exactly 35 keys.
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

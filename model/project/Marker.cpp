@@ -11,13 +11,11 @@ Marker Marker::fromJson(const Json& j) {
     return m;
 }
 
-Json Marker::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "time", time);
-    json::put(j, "duration", duration);
-    json::put(j, "comment", comment);
-    return j;
+void Marker::write(json::Writer& out) const {
+    json::put(out, "comment", comment);
+    json::put(out, "duration", duration);
+    json::put(out, "id", id);
+    json::put(out, "time", time);
 }
 
 }  // namespace kavren

@@ -18,7 +18,8 @@ struct Marker {
     friend bool operator==(const Marker&, const Marker&) = default;
     // All four keys are required; unknown keys are ignored.
     static Marker fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -23,16 +23,14 @@ MaskPoint MaskPoint::fromJson(const Json& j) {
     return p;
 }
 
-Json MaskPoint::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "x", x);
-    json::put(j, "y", y);
-    json::put(j, "inX", inX);
-    json::put(j, "inY", inY);
-    json::put(j, "outX", outX);
-    json::put(j, "outY", outY);
-    return j;
+void MaskPoint::write(json::Writer& out) const {
+    json::put(out, "id", id);
+    json::put(out, "inX", inX);
+    json::put(out, "inY", inY);
+    json::put(out, "outX", outX);
+    json::put(out, "outY", outY);
+    json::put(out, "x", x);
+    json::put(out, "y", y);
 }
 
 Mask Mask::fromJson(const Json& j) {
@@ -54,23 +52,21 @@ Mask Mask::fromJson(const Json& j) {
     return m;
 }
 
-Json Mask::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "kind", kind);
-    json::put(j, "mode", mode);
-    json::put(j, "inverted", inverted);
-    json::put(j, "feather", feather);
-    json::put(j, "opacity", opacity);
-    json::put(j, "expansion", expansion);
-    json::put(j, "x", x);
-    json::put(j, "y", y);
-    json::put(j, "width", width);
-    json::put(j, "height", height);
-    json::put(j, "points", points);
-    json::put(j, "closed", closed);
-    return j;
+void Mask::write(json::Writer& out) const {
+    json::put(out, "closed", closed);
+    json::put(out, "expansion", expansion);
+    json::put(out, "feather", feather);
+    json::put(out, "height", height);
+    json::put(out, "id", id);
+    json::put(out, "inverted", inverted);
+    json::put(out, "kind", kind);
+    json::put(out, "mode", mode);
+    json::put(out, "name", name);
+    json::put(out, "opacity", opacity);
+    json::put(out, "points", points);
+    json::put(out, "width", width);
+    json::put(out, "x", x);
+    json::put(out, "y", y);
 }
 
 }  // namespace kavren

@@ -55,7 +55,8 @@ struct MaskPoint {
 
     friend bool operator==(const MaskPoint&, const MaskPoint&) = default;
     static MaskPoint fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // One mask of a layer. Every field is kept whatever the kind: the box is read only for
@@ -80,7 +81,8 @@ struct Mask {
     friend bool operator==(const Mask&, const Mask&) = default;
     // All fourteen keys are required, read in field order so the error names the first bad one.
     static Mask fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -35,16 +35,14 @@ Project Project::fromJson(const Json& j) {
     return p;
 }
 
-Json Project::toJson() const {
-    Json j = Json::object();
-    json::put(j, "format", format);
-    json::put(j, "version", version);
-    json::put(j, "name", name);
-    json::put(j, "footage", footage);
-    json::put(j, "compositions", compositions);
-    json::put(j, "renderQueue", renderQueue);
-    json::put(j, "bins", bins);
-    return j;
+void Project::write(json::Writer& out) const {
+    json::put(out, "bins", bins);
+    json::put(out, "compositions", compositions);
+    json::put(out, "footage", footage);
+    json::put(out, "format", format);
+    json::put(out, "name", name);
+    json::put(out, "renderQueue", renderQueue);
+    json::put(out, "version", version);
 }
 
 }  // namespace kavren

@@ -43,7 +43,8 @@ struct Project {
     // Only "name" is required; missing or null lists read as empty, a missing "format" as
     // "kavrenvfx" and a missing "version" as 1. The format is not checked here (see ProjectFile).
     static Project fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -11,13 +11,11 @@ ProjectBin ProjectBin::fromJson(const Json& j) {
     return b;
 }
 
-Json ProjectBin::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "name", name);
-    json::put(j, "parentID", parentID);
-    json::put(j, "label", label);
-    return j;
+void ProjectBin::write(json::Writer& out) const {
+    json::put(out, "id", id);
+    json::put(out, "label", label);
+    json::put(out, "name", name);
+    json::put(out, "parentID", parentID);
 }
 
 }  // namespace kavren

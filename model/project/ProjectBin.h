@@ -20,7 +20,8 @@ struct ProjectBin {
     // "id", "name" and "label" are required (a bin without "label" does not read); "parentID"
     // may be missing.
     static ProjectBin fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "model/core/JsonWriter.h"
+
 namespace kavren {
 
 ProjectReadError::ProjectReadError(const std::string& message) : json::ReadError({}, message) {}
@@ -79,7 +81,27 @@ std::string readableReason(const json::ReadError& error) {
     return "The project\u2019s data is incomplete or mistyped at " + place + ": " + problem;
 }
 
-std::string data(const Project& project) { return json::serialize(project.toJson()); }
+namespace {
+
+// A generous guess at the text's size. Growing a string of many megabytes copies it into fresh
+// pages again and again, which cost more than the writing itself; room reserved but never
+// written takes no memory.
+std::size_t expectedBytes(const Project& project) {
+    std::size_t layers = 0;
+    for (const auto& comp : project.compositions) layers += comp.layers.size();
+    const std::size_t records = project.footage.size() + project.renderQueue.size() + project.bins.size();
+    return (std::size_t{64} << 10) + layers * (std::size_t{12} << 10) + records * 1024;
+}
+
+}  // namespace
+
+std::string data(const Project& project) {
+    // Streamed from the records: building the whole tree first took most of a save.
+    json::TextWriter out;
+    out.reserve(expectedBytes(project));
+    json::Codec<Project>::write(out, project);
+    return out.take();
+}
 
 Project project(std::string_view bytes) {
     if (bytes.size() > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));

@@ -43,17 +43,15 @@ RenderItem RenderItem::fromJson(const Json& j) {
     return r;
 }
 
-Json RenderItem::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "compID", compID);
-    json::put(j, "outputPath", outputPath);
-    json::put(j, "codec", codec);
-    json::put(j, "useWorkArea", useWorkArea);
-    json::put(j, "status", status);
-    json::put(j, "progress", progress);
-    json::put(j, "message", message);
-    return j;
+void RenderItem::write(json::Writer& out) const {
+    json::put(out, "codec", codec);
+    json::put(out, "compID", compID);
+    json::put(out, "id", id);
+    json::put(out, "message", message);
+    json::put(out, "outputPath", outputPath);
+    json::put(out, "progress", progress);
+    json::put(out, "status", status);
+    json::put(out, "useWorkArea", useWorkArea);
 }
 
 }  // namespace kavren

@@ -47,7 +47,8 @@ struct RenderItem {
     friend bool operator==(const RenderItem&, const RenderItem&) = default;
     // All eight keys are required.
     static RenderItem fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

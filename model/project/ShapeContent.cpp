@@ -27,17 +27,15 @@ ShapeItem ShapeItem::fromJson(const Json& j) {
     return item;
 }
 
-Json ShapeItem::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "kind", kind);
-    json::put(j, "width", width);
-    json::put(j, "height", height);
-    json::put(j, "cornerRadius", cornerRadius);
-    json::put(j, "points", points);
-    json::put(j, "originX", originX);
-    json::put(j, "originY", originY);
-    return j;
+void ShapeItem::write(json::Writer& out) const {
+    json::put(out, "cornerRadius", cornerRadius);
+    json::put(out, "height", height);
+    json::put(out, "id", id);
+    json::put(out, "kind", kind);
+    json::put(out, "originX", originX);
+    json::put(out, "originY", originY);
+    json::put(out, "points", points);
+    json::put(out, "width", width);
 }
 
 ShapeContent::ShapeContent(std::vector<ShapeItem> items_, bool fillEnabled_, const RGBA& fill_, bool strokeEnabled_,
@@ -70,24 +68,22 @@ ShapeContent ShapeContent::fromJson(const Json& j) {
     return c;
 }
 
-Json ShapeContent::toJson() const {
-    Json j = Json::object();
-    json::put(j, "items", items);
-    json::put(j, "fillEnabled", fillEnabled);
-    json::put(j, "fill", fill);
-    json::put(j, "strokeEnabled", strokeEnabled);
-    json::put(j, "stroke", stroke);
-    json::put(j, "strokeWidth", strokeWidth);
-    json::put(j, "trimStart", trimStart);
-    json::put(j, "trimEnd", trimEnd);
-    json::put(j, "trimOffset", trimOffset);
-    json::put(j, "repeaterEnabled", repeaterEnabled);
-    json::put(j, "repeaterCopies", repeaterCopies);
-    json::put(j, "repeaterOffsetX", repeaterOffsetX);
-    json::put(j, "repeaterOffsetY", repeaterOffsetY);
-    json::put(j, "repeaterRotation", repeaterRotation);
-    json::put(j, "repeaterScale", repeaterScale);
-    return j;
+void ShapeContent::write(json::Writer& out) const {
+    json::put(out, "fill", fill);
+    json::put(out, "fillEnabled", fillEnabled);
+    json::put(out, "items", items);
+    json::put(out, "repeaterCopies", repeaterCopies);
+    json::put(out, "repeaterEnabled", repeaterEnabled);
+    json::put(out, "repeaterOffsetX", repeaterOffsetX);
+    json::put(out, "repeaterOffsetY", repeaterOffsetY);
+    json::put(out, "repeaterRotation", repeaterRotation);
+    json::put(out, "repeaterScale", repeaterScale);
+    json::put(out, "stroke", stroke);
+    json::put(out, "strokeEnabled", strokeEnabled);
+    json::put(out, "strokeWidth", strokeWidth);
+    json::put(out, "trimEnd", trimEnd);
+    json::put(out, "trimOffset", trimOffset);
+    json::put(out, "trimStart", trimStart);
 }
 
 }  // namespace kavren

@@ -41,7 +41,8 @@ struct ShapeItem {
     friend bool operator==(const ShapeItem&, const ShapeItem&) = default;
     // "originX"/"originY" may be missing or null; every other key is required.
     static ShapeItem fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // The content of a shape layer: items with a shared fill, stroke, trim and repeater.
@@ -70,7 +71,8 @@ struct ShapeContent {
     friend bool operator==(const ShapeContent&, const ShapeContent&) = default;
     // All fifteen keys are required: the defaults above apply only to content made in memory.
     static ShapeContent fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren

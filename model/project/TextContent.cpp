@@ -54,19 +54,17 @@ TextAnimator TextAnimator::fromJson(const Json& j) {
     return a;
 }
 
-Json TextAnimator::toJson() const {
-    Json j = Json::object();
-    json::put(j, "id", id);
-    json::put(j, "kind", kind);
-    json::put(j, "name", name);
-    json::put(j, "positionX", positionX);
-    json::put(j, "positionY", positionY);
-    json::put(j, "opacity", opacity);
-    json::put(j, "scale", scale);
-    json::put(j, "rangeStart", rangeStart);
-    json::put(j, "rangeEnd", rangeEnd);
-    json::put(j, "rangeOffset", rangeOffset);
-    return j;
+void TextAnimator::write(json::Writer& out) const {
+    json::put(out, "id", id);
+    json::put(out, "kind", kind);
+    json::put(out, "name", name);
+    json::put(out, "opacity", opacity);
+    json::put(out, "positionX", positionX);
+    json::put(out, "positionY", positionY);
+    json::put(out, "rangeEnd", rangeEnd);
+    json::put(out, "rangeOffset", rangeOffset);
+    json::put(out, "rangeStart", rangeStart);
+    json::put(out, "scale", scale);
 }
 
 TextContent::TextContent(std::string string, std::string fontName, double fontSize, const RGBA& color,
@@ -91,16 +89,14 @@ TextContent TextContent::fromJson(const Json& j) {
     return t;
 }
 
-Json TextContent::toJson() const {
-    Json j = Json::object();
-    json::put(j, "string", string);
-    json::put(j, "fontName", fontName);
-    json::put(j, "fontSize", fontSize);
-    json::put(j, "color", color);
-    json::put(j, "alignment", alignment);
-    json::put(j, "tracking", tracking);
-    json::put(j, "animators", animators);
-    return j;
+void TextContent::write(json::Writer& out) const {
+    json::put(out, "alignment", alignment);
+    json::put(out, "animators", animators);
+    json::put(out, "color", color);
+    json::put(out, "fontName", fontName);
+    json::put(out, "fontSize", fontSize);
+    json::put(out, "string", string);
+    json::put(out, "tracking", tracking);
 }
 
 }  // namespace kavren

@@ -63,7 +63,8 @@ struct TextAnimator {
     friend bool operator==(const TextAnimator&, const TextAnimator&) = default;
     // All ten keys are required, read in field order so the error names the first bad one.
     static TextAnimator fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 // The content of a text layer. Stored as given: nothing is clamped, on making or on reading.
@@ -84,7 +85,8 @@ struct TextContent {
     friend bool operator==(const TextContent&, const TextContent&) = default;
     // All seven keys are required, read in field order so the error names the first bad one.
     static TextContent fromJson(const Json& j);
-    Json toJson() const;
+    void write(json::Writer& out) const;
+    Json toJson() const { return json::tree(*this); }
 };
 
 }  // namespace kavren
