@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
+#include "app/state/ProjectWriter.h"
 #include "app/state/ViewerFrame.h"
 #include "model/project/ProjectFile.h"
 
@@ -17,7 +17,6 @@ namespace kavren {
 namespace {
 
 const QString openFailedMessage = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
-const QString saveFailedMessage = QStringLiteral("The project couldn\u2019t be saved.");
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
 
@@ -30,27 +29,6 @@ std::optional<Project> readProject(const QUrl& url) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-std::optional<std::string> encode(const Project& project) {
-    try {
-        return ProjectFile::data(project);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-// Through a temporary file in the same folder renamed over the target, so the earlier file stays
-// whole whatever fails.
-bool writeAtomically(const QUrl& url, const std::string& bytes) {
-    if (!url.isLocalFile()) return false;
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
@@ -110,12 +88,16 @@ void AppState::openPanel() {
 }
 
 void AppState::open(const QUrl& url) {
+    // Taken before the read: a save by another editor after it must show as a change.
+    const media::FileStamp stamp = projectFileStamp(url);
     auto decoded = readProject(url);
     if (!decoded) {
         setErrorMessage(openFailedMessage);
         return;
     }
     replaceDocument(std::move(*decoded), url);
+    stampFile(url, stamp);
+    removeLeftoversOfKilledWrites();
     setStatus(QStringLiteral("Opened ") + fileName(url));
     // A file opened during the splash ends the splash phase; the window still closes on the tick.
     setPhase(AppPhase::workspace);
@@ -123,12 +105,14 @@ void AppState::open(const QUrl& url) {
 }
 
 bool AppState::write(const QUrl& url) {
-    const auto bytes = encode(project_);
-    if (!bytes || !writeAtomically(url, *bytes)) {
-        setErrorMessage(saveFailedMessage);
+    const auto bytes = encodeProject(project_);
+    media::FileStamp stamp;
+    if (!bytes || writeProjectFile(url, *bytes, media::ExistingFile::replace, stamp) != ProjectWrite::written) {
+        setErrorMessage(saveFailedMessage());
         return false;
     }
     setFileURL(url);
+    stampFile(url, stamp);
     setStatus(QStringLiteral("Saved ") + fileName(url));
     return true;
 }
