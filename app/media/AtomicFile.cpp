@@ -195,12 +195,13 @@ bool AtomicFile::commit(ExistingFile existing) {
     if (done_) throw AtomicWriteError(Step::write, EBADF, inQuotes(target_) + " is already complete");
     // File systems that allocate late (or over the network) report a full disk only here.
     if (diskCalls.fsync(fd_) != 0) fail(Step::write, errno, "flushing " + inQuotes(temporary_));
+    // A temporary file taken away (or replaced) meanwhile no longer holds what was written.
+    if (!sameFile(fd_, temporary_)) fail(Step::write, ENOENT, "keeping " + inQuotes(temporary_));
     std::error_code ec;
     // The target may have become a folder while the file was written; never replace a folder.
     if (fs::is_directory(target_, ec)) fail(Step::target, EISDIR, "replacing " + inQuotes(target_));
     struct stat earlier {};
-    if (::stat(target_.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-        ::fchmod(fd_, earlier.st_mode & 07777);
+    if (::stat(target_.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::fchmod(fd_, earlier.st_mode & 07777);
     const FileStamp stamp = fileStamp(fd_);
     int error = 0;
     if (existing == ExistingFile::keep) {

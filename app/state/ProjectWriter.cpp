@@ -61,7 +61,8 @@ bool AppState::changedOnDisk(const QUrl& url) const {
 }
 
 void AppState::removeLeftoversOfKilledWrites() const {
-    if (fileURL_ && fileURL_->isLocalFile()) media::removeLeftovers(QFile::encodeName(fileURL_->toLocalFile()).toStdString());
+    if (fileURL_ && fileURL_->isLocalFile())
+        media::removeLeftovers(QFile::encodeName(fileURL_->toLocalFile()).toStdString());
     for (const RenderItem& item : project_.renderQueue) media::removeLeftovers(item.outputPath);
 }
 

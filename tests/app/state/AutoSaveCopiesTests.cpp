@@ -113,8 +113,7 @@ TEST(AutoSaveCopies, AFileChangedOnDiskIsLeftAloneAndTheCopyGoesToTheFolder) {
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write(bytes);
              f.flush();
-             f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(5),
-                           QFileDevice::FileModificationTime);
+             f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(5), QFileDevice::FileModificationTime);
          }},
         {"removed", [](const QString& path) { QFile::remove(path); }},
     };

@@ -118,7 +118,8 @@ TEST(SaveOnAFullDisk, KeepsTheEarlierFileAndRaisesTheAlert) {
                 EXPECT_EQ(s.status(), "Before");
                 EXPECT_EQ(s.fileURL(), fileBefore);
                 EXPECT_TRUE(contents(path) == earlier);
-                EXPECT_EQ(everything(dir.path()), (QStringList{QStringLiteral("copies"), QStringLiteral("shot.kavrenvfx")}));
+                EXPECT_EQ(everything(dir.path()),
+                          (QStringList{QStringLiteral("copies"), QStringLiteral("shot.kavrenvfx")}));
                 EXPECT_EQ(everything(dir.filePath(QStringLiteral("copies"))), QStringList{});
             }
         }
