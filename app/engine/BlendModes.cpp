@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/engine/BlendModes.h"
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/PixelOps.h"
-#include "app/engine/RecursiveGaussian.h"
 
 namespace kavren::img {
 
@@ -28,7 +28,7 @@ float layerOpacity(float opacity) { return std::isnan(opacity) ? 0.0f : std::cla
 }  // namespace
 
 void blendRow(LayerBlendMode mode, const float* fg, const float* bg, float opacity, float* out, int n) {
-    if (recursive::hasAvx2())
+    if (hasAvx2())
         blendkernels::rowAvx2(knownMode(mode), fg, bg, opacity, out, n);
     else
         blendkernels::rowBaseline(knownMode(mode), fg, bg, opacity, out, n);

@@ -5,7 +5,7 @@
 #define KAVREN_TAPS_FLOATS 4
 #include "app/engine/GaussianTapsKernels.inc"
 
-#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/CpuFeatures.h"
 
 namespace kavren::img::taps {
 
@@ -18,18 +18,18 @@ void applyReference(const Run& run) {
 }
 
 void apply(const Run& run) {
-    if (recursive::hasAvx512())
+    if (hasAvx512())
         applyAvx512(run);
-    else if (recursive::hasAvx2())
+    else if (hasAvx2())
         applyAvx2(run);
     else
         applyBaseline(run);
 }
 
 void applyAlongRow(const float* centre, float* out, std::size_t floats, const float* w, int r) {
-    if (recursive::hasAvx512())
+    if (hasAvx512())
         applyAlongRowAvx512(centre, out, floats, w, r);
-    else if (recursive::hasAvx2())
+    else if (hasAvx2())
         applyAlongRowAvx2(centre, out, floats, w, r);
     else
         applyAlongRowBaseline(centre, out, floats, w, r);

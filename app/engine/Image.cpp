@@ -4,12 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <new>
-#include <vector>
 
-#include <sys/mman.h>
-
+#include "app/engine/BufferPool.h"
 #include "app/engine/Parallel.h"
 
 namespace kavren::img {
@@ -93,89 +89,17 @@ IRect pixelsOf(const Rect& r) {
 
 // ---- Pixel buffers ------------------------------------------------------------------------
 
-namespace {
-
-// Full frames are larger than the allocator's mapping threshold, so every fresh buffer would be
-// mapped and faulted in page by page. Recently freed buffers are kept for the next frame instead.
-class BlockPool {
-public:
-    static BlockPool& shared() {
-        static BlockPool* pool = new BlockPool;  // never destroyed: images may outlive static teardown
-        return *pool;
-    }
-
-    float* take(std::size_t floats) {
-        {
-            std::lock_guard lock(mutex_);
-            for (std::size_t i = 0; i < free_.size(); ++i) {
-                if (free_[i].floats == floats) {
-                    float* p = free_[i].data;
-                    cachedBytes_ -= floats * sizeof(float);
-                    free_.erase(free_.begin() + std::ptrdiff_t(i));
-                    return p;
-                }
-            }
-        }
-        const std::size_t bytes = floats * sizeof(float);
-        void* p = ::operator new(bytes, alignmentOf(bytes), std::nothrow);
-        if (p && bytes >= kHugeFrom) madvise(p, bytes & ~(kHuge - 1), MADV_HUGEPAGE);
-        return static_cast<float*>(p);
-    }
-
-    void give(float* data, std::size_t floats) {
-        const std::size_t bytes = floats * sizeof(float);
-        std::vector<Entry> evicted;
-        {
-            std::lock_guard lock(mutex_);
-            if (bytes <= kMaxCachedBytes) {
-                free_.push_back({data, floats});
-                cachedBytes_ += bytes;
-                data = nullptr;
-                while (cachedBytes_ > kMaxCachedBytes || free_.size() > kMaxEntries) {
-                    evicted.push_back(free_.front());
-                    cachedBytes_ -= free_.front().floats * sizeof(float);
-                    free_.erase(free_.begin());
-                }
-            }
-        }
-        if (data) ::operator delete(data, alignmentOf(bytes));
-        for (const Entry& e : evicted) ::operator delete(e.data, alignmentOf(e.floats * sizeof(float)));
-    }
-
-private:
-    // Large blocks sit on 2 MB boundaries and ask for huge pages: a frame then spans a few dozen
-    // address translations instead of thousands, which passes down columns (rows far apart) feel
-    // most. Only a hint; the kernel may decline.
-    static constexpr std::size_t kHuge = std::size_t{2} << 20, kHugeFrom = std::size_t{4} << 20;
-    static std::align_val_t alignmentOf(std::size_t bytes) { return std::align_val_t{bytes >= kHugeFrom ? kHuge : 64}; }
-    struct Entry {
-        float* data;
-        std::size_t floats;
-    };
-    static constexpr std::size_t kMaxCachedBytes = std::size_t{768} << 20;
-    static constexpr std::size_t kMaxEntries = 24;
-
-    std::mutex mutex_;
-    std::vector<Entry> free_;  // oldest first
-    std::size_t cachedBytes_ = 0;
-};
-
-}  // namespace
-
 class PixelBlock {
 public:
-    explicit PixelBlock(std::size_t floats) : data_(BlockPool::shared().take(floats)), floats_(floats) {}
-    ~PixelBlock() {
-        if (data_) BlockPool::shared().give(data_, floats_);
-    }
+    explicit PixelBlock(std::size_t floats) : block_(BufferPool::shared().take(floats * sizeof(float))) {}
+    ~PixelBlock() { BufferPool::shared().give(block_); }
     PixelBlock(const PixelBlock&) = delete;
     PixelBlock& operator=(const PixelBlock&) = delete;
 
-    float* data() const { return data_; }
+    float* data() const { return static_cast<float*>(block_.data); }
 
 private:
-    float* data_;
-    std::size_t floats_;
+    BufferPool::Block block_;
 };
 
 // ---- Image --------------------------------------------------------------------------------

@@ -56,12 +56,10 @@ struct Run {
 
 void run(const Coefficients& f, const Run& r);
 
-// The three builds, for tests; `hasAvx2` and `hasAvx512` tell whether this processor runs the
-// second and the third (the engine's other AVX builds are chosen by them too).
+// The three builds, for tests; CpuFeatures.h tells whether this processor runs the second and the
+// third.
 void runBaseline(const Coefficients& f, const Run& r);
 void runAvx2(const Coefficients& f, const Run& r);
 void runAvx512(const Coefficients& f, const Run& r);
-bool hasAvx2();
-bool hasAvx512();  // AVX-512F
 
 }  // namespace kavren::img::recursive

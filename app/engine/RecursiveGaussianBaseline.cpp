@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/engine/CpuFeatures.h"
+
 #define KAVREN_RECURSIVE_ENTRY runBaseline
 #define KAVREN_PIXELS_PER_VECTOR 1
 #include "app/engine/RecursiveGaussianKernels.inc"
@@ -29,24 +31,6 @@ Coefficients::Coefficients(double sigma) {
         q.causalGain = (q.n0 + q.n1) / (1 + q.d1 + q.d2);
         q.antiGain = (q.m1 + q.m2) / (1 + q.d1 + q.d2);
     }
-}
-
-bool hasAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-#else
-    return false;
-#endif
-}
-
-bool hasAvx512() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool yes = __builtin_cpu_supports("avx512f");
-    return yes;
-#else
-    return false;
-#endif
 }
 
 void run(const Coefficients& f, const Run& r) {

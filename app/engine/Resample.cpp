@@ -9,8 +9,8 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "app/engine/Bilinear.h"
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Parallel.h"
-#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/ResampleRun.h"
 #include "app/engine/Simd.h"
 
@@ -323,7 +323,7 @@ Image resampleWith(const Image& src, const Mat3& inverse, const Rect& extent, co
 }  // namespace
 
 Image resample(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {
-    return resampleWith(src, inverse, extent, window, recursive::hasAvx2());
+    return resampleWith(src, inverse, extent, window, hasAvx2());
 }
 
 Image resampleBaseline(const Image& src, const Mat3& inverse, const Rect& extent, const IRect& window) {

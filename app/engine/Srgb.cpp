@@ -10,8 +10,8 @@
 
 #include <QSysInfo>
 
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Parallel.h"
-#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Simd.h"
 #include "app/engine/SrgbDecodeTable.h"
 #include "app/engine/SrgbEncodeTable.h"
@@ -219,7 +219,7 @@ template <class RowAt>
 void encodeArea(const Image& image, const IRect& area, RowAt&& rowAt) {
     const int w = area.width();
     const EncodeTable& table = encodeTable();
-    const bool avx2 = recursive::hasAvx2(), avx512 = recursive::hasAvx512();
+    const bool avx2 = hasAvx2(), avx512 = hasAvx512();
     parallelRows(0, area.height(), w, [&](int ra, int rb) {
         RowScratch scratch(1, w);
         for (int r = ra; r < rb; ++r) {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Parallel.h"
-#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Srgb.h"
 #include "app/engine/SrgbDecodeTable.h"
 
@@ -101,7 +101,7 @@ Image fromSrgb8(const std::uint8_t* data, int width, int height, std::ptrdiff_t 
                 AlphaMode alpha) {
     const float* t = srgb::decodeTable(alpha == AlphaMode::straight);
     const bool swapRB = order == ByteOrder::bgra, opaque = alpha == AlphaMode::opaque;
-    const auto run = recursive::hasAvx2() ? srgb::decodeRunAvx2 : srgb::decodeRunBaseline;
+    const auto run = hasAvx2() ? srgb::decodeRunAvx2 : srgb::decodeRunBaseline;
     return decodePicture(data, width, height, bytesPerLine,
                          [&](const std::uint8_t* src, float* dst) { run(t, src, dst, width, swapRB, opaque); });
 }

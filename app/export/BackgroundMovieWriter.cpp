@@ -52,11 +52,12 @@ void BackgroundMovieWriter::run() {
             if (queued_.empty() || dropping_) return;
             frame = std::move(queued_.front());
             queued_.pop_front();
+            converting_ = true;
         }
         // Room for the next frame while this one is written.
         changed_.notify_all();
         try {
-            write(frame);
+            write(std::move(frame));
         } catch (...) {
             std::lock_guard lock(mutex_);
             error_ = std::current_exception();
@@ -66,15 +67,34 @@ void BackgroundMovieWriter::run() {
     }
 }
 
-void BackgroundMovieWriter::write(const img::Image& frame) {
+void BackgroundMovieWriter::write(img::Image frame) {
     if (layout_) {
-        writer_->appendPicture(
-            [&](const media::PicturePlanes& picture) { convertToPlanar(frame, width_, height_, *layout_, picture); });
+        writer_->appendPicture([&](const media::PicturePlanes& picture) {
+            convertToPlanar(frame, width_, height_, *layout_, picture);
+            converted(frame);
+        });
         return;
     }
     const std::ptrdiff_t stride = std::ptrdiff_t{width_} * 4;
     img::toBgra8(frame, img::IRect{0, 0, width_, height_}, bgra_.data(), stride);
+    converted(frame);
     writer_->appendFrame(bgra_.data(), stride);
+}
+
+void BackgroundMovieWriter::converted(img::Image& frame) {
+    // The float frame goes back to the pool while the encoder works on its own picture.
+    frame = img::Image{};
+    {
+        std::lock_guard lock(mutex_);
+        converting_ = false;
+    }
+    changed_.notify_all();
+}
+
+void BackgroundMovieWriter::waitUntilConverted() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return error_ || closing_ || (queued_.empty() && !converting_); });
+    if (error_) std::rethrow_exception(error_);
 }
 
 void BackgroundMovieWriter::append(const img::Image& frame) {

@@ -39,8 +39,13 @@ public:
     BackgroundMovieWriter(const BackgroundMovieWriter&) = delete;
     BackgroundMovieWriter& operator=(const BackgroundMovieWriter&) = delete;
 
+    // Waits until every frame appended so far is converted into the encoder's picture, so that the
+    // writer holds no engine image; throws the worker's failure, if any. A caller that renders
+    // faster than the encoder encodes and waits here before each frame keeps one float frame (33
+    // MB at 1080p) alive at a time, while the encoder still always has the next picture at hand.
+    void waitUntilConverted();
     // Queues the pixels (0, 0, width, height) of `frame` as the next frame, first waiting while the
-    // queue is full.
+    // queue is full. The worker lets go of the frame once it is converted for the encoder.
     void append(const img::Image& frame);
     // Writes every queued frame, then completes the movie and moves it to the target as
     // MovieWriter::finish does; returns whether the movie is there.
@@ -50,7 +55,8 @@ public:
 
 private:
     void run();
-    void write(const img::Image& frame);
+    void write(img::Image frame);
+    void converted(img::Image& frame);
     void stopWorker(bool dropWaiting);
 
     std::unique_ptr<media::MovieWriter> writer_;
@@ -62,10 +68,11 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    // Guarded by mutex_, with the three fields below.
+    // Guarded by mutex_, with the four fields below.
     std::deque<img::Image> queued_;
     bool closing_ = false;  // no more frames: write the queued ones, or drop them when `dropping_`
     bool dropping_ = false;
+    bool converting_ = false;   // the worker holds a frame it has not converted yet
     std::exception_ptr error_;  // the worker's failure; it stops at once
     std::thread worker_;
 };

@@ -83,6 +83,9 @@ bool ExportJob::step() {
         throw ExportFailure(message::canceled);
     }
     guarded([&] {
+        // Rendered once the last frame is in the encoder's picture: one float frame alive at a time,
+        // and rendering (a few ms) still finishes well before the encoder wants the next picture.
+        writer_->waitUntilConverted();
         const double time = static_cast<double>(range_.first + written_) / range_.fps;
         CompStack stack;
         writer_->append(renderer_.renderComp(project_, *comp_, time, stack, true));

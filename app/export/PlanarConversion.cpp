@@ -7,8 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Parallel.h"
-#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Simd.h"
 #include "app/engine/Srgb.h"
 #include "app/export/PlanarRows.h"
@@ -262,8 +262,8 @@ std::optional<PlanarLayout> planarLayout(media::MovieCodec codec) {
 bool planarBuildRuns(PlanarBuild build) {
     switch (build) {
     case PlanarBuild::baseline: return true;
-    case PlanarBuild::avx2: return img::recursive::hasAvx2();
-    case PlanarBuild::avx512: return img::recursive::hasAvx512();
+    case PlanarBuild::avx2: return img::hasAvx2();
+    case PlanarBuild::avx512: return img::hasAvx512();
     }
     return false;
 }

@@ -1,11 +1,12 @@
 #include <QApplication>
 #include <QLabel>
-#include <QMainWindow>
 
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/shell/DesktopFileDialogs.h"
+#include "app/shell/DesktopSavePrompt.h"
 #include "app/shell/DesktopUrlOpener.h"
+#include "app/shell/MainWindow.h"
 #include "app/shell/MainWindowShell.h"
 #include "app/shell/SteadyClock.h"
 #include "app/state/AppState.h"
@@ -16,28 +17,26 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavren VFX");
 
-    QMainWindow window;
+    kavren::MainWindow window;
     window.resize(1440, 900);
     auto* label = new QLabel("Kavren VFX", &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
 
     kavren::DesktopFileDialogs dialogs(&window);
+    kavren::DesktopSavePrompt savePrompt(&window);
     kavren::DesktopUrlOpener urls;
     kavren::MainWindowShell shell;
     shell.setMainWindow(&window);
     kavren::SteadyClock clock;
     kavren::AppState state({.preferences = &kavren::PreferencesStore::shared(),
                             .dialogs = &dialogs,
+                            .savePrompt = &savePrompt,
                             .urls = &urls,
                             .shell = &shell,
                             .clock = &clock,
                             .shortcuts = &kavren::ShortcutStore::shared()});
-    window.setWindowTitle(state.windowTitle());
-    QObject::connect(&state, &kavren::AppState::changed, &window, [&](kavren::AppState::Field field) {
-        if (field == kavren::AppState::Field::project || field == kavren::AppState::Field::activeCompID)
-            window.setWindowTitle(state.windowTitle());
-    });
+    window.attach(state);
     window.show();
     return QApplication::exec();
 }

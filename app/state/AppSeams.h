@@ -5,6 +5,7 @@ namespace kavren {
 class Clock;
 class FileDialogs;
 class PreferencesStore;
+class SavePrompt;
 class ShellHooks;
 class ShortcutStore;
 class UrlOpener;
@@ -15,6 +16,7 @@ class UrlOpener;
 struct AppSeams {
     PreferencesStore* preferences = nullptr;
     FileDialogs* dialogs = nullptr;
+    SavePrompt* savePrompt = nullptr;
     UrlOpener* urls = nullptr;
     ShellHooks* shell = nullptr;
     Clock* clock = nullptr;

@@ -7,6 +7,7 @@
 #include "app/settings/PreferencesStore.h"
 #include "app/state/Clock.h"
 #include "app/state/ShellHooks.h"
+#include "app/state/ViewerRenderWorker.h"
 
 namespace kavren {
 
@@ -25,10 +26,13 @@ QString splashText(double progress) {
 
 AppState::AppState(const AppSeams& seams, QObject* parent)
     : EditorFields(parent), seams_(seams), autoSaveTimer_(this), hooks_(this), playTimer_(this), splashTimer_(this) {
-    Q_ASSERT(seams_.preferences && seams_.dialogs && seams_.urls && seams_.shell && seams_.clock && seams_.shortcuts);
+    Q_ASSERT(seams_.preferences && seams_.dialogs && seams_.savePrompt && seams_.urls && seams_.shell && seams_.clock &&
+             seams_.shortcuts);
     project_ = Project::makeDefault();
+    savedProject_ = project_;
     activeCompID_ = firstCompositionID(project_);
     renderer_ = std::make_unique<FrameRenderer>();
+    startViewerWorker();
 
     // The slot is filled before the preferences are applied, so that anything reached from there
     // that asks for the editor finds this one.
@@ -57,6 +61,8 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
 }
 
 AppState::~AppState() {
+    // The thread may be inside a frame; it ends before anything the state owns goes away.
+    viewerWorker_.reset();
     if (sharedSlot == this) sharedSlot = nullptr;
 }
 

@@ -58,6 +58,8 @@
 
 namespace kavren {
 
+class ViewerRenderWorker;
+
 // RAM-preview frames by frame index.
 using FrameCache = std::map<int, QImage>;
 
@@ -108,20 +110,37 @@ public:
     void clearFrameCache() override;
     void setStatus(const QString& text) override { publish(status_, text, Field::status); }
 
-    // ---- Documents and the viewer
-    // Renders the active composition at the playhead into `viewerImage` and writes the frame
-    // readout into `status`. Nothing during the splash; nothing without an active composition; a
-    // failed bitmap keeps the old image and says "The frame didn’t render.".
+    // ---- Documents and the viewer (the viewer's bodies in ViewerRender.cpp)
+    // Writes the frame readout into `status` at once and asks the viewer's worker for the active
+    // composition at the playhead, over a snapshot of the project; the frame becomes `viewerImage`
+    // on a later turn of the event loop, unless a newer request superseded it. A failed bitmap
+    // keeps the old image and, when it arrives, says "The frame didn’t render.". Nothing during
+    // the splash; nothing without an active composition.
     void refreshViewer();
+    // A viewer frame was asked for and has not arrived yet.
+    bool viewerRenderPending() const;
+    // Runs the step on each renderer the editor holds: the GUI thread's at once, the viewer
+    // worker's before its next frame. For whatever changes or empties their caches; the step is
+    // copied to the worker's thread, so it holds what it needs by value.
+    void onEveryRenderer(const std::function<void(FrameRenderer&)>& step);
+    // New and the two opens first settle unsaved changes (`askToSaveChanges`) and do nothing more
+    // when that says no.
     void newProject();
     void stopPlayback();
     // Asks for a project file and opens it.
     void openPanel();
-    // A file that cannot be read or decoded sets the alert and changes nothing else.
+    // A file that cannot be read or decoded sets the alert ("…couldn’t be opened as a Kavren VFX
+    // project." and, on a second line, why) and changes nothing else. Ids repeated within their
+    // scope are renewed (see renewDuplicateIDs) and counted in `status`.
     void open(const QUrl& url);
+    // Before the document is replaced or the main window closes: without unsaved changes, true at
+    // once. Otherwise asks "Save changes to “<project>”?": Don't Save gives true, Cancel false, and
+    // Save writes to the project's file (Save As without one) and gives true only when the file
+    // was written.
+    bool askToSaveChanges();
     // Writes the project to the file atomically, flushed to the disk; on failure (a full disk
     // included) sets the alert, and the file, `fileURL` and `status` stay as they were. True when
-    // the file was written.
+    // the file was written, and the project then counts as saved.
     bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
     // then writes.
@@ -531,6 +550,7 @@ public:
     // unless the last one has the same key and is less than 0.45 s old; that one then counts as
     // recorded now, and redo is left alone.
     void coalesceUndo(const QString& key);
+    // The render queue is no part of the history: both keep it as it stands, entries and statuses.
     void undo();
     void redo();
 
@@ -591,9 +611,12 @@ private:
     void splashTick();
     void clearSelection();
     // New and open: the document, its file, its first composition at time 0, no selection, no
-    // history, no RAM-preview frames.
+    // history, no RAM-preview frames; the document counts as saved.
     void replaceDocument(Project project, std::optional<QUrl> url);
-    // Undo and redo: the newest snapshot of `from` becomes the project, the project goes on `to`.
+    // Open without asking about unsaved changes.
+    void load(const QUrl& url);
+    // Undo and redo: the newest snapshot of `from`, with the current render queue, becomes the
+    // project; the project goes on `to`.
     void restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to);
     // After a restore: the selection keeps only what the restored active composition still holds.
     void pruneSelection();
@@ -606,6 +629,8 @@ private:
     // opening a composition and refreshing the viewer leave the frames.
     void compositionContentChanged();
     double now() const;
+    // The viewer's worker, publishing what arrives (ViewerRender.cpp).
+    void startViewerWorker();
 
     // ---- The project's file on disk (ProjectWriter.cpp, AutoSave.cpp)
     // What the file at `url` looked like when this session last read or wrote it.
@@ -710,6 +735,8 @@ private:
 
     // Last, so that running exports end before the renderer and the hooks they use.
     std::vector<std::shared_ptr<RenderRun>> renders_;
+    // Stopped and joined first thing in the destructor.
+    std::unique_ptr<ViewerRenderWorker> viewerWorker_;
 
     // ---- Keyframe and effect commands: private helpers
     // True when the active composition holds the layer and it is locked.

@@ -54,6 +54,8 @@ std::optional<QUrl> AppState::autoSaveCopy() {
         if (result == ProjectWrite::failed) break;
         setFileURL(url);
         stampFile(url, stamp);
+        // As any write of the project to its file: the copy is now its file.
+        markSaved();
         return url;
     }
     setErrorMessage(saveFailedMessage());

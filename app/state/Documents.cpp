@@ -1,4 +1,4 @@
-// New, open, save and save as, and the viewer refresh every command ends with.
+// New, open, save and save as.
 
 #include <exception>
 #include <filesystem>
@@ -9,7 +9,9 @@
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
 #include "app/state/ProjectWriter.h"
+#include "app/state/SavePrompt.h"
 #include "app/state/ViewerFrame.h"
+#include "model/project/DuplicateIDs.h"
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
@@ -20,35 +22,47 @@ const QString openFailedMessage = QStringLiteral("That file couldn\u2019t be ope
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
 
+// A read project with its repeated ids renewed, or the reason it could not be read.
+struct ReadOutcome {
+    std::optional<Project> project;
+    std::size_t renewedIDs = 0;
+    QString reason;
+};
+
+ReadOutcome refused(QString reason) { return {std::nullopt, 0, std::move(reason)}; }
+
 // The project in a local file, through the project reader (which refuses a file past its size cap
-// before reading it); none when the URL is not a local file or the file cannot be read as one.
-std::optional<Project> readProject(const QUrl& url) {
-    if (!url.isLocalFile()) return std::nullopt;
+// before reading it).
+ReadOutcome readProject(const QUrl& url) {
+    if (!url.isLocalFile()) return refused(QStringLiteral("Only files on this computer can be opened."));
+    const QString path = url.toLocalFile();
+    // The reader cannot tell a missing file from one it may not read; the person can act on each.
+    if (!QFileInfo::exists(path)) return refused(QStringLiteral("The file doesn\u2019t exist."));
     try {
-        return ProjectFile::read(std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()));
+        Project project = ProjectFile::read(std::filesystem::path(QFile::encodeName(path).toStdString()));
+        const std::size_t renewed = renewDuplicateIDs(project);
+        return {std::move(project), renewed, {}};
+    } catch (const json::ReadError& e) {
+        return refused(QString::fromStdString(ProjectFile::readableReason(e)));
     } catch (const std::exception&) {
-        return std::nullopt;
+        return refused(QString::fromUtf8(ProjectFile::outOfMemoryMessage.data(),
+                                         qsizetype(ProjectFile::outOfMemoryMessage.size())));
     }
+}
+
+QString openedStatus(const QString& name, std::size_t renewedIDs) {
+    QString text = QStringLiteral("Opened ") + name;
+    if (renewedIDs == 1) text += QStringLiteral(" \u2014 renewed 1 duplicate id");
+    if (renewedIDs > 1) text += QStringLiteral(" \u2014 renewed %1 duplicate ids").arg(renewedIDs);
+    return text;
 }
 
 QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
 
 }  // namespace
 
-void AppState::refreshViewer() {
-    if (phase_ != AppPhase::workspace) return;
-    const Composition* comp = activeComposition();
-    if (!comp) return;
-    QImage frame = renderViewerFrame(*renderer_, project_, *comp, currentTime_, viewerScale_);
-    if (frame.isNull()) {
-        setStatus(QStringLiteral("The frame didn\u2019t render."));
-        return;
-    }
-    setViewerImage(std::move(frame));
-    setStatus(frameReadout(*comp, currentTime_));
-}
-
 void AppState::newProject() {
+    if (!askToSaveChanges()) return;
     stopPlayback();
     replaceDocument(Project::makeDefault(), std::nullopt);
     setStatus(QStringLiteral("New project"));
@@ -57,6 +71,8 @@ void AppState::newProject() {
 
 void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     settleOrphanRenders(project);
+    // Saved first, so the document never reads as modified on its way in.
+    savedProject_ = project;
     setProject(std::move(project));
     setFileURL(std::move(url));
     setActiveCompID(firstCompositionID(project_));
@@ -82,26 +98,50 @@ void AppState::clearSelection() {
 }
 
 void AppState::openPanel() {
+    // Asked before the panel, so the panel is never followed by a question about another file.
+    if (!askToSaveChanges()) return;
     const auto url = seams_.dialogs->openFile(QStringLiteral("Open a .kavrenvfx project"),
                                               {projectFilter, QStringLiteral("JSON (*.json)"), allFilesFilter});
-    if (url) open(*url);
+    if (url) load(*url);
 }
 
 void AppState::open(const QUrl& url) {
+    // Asked before reading: a Save may write the very file being opened.
+    if (askToSaveChanges()) load(url);
+}
+
+void AppState::load(const QUrl& url) {
     // Taken before the read: a save by another editor after it must show as a change.
     const media::FileStamp stamp = projectFileStamp(url);
-    auto decoded = readProject(url);
-    if (!decoded) {
-        setErrorMessage(openFailedMessage);
+    ReadOutcome read = readProject(url);
+    if (!read.project) {
+        setErrorMessage(openFailedMessage + QLatin1Char('\n') + read.reason);
         return;
     }
-    replaceDocument(std::move(*decoded), url);
+    replaceDocument(std::move(*read.project), url);
     stampFile(url, stamp);
     removeLeftoversOfKilledWrites();
-    setStatus(QStringLiteral("Opened ") + fileName(url));
+    setStatus(openedStatus(fileName(url), 0));
     // A file opened during the splash ends the splash phase; the window still closes on the tick.
     setPhase(AppPhase::workspace);
     refreshViewer();
+    // After the frame readout, which would hide it.
+    if (read.renewedIDs > 0) setStatus(openedStatus(fileName(url), read.renewedIDs));
+}
+
+bool AppState::askToSaveChanges() {
+    if (!modified_) return true;
+    const QString name =
+        project_.name.empty() ? QStringLiteral("Untitled Project") : QString::fromStdString(project_.name);
+    switch (seams_.savePrompt->ask(QStringLiteral("Save changes to \u201C") + name + QStringLiteral("\u201D?"))) {
+    case SaveChoice::dontSave: return true;
+    case SaveChoice::cancel: return false;
+    case SaveChoice::save: break;
+    }
+    if (fileURL_) return write(*fileURL_);
+    // Save As reports nothing back; a written file leaves the project unmodified.
+    saveAs();
+    return !modified_;
 }
 
 bool AppState::write(const QUrl& url) {
@@ -113,6 +153,7 @@ bool AppState::write(const QUrl& url) {
     }
     setFileURL(url);
     stampFile(url, stamp);
+    markSaved();
     setStatus(QStringLiteral("Saved ") + fileName(url));
     return true;
 }

@@ -95,6 +95,8 @@ public:
         folderPendingDelete,
         // Field 62 of the state; the working fields between keep no signal.
         scrub,
+        // Derived from the project: published only when it flips.
+        modified,
     };
     Q_ENUM(Field)
 
@@ -105,7 +107,11 @@ public:
     const QString& splashStatus() const { return splashStatus_; }
     void setSplashStatus(const QString& v) { publish(splashStatus_, v, Field::splashStatus); }
     const Project& project() const { return project_; }
-    void setProject(Project v) { publish(project_, std::move(v), Field::project); }
+    // Then `modified`, when the comparison with the saved project flips.
+    void setProject(Project v) {
+        publish(project_, std::move(v), Field::project);
+        publishModified(!(project_ == savedProject_));
+    }
     const std::optional<QUrl>& fileURL() const { return fileURL_; }
     void setFileURL(std::optional<QUrl> v) { publish(fileURL_, std::move(v), Field::fileURL); }
     const std::optional<Uuid>& activeCompID() const { return activeCompID_; }
@@ -238,6 +244,11 @@ public:
     const std::optional<Scrub>& scrub() const { return scrub_; }
     void setScrub(std::optional<Scrub> v) { publish(scrub_, v, Field::scrub); }
 
+    // Whether the project differs from what was last opened, saved or started new: a comparison
+    // with a copy of that project, so undoing back to it reads as unmodified again. `changed`
+    // carries it only when the answer flips.
+    bool isModified() const { return modified_; }
+
 Q_SIGNALS:
     void changed(kavren::EditorFields::Field field);
 
@@ -251,6 +262,14 @@ protected:
     }
     void publishFinite(double& slot, double value, Field field) {
         if (allFinite(value)) publish(slot, value, field);
+    }
+    void publishModified(bool v) {
+        if (v != modified_) publish(modified_, v, Field::modified);
+    }
+    // The project as it stands now is the saved one.
+    void markSaved() {
+        savedProject_ = project_;
+        publishModified(false);
     }
 
     AppPhase phase_ = AppPhase::splash;
@@ -306,6 +325,9 @@ protected:
     QString renameBuffer_;
     std::optional<Uuid> folderPendingDelete_;
     std::optional<Scrub> scrub_;
+    bool modified_ = false;
+    // What `modified` compares the project with: the project as last opened, saved or started new.
+    Project savedProject_;
 };
 
 }  // namespace kavren

@@ -110,7 +110,7 @@ void AppState::chooseLUT(const Uuid& effectID) {
     const QString path = url->toLocalFile();
     // The table is cached whatever becomes of the edit, and the path is stored even when the file
     // did not parse: the renderer then draws the layer without the table.
-    renderer_->rememberLUT(path.toStdString());
+    onEveryRenderer([file = path.toStdString()](FrameRenderer& renderer) { renderer.rememberLUT(file); });
     updateEffect(effectID, QStringLiteral("lut"), [&](EffectInstance& fx) { fx.lutPath = path.toStdString(); });
 }
 

@@ -107,6 +107,8 @@ std::optional<QString> AppState::importFile(const QUrl& url) {
 void AppState::commitImport(const FootageItem& item) {
     // Before the composition `requiredComp` may make, so undoing the file removes that one too.
     pushUndo(QStringLiteral("import"));
+    // A movie read before under this path (the extractors go by path) is read anew.
+    onEveryRenderer([path = item.path](FrameRenderer& renderer) { renderer.forgetFootage(path); });
     Project next = project_;
     next.footage.push_back(item);
     setProject(std::move(next));

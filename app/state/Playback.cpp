@@ -8,6 +8,7 @@
 
 #include "app/state/AppState.h"
 #include "app/state/ViewerFrame.h"
+#include "app/state/ViewerRenderWorker.h"
 
 namespace kavren {
 
@@ -68,6 +69,8 @@ void AppState::playbackTick() {
     // The frames belong to the composition they were built for; another one renders live.
     if (key && frameCacheCompID_ == comp->id) {
         if (auto cached = frameCache_.find(*key); cached != frameCache_.end()) {
+            // A live frame still on its way would otherwise land over this one.
+            viewerWorker_->supersede();
             setViewerImage(cached->second);
             return;
         }
@@ -119,6 +122,7 @@ void AppState::buildRAM(RamBuild build) {
         const auto key = frameKey(build.t, build.fps);
         if (!frame.isNull() && key) {
             frameCache_[*key] = frame;
+            viewerWorker_->supersede();
             setViewerImage(std::move(frame));
         }
     }

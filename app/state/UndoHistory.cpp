@@ -38,6 +38,9 @@ void AppState::restoreSnapshot(std::vector<Project>& from, std::vector<Project>&
     from.pop_back();
     // Never trimmed here, not even the undo stack.
     to.push_back(project_);
+    // Queue changes record no step of their own, so the queue as it stands now is the true one: a
+    // snapshot's copy would drop entries added since and bring back statuses of exports long ended.
+    snapshot.renderQueue = project_.renderQueue;
     settleOrphanRenders(snapshot);
     setProject(std::move(snapshot));
     // Forgetting the key keeps a quick edit right after this from merging into the snapshot that

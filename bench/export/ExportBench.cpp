@@ -2,7 +2,11 @@
 // (render, 8-bit conversion, writer), next to the ffmpeg tool encoding the very same frames with
 // the same settings in the same run, and the export's own parts on their own. "fps" is frames per
 // second of wall time. The aim: the export runs at the encoder's pace, so its rate stays close to
-// the tool's.
+// the tool's. "peakMB" is the peak resident memory: the whole bench process's from the start of the
+// export (the project and libraries included, as the tool's figure includes its own), and the
+// tool's own as a child process. Run one export alone for its figure, undisturbed by what earlier
+// benchmarks left behind:
+//   kavren_export_bench --benchmark_filter='BM_(Export|Tool)/h264'
 //
 // The composition is the default project's (shapes turning under a camera and a light) held for
 // ten seconds. The tool reads the frames as the export hands them to the writer (premultiplied
@@ -12,6 +16,7 @@
 //   kavren_export_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //                       --benchmark_report_aggregates_only=true
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -31,6 +36,7 @@
 #include "app/media/MovieWriter.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "bench/media/FfmpegTool.h"
+#include "bench/media/PeakMemory.h"
 #include "model/project/Project.h"
 
 namespace {
@@ -105,8 +111,14 @@ void BM_Export(benchmark::State& state, ExportCodec codec) {
     QTemporaryDir folder;
     FrameRenderer renderer;
     ExportHooks hooks;
-    for (auto _ : state) ExportPipeline::exportMovie(project(), item(folder, codec), renderer, hooks);
+    double peak = 0;
+    for (auto _ : state) {
+        bench::resetPeakResident();
+        ExportPipeline::exportMovie(project(), item(folder, codec), renderer, hooks);
+        peak = std::max(peak, bench::peakResidentBytes());
+    }
     setRate(state, frameCount());
+    bench::setPeakCounter(state, peak);
 }
 
 // The ffmpeg tool encoding the export's frames.

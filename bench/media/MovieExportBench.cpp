@@ -3,6 +3,7 @@
 // own work (unpremultiply, padding, swscale conversion, muxing) should leave its frame rate close
 // to the tool's.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FfmpegTool.h"
+#include "PeakMemory.h"
 #include "app/media/MovieCodec.h"
 #include "app/media/MovieWriter.h"
 
@@ -56,16 +58,21 @@ const std::vector<QImage>& frames() {
 void writerExport(benchmark::State& state, MovieCodec codec) {
     QTemporaryDir folder;
     const auto& source = frames();
+    double peak = 0;
     for (auto _ : state) {
+        kavren::bench::resetPeakResident();
         kavren::media::MovieWriter writer({folder.filePath("bench.movie").toStdString(), codec, kWidth, kHeight, kFps});
         for (int i = 0; i < kFrames; ++i) {
             const QImage& frame = source[static_cast<std::size_t>(i % kDistinctFrames)];
             writer.appendFrame(frame.constBits(), frame.bytesPerLine());
         }
         writer.finish();
+        peak = std::max(peak, kavren::bench::peakResidentBytes());
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+    // The whole process's from the start of the export, its frames included (83 MB).
+    kavren::bench::setPeakCounter(state, peak);
 }
 
 void toolExport(benchmark::State& state, MovieCodec codec) {

@@ -1,8 +1,12 @@
 #include "model/project/ProjectFile.h"
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace kavren {
 
@@ -21,7 +25,59 @@ struct Tree {
     ~Tree() { json::release(json); }
 };
 
+// The lists of the file whose entries a person knows by a name, with that name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kListNouns{{
+    {"compositions", "composition"},
+    {"layers", "layer"},
+    {"footage", "footage item"},
+    {"bins", "folder"},
+    {"renderQueue", "render-queue entry"},
+    {"masks", "mask"},
+    {"effects", "effect"},
+    {"markers", "marker"},
+    {"keyframes", "key"},
+    {"points", "point"},
+    {"animators", "text animator"},
+    {"items", "shape item"},
+}};
+
+// One step of a reader's path ("layers[2]" or "opacity") in words: "layer 3" or "“opacity”".
+std::string placeWords(std::string_view step) {
+    const auto bracket = step.find('[');
+    if (bracket != std::string_view::npos && step.back() == ']') {
+        const std::string_view list = step.substr(0, bracket);
+        const std::string_view digits = step.substr(bracket + 1, step.size() - bracket - 2);
+        std::size_t index = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        for (const auto& [name, noun] : kListNouns)
+            if (name == list && ec == std::errc() && end == digits.data() + digits.size() && digits.size() < 19)
+                return std::string(noun) + " " + std::to_string(index + 1);
+    }
+    return "\u201C" + std::string(step) + "\u201D";
+}
+
 }  // namespace
+
+std::string readableReason(const json::ReadError& error) {
+    std::string problem = error.problem();
+    if (problem.empty()) problem = "the file could not be read";
+    if (problem.back() != '.') problem += '.';
+    if (error.path().empty()) {
+        // The reader's sentences start with a capital; its fragments name what a record lacked.
+        if (std::isupper(static_cast<unsigned char>(problem.front()))) return problem;
+        return "This file holds no Kavren VFX project: " + problem;
+    }
+    // "compositions[0].layers[2]" is split at the dots; a list's index stays with its name.
+    std::string place;
+    std::string_view rest = error.path();
+    while (!rest.empty()) {
+        const auto dot = rest.find('.');
+        if (!place.empty()) place += ", ";
+        place += placeWords(rest.substr(0, dot));
+        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    }
+    return "The project\u2019s data is incomplete or mistyped at " + place + ": " + problem;
+}
 
 std::string data(const Project& project) { return json::serialize(project.toJson()); }
 

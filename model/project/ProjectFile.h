@@ -45,6 +45,11 @@ std::string data(const Project& project);
 // exactly "kavrenvfx". The version is not checked.
 Project project(std::string_view bytes);
 
+// The reason a read failed, as a sentence for the person who chose the file: the reader's own
+// sentence when it has one, else the problem with the place it lies in words ("composition 2,
+// layer 1, “opacity”: expected a number, found text").
+std::string readableReason(const json::ReadError& error);
+
 // The project in the file at `path`. Throws ProjectReadError when the file cannot be read, when it
 // is larger than maxFileBytes (without reading it), and as project() does.
 Project read(const std::filesystem::path& path);

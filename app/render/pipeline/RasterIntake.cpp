@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Parallel.h"
-#include "app/engine/RecursiveGaussian.h"
 #include "app/engine/Srgb.h"
 #include "app/render/pipeline/RasterScanAvx2.h"
 
@@ -32,7 +32,7 @@ bool readInPlace(QImage::Format format, img::ByteOrder* order, img::AlphaMode* a
 // The fourth byte of every layout read in place is alpha.
 constexpr std::uint32_t kAlpha = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xff000000u : 0xffu;
 constexpr int kChunk = 16;  // pixels tested at once: one cache line
-const bool kAvx2 = img::recursive::hasAvx2();
+const bool kAvx2 = img::hasAvx2();
 
 std::uint32_t word(const std::uint8_t* row, int x) {
     std::uint32_t w;

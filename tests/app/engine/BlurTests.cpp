@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/DirectionalBlur.h"
 #include "app/engine/GaussianBlur.h"
 #include "app/engine/GaussianTaps.h"
@@ -130,7 +131,7 @@ TEST(GaussianBlur, HugeRadiiAreHeldToTheDiagonal) {
 }
 
 TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
-    if (!recursive::hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
     // Eight interleaved pixels per sample and single pixels, float and double state.
     constexpr int n = 37;
     std::vector<float> in(std::size_t(n) * 8 * 4);
@@ -144,7 +145,7 @@ TEST(GaussianBlur, BothInstructionSetBuildsGiveIdenticalResults) {
             recursive::runBaseline(f, {in.data(), pixels * 4, a.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             recursive::runAvx2(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << i;
-            if (!recursive::hasAvx512()) continue;
+            if (!hasAvx512()) continue;
             std::fill(b.begin(), b.end(), -3.0f);
             recursive::runAvx512(f, {in.data(), pixels * 4, b.data(), pixels * 4, n, 3, n - 5, pixels, wide});
             for (std::size_t i = 0; i < std::size_t(n - 5) * pixels * 4; ++i) ASSERT_EQ(a[i], b[i]) << "AVX-512 " << i;
@@ -213,12 +214,12 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
             run.out = got.data();
             taps::applyBaseline(run);
             EXPECT_EQ(got, want) << "baseline, " << floats << " floats";
-            if (recursive::hasAvx2()) {
+            if (hasAvx2()) {
                 std::fill(got.begin(), got.end(), -3.0f);
                 taps::applyAvx2(run);
                 EXPECT_EQ(got, want) << "AVX2, " << floats << " floats";
             }
-            if (recursive::hasAvx512()) {
+            if (hasAvx512()) {
                 std::fill(got.begin(), got.end(), -4.0f);
                 taps::applyAvx512(run);
                 EXPECT_EQ(got, want) << "AVX-512, " << floats << " floats";
@@ -230,8 +231,8 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
                 void (*alongRow)(const float*, float*, std::size_t, const float*, int);
             };
             for (const Build& b : {Build{"baseline", true, taps::applyAlongRowBaseline},
-                                   Build{"AVX2", recursive::hasAvx2(), taps::applyAlongRowAvx2},
-                                   Build{"AVX-512", recursive::hasAvx512(), taps::applyAlongRowAvx512}}) {
+                                   Build{"AVX2", hasAvx2(), taps::applyAlongRowAvx2},
+                                   Build{"AVX-512", hasAvx512(), taps::applyAlongRowAvx512}}) {
                 if (!b.runs) continue;
                 std::fill(got.begin(), got.end(), -5.0f);
                 b.alongRow(centre, got.data(), floats, w.data(), r);

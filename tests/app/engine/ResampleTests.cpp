@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/CpuFeatures.h"
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
@@ -149,7 +149,7 @@ TEST(Resample, TurnedSourcesMatchThePlainLoop) { expectMatchesPlainLoop(turnedCa
 // The AVX2 build of the inner runs does the baseline loop's operations lane by lane: the same bits,
 // signs of zero included.
 TEST(Resample, WideBuildGivesTheBaselineBits) {
-    if (!recursive::hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!hasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
     for (const Case& c : turnedCases()) {
         SCOPED_TRACE(c.name);
         const Rect extent = Rect::of(c.window);

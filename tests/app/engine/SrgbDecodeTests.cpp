@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/CpuFeatures.h"
 #include "app/engine/Srgb.h"
 #include "app/engine/SrgbDecodeTable.h"
 
@@ -89,7 +89,7 @@ TEST(SrgbDecode, BothRowBuildsMatchTheFormulaOnAwkwardRows) {
             std::vector<float> got(floats + 4, -1.0f);  // one pixel more, which must stay untouched
             srgb::decodeRunBaseline(table, bytes.data(), got.data(), row.width, swapRB, opaque);
             EXPECT_EQ(std::memcmp(got.data(), want.row(0), floats * sizeof(float)), 0) << "baseline";
-            if (recursive::hasAvx2()) {
+            if (hasAvx2()) {
                 std::vector<float> wide(floats + 4, -1.0f);
                 srgb::decodeRunAvx2(table, bytes.data(), wide.data(), row.width, swapRB, opaque);
                 EXPECT_EQ(std::memcmp(wide.data(), want.row(0), floats * sizeof(float)), 0) << "AVX2";

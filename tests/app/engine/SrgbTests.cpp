@@ -118,6 +118,12 @@ TEST(Srgb, DeepFormatsKeepTheirPrecision) {
         std::memcpy(q.scanLine(0), v.data(), sizeof v);
         return q;
     };
+    // Qt 6.4's in-place conversion of a temporary from 32- to 16-bit floats garbles the channels on
+    // some processors (0.25 becomes 3e-5), so the half-float picture is converted from a kept copy.
+    auto halves = [&](std::array<float, 4> v) {
+        const QImage full = floats(v);
+        return full.convertToFormat(QImage::Format_RGBA16FPx4);
+    };
     const double a = 1311 / 65535.0;  // 2 %
     const std::vector<Row> rows{
         {"16-bit opaque",
@@ -138,9 +144,7 @@ TEST(Srgb, DeepFormatsKeepTheirPrecision) {
         {"float, extended range",
          floats({1.5f, 0.25f, -0.1f, 0.5f}),
          {lin(1.5) * 0.5f, lin(0.25) * 0.5f, lin(-0.1) * 0.5f, 0.5f}},
-        {"half float",
-         floats({0.25f, 0.5f, 0.75f, 1}).convertToFormat(QImage::Format_RGBA16FPx4),
-         {lin(0.25), lin(0.5), lin(0.75), 1}},
+        {"half float", halves({0.25f, 0.5f, 0.75f, 1}), {lin(0.25), lin(0.5), lin(0.75), 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engine/BufferPool.h"
 #include "app/engine/Srgb.h"
 #include "tests/support/MediaTestSupport.h"
 
@@ -67,6 +68,29 @@ TEST(BackgroundMovieWriterTest, FramesReachTheMovieInTheOrderTheyWereAppended) {
         ASSERT_EQ(frames.size(), std::size_t(row.frames));
         for (int i = 0; i < row.frames; ++i)
             EXPECT_EQ(markerIndex(frames[std::size_t(i)].pixel(16, 16)), i) << "frame " << i;
+    }
+}
+
+// A frame with a buffer of its own (the marker colour over every pixel), as the renderer gives.
+img::Image bufferedMarker(int index) {
+    const img::Image flat = markerImage(index);
+    return img::materialize(flat, flat.pixels());
+}
+
+TEST(BackgroundMovieWriterTest, AFrameIsLetGoOnceConvertedForTheEncoder) {
+    QTemporaryDir folder;
+    // Through the encoder's planes, and through 8-bit BGRA.
+    for (const media::MovieCodec codec : {media::MovieCodec::h264, media::MovieCodec::prores4444}) {
+        SCOPED_TRACE(int(codec));
+        BackgroundMovieWriter writer({folder.filePath("released.mov").toStdString(), codec, kWidth, kHeight, 30}, 4);
+        const std::size_t before = img::BufferPool::shared().stats().liveBytes;
+        for (int i = 0; i < 3; ++i) writer.append(bufferedMarker(i));
+        // Our handles are gone; the writer held the frames until each was converted.
+        writer.waitUntilConverted();
+        EXPECT_EQ(img::BufferPool::shared().stats().liveBytes, before);
+        writer.append(bufferedMarker(3));
+        writer.finish();
+        EXPECT_EQ(decodeAll(folder.filePath("released.mov").toStdString()).size(), 4u);
     }
 }
 

@@ -255,6 +255,7 @@ TEST(CameraLightCommands, WrongContentStillEmptiesTheFramesAndRefreshes) {
     const Layer before = f.layer("Text");
     Recorder recorder(f.s);
     f.s.setCameraNumber(QStringLiteral("zoom"), 100);
+    ASSERT_TRUE(waitForViewer(f.s));
     EXPECT_EQ(f.layer("Text"), before);
     EXPECT_TRUE(f.s.frameCache().empty());
     EXPECT_TRUE(recorder.saw(AppState::Field::viewerImage));

@@ -256,6 +256,7 @@ TEST(ApplyCompSettings, PublishesFieldByFieldAndRefreshes) {
     f.h.enterWorkspace();
     Recorder r(f.s);
     f.s.applyCompSettings();
+    ASSERT_TRUE(waitForViewer(f.s));
     EXPECT_TRUE(r.saw(Field::project));
     EXPECT_TRUE(r.saw(Field::viewerScale));
     EXPECT_TRUE(r.saw(Field::showCompSettings));

@@ -94,6 +94,7 @@ TEST_F(Documents, OpenReplacesTheDocumentAndKeepsPlayback) {
     s.assignCurrentTime(1.5);
 
     s.open(url);
+    ASSERT_TRUE(waitForViewer(s));
     EXPECT_EQ(s.project(), saved);
     EXPECT_EQ(s.fileURL(), url);
     EXPECT_EQ(s.activeCompID(), saved.compositions.front().id);
@@ -120,18 +121,26 @@ TEST_F(Documents, OpenWithoutCompositionsSaysOpened) {
 }
 
 TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
+    // The second line of the alert: the reader's reason, in words a person can act on.
     struct Case {
         const char* name;
         QByteArray bytes;
         bool exists;
+        QString reason;
     };
     const std::vector<Case> cases{
-        {"not JSON", "{ this is not json", true},
-        {"another format", R"({"format":"other","name":"X"})", true},
-        {"incomplete project", R"({"format":"kavrenvfx"})", true},
-        {"empty file", "", true},
-        {"missing file", "", false},
-        {"larger than a project may be", "{", true},
+        {"not JSON", "{ this is not json", true,
+         QStringLiteral("The data is not valid JSON: unexpected text at line 1, column 4.")},
+        {"another format", R"({"format":"other","name":"X"})", true,
+         QStringLiteral("This file is not a Kavren VFX project.")},
+        {"incomplete project", R"({"format":"kavrenvfx"})", true,
+         QStringLiteral("The project\u2019s data is incomplete or mistyped at \u201Cname\u201D: required key is "
+                        "missing.")},
+        {"empty file", "", true,
+         QStringLiteral("The data is not valid JSON: it ends before the document is complete at line 1, column 1.")},
+        {"missing file", "", false, QStringLiteral("The file doesn\u2019t exist.")},
+        {"larger than a project may be", "{", true,
+         QString::fromUtf8(ProjectFile::tooLargeMessage.data(), qsizetype(ProjectFile::tooLargeMessage.size()))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,12 +157,52 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
             std::filesystem::resize_file(url.toLocalFile().toStdString(), ProjectFile::maxFileBytes + 1);
 
         st.open(url);
-        EXPECT_EQ(st.errorMessage(), openFailed);
+        EXPECT_EQ(st.errorMessage(), openFailed + QLatin1Char('\n') + c.reason);
         EXPECT_EQ(st.project(), before);
         EXPECT_EQ(st.fileURL(), current);
         EXPECT_EQ(st.undoStack().size(), 1u);
         EXPECT_EQ(st.status(), status);
     }
+}
+
+// A file whose layers or compositions share ids opens with the repeats renewed, so a delete or a
+// composition chosen by id reaches that one alone.
+TEST_F(Documents, RepeatedIDsAreRenewedOnOpenAndCounted) {
+    Project shared = smallProject("First");
+    Composition& first = shared.compositions.front();
+    Layer twin = first.layers.front();
+    twin.name = "Twin";
+    first.layers.push_back(twin);
+    const Uuid layerID = first.layers.front().id;
+    const Uuid firstID = first.id;
+    Composition second = first;
+    second.name = "Second";
+    second.layers.clear();
+    shared.compositions.push_back(second);
+
+    h.enterWorkspace();
+    s.open(putProject("shared.kavrenvfx", shared));
+    EXPECT_EQ(s.status(), QStringLiteral("Opened shared.kavrenvfx \u2014 renewed 2 duplicate ids"));
+    EXPECT_FALSE(s.isModified());
+    const Project& opened = s.project();
+    ASSERT_EQ(opened.compositions.size(), 2u);
+    EXPECT_EQ(opened.compositions[0].id, firstID);
+    EXPECT_EQ(opened.compositions[0].layers[0].id, layerID);
+
+    s.select(opened.compositions[0].layers[1].id, false);
+    s.deleteSelectedLayers();
+    ASSERT_EQ(s.project().compositions[0].layers.size(), 1u);
+    EXPECT_EQ(s.project().compositions[0].layers[0].name, "Red");
+
+    s.openComp(s.project().compositions[1].id);
+    ASSERT_NE(s.activeComposition(), nullptr);
+    EXPECT_EQ(s.activeComposition()->name, "Second");
+
+    // One repeat is counted in the singular.
+    Project one = smallProject();
+    one.compositions.front().layers.push_back(one.compositions.front().layers.front());
+    s.open(putProject("one.kavrenvfx", one));
+    EXPECT_EQ(s.status(), QStringLiteral("Opened one.kavrenvfx \u2014 renewed 1 duplicate id"));
 }
 
 TEST_F(Documents, OpenPanelAsksForAProjectAndCancelDoesNothing) {

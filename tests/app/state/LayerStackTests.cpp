@@ -160,6 +160,7 @@ TEST(LayerFunnel, ANoOpEditStillCountsAndTheEditSeesTheOldProject) {
         layer.positionX.value = 500;
         seen = f.s.project().compositions.front().layers.front().positionX.value;
     });
+    ASSERT_TRUE(waitForViewer(f.s));
     EXPECT_EQ(seen, 32);
     EXPECT_EQ(std::ranges::count(r.fields, Field::project), 1);
     EXPECT_TRUE(r.saw(Field::viewerImage));

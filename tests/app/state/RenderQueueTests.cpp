@@ -270,19 +270,20 @@ TEST_F(RenderQueue, ARenderingEntryWithNoExportRunningFails) {
     };
     const std::vector<Case> cases{
         {"opened from a file", [&](AppState& st) { st.open(QUrl::fromLocalFile(file)); }},
-        {"restored by undo",
-         [&](AppState& st) {
-             show(st, p);
-             st.pushUndo(QStringLiteral("edit"));
-             st.setProject(tinyProject(3));
-             st.undo();
-         }},
-        {"restored by redo",
+        // Undo and redo keep the queue as it stands, so the stale entry is the current one.
+        {"kept by undo",
          [&](AppState& st) {
              show(st, tinyProject(3));
              st.pushUndo(QStringLiteral("edit"));
              st.setProject(p);
              st.undo();
+         }},
+        {"kept by redo",
+         [&](AppState& st) {
+             show(st, tinyProject(3));
+             st.pushUndo(QStringLiteral("edit"));
+             st.undo();
+             st.setProject(p);
              st.redo();
          }},
     };
@@ -306,6 +307,55 @@ TEST_F(RenderQueue, AnUndoDuringTheRenderKeepsItsEntryRendering) {
     EXPECT_EQ(item().status, "rendering");
     awaitRenders();
     EXPECT_EQ(item().status, "done");
+}
+
+// Queue changes record no undo step, so undo and redo leave the queue as it stands: an entry
+// added after the step undone stays, and an export that ran while the step was taken stays done.
+TEST_F(RenderQueue, UndoAndRedoKeepTheFinishedEntry) {
+    struct Case {
+        const char* name;
+        bool editWhileRendering;
+    };
+    const std::vector<Case> cases{
+        {"edit before the entry was queued", false},
+        {"edit while the export ran", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness fresh;
+        AppState& st = *fresh.state;
+        show(st, tinyProject(3, "Before"));
+        auto rename = [&] {
+            Project p = st.project();
+            p.compositions.front().name = "After";
+            st.pushUndo(QStringLiteral("edit"));
+            st.setProject(p);
+        };
+        if (!c.editWhileRendering) rename();
+        fresh.dialogs.answers.push_back(QUrl::fromLocalFile(dir.filePath(QStringLiteral("%1.mov").arg(c.name))));
+        st.addToRenderQueue();
+        ASSERT_EQ(st.project().renderQueue.size(), 1u);
+        const RenderItem queued = st.project().renderQueue[0];
+        st.renderQueued(queued.id);
+        if (c.editWhileRendering) rename();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return st.rendersRunning() == 0; }, kWaitMs));
+        const std::vector<RenderItem> finished = st.project().renderQueue;
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0].status, "done");
+
+        st.undo();
+        EXPECT_EQ(st.project().compositions.front().name, "Before");
+        EXPECT_EQ(st.project().renderQueue, finished);
+        st.redo();
+        EXPECT_EQ(st.project().compositions.front().name, "After");
+        EXPECT_EQ(st.project().renderQueue, finished);
+        // A new edit after an undo empties redo; the entry does not go with it.
+        st.undo();
+        rename();
+        EXPECT_TRUE(st.redoStack().empty());
+        EXPECT_EQ(st.project().renderQueue, finished);
+        EXPECT_EQ(frameCount(dir.filePath(QStringLiteral("%1.mov").arg(c.name)).toStdString()), 3);
+    }
 }
 
 TEST_F(RenderQueue, TheHandOffTextIsExact) {

@@ -52,6 +52,7 @@ TEST(Splash, ProgressAndTextFollowTheClock) {
         show(*h.state, smallProject());
         h.clock.t = c.elapsed;
         ASSERT_TRUE(nextTick(*h.state));
+        ASSERT_TRUE(waitForViewer(*h.state));
         EXPECT_DOUBLE_EQ(h.state->splashProgress(), c.progress);
         EXPECT_EQ(h.state->splashStatus(), c.text);
         EXPECT_EQ(h.state->phase(), c.ended ? AppPhase::workspace : AppPhase::splash);
@@ -86,6 +87,7 @@ TEST(Splash, EarlyDismissRendersOnceAndTheLastTickOnlyAsksTheShellAgain) {
     show(s, smallProject());
     h.clock.t = 0.3;
     s.dismissSplash();
+    ASSERT_TRUE(waitForViewer(s));
     EXPECT_EQ(s.phase(), AppPhase::workspace);
     EXPECT_EQ(h.shell.calls, 1);
     EXPECT_EQ(s.viewerImage().size(), QSize(32, 18));
@@ -115,6 +117,7 @@ TEST(Splash, ASecondDismissRendersNothing) {
 TEST(Splash, TheDefaultProjectsFirstFrameAtHalfScale) {
     StateHarness h;
     h.state->dismissSplash();
+    ASSERT_TRUE(waitForViewer(*h.state));
     EXPECT_EQ(h.state->viewerImage().size(), QSize(960, 540));
     EXPECT_EQ(h.state->status(), QStringLiteral("Comp 1  1920\u00D71080  00:00:00:00"));
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 
 #include "app/settings/PreferencesStore.h"
@@ -19,6 +20,7 @@
 #include "app/state/AppState.h"
 #include "app/state/Clock.h"
 #include "app/state/FileDialogs.h"
+#include "app/state/SavePrompt.h"
 #include "app/state/ShellHooks.h"
 #include "app/state/UrlOpener.h"
 #include "tests/app/settings/TestSettings.h"
@@ -71,6 +73,23 @@ private:
     }
 };
 
+// Answers each question with the next queued answer and records it. With none queued the answer
+// is Don't Save, so tests that replace a document without caring about the question go on as the
+// user who lets the changes go.
+class ScriptedSavePrompt final : public SavePrompt {
+public:
+    SaveChoice ask(const QString& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return SaveChoice::dontSave;
+        const SaveChoice answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    std::vector<SaveChoice> answers;
+    QStringList questions;
+};
+
 class RecordingUrlOpener final : public UrlOpener {
 public:
     bool open(const QUrl& url) override {
@@ -95,6 +114,7 @@ struct StateFakes {
     AppSeams seams(PreferencesStore& preferences, ShortcutStore& shortcuts) {
         return {.preferences = &preferences,
                 .dialogs = &dialogs,
+                .savePrompt = &savePrompt,
                 .urls = &urls,
                 .shell = &shell,
                 .clock = &clock,
@@ -102,9 +122,17 @@ struct StateFakes {
     }
     FakeClock clock;
     RecordingDialogs dialogs;
+    ScriptedSavePrompt savePrompt;
     RecordingUrlOpener urls;
     RecordingShell shell;
 };
+
+// Runs the event loop until the viewer frame asked for last has arrived (or was given up on), so
+// that `viewerImage` and a failure's `status` read as after a synchronous render. False when it
+// did not come within a generous limit.
+inline bool waitForViewer(AppState& state) {
+    return QTest::qWaitFor([&] { return !state.viewerRenderPending(); }, 60000);
+}
 
 // A state over fakes and preferences and shortcut stores of its own. The clock starts at 0.
 class StateHarness {
@@ -117,13 +145,18 @@ public:
     AppSeams seams() {
         return {.preferences = preferences.get(),
                 .dialogs = &dialogs,
+                .savePrompt = &savePrompt,
                 .urls = &urls,
                 .shell = &shell,
                 .clock = &clock,
                 .shortcuts = shortcuts.get()};
     }
-    // Into the workspace phase, as at the end of the splash, so that the viewer renders.
-    void enterWorkspace() { state->dismissSplash(); }
+    // Into the workspace phase, as at the end of the splash, so that the viewer renders; returns
+    // when its first frame is in.
+    void enterWorkspace() {
+        state->dismissSplash();
+        waitForViewer(*state);
+    }
     void setUndoLevels(std::int64_t levels) {
         AppPreferences prefs = preferences->data();
         prefs.undoLevels = levels;
@@ -133,6 +166,7 @@ public:
     TestSettings settings;
     FakeClock clock;
     RecordingDialogs dialogs;
+    ScriptedSavePrompt savePrompt;
     RecordingUrlOpener urls;
     RecordingShell shell;
     std::unique_ptr<PreferencesStore> preferences;

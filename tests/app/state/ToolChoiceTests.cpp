@@ -86,6 +86,7 @@ TEST(ToolChoice, ZoomRendersAgain) {
     h.state->setViewerScale(0.5);
     Recorder seen(*h.state);
     h.state->useTool(EditTool::zoom);
+    ASSERT_TRUE(waitForViewer(*h.state));
     EXPECT_TRUE(seen.saw(AppState::Field::viewerImage));
 }
 

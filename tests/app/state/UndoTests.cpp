@@ -241,10 +241,12 @@ TEST_F(Prune, UndoingTheActiveCompositionsCreationEmptiesTheSelection) {
     s.setPrimaryLayerID(inside);
     s.setSelectedKeyIDs({Uuid::random()});
     s.refreshViewer();
+    ASSERT_TRUE(waitForViewer(s));
     const QImage image = s.viewerImage();
     s.setStatus(QStringLiteral("Made it"));
 
     s.undo();
+    ASSERT_TRUE(waitForViewer(s));
     EXPECT_EQ(s.activeCompID(), added.id);
     EXPECT_EQ(s.activeComposition(), nullptr);
     EXPECT_TRUE(s.selectedLayerIDs().empty());

@@ -1,4 +1,11 @@
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +20,18 @@ using Field = AppState::Field;
 // A state in the workspace phase showing the small project.
 void showSmallProject(StateHarness& h, std::int64_t width = 64, std::int64_t height = 36) {
     show(*h.state, smallProject("Small", width, height));
+    h.enterWorkspace();
+}
+
+// A state in the workspace showing a composition without layers over the background, at scale 1,
+// its first frame in.
+void showPlain(StateHarness& h, const RGBA& background = RGBA::black, std::int64_t width = 16,
+               std::int64_t height = 16) {
+    Project project = smallProject("Plain", width, height);
+    project.compositions.front().layers.clear();
+    project.compositions.front().background = background;
+    show(*h.state, project);
+    h.state->setViewerScale(1);
     h.enterWorkspace();
 }
 
@@ -59,6 +78,7 @@ TEST(RefreshViewer, ScaleIsClampedAndTheCropFollowsIt) {
         showSmallProject(h, 200, 100);
         h.state->setViewerScale(c.scale);
         h.state->refreshViewer();
+        ASSERT_TRUE(waitForViewer(*h.state));
         EXPECT_EQ(h.state->viewerImage().size(), c.size);
     }
 }
@@ -77,12 +97,7 @@ TEST(RefreshViewer, UnscaledFromTheThresholdButCutToTheScaledSize) {
 
 TEST(RefreshViewer, TransparentAreasShowTheCheckerboard) {
     StateHarness h;
-    Project project = smallProject("Checks", 64, 32);
-    project.compositions.front().layers.clear();
-    project.compositions.front().background = RGBA::clear;
-    show(*h.state, project);
-    h.state->setViewerScale(1);
-    h.enterWorkspace();
+    showPlain(h, RGBA::clear, 64, 32);
     const QImage image = h.state->viewerImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(64, 32));
     // Grey squares of 16 pixels from the top-left corner, fully opaque.
@@ -129,6 +144,146 @@ TEST(RefreshViewer, LeavesTheFrameCache) {
     h.state->frameCache()[0] = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     h.state->refreshViewer();
     EXPECT_EQ(h.state->frameCache().size(), 1u);
+}
+
+// The active composition edited straight in the project, then the viewer refreshed: an edit as
+// the commands make it, without their other effects.
+void editAndRefresh(AppState& s, const std::function<void(Composition&)>& edit) {
+    Project project = s.project();
+    edit(project.compositions.front());
+    s.setProject(std::move(project));
+    s.refreshViewer();
+}
+
+TEST(RefreshViewer, OfQuickEditsOnlyTheNewestFramePublishes) {
+    StateHarness h;
+    showPlain(h);
+    std::vector<int> greens;
+    QObject::connect(h.state.get(), &AppState::changed, h.state.get(), [&](Field f) {
+        if (f == Field::viewerImage) greens.push_back(qGreen(h.state->viewerImage().pixel(0, 0)));
+    });
+    for (double green : {0.25, 0.5, 0.75, 1.0})
+        editAndRefresh(*h.state, [green](Composition& comp) { comp.background = RGBA{0, green, 0, 1}; });
+    ASSERT_TRUE(waitForViewer(*h.state));
+    EXPECT_EQ(greens, std::vector<int>{255});
+}
+
+TEST(RefreshViewer, AFailedFrameSaysSoWhenItArrivesUnlessSuperseded) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> widths;  // one refresh each; a composition 0 wide has no bitmap
+        bool failed;
+    };
+    const std::vector<Case> cases{
+        {"the newest fails", {16, 0}, true},
+        {"a failure superseded by a frame that renders", {0, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        showPlain(h);
+        const QImage before = h.state->viewerImage();
+        for (std::int64_t width : c.widths)
+            editAndRefresh(*h.state, [width](Composition& comp) {
+                comp.width = width;
+                comp.background = RGBA::white;
+            });
+        // The readout does not wait for the picture.
+        const QString readout =
+            QStringLiteral("Plain  ") + QString::number(c.widths.back()) + QStringLiteral("\u00D716  00:00:00:00");
+        EXPECT_EQ(h.state->status(), readout);
+        ASSERT_TRUE(waitForViewer(*h.state));
+        if (c.failed) {
+            EXPECT_EQ(h.state->status(), QStringLiteral("The frame didn\u2019t render."));
+            EXPECT_EQ(h.state->viewerImage(), before);
+        } else {
+            EXPECT_EQ(h.state->status(), readout);
+            EXPECT_EQ(qRed(h.state->viewerImage().pixel(0, 0)), 255);
+        }
+    }
+}
+
+TEST(RefreshViewer, PendingFromTheRequestUntilItsFrameArrives) {
+    StateHarness h;
+    show(*h.state, smallProject());
+    h.state->refreshViewer();
+    EXPECT_FALSE(h.state->viewerRenderPending()) << "nothing is asked for during the splash";
+    h.enterWorkspace();
+    EXPECT_FALSE(h.state->viewerRenderPending());
+    h.state->refreshViewer();
+    EXPECT_TRUE(h.state->viewerRenderPending());
+    ASSERT_TRUE(waitForViewer(*h.state));
+    EXPECT_FALSE(h.state->viewerRenderPending());
+    h.state->setActiveCompID(Uuid::random());
+    h.state->refreshViewer();
+    EXPECT_FALSE(h.state->viewerRenderPending()) << "nothing is asked for without a composition";
+}
+
+TEST(RefreshViewer, TheStateGoesCleanlyWithAFrameInFlight) {
+    auto h = std::make_unique<StateHarness>();
+    h->enterWorkspace();
+    h->state->setViewerScale(1);
+    for (int i = 0; i < 3; ++i) h->state->refreshViewer();
+    EXPECT_TRUE(h->state->viewerRenderPending());
+    h.reset();
+    // Whatever the thread had posted went with it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Holds the viewer's thread inside a message until released; the state's own renderer runs the
+// message at once and passes straight through.
+class ViewerGate {
+public:
+    void close(AppState& s) {
+        s.onEveryRenderer([this, gui = std::this_thread::get_id()](FrameRenderer&) {
+            if (std::this_thread::get_id() == gui) return;
+            held_ = true;
+            while (!released_) std::this_thread::yield();
+        });
+    }
+    bool waitHeld() {
+        return QTest::qWaitFor([this] { return held_.load(); }, 30000);
+    }
+    void open() { released_ = true; }
+
+private:
+    std::atomic<bool> held_ = false;
+    std::atomic<bool> released_ = false;
+};
+
+TEST(RefreshViewer, ALiveFrameInFlightNeverLandsOverARamPreviewFrame) {
+    StateHarness h;
+    showPlain(h);
+    ViewerGate waiting;
+    ViewerGate rendering;
+    waiting.close(*h.state);
+    ASSERT_TRUE(waiting.waitHeld());
+    editAndRefresh(*h.state, [](Composition& comp) { comp.background = RGBA{1, 0, 0, 1}; });
+    // Taken with the red request and run just before it renders.
+    rendering.close(*h.state);
+    waiting.open();
+    ASSERT_TRUE(rendering.waitHeld());
+    // The preview is built from the project as it is now, without a refresh of its own.
+    Project blue = h.state->project();
+    blue.compositions.front().background = RGBA{0, 0, 1, 1};
+    h.state->setProject(blue);
+    h.state->ramPreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.state->isPlaying(); }, 30000));
+    h.state->stopPlayback();
+
+    std::vector<int> reds;
+    QObject::connect(h.state.get(), &AppState::changed, h.state.get(), [&](Field f) {
+        if (f == Field::viewerImage) reds.push_back(qRed(h.state->viewerImage().pixel(0, 0)));
+    });
+    // Long after the red frame was asked for, a new one: a frame still owed to a viewer that
+    // waited this long would show on its way, but the preview's pictures replaced it.
+    h.clock.t = 1;
+    h.state->refreshViewer();
+    rendering.open();
+    ASSERT_TRUE(waitForViewer(*h.state));
+    EXPECT_EQ(reds, std::vector<int>{0});
+    EXPECT_EQ(qBlue(h.state->viewerImage().pixel(0, 0)), 255);
 }
 
 }  // namespace

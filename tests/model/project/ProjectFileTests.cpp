@@ -216,6 +216,51 @@ TEST(ProjectFile, FormatErrorIsExactAndComesAfterReading) {
     }
 }
 
+TEST(ProjectFile, ReadableReasonsNameThePlaceInWords) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string problem;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"reader's sentence", "", "The data is not valid JSON: unexpected text at line 1, column 3.",
+         "The data is not valid JSON: unexpected text at line 1, column 3."},
+        {"reader's sentence without a stop", "", "This file is not a Kavren VFX project",
+         "This file is not a Kavren VFX project."},
+        {"no project at all", "", "expected an object, found an array",
+         "This file holds no Kavren VFX project: expected an object, found an array."},
+        {"top-level key", "name", "required key is missing",
+         "The project\u2019s data is incomplete or mistyped at \u201Cname\u201D: required key is missing."},
+        {"layer of a composition", "compositions[0].layers[2].kind", "unknown value \"Shape\"",
+         "The project\u2019s data is incomplete or mistyped at composition 1, layer 3, \u201Ckind\u201D: unknown "
+         "value \"Shape\"."},
+        {"key of a value", "compositions[1].layers[0].opacity.keyframes[1].time", "required key is missing",
+         "The project\u2019s data is incomplete or mistyped at composition 2, layer 1, \u201Copacity\u201D, key 2, "
+         "\u201Ctime\u201D: required key is missing."},
+        {"every list by its name", "footage[0].bins[1].renderQueue[2].masks[3].effects[4].markers[5].points[6]",
+         "expected an object, found text",
+         "The project\u2019s data is incomplete or mistyped at footage item 1, folder 2, render-queue entry 3, mask "
+         "4, effect 5, marker 6, point 7: expected an object, found text."},
+        {"unknown list kept as written", "params[2]", "expected a number, found text",
+         "The project\u2019s data is incomplete or mistyped at \u201Cparams[2]\u201D: expected a number, found "
+         "text."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProjectFile::readableReason(json::ReadError(c.path, c.problem)), c.reason);
+    }
+    // Through the reader: the error it throws carries what the reason needs.
+    try {
+        ProjectFile::project(R"({"name": 7})");
+        FAIL() << "expected a read error";
+    } catch (const ProjectReadError& e) {
+        EXPECT_EQ(ProjectFile::readableReason(e),
+                  "The project\u2019s data is incomplete or mistyped at \u201Cname\u201D: expected text, found a "
+                  "number.");
+    }
+}
+
 // Any cut or flipped byte of a real saved project either reads (and then saves and reads back
 // alike) or fails with a read error; nothing else may escape and nothing may crash. True when
 // the bytes read.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectTestSupport.h"
-#include "app/engine/RecursiveGaussian.h"
+#include "app/engine/CpuFeatures.h"
 #include "app/render/effects/BlurOps.h"
 #include "app/render/effects/RadialRows.h"
 
@@ -81,7 +81,7 @@ TEST(RadialBlurPaths, SpinRunsMatchThePlainCopies) {
 
 // The AVX2 (and AVX-512F) builds of the row loops give the baseline build's results to the bit.
 TEST(RadialBlurPaths, BothBuildsAgree) {
-    if (!img::recursive::hasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!img::hasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
     const Image source = makeImage({0, 0, 23, 9}, [](int x, int y) { return noisePixel(x, y, 5); });
     const auto rowOf = [&](int y) { return source.row(y); };
     const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
@@ -126,7 +126,7 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
         std::vector<float> base(std::size_t(n) * 4), wide(base.size()), widest(base.size());
         fx::radialrows::spinBaseline(run, base.data(), n);
         fx::radialrows::spinAvx2(run, wide.data(), n);
-        if (!img::recursive::hasAvx512()) return same(base, wide);
+        if (!img::hasAvx512()) return same(base, wide);
         fx::radialrows::spinAvx512(run, widest.data(), n);
         return same(base, wide) && same(base, widest);
     };

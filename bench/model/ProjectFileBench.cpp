@@ -1,0 +1,33 @@
+// Encoding and decoding project files of real sizes.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/BenchProject.h"
+#include "model/project/ProjectFile.h"
+
+namespace kavren {
+namespace {
+
+void BM_EncodeProject(benchmark::State& state) {
+    const Project project = bench::makeBenchProject(int(state.range(0)), int(state.range(1)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string data = ProjectFile::data(project);
+        bytes = data.size();
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_EncodeProject)->Args({10, 50})->Args({10, 200})->Unit(benchmark::kMillisecond);
+
+void BM_DecodeProject(benchmark::State& state) {
+    const std::string data = ProjectFile::data(bench::makeBenchProject(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        Project project = ProjectFile::project(data);
+        benchmark::DoNotOptimize(project);
+    }
+}
+BENCHMARK(BM_DecodeProject)->Args({10, 50})->Args({10, 200})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kavren
