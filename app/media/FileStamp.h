@@ -22,5 +22,7 @@ struct FileStamp {
 // The stamp of the file at `path` (following links); a path that cannot be looked at gives the
 // stamp of a missing file.
 FileStamp fileStamp(const std::string& path);
+// The stamp of an open file; that of a missing file when it cannot be looked at.
+FileStamp fileStamp(int fd);
 
 }  // namespace kavren::media

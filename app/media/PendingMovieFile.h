@@ -1,23 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "app/media/AtomicFile.h"
 
 namespace kavren::media {
 
-// What completing a movie does with a file already at its target.
-enum class ExistingFile {
-    replace,  // the movie takes its place
-    keep,     // the earlier file stays and the movie is discarded
-};
-
-// The temporary file beside a movie's target that the movie is written into. It replaces the
-// target only when `commit` succeeds, so a failed or abandoned export leaves any earlier file at
-// the target as it was.
-//
-// The temporary file is hidden, named after the target (shortened where the name would pass the
-// folder's name limit) and locked (flock) while this object holds it. A process that dies while
-// writing leaves it behind unlocked; the next PendingMovieFile for the same target removes such
-// leftovers of its naming, never one that a running export still holds.
+// The temporary file beside a movie's target that the movie is written into: the atomic writer
+// (AtomicFile) with the export's sentences for its failures. It replaces the target only when
+// `commit` succeeds, so a failed or abandoned export leaves any earlier file at the target as it
+// was, and its leftovers are removed as AtomicFile describes.
 class PendingMovieFile {
 public:
     // Throws MovieWriteError when the target cannot take a movie at all: an empty or blank path,
@@ -28,15 +21,13 @@ public:
     // files of this target and creates a new, empty temporary file in that folder. Throws
     // MovieWriteError with the reason on failure.
     explicit PendingMovieFile(std::string target);
-    // Removes the temporary file unless it was committed.
-    ~PendingMovieFile();
     PendingMovieFile(const PendingMovieFile&) = delete;
     PendingMovieFile& operator=(const PendingMovieFile&) = delete;
 
-    const std::string& target() const { return target_; }
-    const std::string& temporaryPath() const { return temporary_; }
+    const std::string& target() const { return file_->target(); }
+    const std::string& temporaryPath() const { return file_->temporaryPath(); }
     // Whether anything (a file, a folder, a dangling link) is at the target, or it cannot be told.
-    bool targetExists() const;
+    bool targetExists() const { return file_->targetExists(); }
 
     // Flushes the temporary file to the disk and renames it to the target. With `keep`, a file
     // already at the target (checked by the rename itself where the file system allows) wins: the
@@ -45,15 +36,10 @@ public:
     // at the target.
     bool commit(ExistingFile existing = ExistingFile::replace);
     // Removes the temporary file now. Safe to call more than once.
-    void discard();
+    void discard() { file_->discard(); }
 
 private:
-    void release();
-
-    std::string target_;
-    std::string temporary_;
-    int lock_ = -1;  // the temporary file, open and flock-ed while held
-    bool done_ = false;
+    std::optional<AtomicFile> file_;
 };
 
 }  // namespace kavren::media

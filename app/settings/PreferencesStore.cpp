@@ -35,6 +35,12 @@ std::string defaultCacheFolder() {
     return folder;
 }
 
+// An empty folder stands for the default one, in memory and in what is stored alike.
+void repairFolders(AppPreferences& record) {
+    if (record.autoSaveFolder.empty()) record.autoSaveFolder = PreferencesStore::defaultFolder("Autosave");
+    if (record.cacheFolder.empty()) record.cacheFolder = defaultCacheFolder();
+}
+
 AppPreferences loadRecord(QSettings& settings) {
     AppPreferences record;
     bool loaded = false;
@@ -48,14 +54,11 @@ AppPreferences loadRecord(QSettings& settings) {
     }
     if (!loaded) {
         record = AppPreferences();
-        record.autoSaveFolder = PreferencesStore::defaultFolder("Autosave");
-        record.cacheFolder = defaultCacheFolder();
-        return record;
+    } else {
+        if (record.labelNames.size() != 16) record.labelNames = AppPreferences::defaultLabelNames();
+        if (record.labelColors.size() != 16) record.labelColors = AppPreferences::defaultLabelColors();
     }
-    if (record.labelNames.size() != 16) record.labelNames = AppPreferences::defaultLabelNames();
-    if (record.labelColors.size() != 16) record.labelColors = AppPreferences::defaultLabelColors();
-    if (record.autoSaveFolder.empty()) record.autoSaveFolder = PreferencesStore::defaultFolder("Autosave");
-    if (record.cacheFolder.empty()) record.cacheFolder = defaultCacheFolder();
+    repairFolders(record);
     return record;
 }
 
@@ -73,6 +76,7 @@ PreferencesStore::~PreferencesStore() = default;
 
 bool PreferencesStore::setData(AppPreferences value) {
     data_ = std::move(value);
+    repairFolders(data_);
     Q_EMIT dataChanged();
 
     bool stored = false;

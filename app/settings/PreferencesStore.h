@@ -21,7 +21,8 @@ namespace kavren {
 // Loading: nothing stored, or anything that does not read completely (bad JSON, a missing key, a
 // value of the wrong type), gives the defaults with the default folders. A record that reads is
 // repaired: label lists of any length but 16 fall back to the defaults, empty folders become the
-// default folders. Loading writes nothing; an unreadable entry stays until the next change.
+// default folders (on every write too). Loading writes nothing; an unreadable entry stays until the
+// next change.
 class PreferencesStore : public QObject {
     Q_OBJECT
 
@@ -39,10 +40,11 @@ public:
     ~PreferencesStore() override;
 
     const AppPreferences& data() const { return data_; }
-    // Publishes the record (dataChanged), stores it and then notifies the editor state, even when
-    // the record is unchanged. Returns false when it could not be stored (a number that is not
-    // finite, text that is not UTF-8, a settings file that cannot be written): the stored document
-    // is then left as it was, and the editor state is notified all the same.
+    // Repairs empty folders as loading does, publishes the record (dataChanged), stores it and then
+    // notifies the editor state, even when the record is unchanged. Returns false when it could not
+    // be stored (a number that is not finite, text that is not UTF-8, a settings file that cannot be
+    // written): the stored document is then left as it was, and the editor state is notified all
+    // the same.
     bool setData(AppPreferences value);
 
     // The page shown in the preferences window; `general` at every start, never stored.

@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include "app/export/ExportHooks.h"
+#include "app/media/FileStamp.h"
 #include "app/render/pipeline/FrameRenderer.h"
 #include "app/settings/CommandID.h"
 #include "app/settings/EditorStateLink.h"
@@ -137,19 +138,23 @@ public:
     // Save writes to the project's file (Save As without one) and gives true only when the file
     // was written.
     bool askToSaveChanges();
-    // Writes the project to the file atomically; on failure sets the alert, and the file, `fileURL`
-    // and `status` stay as they were. True when the file was written, and the project then counts
-    // as saved.
+    // Writes the project to the file atomically, flushed to the disk; on failure (a full disk
+    // included) sets the alert, and the file, `fileURL` and `status` stay as they were. True when
+    // the file was written, and the project then counts as saved.
     bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
     // then writes.
     void saveAs();
 
     // ---- Autosave
-    // A project with a file is written there ("Auto-saved"). An untitled one is written into the
-    // autosave folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with the first free N from
-    // 2 when that exists, so no other project's copy is overwritten ("Auto-saved a copy"); the
-    // copy becomes its file. A failed write leaves the alert and the status as `write` left them.
+    // A project with a file is written there ("Auto-saved") while the file is the one this session
+    // last read or wrote there (file, size, modification time). An untitled one, or one whose file
+    // changed on disk meanwhile (another editor saved it; the alert says so and the file stays),
+    // is written into the autosave folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with
+    // the first free N from 2; the name is taken by the rename itself, so no other project's copy
+    // is overwritten, not even by another editor autosaving at the same moment ("Auto-saved a
+    // copy"). The copy becomes its file. An empty or relative autosave folder means the default
+    // one. A failed write leaves the alert and the status as `write` left them.
     void autoSave();
 
     // ---- The composition settings draft (the sheet's edits with side effects)
@@ -627,6 +632,21 @@ private:
     double now() const;
     // The viewer's worker, publishing what arrives (ViewerRender.cpp).
     void startViewerWorker();
+
+    // ---- The project's file on disk (ProjectWriter.cpp, AutoSave.cpp)
+    // What the file at `url` looked like when this session last read or wrote it.
+    void stampFile(const QUrl& url, const media::FileStamp& stamp);
+    // Whether the file at `url` is no longer the one this session last read or wrote there; a file
+    // this session never touched is expected to be missing.
+    bool changedOnDisk(const QUrl& url) const;
+    // The project into the autosave folder under a name no file has; it becomes the project's
+    // file. None (with the alert) when it could not be written.
+    std::optional<QUrl> autoSaveCopy();
+    // Removes what killed saves and exports left beside the project's file and its render-queue
+    // outputs (AtomicFile's unlocked temporary files).
+    void removeLeftoversOfKilledWrites() const;
+    QString stampedPath_;
+    media::FileStamp stamp_;
 
     AppSeams seams_;
 

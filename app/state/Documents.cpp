@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
+#include "app/state/ProjectWriter.h"
 #include "app/state/SavePrompt.h"
 #include "model/project/DuplicateIDs.h"
 #include "model/project/ProjectFile.h"
@@ -18,7 +18,6 @@ namespace kavren {
 namespace {
 
 const QString openFailedMessage = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
-const QString saveFailedMessage = QStringLiteral("The project couldn\u2019t be saved.");
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
 
@@ -55,27 +54,6 @@ QString openedStatus(const QString& name, std::size_t renewedIDs) {
     if (renewedIDs == 1) text += QStringLiteral(" \u2014 renewed 1 duplicate id");
     if (renewedIDs > 1) text += QStringLiteral(" \u2014 renewed %1 duplicate ids").arg(renewedIDs);
     return text;
-}
-
-std::optional<std::string> encode(const Project& project) {
-    try {
-        return ProjectFile::data(project);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-// Through a temporary file in the same folder renamed over the target, so the earlier file stays
-// whole whatever fails.
-bool writeAtomically(const QUrl& url, const std::string& bytes) {
-    if (!url.isLocalFile()) return false;
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
@@ -132,12 +110,16 @@ void AppState::open(const QUrl& url) {
 }
 
 void AppState::load(const QUrl& url) {
+    // Taken before the read: a save by another editor after it must show as a change.
+    const media::FileStamp stamp = projectFileStamp(url);
     ReadOutcome read = readProject(url);
     if (!read.project) {
         setErrorMessage(openFailedMessage + QLatin1Char('\n') + read.reason);
         return;
     }
     replaceDocument(std::move(*read.project), url);
+    stampFile(url, stamp);
+    removeLeftoversOfKilledWrites();
     setStatus(openedStatus(fileName(url), 0));
     // A file opened during the splash ends the splash phase; the window still closes on the tick.
     setPhase(AppPhase::workspace);
@@ -162,12 +144,14 @@ bool AppState::askToSaveChanges() {
 }
 
 bool AppState::write(const QUrl& url) {
-    const auto bytes = encode(project_);
-    if (!bytes || !writeAtomically(url, *bytes)) {
-        setErrorMessage(saveFailedMessage);
+    const auto bytes = encodeProject(project_);
+    media::FileStamp stamp;
+    if (!bytes || writeProjectFile(url, *bytes, media::ExistingFile::replace, stamp) != ProjectWrite::written) {
+        setErrorMessage(saveFailedMessage());
         return false;
     }
     setFileURL(url);
+    stampFile(url, stamp);
     markSaved();
     setStatus(QStringLiteral("Saved ") + fileName(url));
     return true;

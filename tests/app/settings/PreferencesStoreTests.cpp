@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -151,6 +152,40 @@ TEST(PreferencesStore, RepairsOnLoading) {
         c.expect(store.data(), stored);
         // The repair is made in memory only.
         EXPECT_EQ(settings.text(kKey), text);
+    }
+}
+
+// An empty folder written into the store is repaired as on loading, in memory and in what is
+// stored, so it never reaches the editor as "the folder the program runs in".
+TEST(PreferencesStore, RepairsEmptyFoldersOnWriting) {
+    struct Case {
+        const char* name;
+        std::string autoSave;
+        std::string cache;
+        std::string autoSaveAfter;
+        std::string cacheAfter;
+    };
+    const std::string autoSaveDefault = PreferencesStore::defaultFolderPath("Autosave");
+    const std::string cacheDefault = PreferencesStore::defaultFolderPath("Cache");
+    const std::vector<Case> cases{
+        {"empty autosave folder", "", "/somewhere/cache", autoSaveDefault, "/somewhere/cache"},
+        {"empty cache folder", "/somewhere/autosave", "", "/somewhere/autosave", cacheDefault},
+        {"both empty", "", "", autoSaveDefault, cacheDefault},
+        {"folders given are kept", "/somewhere/autosave", " ", "/somewhere/autosave", " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSettings settings;
+        PreferencesStore store(settings.open());
+        AppPreferences p = store.data();
+        p.autoSaveFolder = c.autoSave;
+        p.cacheFolder = c.cache;
+        EXPECT_TRUE(store.setData(p));
+        EXPECT_EQ(store.data().autoSaveFolder, c.autoSaveAfter);
+        EXPECT_EQ(store.data().cacheFolder, c.cacheAfter);
+        const AppPreferences stored = AppPreferences::fromJson(json::parse(settings.text(kKey)));
+        EXPECT_EQ(stored.autoSaveFolder, c.autoSaveAfter);
+        EXPECT_EQ(stored.cacheFolder, c.cacheAfter);
     }
 }
 

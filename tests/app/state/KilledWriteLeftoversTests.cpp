@@ -1,0 +1,168 @@
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/media/AtomicFile.h"
+#include "model/project/ProjectFile.h"
+#include "tests/app/state/ChildProcess.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList everything(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The flush of the save in the child: says which file it was about to rename, then dies.
+int dieBeforeTheRename(int fd) {
+    tellParent("temporary", QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+    std::raise(SIGKILL);
+    return 0;
+}
+
+constexpr const char* kKilledSave = "KilledWriteHelper.KilledWhileSaving";
+constexpr const char* kKilledWriter = "KilledWriteHelper.KilledWhileWriting";
+constexpr const char* kLiveWriter = "KilledWriteHelper.WritingUntilTold";
+
+// Not tests of their own: the children of the tests below, each given a target.
+// A save through the editor, killed between writing the project and renaming it into place.
+TEST(KilledWriteHelper, KilledWhileSaving) {
+    const char* target = childArgument();
+    if (!target) GTEST_SKIP() << "run as a child only";
+    StateHarness h;
+    h.state->setProject(smallProject("Killed"));
+    media::ScopedDiskCalls dying({&::write, &dieBeforeTheRename});
+    h.state->write(QUrl::fromLocalFile(QString::fromUtf8(target)));
+    ADD_FAILURE() << "still alive";
+}
+
+// A writer (as the export's movie writer uses) killed with half a file written.
+TEST(KilledWriteHelper, KilledWhileWriting) {
+    const char* target = childArgument();
+    if (!target) GTEST_SKIP() << "run as a child only";
+    media::AtomicFile file(target, media::MissingFolder::create);
+    file.write("half a movie");
+    tellParent("temporary", QString::fromStdString(file.temporaryPath()));
+    std::raise(SIGKILL);
+}
+
+// A writer still at work: it holds its file until the parent closes its input.
+TEST(KilledWriteHelper, WritingUntilTold) {
+    const char* target = childArgument();
+    if (!target) GTEST_SKIP() << "run as a child only";
+    media::AtomicFile file(target, media::MissingFolder::create);
+    file.write("still writing");
+    tellParent("temporary", QString::fromStdString(file.temporaryPath()));
+    char ignored = 0;
+    while (std::fread(&ignored, 1, 1, stdin) == 1) {
+    }
+}
+
+// Runs a child that leaves its temporary file beside `target` and returns that file's path.
+QString leftoverOf(const char* helper, const QString& target) {
+    auto child = startChild(QString::fromLatin1(helper), target);
+    const QString temporary = awaitValue(*child, QStringLiteral("temporary"));
+    EXPECT_TRUE(child->waitForFinished(60000));
+    EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(QFile::exists(temporary)) << temporary.toStdString();
+    return temporary;
+}
+
+// A save killed between write and rename leaves the earlier file whole and a hidden temporary file
+// beside it; the next save or open of that project removes it.
+TEST(KilledWriteLeftovers, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft) {
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QTemporaryDir dir;
+        StateHarness h;
+        AppState& s = *h.state;
+        const QString path = dir.filePath(QStringLiteral("shot.kavrenvfx"));
+        const QUrl url = QUrl::fromLocalFile(path);
+        ASSERT_TRUE(s.write(url));
+        const QByteArray earlier = contents(path);
+
+        const QString leftover = leftoverOf(kKilledSave, path);
+        EXPECT_EQ(QFileInfo(leftover).absolutePath(), dir.path());
+        EXPECT_TRUE(fileName(leftover).startsWith(QStringLiteral(".shot.kavrenvfx.")));
+        EXPECT_TRUE(contents(path) == earlier);
+
+        if (save)
+            EXPECT_TRUE(s.write(url));
+        else
+            s.open(url);
+        EXPECT_FALSE(s.errorMessage());
+        EXPECT_EQ(everything(dir.path()), QStringList{QStringLiteral("shot.kavrenvfx")});
+    }
+}
+
+// Opening a project also clears what killed exports left beside its render-queue outputs, but
+// never the file of a writer still at work, neither there nor beside the project.
+TEST(KilledWriteLeftovers, OpeningClearsKilledExportsButNotRunningWriters) {
+    QTemporaryDir dir;
+    const QString renders = dir.filePath(QStringLiteral("renders"));
+    const QString killedOutput = renders + QStringLiteral("/killed.mov");
+    const QString liveOutput = renders + QStringLiteral("/live.mov");
+    const QString projectPath = dir.filePath(QStringLiteral("shot.kavrenvfx"));
+
+    Project project = smallProject();
+    for (const QString& output : {killedOutput, liveOutput}) {
+        RenderItem item;
+        item.id = Uuid::random();
+        item.compID = project.compositions.front().id;
+        item.outputPath = output.toStdString();
+        item.status = "waiting";
+        project.renderQueue.push_back(item);
+    }
+    {
+        QFile f(projectPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(ProjectFile::data(project)));
+    }
+
+    const QString killed = leftoverOf(kKilledWriter, killedOutput);
+    std::vector<std::unique_ptr<QProcess>> live;
+    QStringList running;
+    for (const QString& target : {liveOutput, projectPath}) {
+        live.push_back(startChild(QString::fromLatin1(kLiveWriter), target));
+        running.push_back(awaitValue(*live.back(), QStringLiteral("temporary")));
+        ASSERT_TRUE(QFile::exists(running.back()));
+    }
+
+    StateHarness h;
+    AppState& s = *h.state;
+    s.open(QUrl::fromLocalFile(projectPath));
+    ASSERT_FALSE(s.errorMessage());
+    EXPECT_FALSE(QFile::exists(killed));
+    for (const QString& file : running) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    // A save while the other writer is at work leaves its file alone too.
+    EXPECT_TRUE(s.write(QUrl::fromLocalFile(projectPath)));
+    EXPECT_TRUE(QFile::exists(running[1]));
+
+    for (auto& writer : live) {
+        writer->closeWriteChannel();
+        EXPECT_TRUE(writer->waitForFinished(60000));
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+    }
+    EXPECT_EQ(everything(renders), QStringList{});
+    EXPECT_EQ(everything(dir.path()), (QStringList{QStringLiteral("renders"), QStringLiteral("shot.kavrenvfx")}));
+}
+
+}  // namespace
+}  // namespace kavren::testing
