@@ -17,12 +17,10 @@ Layer makeLayer(int index, const Composition& comp) {
     case 0:
     case 3:
     case 6:
-    case 9:
-        return LayerFactory::solid(name, comp, RGBA{hue, 0.4, 1 - hue, 1}, 400.0 + index % 7 * 40, 300.0);
+    case 9: return LayerFactory::solid(name, comp, RGBA{hue, 0.4, 1 - hue, 1}, 400.0 + index % 7 * 40, 300.0);
     case 1:
     case 4:
-    case 7:
-        return LayerFactory::text(name, comp, "Title " + std::to_string(index + 1), 64);
+    case 7: return LayerFactory::text(name, comp, "Title " + std::to_string(index + 1), 64);
     default:
         return LayerFactory::shape(name, comp, ShapeItem::box(ShapeItemKind::rectangle, 320, 200, 12),
                                    RGBA{1, hue, 0.2, 1}, RGBA::white);

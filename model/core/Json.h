@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/core/CowList.h"
 #include "model/core/Uuid.h"
 
 namespace kavren {
@@ -149,6 +150,17 @@ struct Codec<std::vector<T>> {
         return out;
     }
     static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(Codec<T>::write(item));
+        return out;
+    }
+};
+
+// Read and written exactly as a vector of its elements.
+template <class T>
+struct Codec<CowList<T>> {
+    static CowList<T> read(const Json& j) { return Codec<std::vector<T>>::read(j); }
+    static Json write(const CowList<T>& v) {
         Json out = Json::array();
         for (const auto& item : v) out.push_back(Codec<T>::write(item));
         return out;
