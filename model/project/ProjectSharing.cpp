@@ -69,7 +69,8 @@ std::size_t approxBytes(const Layer& layer) {
     for (const Mask& mask : layer.masks) bytes += sizeof(Mask) + mask.points.capacity() * sizeof(MaskPoint);
     for (const EffectInstance& effect : layer.effects) {
         bytes += sizeof(EffectInstance) + effect.name.capacity();
-        for (const auto& [key, anim] : effect.params) bytes += kNodeBytes + key.capacity() + sizeof(anim) + animBytes(anim);
+        for (const auto& [key, anim] : effect.params)
+            bytes += kNodeBytes + key.capacity() + sizeof(anim) + animBytes(anim);
         for (const auto& [key, color] : effect.colors)
             bytes += kNodeBytes + key.capacity() + sizeof(color) + animBytes(color);
     }
