@@ -544,8 +544,17 @@ public:
 
     // ---- Undo and redo
     // Records a snapshot of the project under the key; keeps at most the preference's undo levels
-    // (removing one snapshot per push) and empties redo.
+    // (removing one snapshot per push) and empties redo. Then, while the snapshots hold more than
+    // `undoByteLimit` bytes of their own, drops the oldest, keeping at least the one just taken.
     void pushUndo(const QString& key);
+    // Snapshots share what their edits did not change, so what one holds is estimated as what it
+    // does not share with the next newer state (see unsharedBytes); the newest counts from the
+    // next push on.
+    static constexpr std::size_t kDefaultUndoByteLimit = std::size_t(512) << 20;
+    std::size_t undoByteLimit() const { return undoByteLimit_; }
+    void setUndoByteLimit(std::size_t bytes) { undoByteLimit_ = bytes; }
+    // The estimated bytes the undo snapshots hold of their own.
+    std::size_t undoBytes() const;
     // For edits that come in bursts (the layer edit funnel, the ease command): records a snapshot
     // unless the last one has the same key and is less than 0.45 s old; that one then counts as
     // recorded now, and redo is left alone.
@@ -616,6 +625,9 @@ private:
     void replaceDocument(Project project, std::optional<QUrl> url);
     // Open without asking about unsaved changes.
     void load(const QUrl& url);
+    // New and open: no undo or redo step.
+    void clearHistory();
+    void dropOldestUndo();
     // Undo and redo: the newest snapshot of `from`, with the current render queue, becomes the
     // project; the project goes on `to`.
     void restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to);
@@ -657,8 +669,10 @@ private:
     std::unique_ptr<FrameRenderer> renderer_;
     ExportHooks hooks_;
     QTimer playTimer_;
-    std::vector<Project> undoStack_;  // oldest first
-    std::vector<Project> redoStack_;  // oldest first
+    std::vector<Project> undoStack_;           // oldest first
+    std::vector<Project> redoStack_;           // oldest first
+    std::vector<std::size_t> undoStackBytes_;  // beside undoStack_: each snapshot's own bytes
+    std::size_t undoByteLimit_ = kDefaultUndoByteLimit;
     QString undoKey_;
     // The distant past: long before any clock reading, also for a clock that starts at 0.
     double undoTime_ = -std::numeric_limits<double>::infinity();

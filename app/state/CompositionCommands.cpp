@@ -81,7 +81,7 @@ void AppState::applyCompSettings() {
         setViewerScale(d.previewScale());
     } else if (const Composition* active = activeComposition()) {
         pushUndo(QStringLiteral("comp-settings"));
-        const auto index = std::size_t(active - project_.compositions.data());
+        const auto index = project().compositions.indexOf(active);
         Project project = project_;
         Composition& comp = project.compositions[index];
         const std::int64_t oldWidth = comp.width;
@@ -110,7 +110,7 @@ void AppState::openComp(const Uuid& compID) {
     setActiveCompID(compID);
     assignCurrentTime(0);
     clearSelection();
-    if (const Composition* comp = project_.composition(compID))
+    if (const Composition* comp = project().composition(compID))
         setViewerScale(std::clamp(comp->previewScale, 0.1, 1.0));
     refreshViewer();
 }

@@ -77,8 +77,7 @@ void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     setActiveCompID(firstCompositionID(project_));
     clearSelection();
     assignCurrentTime(0);
-    undoStack_.clear();
-    redoStack_.clear();
+    clearHistory();
     compositionContentChanged();
 }
 

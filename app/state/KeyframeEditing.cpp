@@ -36,7 +36,7 @@ void AppState::setSelectedInterpolation(KeyInterpolation mode) {
 // The funnel's steps written out, as the context menu's ease items have always done.
 void AppState::setSelectedEase(bool incoming, bool outgoing) {
     if (!trackFocus_ || !primaryLayerID_ || selectedKeyIDs_.empty() || !activeCompID_) return;
-    const Composition* comp = project_.composition(*activeCompID_);
+    const Composition* comp = project().composition(*activeCompID_);
     const Layer* layer = comp ? comp->layer(*primaryLayerID_) : nullptr;
     if (!layer) return;
     if (layer->locked) {
@@ -45,8 +45,8 @@ void AppState::setSelectedEase(bool incoming, bool outgoing) {
         return;
     }
     coalesceUndo(QStringLiteral("ease-side"));
-    const auto compIndex = std::size_t(comp - project_.compositions.data());
-    const auto layerIndex = std::size_t(layer - comp->layers.data());
+    const auto compIndex = project().compositions.indexOf(comp);
+    const auto layerIndex = comp->layers.indexOf(layer);
     Project project = project_;
     editTrack(project.compositions[compIndex].layers[layerIndex], *trackFocus_,
               [&](AnimProp1& prop) { KeyframeOps::setEase(prop, selectedKeyIDs_, incoming, outgoing); });

@@ -111,8 +111,8 @@ void AppState::assignTrack(const TrackProp& track, const Uuid& layerID, AnimProp
     const Composition* comp = activeComposition();
     const Layer* layer = comp ? comp->layer(layerID) : nullptr;
     if (!layer) return;
-    const auto compIndex = std::size_t(comp - project_.compositions.data());
-    const auto layerIndex = std::size_t(layer - comp->layers.data());
+    const auto compIndex = project().compositions.indexOf(comp);
+    const auto layerIndex = comp->layers.indexOf(layer);
     Project project = project_;
     writeTrack(project.compositions[compIndex].layers[layerIndex], track, std::move(value));
     setProject(std::move(project));

@@ -20,7 +20,7 @@ QString unlockText(const Layer& layer, const char* toDo) {
 bool AppState::updateLayer(const Uuid& layerID, const std::optional<QString>& undoKey, bool allowWhenLocked,
                            const LayerEdit& edit) {
     if (!activeCompID_) return false;
-    const Composition* comp = project_.composition(*activeCompID_);
+    const Composition* comp = project().composition(*activeCompID_);
     if (!comp) return false;
     const Layer* layer = comp->layer(layerID);
     if (!layer) return false;
@@ -34,8 +34,8 @@ bool AppState::updateLayer(const Uuid& layerID, const std::optional<QString>& un
         pushUndo(QStringLiteral("edit"));
 
     // The edit may read the state; until the copy is assigned it sees the project as it was.
-    const auto compIndex = std::size_t(comp - project_.compositions.data());
-    const auto layerIndex = std::size_t(layer - comp->layers.data());
+    const auto compIndex = project().compositions.indexOf(comp);
+    const auto layerIndex = comp->layers.indexOf(layer);
     Project project = project_;
     edit(project.compositions[compIndex].layers[layerIndex]);
     setProject(std::move(project));

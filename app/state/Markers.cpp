@@ -27,7 +27,7 @@ void AppState::addMarker() {
     const auto index = compositionIndex(project_, activeCompID_);
     if (!index) return;
     const double time = snappedTime();
-    const double fps = project_.compositions[*index].fps;
+    const double fps = project().compositions[*index].fps;
     pushUndo(QStringLiteral("marker"));
     Project project = project_;
     // Appended, not sorted: the list keeps the order markers were added in.

@@ -38,7 +38,7 @@ QString AppState::nextName(const QString& base) const {
 }
 
 void AppState::add(Layer layer, bool recordUndo) {
-    if (!activeCompID_ || !project_.composition(*activeCompID_)) return;
+    if (!activeCompID_ || !project().composition(*activeCompID_)) return;
     if (recordUndo) pushUndo(QStringLiteral("add"));
     Project project = project_;
     Composition& comp = *project.composition(*activeCompID_);

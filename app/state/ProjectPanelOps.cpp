@@ -2,6 +2,7 @@
 // move, reveal and delete. Items are named by panel tokens ("bin:", "comp:", "footage:" and the id).
 
 #include <algorithm>
+#include <utility>
 
 #include "app/state/AppState.h"
 #include "app/state/UrlOpener.h"
@@ -84,7 +85,7 @@ void AppState::commitRename() {
             if (auto* bin = firstWithID(project.bins, token->id)) target = &bin->name;
             break;
         case Kind::comp:
-            if (auto* comp = firstWithID(project.compositions, token->id)) target = &comp->name;
+            if (auto* comp = project.composition(token->id)) target = &comp->name;
             break;
         case Kind::footage:
             if (auto* item = firstWithID(project.footage, token->id)) target = &item->name;
@@ -122,7 +123,7 @@ void AppState::moveProjectTokens(const QStringList& tokens, const std::optional<
             if (auto* bin = firstWithID(project.bins, item.id)) bin->parentID = target;
             break;
         case Kind::comp:
-            if (auto* comp = firstWithID(project.compositions, item.id)) comp->folderID = target;
+            if (auto* comp = project.composition(item.id)) comp->folderID = target;
             break;
         case Kind::footage:
             if (auto* footage = firstWithID(project.footage, item.id)) footage->folderID = target;
@@ -163,7 +164,7 @@ void AppState::deleteSelectedProjectItems() {
         Project project = project_;
         const Uuid id = token->id;
         if (token->kind == Kind::comp) {
-            std::erase_if(project.compositions, [&](const Composition& c) { return c.id == id; });
+            erase_if(project.compositions, [&](const Composition& c) { return c.id == id; });
         } else {
             std::erase_if(project.footage, [&](const FootageItem& f) { return f.id == id; });
         }
@@ -199,11 +200,12 @@ void AppState::deleteFolderIfConfirmed() {
     const auto inDoomed = [&](const std::optional<Uuid>& folder) { return folder && doomed.contains(*folder); };
 
     Project project = project_;
-    std::erase_if(project.compositions, [&](const Composition& c) { return inDoomed(c.folderID); });
+    erase_if(project.compositions, [&](const Composition& c) { return inDoomed(c.folderID); });
     std::erase_if(project.footage, [&](const FootageItem& f) { return inDoomed(f.folderID); });
     std::erase_if(project.bins, [&](const ProjectBin& b) { return doomed.contains(b.id); });
     setProject(std::move(project));
-    if (activeCompID_ && !project_.composition(*activeCompID_)) setActiveCompID(firstCompositionID(project_));
+    if (activeCompID_ && !std::as_const(project_).composition(*activeCompID_))
+        setActiveCompID(firstCompositionID(project_));
 
     setFolderPendingDelete(std::nullopt);
     setConfirmFolderDelete(false);

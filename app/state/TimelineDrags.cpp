@@ -54,9 +54,9 @@ void AppState::beginScrub(const Scrub& kind, double time) {
 
 void AppState::updateScrub(double time) {
     if (!scrub_ || !activeCompID_) return;
-    const auto compIt = std::find_if(project_.compositions.begin(), project_.compositions.end(),
+    const auto compIt = std::find_if(project().compositions.begin(), project().compositions.end(),
                                      [&](const Composition& c) { return c.id == *activeCompID_; });
-    if (compIt == project_.compositions.end()) return;
+    if (compIt == project().compositions.end()) return;
     const Scrub::Kind kind = scrub_->kind();
     if (kind == Scrub::Kind::playhead) {
         setCurrentTime(time);
@@ -64,7 +64,7 @@ void AppState::updateScrub(double time) {
     }
     if (kind == Scrub::Kind::moveLayer || kind == Scrub::Kind::maskPoint) return;  // the viewer drives these
     if (!allFinite(time)) return;
-    const auto compIndex = std::size_t(compIt - project_.compositions.begin());
+    const auto compIndex = std::size_t(compIt - project().compositions.begin());
 
     if (kind == Scrub::Kind::workStart || kind == Scrub::Kind::workEnd) {
         Project project = project_;
@@ -80,7 +80,7 @@ void AppState::updateScrub(double time) {
 
     const Layer* found = compIt->layer(scrub_->id());
     if (!found) return;
-    const auto layerIndex = std::size_t(found - compIt->layers.data());
+    const auto layerIndex = compIt->layers.indexOf(found);
     Project project = project_;
     Layer& layer = project.compositions[compIndex].layers[layerIndex];
     const double d = time - scrubOrigin_;

@@ -1,19 +1,25 @@
-// Undo and redo by whole-project snapshots.
+// Undo and redo by project snapshots, which share every composition and layer they did not change.
 
 #include <algorithm>
+#include <numeric>
 
 #include "app/settings/PreferencesStore.h"
 #include "app/state/AppState.h"
+#include "model/project/ProjectSharing.h"
 #include "model/project/Tracks.h"
 
 namespace kavren {
 
 void AppState::pushUndo(const QString& key) {
+    // The newest snapshot's own bytes are known once the project it led to is about to be kept too.
+    if (!undoStack_.empty()) undoStackBytes_.back() = unsharedBytes(undoStack_.back(), project_);
     undoStack_.push_back(project_);
+    undoStackBytes_.push_back(0);
     // Read at every push, so a changed preference takes effect at the next edit. One snapshot at
     // most goes per push: a stack longer than a lowered limit keeps its length from then on.
     const std::int64_t limit = std::max<std::int64_t>(seams_.preferences->data().undoLevels, 1);
-    if (std::int64_t(undoStack_.size()) > limit) undoStack_.erase(undoStack_.begin());
+    if (std::int64_t(undoStack_.size()) > limit) dropOldestUndo();
+    while (undoStack_.size() > 1 && undoBytes() > undoByteLimit_) dropOldestUndo();
     redoStack_.clear();
     undoKey_ = key;
     undoTime_ = now();
@@ -28,9 +34,33 @@ void AppState::coalesceUndo(const QString& key) {
     pushUndo(key);
 }
 
-void AppState::undo() { restoreSnapshot(undoStack_, redoStack_); }
+void AppState::dropOldestUndo() {
+    undoStack_.erase(undoStack_.begin());
+    undoStackBytes_.erase(undoStackBytes_.begin());
+}
 
-void AppState::redo() { restoreSnapshot(redoStack_, undoStack_); }
+std::size_t AppState::undoBytes() const {
+    return std::reduce(undoStackBytes_.begin(), undoStackBytes_.end(), std::size_t(0));
+}
+
+void AppState::clearHistory() {
+    undoStack_.clear();
+    undoStackBytes_.clear();
+    redoStack_.clear();
+}
+
+void AppState::undo() {
+    if (undoStack_.empty()) return;
+    undoStackBytes_.pop_back();
+    restoreSnapshot(undoStack_, redoStack_);
+}
+
+void AppState::redo() {
+    if (redoStack_.empty()) return;
+    // The project goes back on the undo stack, next to the snapshot that replaces it.
+    undoStackBytes_.push_back(unsharedBytes(project_, redoStack_.back()));
+    restoreSnapshot(redoStack_, undoStack_);
+}
 
 void AppState::restoreSnapshot(std::vector<Project>& from, std::vector<Project>& to) {
     if (from.empty()) return;
@@ -52,15 +82,14 @@ void AppState::restoreSnapshot(std::vector<Project>& from, std::vector<Project>&
 }
 
 void AppState::pruneSelection() {
-    std::set<Uuid> layerIDs;
-    if (const Composition* comp = activeComposition())
-        for (const Layer& layer : comp->layers) layerIDs.insert(layer.id);
-
+    // Looked up one by one: the selection is small, the composition may hold thousands of layers.
+    const Composition* comp = activeComposition();
+    const auto held = [comp](const Uuid& id) { return comp && comp->layer(id); };
     std::set<Uuid> selected;
-    std::ranges::set_intersection(selectedLayerIDs_, layerIDs, std::inserter(selected, selected.end()));
+    std::ranges::copy_if(selectedLayerIDs_, std::inserter(selected, selected.end()), held);
     setSelectedLayerIDs(std::move(selected));
     // A primary layer still in the composition stays primary even when it is no longer selected.
-    if (primaryLayerID_ && !layerIDs.contains(*primaryLayerID_)) {
+    if (primaryLayerID_ && !held(*primaryLayerID_)) {
         setPrimaryLayerID(selectedLayerIDs_.empty() ? std::nullopt : std::optional<Uuid>(*selectedLayerIDs_.begin()));
     }
 

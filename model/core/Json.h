@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/core/CowList.h"
 #include "model/core/Uuid.h"
 
 namespace kavren {
@@ -239,6 +240,17 @@ struct Codec<std::vector<T>> {
         return out;
     }
     static void write(Writer& out, const std::vector<T>& v) { writeArray(out, v); }
+};
+
+// Read and written exactly as a vector of its elements.
+template <class T>
+struct Codec<CowList<T>> {
+    static CowList<T> read(const Json& j) { return Codec<std::vector<T>>::read(j); }
+    static Json write(const CowList<T>& v) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(Codec<T>::write(item));
+        return out;
+    }
 };
 
 template <class T>

@@ -37,7 +37,10 @@ const Layer* Composition::layer(const Uuid& layerID) const {
     return it == layers.end() ? nullptr : &*it;
 }
 
-Layer* Composition::layer(const Uuid& layerID) { return const_cast<Layer*>(std::as_const(*this).layer(layerID)); }
+Layer* Composition::layer(const Uuid& layerID) {
+    const std::size_t i = layers.indexOf(std::as_const(*this).layer(layerID));
+    return i < layers.size() ? &layers[i] : nullptr;
+}
 
 Composition Composition::fromJson(const Json& j) {
     json::requireObject(j);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/CowList.h"
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
 #include "model/core/Values.h"
@@ -28,7 +29,7 @@ struct Composition {
     double fps = 1;
     double duration = 1;  // seconds
     RGBA background = RGBA::charcoal;
-    std::vector<Layer> layers;  // index 0 is the top layer, drawn last
+    CowList<Layer> layers;  // index 0 is the top layer, drawn last
     std::vector<Marker> markers;
     double workAreaStart = 0;  // seconds; not checked against the duration
     double workAreaEnd = 1;
@@ -57,7 +58,8 @@ struct Composition {
     // A new composition with a fresh id and the charcoal background.
     static Composition make(std::string name, std::int64_t width, std::int64_t height, double fps, double duration);
 
-    // The first layer from index 0 with this id, or null. The pointer lives until `layers` changes.
+    // The first layer from index 0 with this id, or null. The pointer lives until `layers` changes;
+    // the non-const one makes that layer this composition's own (see CowList), so it may be written.
     const Layer* layer(const Uuid& layerID) const;
     Layer* layer(const Uuid& layerID);
 

@@ -19,7 +19,8 @@ const Composition* Project::composition(const Uuid& compID) const {
 }
 
 Composition* Project::composition(const Uuid& compID) {
-    return const_cast<Composition*>(std::as_const(*this).composition(compID));
+    const std::size_t i = compositions.indexOf(std::as_const(*this).composition(compID));
+    return i < compositions.size() ? &compositions[i] : nullptr;
 }
 
 Project Project::fromJson(const Json& j) {

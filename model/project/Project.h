@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/core/CowList.h"
 #include "model/core/Json.h"
 #include "model/core/Uuid.h"
 #include "model/project/Composition.h"
@@ -14,8 +15,9 @@
 
 namespace kavren {
 
-// The whole document, a plain value. The editor replaces it whole on every edit and keeps whole
-// copies for undo. Ids are not checked for uniqueness and references are not resolved.
+// The whole document, a plain value. Copies share the compositions and layers neither changes
+// (see CowList), so the editor's undo snapshots cost what each edit touched. Ids are not checked
+// for uniqueness and references are not resolved.
 struct Project {
     static constexpr std::string_view formatTag = "kavrenvfx";
 
@@ -23,7 +25,7 @@ struct Project {
     std::int64_t version = 1;  // kept as read and written back unchanged
     std::string name;
     std::vector<FootageItem> footage;
-    std::vector<Composition> compositions;
+    CowList<Composition> compositions;
     std::vector<RenderItem> renderQueue;  // queue order
     std::vector<ProjectBin> bins;
 
@@ -35,7 +37,7 @@ struct Project {
     static Project makeDefault();
 
     // The first composition from index 0 with this id, or null. The pointer lives until
-    // `compositions` changes.
+    // `compositions` changes; the non-const one makes that composition this project's own.
     const Composition* composition(const Uuid& compID) const;
     Composition* composition(const Uuid& compID);
 

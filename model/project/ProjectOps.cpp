@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "model/project/LayerFactories.h"
 
@@ -38,10 +39,11 @@ Project deleting(const LayerIDs& layerIDs, Project project, const Uuid& compID) 
         if (contains(layerIDs, layer.id)) parentOf.emplace(layer.id, layer.parentID);  // keeps the first
     if (parentOf.empty()) return project;
 
-    std::erase_if(comp->layers, [&](const Layer& l) { return contains(layerIDs, l.id); });
-    for (auto& layer : comp->layers)
-        if (layer.parentID && parentOf.count(*layer.parentID))
-            layer.parentID = survivingAncestor(*layer.parentID, parentOf);
+    erase_if(comp->layers, [&](const Layer& l) { return contains(layerIDs, l.id); });
+    // Read first, so that only the children of removed layers are copied.
+    for (std::size_t i = 0; i < comp->layers.size(); ++i)
+        if (const Layer& layer = std::as_const(comp->layers)[i]; layer.parentID && parentOf.count(*layer.parentID))
+            comp->layers[i].parentID = survivingAncestor(*layer.parentID, parentOf);
     return project;
 }
 
@@ -49,12 +51,13 @@ Project moving(const Uuid& layerID, int direction, Project project, const Uuid& 
     Composition* comp = project.composition(compID);
     if (!comp) return project;
     auto& layers = comp->layers;
-    const auto it = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.id == layerID; });
-    if (it == layers.end()) return project;
-    const auto i = static_cast<std::ptrdiff_t>(it - layers.begin());
+    const auto it = std::ranges::find(std::as_const(layers), layerID, &Layer::id);
+    if (it == layers.cend()) return project;
+    const auto i = static_cast<std::ptrdiff_t>(it - layers.cbegin());
     const std::ptrdiff_t target = direction >= 0 ? i + 1 : i - 1;
     if (target < 0 || target >= static_cast<std::ptrdiff_t>(layers.size())) return project;
-    std::swap(layers[static_cast<std::size_t>(i)], layers[static_cast<std::size_t>(target)]);
+    // Swaps the shared elements rather than copying the two layers.
+    std::ranges::iter_swap(layers.begin() + i, layers.begin() + target);
     return project;
 }
 
@@ -65,13 +68,13 @@ Project precompose(Project project, const Uuid& compID, const std::vector<Uuid>&
 
     auto& layers = parent->layers;
     const auto first =
-        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return contains(chosen, l.id); });
-    if (first == layers.end()) return project;
-    const auto insertAt = static_cast<std::size_t>(first - layers.begin());
+        std::ranges::find_if(std::as_const(layers), [&](const Layer& l) { return contains(chosen, l.id); });
+    if (first == layers.cend()) return project;
+    const auto insertAt = static_cast<std::size_t>(first - layers.cbegin());
 
     Composition nested(Uuid::random(), name, parent->width, parent->height, parent->fps, parent->duration, RGBA::clear);
     LayerIDs moved;
-    for (const auto& layer : layers)
+    for (const auto& layer : std::as_const(layers))
         if (contains(chosen, layer.id)) {
             nested.layers.push_back(layer);
             moved.insert(layer.id);
@@ -81,7 +84,7 @@ Project precompose(Project project, const Uuid& compID, const std::vector<Uuid>&
     for (auto& layer : nested.layers)
         if (layer.parentID && !contains(moved, *layer.parentID)) layer.parentID.reset();
 
-    std::erase_if(layers, [&](const Layer& l) { return contains(chosen, l.id); });
+    erase_if(layers, [&](const Layer& l) { return contains(chosen, l.id); });
     Layer holder = LayerFactory::precomp(name, *parent, nested.id);
     layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(std::min(insertAt, layers.size())), std::move(holder));
 
