@@ -251,6 +251,7 @@ struct Codec<CowList<T>> {
         for (const auto& item : v) out.push_back(Codec<T>::write(item));
         return out;
     }
+    static void write(Writer& out, const CowList<T>& v) { writeArray(out, v); }
 };
 
 template <class T>

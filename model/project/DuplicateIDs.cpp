@@ -17,10 +17,10 @@ public:
         ++renewed;
     }
 
-    template <class T>
-    void list(std::vector<T>& items) {
+    template <class List>
+    void list(List& items) {
         std::set<Uuid> scope;
-        for (T& item : items) claim(scope, item.id);
+        for (auto& item : items) claim(scope, item.id);
     }
 
     void keys(std::set<Uuid>& scope, AnimProp1& prop) {
