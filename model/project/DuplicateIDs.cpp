@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "model/project/LayerAnims.h"
+
 namespace kavren {
 
 namespace {
@@ -23,46 +25,12 @@ public:
         for (auto& item : items) claim(scope, item.id);
     }
 
-    void keys(std::set<Uuid>& scope, AnimProp1& prop) {
-        for (AnimProp1::Key& key : prop.keyframes) claim(scope, key.id);
-    }
-    void keys(std::set<Uuid>& scope, AnimColor& color) {
-        for (AnimProp1* channel : {&color.r, &color.g, &color.b, &color.a}) keys(scope, *channel);
-    }
-
-    // Every animated value the layer holds. A value added to a layer's records belongs here too.
+    // Keys across every animated value of the layer, which share one scope.
     void layerKeys(Layer& layer) {
         std::set<Uuid> scope;
-        for (const auto& [id, name] : json::EnumTraits<PropID>::cases) keys(scope, layer.prop(id));
-        if (CameraSettings* c = layer.camera ? &*layer.camera : nullptr)
-            for (AnimProp1* p : {&c->zoom, &c->focalLength, &c->focusDistance, &c->aperture, &c->pointOfInterestX,
-                                 &c->pointOfInterestY, &c->pointOfInterestZ})
-                keys(scope, *p);
-        if (LightSettings* l = layer.light ? &*layer.light : nullptr)
-            for (AnimProp1* p : {&l->intensity, &l->coneAngle, &l->coneFeather, &l->falloff, &l->pointOfInterestX,
-                                 &l->pointOfInterestY, &l->pointOfInterestZ})
-                keys(scope, *p);
-        for (Mask& m : layer.masks)
-            for (AnimProp1* p : {&m.feather, &m.opacity, &m.expansion, &m.x, &m.y, &m.width, &m.height})
-                keys(scope, *p);
-        for (EffectInstance& e : layer.effects) {
-            for (auto& [key, param] : e.params) keys(scope, param);
-            for (auto& [key, color] : e.colors) keys(scope, color);
-        }
-        if (TextContent* t = layer.text ? &*layer.text : nullptr) {
-            keys(scope, t->color);
-            for (TextAnimator& a : t->animators)
-                for (AnimProp1* p :
-                     {&a.positionX, &a.positionY, &a.opacity, &a.scale, &a.rangeStart, &a.rangeEnd, &a.rangeOffset})
-                    keys(scope, *p);
-        }
-        if (ShapeContent* s = layer.shape ? &*layer.shape : nullptr) {
-            keys(scope, s->fill);
-            keys(scope, s->stroke);
-            for (AnimProp1* p : {&s->strokeWidth, &s->trimStart, &s->trimEnd, &s->trimOffset, &s->repeaterCopies,
-                                 &s->repeaterOffsetX, &s->repeaterOffsetY, &s->repeaterRotation, &s->repeaterScale})
-                keys(scope, *p);
-        }
+        forEachAnim(layer, [&](AnimProp1& prop) {
+            for (AnimProp1::Key& key : prop.keyframes) claim(scope, key.id);
+        });
     }
 
     void layer(Layer& layer) {
