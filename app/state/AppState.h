@@ -200,6 +200,15 @@ public:
     void addEllipse();
     // An empty shape layer for the shape tools to draw into.
     void addEmptyShape();
+    // The layers the menus and the shortcuts make at once, each through createLayer (one "add"
+    // step): a text layer "Text" of size 80, a null, an adjustment layer, a particle layer (an
+    // adjustment layer whose only effect is the particles effect), a camera and a light.
+    Uuid addTextLayer();
+    Uuid addNullLayer();
+    Uuid addAdjustmentLayer();
+    Uuid addParticleLayer();
+    Uuid addCamera(CameraNodeType node);
+    Uuid addLight(LightType type);
     // The primary layer when it is an unlocked shape layer, else a new empty one.
     std::optional<Uuid> ensureShapeLayer();
     void beginSolidSettings();

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "app/state/AppState.h"
-#include "model/effects/EffectInstance.h"
-#include "model/project/LayerFactories.h"
 
 namespace kavren {
 
@@ -59,32 +57,14 @@ void AppState::perform(CommandID command) {
     case CommandID::newComp: beginNewComp(); break;
     case CommandID::compSettings: beginCompSettings(); break;
     case CommandID::newSolid: beginSolidSettings(); break;
-    case CommandID::newNull:
-        createLayer(QStringLiteral("Null"),
-                    [](const std::string& name, const Composition& comp) { return LayerFactory::null(name, comp); });
-        break;
+    case CommandID::newNull: addNullLayer(); break;
     case CommandID::newLight: beginLightSettings(); break;
     case CommandID::newCamera: beginCameraSettings(); break;
     case CommandID::newFolder: newFolder(); break;
-    case CommandID::newText:
-        createLayer(QStringLiteral("Text"), [](const std::string& name, const Composition& comp) {
-            return LayerFactory::text(name, comp, "Text", 80);
-        });
-        break;
+    case CommandID::newText: addTextLayer(); break;
     case CommandID::newShape: addEmptyShape(); break;
-    case CommandID::newAdjustment:
-        createLayer(QStringLiteral("Adjustment"), [](const std::string& name, const Composition& comp) {
-            return LayerFactory::adjustment(name, comp);
-        });
-        break;
-    case CommandID::newParticle:
-        // A particle layer is an adjustment layer carrying the particles effect and nothing else.
-        createLayer(QStringLiteral("Particles"), [](const std::string& name, const Composition& comp) {
-            Layer layer = LayerFactory::adjustment(name, comp);
-            layer.effects = {EffectInstance::make(EffectKind::particles)};
-            return layer;
-        });
-        break;
+    case CommandID::newAdjustment: addAdjustmentLayer(); break;
+    case CommandID::newParticle: addParticleLayer(); break;
     case CommandID::revealPosition: reveal(asSet(positionGroup)); break;
     case CommandID::revealScale: reveal(asSet(scaleGroup)); break;
     case CommandID::revealRotation: reveal(asSet(rotationGroup)); break;

@@ -6,6 +6,7 @@
 #include "app/settings/PreferencesStore.h"
 #include "app/state/AppState.h"
 #include "app/state/NumberText.h"
+#include "model/effects/EffectInstance.h"
 #include "model/project/LayerFactories.h"
 #include "model/scene/Lens.h"
 
@@ -80,6 +81,51 @@ void AppState::addEllipse() {
 void AppState::addEmptyShape() {
     createLayer(QStringLiteral("Shape Layer"), shapeMaker(ShapeItem::box(ShapeItemKind::rectangle, 100, 100, 0), true));
     setStatus(QStringLiteral("Empty shape layer. Drag with the rectangle, ellipse, or pen tool."));
+}
+
+Uuid AppState::addTextLayer() {
+    return createLayer(QStringLiteral("Text"), [](const std::string& name, const Composition& comp) {
+        return LayerFactory::text(name, comp, "Text", 80);
+    });
+}
+
+Uuid AppState::addNullLayer() {
+    return createLayer(QStringLiteral("Null"),
+                       [](const std::string& name, const Composition& comp) { return LayerFactory::null(name, comp); });
+}
+
+Uuid AppState::addAdjustmentLayer() {
+    return createLayer(QStringLiteral("Adjustment"), [](const std::string& name, const Composition& comp) {
+        return LayerFactory::adjustment(name, comp);
+    });
+}
+
+Uuid AppState::addParticleLayer() {
+    // A particle layer has no kind of its own: an adjustment layer carrying the particles effect.
+    return createLayer(QStringLiteral("Particles"), [](const std::string& name, const Composition& comp) {
+        Layer layer = LayerFactory::adjustment(name, comp);
+        layer.effects = {EffectInstance::make(EffectKind::particles)};
+        return layer;
+    });
+}
+
+Uuid AppState::addCamera(CameraNodeType node) {
+    return createLayer(QStringLiteral("Camera"), [node](const std::string& name, const Composition& comp) {
+        return LayerFactory::camera(name, comp, node);
+    });
+}
+
+Uuid AppState::addLight(LightType type) {
+    QString base;
+    switch (type) {
+    case LightType::parallel: base = QStringLiteral("Parallel Light"); break;
+    case LightType::point: base = QStringLiteral("Point Light"); break;
+    case LightType::spot: base = QStringLiteral("Spot Light"); break;
+    case LightType::ambient: base = QStringLiteral("Ambient Light"); break;
+    }
+    return createLayer(base, [type](const std::string& name, const Composition& comp) {
+        return LayerFactory::light(name, comp, type);
+    });
 }
 
 std::optional<Uuid> AppState::ensureShapeLayer() {

@@ -600,5 +600,36 @@ TEST(LayerDrafts, NonFiniteNumbersAreRefusedWhole) {
     EXPECT_EQ(s.cameraDraft(), CameraDraft());
 }
 
+TEST(NewLayers, CamerasAndLightsAreNamedByTheirKind) {
+    StateHarness h;
+    AppState& s = *h.state;
+    show(s, named({}));
+    s.addCamera(CameraNodeType::oneNode);
+    s.addCamera(CameraNodeType::twoNode);
+    const auto& layers = s.activeComposition()->layers;
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[1].name, "Camera");
+    EXPECT_EQ(layers[0].name, "Camera 2");
+    EXPECT_EQ(layers[1].camera->nodeType, CameraNodeType::oneNode);
+    EXPECT_EQ(layers[0].camera->nodeType, CameraNodeType::twoNode);
+
+    struct Case {
+        LightType type;
+        const char* name;
+    };
+    for (const Case& c : std::vector<Case>{{LightType::parallel, "Parallel Light"},
+                                           {LightType::point, "Point Light"},
+                                           {LightType::spot, "Spot Light"},
+                                           {LightType::ambient, "Ambient Light"}}) {
+        SCOPED_TRACE(c.name);
+        s.addLight(c.type);
+        const Layer& top = s.activeComposition()->layers.front();
+        EXPECT_EQ(top.name, c.name);
+        EXPECT_EQ(top.light->lightType, c.type);
+    }
+    for (int i = 0; i < 6; ++i) s.undo();
+    EXPECT_TRUE(s.activeComposition()->layers.empty());
+}
+
 }  // namespace
 }  // namespace kavren::testing
