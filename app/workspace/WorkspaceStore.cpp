@@ -14,6 +14,7 @@
 
 #include "app/settings/UserSettings.h"
 #include "app/state/AppState.h"
+#include "app/workspace/FloatingPanelController.h"
 #include "model/workspace/WorkspaceFile.h"
 
 namespace kavren {
@@ -94,6 +95,11 @@ WorkspaceStore::WorkspaceStore(std::unique_ptr<QSettings> settings, QObject* par
 
 WorkspaceStore::~WorkspaceStore() {
     if (sharedInstance == this) sharedInstance = nullptr;
+}
+
+FloatingPanelController& WorkspaceStore::floats() {
+    if (!floats_) floats_ = std::make_unique<FloatingPanelController>(*this);
+    return *floats_;
 }
 
 // ---- Published fields
@@ -212,8 +218,8 @@ void WorkspaceStore::deleteWorkspace() {
     const auto& builtIn = WorkspaceLibrary::builtInNames;
     if (std::find(builtIn.begin(), builtIn.end(), library_.activeName) != builtIn.end()) {
         if (EditorStateLink* editor = editorProvider_ ? editorProvider_() : nullptr) {
-            editor->setStatus(QString::fromUtf8(builtInDeleteRefusal.data(),
-                                                static_cast<qsizetype>(builtInDeleteRefusal.size())));
+            editor->setStatus(
+                QString::fromUtf8(builtInDeleteRefusal.data(), static_cast<qsizetype>(builtInDeleteRefusal.size())));
         }
         return;
     }

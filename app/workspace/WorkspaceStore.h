@@ -22,6 +22,8 @@
 
 namespace kavren {
 
+class FloatingPanelController;
+
 // The one owner of the panel layout: the workspace library (active layout and saved layouts), the
 // state of a panel drag in progress and the few flags of the workspace views. Every layout change is
 // one pure operation of WorkspaceLayout or WorkspaceLibrary whose result replaces `current` or the
@@ -106,6 +108,9 @@ public:
     // release anywhere in the application, never eating the event. Once; later calls do nothing.
     void installMouseUpMonitor();
 
+    // The keeper of the floating panel windows, made on first use.
+    FloatingPanelController& floats();
+
     // ---- Seams
     void setPointerProvider(PointerProvider provider);
     void setMainFrameProvider(MainFrameProvider provider);
@@ -148,6 +153,7 @@ private:
     std::function<EditorStateLink*()> editorProvider_;
     QPointer<QWidget> mainWindow_;
     QObject* monitor_ = nullptr;
+    std::unique_ptr<FloatingPanelController> floats_;
 };
 
 }  // namespace kavren

@@ -370,7 +370,7 @@ TEST(WorkspaceStoreMonitor, ALeftReleaseQueuesOneFinishDragAndGoesOn) {
     QMouseEvent left(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(child, &left);
-    EXPECT_EQ(child->releases, 1);              // never eaten
+    EXPECT_EQ(child->releases, 1);             // never eaten
     EXPECT_EQ(s.dragging(), PanelID::viewer);  // queued, not run inside the event
     QCoreApplication::processEvents();
     EXPECT_EQ(s.dragging(), std::nullopt);
