@@ -18,10 +18,10 @@ class ShortcutStore;
 // bar's Layer ▸ New all read this one table; only the menu bar adds keys.
 struct NewLayerItem {
     QString title;
-    QString help;         // the tooltip before the bound chord, if any, is appended
-    CommandID command;    // whose chord the tooltip shows
+    QString help;       // the tooltip before the bound chord, if any, is appended
+    CommandID command;  // whose chord the tooltip shows
     void (*action)(AppState&);
-    QString status;       // set after the action, so it replaces what the action wrote
+    QString status;  // set after the action, so it replaces what the action wrote
 };
 
 // The eight items in menu order: Text, Solid, Light, Camera, Null Object, Shape Layer, Adjustment

@@ -1,8 +1,8 @@
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
-#include <gtest/gtest.h>
 
 #include "app/project/NewLayerMenu.h"
 #include "model/effects/EffectInstance.h"

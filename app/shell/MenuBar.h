@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+class QMainWindow;
+
+namespace kavren {
+
+class AppState;
+class ShortcutStore;
+class WorkspaceStore;
+
+// One item of the menu bar. An entry with neither a title nor an action is a separator; one with
+// `submenu` or `items` opens a submenu. The keys are fixed: they win over the user's bindings, which
+// show only in the tooltips, read afresh each time through `tooltip`.
+struct MenuEntry {
+    QString title;
+    QList<QKeySequence> keys;
+    std::function<QString()> tooltip;
+    std::function<void()> action;
+    std::function<bool()> checked;               // set on the panel toggles only
+    std::vector<MenuEntry> submenu;              // a fixed submenu
+    std::function<std::vector<MenuEntry>()> items;  // a submenu that follows the data
+
+    bool isSeparator() const { return title.isEmpty() && !action; }
+};
+
+struct MenuSpec {
+    QString title;
+    std::vector<MenuEntry> entries;
+};
+
+// The menu bar in order: "Kavren VFX", "File", "Edit", "Composition", "Layer", "Preview", "Window".
+// Every action calls the state or the workspace store directly (never the command dispatcher);
+// `quit` ends the program the way closing the main window does.
+std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, ShortcutStore& shortcuts,
+                                   std::function<void()> quit);
+
+// Builds the table into the window's menu bar: tooltips shown, keys active in every window of the
+// application (floating panels included), checkmarks and tooltips refreshed when a menu opens, the
+// bindings change or the workspace library changes, the Workspace submenu rebuilt from the library.
+void installMenuBar(QMainWindow& window, AppState& state, WorkspaceStore& workspaces, ShortcutStore& shortcuts);
+
+}  // namespace kavren

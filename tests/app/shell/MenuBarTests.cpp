@@ -1,0 +1,273 @@
+#include <functional>
+#include <vector>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "app/shell/MenuBar.h"
+#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/workspace/WorkspaceTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+// The editor state and a workspace store of the test's own.
+struct MenuHarness {
+    StateHarness state;
+    StoreHarness workspace;
+    bool quit = false;
+    std::vector<MenuSpec> table() {
+        return menuBarTable(*state.state, *workspace.store, *state.shortcuts, [this] { quit = true; });
+    }
+};
+
+QString keysText(const MenuEntry& e) {
+    QStringList keys;
+    for (const QKeySequence& k : e.keys) keys << k.toString(QKeySequence::PortableText);
+    return keys.join(QStringLiteral(" | "));
+}
+
+// menu/title → entry, descending into fixed submenus ("Layer/New/Text").
+const MenuEntry* find(const std::vector<MenuSpec>& table, const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const MenuSpec& menu : table) {
+        if (menu.title != parts[0]) continue;
+        const std::vector<MenuEntry>* entries = &menu.entries;
+        const MenuEntry* found = nullptr;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            found = nullptr;
+            for (const MenuEntry& e : *entries)
+                if (e.title == parts[i]) found = &e;
+            if (!found) return nullptr;
+            entries = &found->submenu;
+        }
+        return found;
+    }
+    return nullptr;
+}
+
+TEST(MenuBar, MenusTitlesAndKeysInOrder) {
+    MenuHarness h;
+    const auto table = h.table();
+    QStringList menus;
+    for (const MenuSpec& m : table) menus << m.title;
+    EXPECT_EQ(menus, QStringList({"Kavren VFX", "File", "Edit", "Composition", "Layer", "Preview", "Window"}));
+
+    // Each menu's items as "title [keys]", "-" for a separator, "title ▸" for a submenu.
+    auto listed = [](const std::vector<MenuEntry>& entries) {
+        QStringList out;
+        for (const MenuEntry& e : entries) {
+            if (e.isSeparator())
+                out << QStringLiteral("-");
+            else if (e.items || !e.submenu.empty())
+                out << e.title + QStringLiteral(" ▸");
+            else
+                out << (e.keys.isEmpty() ? e.title : e.title + QStringLiteral(" [") + keysText(e) + QStringLiteral("]"));
+        }
+        return out;
+    };
+    const std::vector<QStringList> expected{
+        {"Preferences… [Ctrl+,]", "Keyboard Shortcuts… [Ctrl+Alt+Shift+K]", "-", "Quit [Ctrl+Q]"},
+        {"New Project", "Open… [Ctrl+O]", "Save [Ctrl+S]", "Save As… [Ctrl+Shift+S]", "-", "Import Footage… [Ctrl+I]"},
+        {"Undo [Ctrl+Z]", "Redo [Ctrl+Shift+Z]"},
+        {"New Composition… [Ctrl+N]", "Composition Settings… [Ctrl+K]", "Add to Render Queue… [Ctrl+M]"},
+        {"New ▸", "Rectangle", "Ellipse", "-", "One-Node Camera", "Two-Node Camera", "Parallel Light", "Point Light",
+         "Spot Light", "Ambient Light", "-", "Precompose [Ctrl+Shift+C]", "Duplicate [Ctrl+D]", "Delete"},
+        {"Play / Pause [Space]", "RAM Preview [0]", "Add Marker [8]"},
+        {"Project [Ctrl+0]", "Info [Ctrl+1]", "Preview [Ctrl+2]", "Layer [Ctrl+Shift+3 | Ctrl+Shift+#]",
+         "Effect Controls [F3]", "Timeline [Ctrl+4]", "Effects & Presets [Ctrl+5]", "Character [Ctrl+6]",
+         "Align [Ctrl+7]", "Render Queue [Ctrl+8]", "Composition [Ctrl+9]", "-", "Workspace ▸"},
+    };
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].title.toStdString());
+        EXPECT_EQ(listed(table[i].entries), expected[i]);
+    }
+    EXPECT_EQ(listed(find(table, "Layer/New")->submenu),
+              QStringList({"Text [Ctrl+Alt+Shift+T]", "Solid [Ctrl+Y]", "Light [Ctrl+Alt+Shift+L]",
+                           "Camera [Ctrl+Alt+Shift+C]", "Null Object [Ctrl+Alt+Shift+Y]", "Shape Layer",
+                           "Adjustment Layer [Ctrl+Alt+Y]", "Particle Layer"}));
+}
+
+TEST(MenuBar, FixedTooltipsAndTooltipsThatFollowTheBindings) {
+    MenuHarness h;
+    const auto table = h.table();
+    struct Case {
+        const char* path;
+        const char* tooltip;
+    };
+    // Fixed texts, whatever the bindings.
+    const std::vector<Case> fixedTips{
+        {"Kavren VFX/Preferences…", "Preferences: general, preview, cache, labels, and the rest"},
+        {"File/New Project", "New Project: start over with an empty project"},
+        {"File/Save As…", "Save As: write the project to a new file (Ctrl+Shift+S)"},
+        {"Layer/Rectangle", "Rectangle: add a shape layer with a rectangle"},
+        {"Layer/Spot Light", "Spot Light: a cone of light"},
+        {"Window/Effect Controls", "Effect Controls: open it, bring it forward, or close it (F3)"},
+        {"Window/Layer", "Layer: open it, bring it forward, or close it"},
+        {"Window/Composition", "Composition: open it, bring it forward, or close it"},
+    };
+    for (const Case& c : fixedTips) {
+        SCOPED_TRACE(c.path);
+        const MenuEntry* e = find(table, c.path);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->tooltip(), QString::fromUtf8(c.tooltip));
+    }
+    // Rebinding Save moves only the tooltip; clearing drops the parenthesis; the key stays.
+    const MenuEntry* save = find(table, "File/Save");
+    h.state.shortcuts->assign(CommandID::save, KeyChord{"j", 38, false, false, false, true}, true);
+    EXPECT_EQ(save->tooltip(), "Save the project (" +
+                                   QString::fromStdString(h.state.shortcuts->chord(CommandID::save)->display()) + ")");
+    EXPECT_EQ(keysText(*save), "Ctrl+S");
+    h.state.shortcuts->clear(CommandID::save);
+    EXPECT_EQ(save->tooltip(), "Save the project");
+    h.state.shortcuts->assign(CommandID::save, KeyChord{"k", 40, false, false, false, true}, true);
+    EXPECT_EQ(find(table, "File/Save As…")->tooltip(), "Save As: write the project to a new file (Ctrl+Shift+S)");
+    h.state.shortcuts->clear(CommandID::newText);
+    EXPECT_EQ(find(table, "Layer/New/Text")->tooltip(), "Text: add a text layer");
+}
+
+TEST(MenuBar, SaveWritesTheFileOrAsksForOne) {
+    MenuHarness h;
+    AppState& s = *h.state.state;
+    show(s, smallProject());
+    const auto table = h.table();
+    find(table, "File/Save")->action();
+    EXPECT_EQ(h.state.dialogs.requests.size(), 1u) << "no file: Save is Save As";
+
+    QTemporaryDir dir;
+    const QUrl url = QUrl::fromLocalFile(dir.filePath("p.kavrenvfx"));
+    s.setFileURL(url);
+    find(table, "File/Save")->action();
+    EXPECT_EQ(h.state.dialogs.requests.size(), 1u) << "with a file, no dialog";
+    EXPECT_TRUE(QFileInfo::exists(url.toLocalFile()));
+}
+
+TEST(MenuBar, LayerItemsMakeTheirLayersAndStatus) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* status;  // empty: the item sets none of its own
+    };
+    const std::vector<Case> cases{
+        {"Layer/New/Null Object", "Null", "New Null Object"},
+        {"Layer/New/Particle Layer", "Particles", "Particle Layer"},
+        {"Layer/One-Node Camera", "Camera", ""},
+        {"Layer/Ambient Light", "Ambient Light", ""},
+        {"Layer/Rectangle", "Rectangle", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MenuHarness h;
+        AppState& s = *h.state.state;
+        s.setProject(Project("Empty", {}, {}, {}, {}));
+        s.setActiveCompID(std::nullopt);
+        s.setStatus(QStringLiteral("before"));
+        const auto table = h.table();
+        find(table, c.path)->action();
+        ASSERT_NE(s.activeComposition(), nullptr);
+        EXPECT_EQ(s.activeComposition()->name, "Comp 1");
+        EXPECT_EQ(s.activeComposition()->layers.front().name, c.name);
+        if (*c.status) {
+            EXPECT_EQ(s.status(), c.status);
+        }
+        find(table, c.path)->action();
+        EXPECT_EQ(s.activeComposition()->layers.front().name, std::string(c.name) + " 2");
+    }
+}
+
+TEST(MenuBar, KeyboardShortcutsAndPreferencesOpenTheirSheets) {
+    MenuHarness h;
+    AppState& s = *h.state.state;
+    const auto table = h.table();
+    find(table, "Kavren VFX/Keyboard Shortcuts…")->action();
+    EXPECT_TRUE(s.showShortcuts());
+    EXPECT_EQ(s.status(), "Keyboard Shortcuts");
+    find(table, "Kavren VFX/Preferences…")->action();
+    EXPECT_TRUE(s.showPreferences());
+    find(table, "Kavren VFX/Quit")->action();
+    EXPECT_TRUE(h.quit);
+}
+
+QAction* actionNamed(QMenu* menu, const QString& title) {
+    for (QAction* a : menu->actions())
+        if (a->text() == title) return a;
+    return nullptr;
+}
+
+QMenu* menuNamed(QMainWindow& window, const QString& title) {
+    for (QAction* a : window.menuBar()->actions())
+        if (a->text() == title) return a->menu();
+    return nullptr;
+}
+
+TEST(MenuBar, WindowTogglesFollowTheLayout) {
+    MenuHarness h;
+    QMainWindow window;
+    installMenuBar(window, *h.state.state, *h.workspace.store, *h.state.shortcuts);
+    QMenu* windowMenu = menuNamed(window, "Window");
+    ASSERT_NE(windowMenu, nullptr);
+    EXPECT_TRUE(windowMenu->toolTipsVisible());
+    for (QAction* a : windowMenu->actions()) {
+        EXPECT_TRUE(a->isEnabled());
+        if (a->isCheckable()) {
+            EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut);
+        }
+    }
+    WorkspaceStore& w = *h.workspace.store;
+    // Every panel's checkmark says whether the layout holds it, before and after its toggle.
+    for (PanelID panel : json::allCases<PanelID>()) {
+        const QString title = QString::fromUtf8(kavren::title(panel).data());
+        SCOPED_TRACE(title.toStdString());
+        QAction* toggle = actionNamed(windowMenu, title);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->isChecked(), w.current().contains(panel));
+        // Until it closes: a background tab comes forward first.
+        for (int i = 0; i < 2 && w.current().contains(panel); ++i) {
+            toggle->trigger();
+            EXPECT_EQ(toggle->isChecked(), w.current().contains(panel));
+        }
+        EXPECT_FALSE(w.current().contains(panel));
+        toggle->trigger();
+        EXPECT_TRUE(w.current().contains(panel));
+        EXPECT_TRUE(toggle->isChecked());
+    }
+    // A change made elsewhere shows too.
+    w.menuToggle(PanelID::info);
+    EXPECT_EQ(actionNamed(windowMenu, "Info")->isChecked(), w.current().contains(PanelID::info));
+}
+
+TEST(MenuBar, WorkspaceSubmenuFollowsTheLibrary) {
+    MenuHarness h;
+    QMainWindow window;
+    WorkspaceStore& w = *h.workspace.store;
+    installMenuBar(window, *h.state.state, w, *h.state.shortcuts);
+    QMenu* workspaceMenu = actionNamed(menuNamed(window, "Window"), "Workspace")->menu();
+    auto titles = [&] {
+        QStringList out;
+        for (QAction* a : workspaceMenu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    const QStringList tail{"-", "Save as New Workspace…", "Reset Workspace", "Delete Workspace"};
+    EXPECT_EQ(titles(), QStringList({"Default", "Animation", "Effects", "Minimal"}) + tail);
+
+    w.setSaveName(QStringLiteral("Mine"));
+    w.saveWorkspace();
+    EXPECT_EQ(titles(), QStringList({"Default", "Animation", "Effects", "Minimal", "Mine"}) + tail);
+    EXPECT_EQ(actionNamed(workspaceMenu, "Mine")->toolTip(), "Switch to the Mine workspace");
+
+    actionNamed(workspaceMenu, "Animation")->trigger();
+    EXPECT_EQ(w.library().activeName, "Animation");
+    EXPECT_EQ(h.workspace.storedLibrary().activeName, "Animation");
+
+    actionNamed(workspaceMenu, "Save as New Workspace…")->trigger();
+    EXPECT_TRUE(w.showSaveWorkspace());
+    actionNamed(workspaceMenu, "Delete Workspace")->trigger();
+    EXPECT_EQ(h.workspace.editor.status, "Built-in workspaces can be reset, not deleted.");
+}
+
+}  // namespace
+}  // namespace kavren::testing
