@@ -42,13 +42,15 @@ MenuEntry submenuOf(QString title, std::vector<MenuEntry> fixedItems,
 MenuEntry item(const char* title, QList<QKeySequence> keys, const char* help, CommandID command,
                ShortcutStore& shortcuts, std::function<void()> action) {
     const QString text = QString::fromUtf8(help);
-    return entry(QString::fromUtf8(title), std::move(keys),
-                 [text, command, &shortcuts] { return Tips::text(text, command, shortcuts); }, std::move(action));
+    return entry(
+        QString::fromUtf8(title), std::move(keys),
+        [text, command, &shortcuts] { return Tips::text(text, command, shortcuts); }, std::move(action));
 }
 
 // An item whose tooltip is a fixed text.
 MenuEntry fixed(const char* title, QList<QKeySequence> keys, const QString& tip, std::function<void()> action) {
-    return entry(QString::fromUtf8(title), std::move(keys), [tip] { return tip; }, std::move(action));
+    return entry(
+        QString::fromUtf8(title), std::move(keys), [tip] { return tip; }, std::move(action));
 }
 
 QList<QKeySequence> key(const char* text) { return {QKeySequence(QString::fromLatin1(text))}; }
@@ -68,8 +70,8 @@ MenuEntry panelToggle(PanelID panel, QList<QKeySequence> keys, WorkspaceStore& w
                       std::optional<QString> fixedTip = std::nullopt) {
     const QString title = qs(kavren::title(panel));
     const QString tip = fixedTip ? *fixedTip : title + QStringLiteral(": open it, bring it forward, or close it");
-    MenuEntry e = entry(title, std::move(keys), [tip] { return tip; },
-                        [&workspaces, panel] { workspaces.menuToggle(panel); });
+    MenuEntry e = entry(
+        title, std::move(keys), [tip] { return tip; }, [&workspaces, panel] { workspaces.menuToggle(panel); });
     e.checked = [&workspaces, panel] { return workspaces.current().contains(panel); };
     return e;
 }
@@ -112,8 +114,7 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
                    s->setShowShortcuts(true);
                    s->setStatus(QStringLiteral("Keyboard Shortcuts"));
                }),
-          separator(),
-          fixed("Quit", key("Ctrl+Q"), QStringLiteral("Quit Kavren VFX"), std::move(quit))}});
+          separator(), fixed("Quit", key("Ctrl+Q"), QStringLiteral("Quit Kavren VFX"), std::move(quit))}});
 
     menus.push_back(
         {QStringLiteral("File"),
@@ -129,16 +130,15 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
                        s->saveAs();
                }),
           fixed("Save As…", key("Ctrl+Shift+S"),
-                QStringLiteral("Save As: write the project to a new file (Ctrl+Shift+S)"),
-                [s] { s->saveAs(); }),
-          separator(),
-          item("Import Footage…", key("Ctrl+I"), "Import a still or a movie", CommandID::import, sc,
-               [s] { s->importFootage(); })}});
+                QStringLiteral("Save As: write the project to a new file (Ctrl+Shift+S)"), [s] { s->saveAs(); }),
+          separator(), item("Import Footage…", key("Ctrl+I"), "Import a still or a movie", CommandID::import, sc, [s] {
+              s->importFootage();
+          })}});
 
-    menus.push_back({QStringLiteral("Edit"),
-                     {item("Undo", key("Ctrl+Z"), "Undo the last edit", CommandID::undo, sc, [s] { s->undo(); }),
-                      item("Redo", key("Ctrl+Shift+Z"), "Redo the edit you just undid", CommandID::redo, sc,
-                           [s] { s->redo(); })}});
+    menus.push_back(
+        {QStringLiteral("Edit"),
+         {item("Undo", key("Ctrl+Z"), "Undo the last edit", CommandID::undo, sc, [s] { s->undo(); }),
+          item("Redo", key("Ctrl+Shift+Z"), "Redo the edit you just undid", CommandID::redo, sc, [s] { s->redo(); })}});
 
     menus.push_back(
         {QStringLiteral("Composition"),
@@ -152,9 +152,9 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
     std::vector<MenuEntry> newItems;
     for (const NewLayerItem& layer : newLayerItems()) {
         const NewLayerItem* it = &layer;
-        newItems.push_back(entry(layer.title, newLayerKeys(layer.title),
-                                 [it, &sc] { return Tips::text(it->help, it->command, sc); },
-                                 [it, s] { runNewLayerItem(*it, *s); }));
+        newItems.push_back(entry(
+            layer.title, newLayerKeys(layer.title), [it, &sc] { return Tips::text(it->help, it->command, sc); },
+            [it, s] { runNewLayerItem(*it, *s); }));
     }
     menus.push_back(
         {QStringLiteral("Layer"),
@@ -171,8 +171,7 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
                 [s] { s->addLight(LightType::parallel); }),
           fixed("Point Light", {}, QStringLiteral("Point Light: light from a point in space"),
                 [s] { s->addLight(LightType::point); }),
-          fixed("Spot Light", {}, QStringLiteral("Spot Light: a cone of light"),
-                [s] { s->addLight(LightType::spot); }),
+          fixed("Spot Light", {}, QStringLiteral("Spot Light: a cone of light"), [s] { s->addLight(LightType::spot); }),
           fixed("Ambient Light", {}, QStringLiteral("Ambient Light: even light with no direction"),
                 [s] { s->addLight(LightType::ambient); }),
           separator(),
@@ -195,25 +194,23 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
     // X11 reports Shift+3 as the layout's shifted symbol ("#" on a US keyboard): both are bound.
     const QList<QKeySequence> layerKeys{QKeySequence(QStringLiteral("Ctrl+Shift+3")),
                                         QKeySequence(QStringLiteral("Ctrl+Shift+#"))};
-    menus.push_back({QStringLiteral("Window"),
-                     {panelToggle(PanelID::project, key("Ctrl+0"), w),
-                      panelToggle(PanelID::info, key("Ctrl+1"), w),
-                      panelToggle(PanelID::preview, key("Ctrl+2"), w),
-                      panelToggle(PanelID::inspector, layerKeys, w),
-                      panelToggle(PanelID::effectControls, key("F3"), w,
-                                  QStringLiteral("Effect Controls: open it, bring it forward, or close it (F3)")),
-                      panelToggle(PanelID::timeline, key("Ctrl+4"), w),
-                      panelToggle(PanelID::effects, key("Ctrl+5"), w),
-                      panelToggle(PanelID::character, key("Ctrl+6"), w),
-                      panelToggle(PanelID::align, key("Ctrl+7"), w),
-                      panelToggle(PanelID::renderQueue, key("Ctrl+8"), w),
-                      panelToggle(PanelID::viewer, key("Ctrl+9"), w),
-                      separator(),
-                      submenuOf(QStringLiteral("Workspace"), {}, [&w] { return workspaceItems(w); })}});
+    menus.push_back(
+        {QStringLiteral("Window"),
+         {panelToggle(PanelID::project, key("Ctrl+0"), w), panelToggle(PanelID::info, key("Ctrl+1"), w),
+          panelToggle(PanelID::preview, key("Ctrl+2"), w), panelToggle(PanelID::inspector, layerKeys, w),
+          panelToggle(PanelID::effectControls, key("F3"), w,
+                      QStringLiteral("Effect Controls: open it, bring it forward, or close it (F3)")),
+          panelToggle(PanelID::timeline, key("Ctrl+4"), w), panelToggle(PanelID::effects, key("Ctrl+5"), w),
+          panelToggle(PanelID::character, key("Ctrl+6"), w), panelToggle(PanelID::align, key("Ctrl+7"), w),
+          panelToggle(PanelID::renderQueue, key("Ctrl+8"), w), panelToggle(PanelID::viewer, key("Ctrl+9"), w),
+          separator(), submenuOf(QStringLiteral("Workspace"), {}, [&w] { return workspaceItems(w); })}});
     return menus;
 }
 
 namespace {
+
+// Titles are shown verbatim: an ampersand ("Effects & Presets", a workspace's name) is not a mnemonic.
+QString verbatim(QString title) { return title.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 // One built action and how to refresh it.
 struct Built {
@@ -234,7 +231,7 @@ void refresh(const std::vector<Built>& built) {
 
 QMenu* submenu(QMenu* parent, const MenuEntry& entry, std::vector<Built>& built, QObject* owner,
                WorkspaceStore& workspaces) {
-    QMenu* sub = parent->addMenu(entry.title);
+    QMenu* sub = parent->addMenu(verbatim(entry.title));
     sub->setToolTipsVisible(true);
     if (entry.items) {
         // Follows the library: rebuilt whenever it changes, its items' own list kept apart.
@@ -264,16 +261,15 @@ void fill(QMenu* menu, const std::vector<MenuEntry>& entries, std::vector<Built>
             submenu(menu, entry, built, owner, workspaces);
             continue;
         }
-        QAction* action = menu->addAction(entry.title);
+        QAction* action = menu->addAction(verbatim(entry.title));
         action->setShortcuts(entry.keys);
         action->setShortcutContext(Qt::ApplicationShortcut);
         action->setCheckable(bool(entry.checked));
         // A checkable action flips itself on a click: the check is read back from the layout.
-        QObject::connect(action, &QAction::triggered, owner,
-                         [run = entry.action, checked = entry.checked, action] {
-                             run();
-                             if (checked) action->setChecked(checked());
-                         });
+        QObject::connect(action, &QAction::triggered, owner, [run = entry.action, checked = entry.checked, action] {
+            run();
+            if (checked) action->setChecked(checked());
+        });
         built.push_back({action, entry.tooltip, entry.checked});
     }
 }
@@ -284,7 +280,7 @@ void installMenuBar(QMainWindow& window, AppState& state, WorkspaceStore& worksp
     QMenuBar* bar = window.menuBar();
     auto built = std::make_shared<std::vector<Built>>();
     for (const MenuSpec& spec : menuBarTable(state, workspaces, shortcuts, [&window] { window.close(); })) {
-        QMenu* menu = bar->addMenu(spec.title);
+        QMenu* menu = bar->addMenu(verbatim(spec.title));
         menu->setToolTipsVisible(true);
         fill(menu, spec.entries, *built, &window, workspaces);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [built] { refresh(*built); });

@@ -23,8 +23,8 @@ struct MenuEntry {
     QList<QKeySequence> keys;
     std::function<QString()> tooltip;
     std::function<void()> action;
-    std::function<bool()> checked;               // set on the panel toggles only
-    std::vector<MenuEntry> submenu;              // a fixed submenu
+    std::function<bool()> checked;                  // set on the panel toggles only
+    std::vector<MenuEntry> submenu;                 // a fixed submenu
     std::function<std::vector<MenuEntry>()> items;  // a submenu that follows the data
 
     bool isSeparator() const { return title.isEmpty() && !action; }

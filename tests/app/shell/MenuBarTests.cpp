@@ -1,11 +1,11 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
 #include "app/shell/MenuBar.h"
 #include "tests/app/state/StateTestSupport.h"
@@ -65,7 +65,8 @@ TEST(MenuBar, MenusTitlesAndKeysInOrder) {
             else if (e.items || !e.submenu.empty())
                 out << e.title + QStringLiteral(" ▸");
             else
-                out << (e.keys.isEmpty() ? e.title : e.title + QStringLiteral(" [") + keysText(e) + QStringLiteral("]"));
+                out << (e.keys.isEmpty() ? e.title
+                                         : e.title + QStringLiteral(" [") + keysText(e) + QStringLiteral("]"));
         }
         return out;
     };
@@ -192,9 +193,12 @@ TEST(MenuBar, KeyboardShortcutsAndPreferencesOpenTheirSheets) {
     EXPECT_TRUE(h.quit);
 }
 
+// Menu texts double an ampersand so that it shows as itself.
+QString shown(const QAction* a) { return QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
 QAction* actionNamed(QMenu* menu, const QString& title) {
     for (QAction* a : menu->actions())
-        if (a->text() == title) return a;
+        if (shown(a) == title) return a;
     return nullptr;
 }
 
@@ -248,16 +252,17 @@ TEST(MenuBar, WorkspaceSubmenuFollowsTheLibrary) {
     QMenu* workspaceMenu = actionNamed(menuNamed(window, "Window"), "Workspace")->menu();
     auto titles = [&] {
         QStringList out;
-        for (QAction* a : workspaceMenu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : workspaceMenu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : shown(a));
         return out;
     };
     const QStringList tail{"-", "Save as New Workspace…", "Reset Workspace", "Delete Workspace"};
     EXPECT_EQ(titles(), QStringList({"Default", "Animation", "Effects", "Minimal"}) + tail);
 
-    w.setSaveName(QStringLiteral("Mine"));
+    w.setSaveName(QStringLiteral("Mine & Yours"));
     w.saveWorkspace();
-    EXPECT_EQ(titles(), QStringList({"Default", "Animation", "Effects", "Minimal", "Mine"}) + tail);
-    EXPECT_EQ(actionNamed(workspaceMenu, "Mine")->toolTip(), "Switch to the Mine workspace");
+    EXPECT_EQ(titles(), QStringList({"Default", "Animation", "Effects", "Minimal", "Mine & Yours"}) + tail);
+    EXPECT_EQ(actionNamed(workspaceMenu, "Mine & Yours")->text(), "Mine && Yours");
+    EXPECT_EQ(actionNamed(workspaceMenu, "Mine & Yours")->toolTip(), "Switch to the Mine & Yours workspace");
 
     actionNamed(workspaceMenu, "Animation")->trigger();
     EXPECT_EQ(w.library().activeName, "Animation");
