@@ -72,8 +72,10 @@ TEST(MenuBarWindow, WindowMenuShowsTheOpenPanelsChecked) {
         if (!a->isCheckable()) continue;
         SCOPED_TRACE(a->text().toStdString());
         const auto panels = json::allCases<PanelID>();
-        const auto panel = std::ranges::find_if(
-            panels, [&](PanelID p) { return a->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == QString::fromUtf8(kavren::title(p).data()); });
+        const auto panel = std::ranges::find_if(panels, [&](PanelID p) {
+            return a->text().replace(QStringLiteral("&&"), QStringLiteral("&")) ==
+                   QString::fromUtf8(kavren::title(p).data());
+        });
         ASSERT_NE(panel, panels.end());
         EXPECT_EQ(a->isChecked(), w.workspace.store->current().contains(*panel));
     }
@@ -94,18 +96,22 @@ TEST(MenuBarWindow, RealKeysToggleThePanelsButNotInATextField) {
     const bool inspectorBefore = store.current().contains(PanelID::inspector);
     const bool inspectorFront = store.isFront(PanelID::inspector);
     ASSERT_TRUE(xkey("ctrl+shift+3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return store.current().contains(PanelID::inspector) != inspectorBefore ||
-               store.isFront(PanelID::inspector) != inspectorFront;
-    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store.current().contains(PanelID::inspector) != inspectorBefore ||
+                   store.isFront(PanelID::inspector) != inspectorFront;
+        },
+        3000));
 
     const bool controlsBefore = store.current().contains(PanelID::effectControls);
     const bool controlsFront = store.isFront(PanelID::effectControls);
     ASSERT_TRUE(xkey("F3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return store.current().contains(PanelID::effectControls) != controlsBefore ||
-               store.isFront(PanelID::effectControls) != controlsFront;
-    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store.current().contains(PanelID::effectControls) != controlsBefore ||
+                   store.isFront(PanelID::effectControls) != controlsFront;
+        },
+        3000));
 
     // Bare keys belong to the text field while it has the focus.
     w.field->setFocus();

@@ -1,0 +1,106 @@
+#include "app/panels/RenderQueueRowView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/controls/Theme.h"
+#include "app/state/AppState.h"
+
+namespace kavren {
+
+namespace {
+
+QFont sized(QFont font, int points, bool semibold = false) {
+    font.setPointSize(points);
+    if (semibold) font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+void colour(QLabel* label, const QColor& c) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+}
+
+}  // namespace
+
+RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Theme::bg());
+    setPalette(back);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+
+    name_ = new QLabel;
+    name_->setFont(sized(font(), 12, true));
+    path_ = new QLabel;
+    path_->setFont(sized(font(), 10));
+    path_->setWordWrap(true);
+    // At most two lines of path.
+    path_->setMaximumHeight(QFontMetrics(path_->font()).lineSpacing() * 2 + 2);
+    colour(path_, Theme::dim());
+
+    codec_ = new QComboBox;
+    codec_->addItems(renderCodecTitles());
+    codec_->setToolTip(
+        QStringLiteral("Codec: ProRes, H.264, or HEVC. You can change it until the render finishes."));
+    connect(codec_, &QComboBox::activated, this, [this](int index) {
+        const auto codecs = json::allCases<ExportCodec>();
+        if (index >= 0 && index < int(codecs.size())) state_.setRenderCodec(row_.id, codecs[std::size_t(index)]);
+    });
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Codec"), codec_);
+
+    workArea_ = new QCheckBox(QStringLiteral("Work area only"));
+    workArea_->setToolTip(QStringLiteral(
+        "Work area only: render the work area, or the whole composition. Click again to switch."));
+    connect(workArea_, &QCheckBox::clicked, this, [this](bool on) { state_.setRenderWorkArea(row_.id, on); });
+
+    auto* buttons = new QHBoxLayout;
+    render_ = new QPushButton(QStringLiteral("Render"));
+    connect(render_, &QPushButton::clicked, this, [this] { state_.renderQueued(row_.id); });
+    send_ = new QPushButton(QStringLiteral("Send to Kavren Encoder"));
+    send_->setToolTip(QStringLiteral("Send the finished movie to Kavren Encoder"));
+    connect(send_, &QPushButton::clicked, this, [this] { state_.sendToEncoder(row_.id); });
+    buttons->addWidget(render_);
+    buttons->addWidget(send_);
+    buttons->addStretch(1);
+
+    status_ = new QLabel;
+    status_->setFont(sized(font(), 11));
+    status_->setWordWrap(true);
+
+    column->addWidget(name_);
+    column->addWidget(path_);
+    column->addLayout(form);
+    column->addWidget(workArea_);
+    column->addLayout(buttons);
+    column->addWidget(status_);
+}
+
+void RenderQueueRowView::display(const RenderQueueRow& row) {
+    row_ = row;
+    name_->setText(row.name);
+    path_->setText(row.outputPath);
+    {
+        const QSignalBlocker block(codec_);
+        codec_->setCurrentIndex(row.codecIndex);
+    }
+    workArea_->setChecked(row.useWorkArea);
+    render_->setEnabled(row.renderEnabled);
+    render_->setToolTip(row.renderHelp);
+    status_->setText(row.status);
+    colour(status_, row.failed ? renderFailureColour() : Theme::dim());
+}
+
+}  // namespace kavren
