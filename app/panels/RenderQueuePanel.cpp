@@ -56,8 +56,9 @@ RenderQueueRow renderQueueRow(const Project& project, const RenderItem& item) {
     row.status = row.failed ? QString::fromStdString(item.message) : capitaliseWords(status);
     const bool rendering = status == QLatin1String("rendering");
     row.renderEnabled = !rendering;
-    row.renderHelp = rendering ? QStringLiteral("Render is in progress. Cancel it from the status bar, then render again.")
-                               : QStringLiteral("Render this item. When it finishes or fails, this button works again.");
+    row.renderHelp = rendering
+                         ? QStringLiteral("Render is in progress. Cancel it from the status bar, then render again.")
+                         : QStringLiteral("Render this item. When it finishes or fails, this button works again.");
     return row;
 }
 
@@ -68,8 +69,8 @@ RenderQueuePanel::RenderQueuePanel(AppState& state, QWidget* parent) : QWidget(p
 
     auto* header = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Add Current Comp"));
-    add->setToolTip(Tips::text(QStringLiteral("Add the open composition to the render queue"),
-                               CommandID::addToRenderQueue));
+    add->setToolTip(
+        Tips::text(QStringLiteral("Add the open composition to the render queue"), CommandID::addToRenderQueue));
     connect(add, &QPushButton::clicked, this, [this] { state_.addToRenderQueue(); });
     header->addWidget(add);
     header->addStretch(1);

@@ -21,11 +21,11 @@ class RenderQueueRowView;
 // What one queued render shows. A pure reading of the project, tested without windows.
 struct RenderQueueRow {
     Uuid id;
-    QString name;        // the composition's name; "Composition" when it is gone
+    QString name;  // the composition's name; "Composition" when it is gone
     QString outputPath;
     int codecIndex = 0;  // into renderCodecTitles()
     bool useWorkArea = false;
-    QString status;      // capitalised word by word, or the failure message
+    QString status;  // capitalised word by word, or the failure message
     bool failed = false;
     bool renderEnabled = true;
     QString renderHelp;

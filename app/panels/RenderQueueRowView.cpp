@@ -51,8 +51,7 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
 
     codec_ = new QComboBox;
     codec_->addItems(renderCodecTitles());
-    codec_->setToolTip(
-        QStringLiteral("Codec: ProRes, H.264, or HEVC. You can change it until the render finishes."));
+    codec_->setToolTip(QStringLiteral("Codec: ProRes, H.264, or HEVC. You can change it until the render finishes."));
     connect(codec_, &QComboBox::activated, this, [this](int index) {
         const auto codecs = json::allCases<ExportCodec>();
         if (index >= 0 && index < int(codecs.size())) state_.setRenderCodec(row_.id, codecs[std::size_t(index)]);
@@ -62,8 +61,8 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
     form->addRow(QStringLiteral("Codec"), codec_);
 
     workArea_ = new QCheckBox(QStringLiteral("Work area only"));
-    workArea_->setToolTip(QStringLiteral(
-        "Work area only: render the work area, or the whole composition. Click again to switch."));
+    workArea_->setToolTip(
+        QStringLiteral("Work area only: render the work area, or the whole composition. Click again to switch."));
     connect(workArea_, &QCheckBox::clicked, this, [this](bool on) { state_.setRenderWorkArea(row_.id, on); });
 
     auto* buttons = new QHBoxLayout;

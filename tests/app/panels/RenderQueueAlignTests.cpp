@@ -1,11 +1,11 @@
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/panels/AlignPanel.h"
 #include "app/panels/RenderQueuePanel.h"
@@ -41,19 +41,26 @@ TEST(RenderQueueRow, ReadsTheItem) {
     const QString busy = "Render is in progress. Cancel it from the status bar, then render again.";
     std::vector<Case> cases{
         {"waiting", queued(comp, "waiting"), {{}, "Main", "/renders/out.mov", 0, false, "Waiting", false, true, idle}},
-        {"rendering", queued(comp, "rendering", "", ExportCodec::hevc),
+        {"rendering",
+         queued(comp, "rendering", "", ExportCodec::hevc),
          {{}, "Main", "/renders/out.mov", 4, false, "Rendering", false, false, busy}},
-        {"done", queued(comp, "done", "Wrote out.mov", ExportCodec::h264),
+        {"done",
+         queued(comp, "done", "Wrote out.mov", ExportCodec::h264),
          {{}, "Main", "/renders/out.mov", 3, false, "Done", false, true, idle}},
-        {"failed keeps its message as it is", queued(comp, "failed", "the disk is full"),
+        {"failed keeps its message as it is",
+         queued(comp, "failed", "the disk is full"),
          {{}, "Main", "/renders/out.mov", 0, false, "the disk is full", true, true, idle}},
-        {"failed without a message", queued(comp, "failed"),
+        {"failed without a message",
+         queued(comp, "failed"),
          {{}, "Main", "/renders/out.mov", 0, false, "", true, true, idle}},
-        {"a gone composition", queued(Uuid::random(), "waiting"),
+        {"a gone composition",
+         queued(Uuid::random(), "waiting"),
          {{}, "Composition", "/renders/out.mov", 0, false, "Waiting", false, true, idle}},
-        {"status words", queued(comp, "two words"),
+        {"status words",
+         queued(comp, "two words"),
          {{}, "Main", "/renders/out.mov", 0, false, "Two Words", false, true, idle}},
-        {"only exactly rendering disables", queued(comp, "Rendering"),
+        {"only exactly rendering disables",
+         queued(comp, "Rendering"),
          {{}, "Main", "/renders/out.mov", 0, false, "Rendering", false, true, idle}},
     };
     for (Case& c : cases) {
