@@ -1,8 +1,8 @@
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/panels/EffectsPanel.h"
 #include "model/project/LayerFactories.h"
@@ -51,12 +51,12 @@ TEST(EffectFilter, SectionsForASearchText) {
         {"", "Blur: Gaussian Blur, Directional Blur | Color: Tint | Stylize: Glow"},
         {"blur", "Blur: Gaussian Blur, Directional Blur"},
         {"BLUR", "Blur: Gaussian Blur, Directional Blur"},
-        {"angle", "Blur: Directional Blur"},          // the summary alone
-        {"colou", "Color: Tint"},                      // the summary alone, under its header
-        {"stylize", ""},                               // category names are not searched
+        {"angle", "Blur: Directional Blur"},  // the summary alone
+        {"colou", "Color: Tint"},             // the summary alone, under its header
+        {"stylize", ""},                      // category names are not searched
         {"nothing like it", ""},
         {" blur", "Blur: Gaussian Blur, Directional Blur"},  // the blank is kept and matches
-        {"blur ", "Blur: Gaussian Blur"},              // only "Soft blur in" holds "blur "
+        {"blur ", "Blur: Gaussian Blur"},                    // only "Soft blur in" holds "blur "
         {"Glow ", ""},
     };
     for (const Case& c : cases) {

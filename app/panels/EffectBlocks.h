@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/controls/NumberRowRules.h"
+#include "model/core/Uuid.h"
+#include "model/core/Values.h"
+#include "model/project/Layer.h"
+
+namespace kavren {
+
+// What the effect controls show of one layer at one time: plain values, tested without windows.
+// The rows follow the catalogue entry of each effect's kind, not the instance's stored keys.
+
+struct EffectParamRow {
+    QString key;
+    QString title;
+    QString field;  // "<effect id>.<key>": typed text never passes between two effects
+    double value = 0;
+    ValueRange range;
+    bool animated = false;
+    bool keyed = false;
+    bool operator==(const EffectParamRow&) const = default;
+};
+
+struct EffectColorRow {
+    QString key;
+    QString name;
+    RGBA color;
+    QString help;
+    bool operator==(const EffectColorRow&) const = default;
+};
+
+struct EffectBlock {
+    Uuid id;
+    QString name;
+    bool enabled = true;
+    bool isLUT = false;
+    QString lutTitle;
+    std::vector<EffectParamRow> params;
+    std::vector<EffectColorRow> colors;
+    bool operator==(const EffectBlock&) const = default;
+};
+
+// A key counts as at the playhead when it is strictly closer than this.
+inline constexpr double kEffectKeyTolerance = 0.02;
+
+// The blocks of the layer's effects in stack order at `time`. Parameters evaluate with the seed of
+// the effect's id; colours channel by channel with the seeds 0.1, 0.2, 0.3 and 0.4.
+std::vector<EffectBlock> effectBlocks(const Layer& layer, double time);
+
+// The file name of a stored .cube path, or "Choose .cube LUT" without one.
+QString lutButtonTitle(const std::optional<std::string>& path);
+
+}  // namespace kavren
