@@ -81,6 +81,7 @@ NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, Sho
     });
     // textEdited: the user's keystrokes only, never the text the row sets itself.
     connect(edit_, &QLineEdit::textEdited, this, &NumberRow::textEdited);
+    connect(edit_, &QLineEdit::editingFinished, this, &NumberRow::editFinished);
     connect(slider_, &QSlider::valueChanged, this, &NumberRow::sliderMoved);
     connect(&store_, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::fieldText) showFieldText();
@@ -109,7 +110,16 @@ void NumberRow::textEdited(const QString& text) {
     auto entries = store_.fieldText();
     entries[model_.field] = text;
     store_.setFieldText(std::move(entries));
+    if (model_.commitOnFinish) return;
     if (const auto number = numberrow::readTypedNumber(text); number && model_.onChange) model_.onChange(*number);
+}
+
+void NumberRow::editFinished() {
+    if (!model_.commitOnFinish || !model_.onChange) return;
+    // Only text the user typed and has not been taken yet.
+    const auto typed = store_.fieldText().find(model_.field);
+    if (typed == store_.fieldText().end()) return;
+    if (const auto number = numberrow::readTypedNumber(typed->second)) model_.onChange(*number);
 }
 
 void NumberRow::sliderMoved(int position) {

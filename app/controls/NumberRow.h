@@ -27,6 +27,10 @@ struct NumberRowModel {
     ValueRange range;
     bool animated = false;  // the property's stopwatch is on
     bool keyed = false;     // a key sits at the playhead
+    // The typed number reaches onChange when the edit ends (Return or the focus leaving) rather than
+    // on every keystroke: for owners whose change drops the row's typed text, which would otherwise
+    // eat a trailing "." mid-number. The slider reports at once either way.
+    bool commitOnFinish = false;
     std::function<void()> onStopwatch;
     std::function<void()> onDiamond;
     std::function<void()> onSelect;
@@ -73,6 +77,7 @@ protected:
 
 private:
     void textEdited(const QString& text);
+    void editFinished();
     void sliderMoved(int position);
     void showFieldText();
     void showModel();

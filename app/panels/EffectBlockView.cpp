@@ -136,9 +136,8 @@ void EffectBlockView::display(const EffectBlock& block) {
     }
     for (std::size_t i = 0; i < wells_.size(); ++i) {
         const EffectColorRow& c = block.colors[i];
-        wells_[i]->updateFrom(c.color, c.help, [this, id, k = c.key](RGBA colour) {
-            state_.setEffectColor(id, k, colour);
-        });
+        wells_[i]->updateFrom(c.color, c.help,
+                              [this, id, k = c.key](RGBA colour) { state_.setEffectColor(id, k, colour); });
     }
 }
 

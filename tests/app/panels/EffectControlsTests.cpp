@@ -1,5 +1,6 @@
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +8,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
@@ -38,7 +38,7 @@ Layer layerWith(std::vector<EffectInstance> effects) {
 
 TEST(EffectBlocks, RowsFollowTheCatalogueAtThePlayhead) {
     EffectInstance exposure = EffectInstance::make(EffectKind::exposure);
-    exposure.params.erase("gamma");  // missing: the default, stopwatch off
+    exposure.params.erase("gamma");                     // missing: the default, stopwatch off
     exposure.params["stray"] = AnimProp1::constant(9);  // unknown: not shown
     exposure.params["ev"] = AnimProp1::constant(0);
     exposure.params["ev"].keyframes = {key(0.99, -2), key(3, 2)};

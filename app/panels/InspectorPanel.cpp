@@ -1,0 +1,213 @@
+#include "app/panels/InspectorPanel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/controls/NumberRow.h"
+#include "app/controls/PanelChrome.h"
+#include "app/controls/Theme.h"
+#include "app/panels/EffectControlsPanel.h"
+#include "app/state/AppState.h"
+#include "model/project/LayerKinds.h"
+
+namespace kavren {
+
+namespace {
+
+QLabel* text(const QString& content, int points, const QColor& colour, bool semibold = false) {
+    auto* label = new QLabel(content);
+    QFont font = label->font();
+    font.setPointSize(points);
+    if (semibold) font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    return label;
+}
+
+const char* headingText(InspectorSection section) {
+    switch (section) {
+    case InspectorSection::transform: return "TRANSFORM";
+    case InspectorSection::camera: return "CAMERA";
+    case InspectorSection::light: return "LIGHT";
+    case InspectorSection::text: return "TEXT";
+    case InspectorSection::shape: return "SHAPE";
+    case InspectorSection::masks: return "MASKS";
+    case InspectorSection::effects: return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* shortcuts)
+    : QWidget(parent), state_(state), shortcuts_(shortcuts) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    empty_ = text(QStringLiteral("Select a layer to edit its transform, masks, effects, camera, or light. A null can "
+                                 "parent a camera \u2014 that\u2019s a camera rig."),
+                  12, Theme::dim());
+    empty_->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(empty_);
+
+    layerPart_ = new QWidget;
+    auto* stack = new QVBoxLayout(layerPart_);
+    stack->setContentsMargins(10, 10, 10, 10);
+    stack->setSpacing(12);
+
+    name_ = new QLineEdit;
+    name_->setPlaceholderText(QStringLiteral("Name"));
+    name_->setToolTip(QStringLiteral("Name: rename this layer. Unlock it first if it is locked."));
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        state_.setName(t);
+        refresh();  // a refused rename (a locked layer) changes no field, yet the text snaps back
+    });
+    stack->addWidget(name_);
+
+    kind_ = text({}, 11, Theme::dim());
+    stack->addWidget(kind_);
+
+    auto* pickers = new QFormLayout;
+    pickers->setContentsMargins(0, 0, 0, 0);
+    blend_ = new QComboBox;
+    blend_->addItems(blendModeTitles());
+    blend_->setToolTip(QStringLiteral("Blend: how this layer mixes with the picture below. You can switch modes both ways."));
+    connect(blend_, &QComboBox::activated, this, [this](int i) {
+        const auto modes = json::allCases<LayerBlendMode>();
+        if (i >= 0 && i < int(modes.size())) state_.setBlend(modes[std::size_t(i)]);
+    });
+    matte_ = new QComboBox;
+    matte_->addItems(trackMatteTitles());
+    matte_->setToolTip(QStringLiteral("Track Matte: use the layer above as a matte. Choose None to turn it off."));
+    connect(matte_, &QComboBox::activated, this, [this](int i) {
+        const auto mattes = json::allCases<TrackMatte>();
+        if (i >= 0 && i < int(mattes.size())) state_.setMatte(mattes[std::size_t(i)]);
+    });
+    parent_ = new QComboBox;
+    parent_->setToolTip(QStringLiteral("Parent: the layer this one follows. Choose None to unparent. Unlock the layer to change it."));
+    connect(parent_, &QComboBox::activated, this, [this](int i) {
+        const auto id = state_.primaryLayerID();
+        if (!id || i < 0 || i >= int(parentChoices_.size())) return;
+        state_.setParent(parentChoices_[std::size_t(i)].id, *id);
+    });
+    pickers->addRow(QStringLiteral("Blend"), blend_);
+    pickers->addRow(QStringLiteral("Track Matte"), matte_);
+    pickers->addRow(QStringLiteral("Parent"), parent_);
+    stack->addLayout(pickers);
+
+    sectionsLayout_ = new QVBoxLayout;
+    sectionsLayout_->setContentsMargins(0, 0, 0, 0);
+    sectionsLayout_->setSpacing(12);
+    stack->addLayout(sectionsLayout_);
+    column->addWidget(layerPart_);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PanelChrome(QStringLiteral("Layer"), scroll));
+
+    connect(&state_, &AppState::changed, this, [this](AppState::Field f) {
+        using F = AppState::Field;
+        if (f == F::project || f == F::currentTime || f == F::primaryLayerID || f == F::activeCompID) refresh();
+    });
+    refresh();
+}
+
+QLabel* InspectorPanel::heading(InspectorSection section) const {
+    const auto it = headings_.find(section);
+    return it == headings_.end() ? nullptr : it->second;
+}
+
+void InspectorPanel::rebuildSections(const Layer& layer) {
+    while (QLayoutItem* item = sectionsLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    headings_.clear();
+    transformRows_.clear();
+    transformLayout_ = nullptr;
+    transform3D_.reset();
+    effects_ = nullptr;
+    sections_ = inspectorSections(layer);
+    for (InspectorSection section : sections_) {
+        if (section == InspectorSection::effects) {
+            effects_ = new EffectControlsPanel(state_, nullptr, false, shortcuts_);
+            sectionsLayout_->addWidget(effects_);
+            continue;
+        }
+        auto* box = new QWidget;
+        auto* rows = new QVBoxLayout(box);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(6);
+        QLabel* heading = text(QString::fromUtf8(headingText(section)), 10, Theme::dim(), true);
+        headings_[section] = heading;
+        rows->addWidget(heading);
+        if (section == InspectorSection::transform) transformLayout_ = rows;
+        sectionsLayout_->addWidget(box);
+    }
+}
+
+void InspectorPanel::showTransform(const Layer& layer) {
+    if (!transformLayout_) return;
+    const std::vector<TransformRowSpec> specs = transformRowSpecs(layer.is3D);
+    if (transform3D_ != layer.is3D) {
+        for (NumberRow* row : transformRows_) delete row;
+        transformRows_.clear();
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            auto* row = new NumberRow(state_, {}, nullptr, shortcuts_);
+            transformRows_.push_back(row);
+            transformLayout_->addWidget(row);
+        }
+        transform3D_ = layer.is3D;
+    }
+    for (std::size_t i = 0; i < specs.size(); ++i) transformRows_[i]->setModel(transformRow(state_, specs[i]));
+}
+
+void InspectorPanel::refresh() {
+    const Layer* layer = state_.primaryLayer();
+    const Composition* comp = state_.activeComposition();
+    const bool shown = layer && comp;
+    empty_->setVisible(!shown);
+    layerPart_->setVisible(shown);
+    if (!shown) return;
+
+    if (inspectorSections(*layer) != sections_) rebuildSections(*layer);
+    const QString name = QString::fromStdString(layer->name);
+    // Only a real change is written, so the caret stays where the user is typing; a refused rename
+    // snaps the field back to the stored name.
+    if (name_->text() != name) name_->setText(name);
+    kind_->setText(kindLine(*layer));
+    {
+        const QSignalBlocker b1(blend_), b2(matte_), b3(parent_);
+        const auto modes = json::allCases<LayerBlendMode>();
+        blend_->setCurrentIndex(int(std::ranges::find(modes, layer->blendMode) - modes.begin()));
+        const auto mattes = json::allCases<TrackMatte>();
+        matte_->setCurrentIndex(int(std::ranges::find(mattes, layer->trackMatte) - mattes.begin()));
+        const std::vector<ParentOption> options = parentOptions(*comp, layer->id);
+        if (options != parentChoices_) {
+            parentChoices_ = options;
+            parent_->clear();
+            for (const ParentOption& o : options) parent_->addItem(o.title);
+        }
+        const auto chosen = std::ranges::find_if(options, [&](const ParentOption& o) { return o.id == layer->parentID; });
+        parent_->setCurrentIndex(chosen == options.end() ? -1 : int(chosen - options.begin()));
+    }
+    showTransform(*layer);
+}
+
+}  // namespace kavren

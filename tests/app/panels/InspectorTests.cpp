@@ -1,0 +1,222 @@
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/controls/NumberRow.h"
+#include "app/panels/InspectorPanel.h"
+#include "model/project/LayerFactories.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+Composition comp25() { return Composition::make("C", 640, 360, 25, 8); }
+
+TEST(InspectorRows, SectionsFollowKindAndContent) {
+    const Composition comp = comp25();
+    using S = InspectorSection;
+    struct Case {
+        const char* name;
+        Layer layer;
+        std::vector<S> expected;
+    };
+    Layer cameraWithout = LayerFactory::camera("Cam", comp, CameraNodeType::twoNode);
+    cameraWithout.camera.reset();
+    Layer textless = LayerFactory::text("T", comp, "Hi", 40);
+    textless.text.reset();
+    Layer shapeWithText = LayerFactory::shape("S", comp, ShapeItem::box(ShapeItemKind::ellipse, 10, 10, 0),
+                                              RGBA::white, RGBA::black);
+    shapeWithText.text = LayerFactory::text("T", comp, "Hi", 40).text;
+    Layer lightAsNull = LayerFactory::null("N", comp);
+    lightAsNull.light = LayerFactory::light("L", comp, LightType::spot).light;
+    std::vector<Case> cases{
+        {"solid", LayerFactory::solid("S", comp, RGBA::white, 10, 10), {S::transform, S::masks, S::effects}},
+        {"camera", LayerFactory::camera("Cam", comp, CameraNodeType::twoNode),
+         {S::transform, S::camera, S::masks, S::effects}},
+        {"camera without settings", cameraWithout, {S::transform, S::masks, S::effects}},
+        {"light", LayerFactory::light("L", comp, LightType::point), {S::transform, S::light, S::masks, S::effects}},
+        {"light settings on a null", lightAsNull, {S::transform, S::masks, S::effects}},
+        {"text", LayerFactory::text("T", comp, "Hi", 40), {S::transform, S::text, S::masks, S::effects}},
+        {"text without content", textless, {S::transform, S::masks, S::effects}},
+        {"shape with text", shapeWithText, {S::transform, S::text, S::shape, S::masks, S::effects}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inspectorSections(c.layer), c.expected);
+    }
+    EXPECT_EQ(kindLine(LayerFactory::text("T", comp, "Hi", 40)), QString::fromUtf8("Text  \u00B7  Normal"));
+}
+
+TEST(InspectorRows, TransformRowsIn2DAnd3D) {
+    auto titles = [](bool is3D) {
+        QStringList out;
+        for (const TransformRowSpec& s : transformRowSpecs(is3D)) out << s.title;
+        return out;
+    };
+    EXPECT_EQ(titles(false), QStringList({"Anchor X", "Anchor Y", "Position X", "Position Y", "Scale X", "Scale Y",
+                                          "Rotation", "Opacity"}));
+    const auto specs3D = transformRowSpecs(true);
+    ASSERT_EQ(specs3D.size(), 16u);
+    EXPECT_TRUE(titles(true).contains("Z Rotation"));
+    EXPECT_FALSE(titles(true).contains("Rotation"));
+    struct Case {
+        PropID prop;
+        ValueRange range;
+    };
+    for (const Case& c : std::vector<Case>{{PropID::positionZ, {-4000, 4000}},
+                                           {PropID::scaleZ, {0, 400}},
+                                           {PropID::orientationY, {-720, 720}},
+                                           {PropID::rotation, {-720, 720}},
+                                           {PropID::opacity, {0, 100}}}) {
+        const auto it = std::ranges::find_if(specs3D, [&](const TransformRowSpec& s) { return s.prop == c.prop; });
+        ASSERT_NE(it, specs3D.end());
+        EXPECT_EQ(it->range, c.range);
+    }
+}
+
+TEST(InspectorRows, ParentOptionsAndPickerTitles) {
+    Composition comp = comp25();
+    const Layer a = LayerFactory::null("A", comp);
+    Layer b = LayerFactory::null("B", comp);
+    b.parentID = a.id;
+    const Layer c = LayerFactory::null("C", comp);
+    comp.layers = {a, b, c};
+    const auto options = parentOptions(comp, a.id);
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0], (ParentOption{std::nullopt, "None"}));
+    EXPECT_EQ(options[1], (ParentOption{b.id, "B"})) << "a child stays in the list";
+    EXPECT_EQ(options[2], (ParentOption{c.id, "C"}));
+    EXPECT_EQ(trackMatteTitles(),
+              QStringList({"No Track Matte", "Alpha Matte", "Alpha Inverted", "Luma Matte", "Luma Inverted"}));
+    EXPECT_EQ(blendModeTitles().size(), 18);
+    EXPECT_EQ(blendModeTitles().first(), "Normal");
+}
+
+TEST(InspectorRows, TrackRowsKeyWithinHalfAFrameAndPlainRowsNeverLight) {
+    StateHarness h;
+    AppState& s = *h.state;
+    Project project = smallProject();
+    Composition& comp = project.compositions.front();
+    comp.fps = 24;
+    Layer cam = LayerFactory::camera("Cam", comp, CameraNodeType::twoNode);
+    AnimProp1::Key k;
+    k.id = Uuid::random();
+    k.time = 1.0;
+    k.value = cam.camera->zoom.value;
+    cam.camera->zoom.keyframes = {k};
+    comp.layers.insert(comp.layers.begin(), cam);
+    show(s, project);
+    s.setPrimaryLayerID(cam.id);
+    struct Case {
+        double playhead;
+        bool keyed;
+    };
+    for (const Case& c : std::vector<Case>{{1.02, true}, {0.98, true}, {1.03, false}, {0.5, false}}) {
+        SCOPED_TRACE(c.playhead);
+        s.setCurrentTime(c.playhead);
+        const NumberRowModel m = trackNumberRow(s, "Zoom", "zoom", TrackProp::cameraZoom(), {0, 5000});
+        EXPECT_TRUE(m.animated);
+        EXPECT_EQ(m.keyed, c.keyed);
+    }
+    const NumberRowModel plain = numberRow("Width", "w", 5, {0, 10}, [](double) {});
+    EXPECT_FALSE(plain.animated);
+    EXPECT_FALSE(plain.keyed);
+    const Project before = s.project();
+    plain.onStopwatch();
+    plain.onDiamond();
+    plain.onSelect();
+    EXPECT_EQ(s.project(), before);
+}
+
+struct InspectorFixture {
+    StateHarness h;
+    AppState& s = *h.state;
+    Uuid layerID;
+    InspectorFixture() {
+        Project project = smallProject();
+        Composition& comp = project.compositions.front();
+        Layer layer = LayerFactory::solid("Plate", comp, RGBA::white, 10, 10);
+        layerID = layer.id;
+        comp.layers.insert(comp.layers.begin(), layer);
+        show(s, project);
+        s.setPrimaryLayerID(layerID);
+        s.setSelectedLayerIDs({layerID});
+    }
+    const Layer& layer() const {
+        const auto& layers = s.activeComposition()->layers;
+        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == layerID; });
+    }
+};
+
+TEST(InspectorPanel, EmptyWithoutACompositionAndHeaderWithOne) {
+    InspectorFixture f;
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    EXPECT_TRUE(panel.emptyText()->isHidden());
+    EXPECT_EQ(panel.nameField()->text(), "Plate");
+    EXPECT_EQ(panel.transformRows().size(), 8u);
+    ASSERT_NE(panel.heading(InspectorSection::transform), nullptr);
+    EXPECT_EQ(panel.heading(InspectorSection::transform)->text(), "TRANSFORM");
+    f.s.setActiveCompID(std::nullopt);
+    EXPECT_FALSE(panel.emptyText()->isHidden());
+}
+
+TEST(InspectorPanel, TypedNumbersKeepTheirPointAndFocusSurvivesRefreshes) {
+    InspectorFixture f;
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    panel.resize(360, 800);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    NumberRow* x = panel.transformRows()[2];
+    ASSERT_EQ(x->model().title, "Position X");
+    QLineEdit* field = x->valueField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "12.");
+    EXPECT_EQ(field->text(), "12.");
+    // A change elsewhere redraws the panel; the field keeps focus, text and caret.
+    f.s.setBlend(LayerBlendMode::multiply);
+    EXPECT_EQ(panel.transformRows()[2], x);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "12.");
+    EXPECT_EQ(field->cursorPosition(), 3);
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(field->text(), "12.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.layer().positionX.value, 12.5);
+    EXPECT_EQ(field->text(), "12.50");
+}
+
+TEST(InspectorPanel, LockedLayerRefusesTheNameAndItSnapsBack) {
+    InspectorFixture f;
+    f.s.toggleSwitch(LayerSwitch::lock, f.layerID);
+    ASSERT_TRUE(f.layer().locked);
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    panel.show();
+    panel.nameField()->setFocus();
+    QTest::keyClicks(panel.nameField(), "X");
+    EXPECT_EQ(f.layer().name, "Plate");
+    EXPECT_EQ(panel.nameField()->text(), "Plate");
+    EXPECT_TRUE(f.s.status().startsWith("Unlock Plate")) << f.s.status().toStdString();
+}
+
+TEST(InspectorPanel, PickersCallTheState) {
+    InspectorFixture f;
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    Q_EMIT panel.blendPicker()->activated(2);
+    EXPECT_EQ(f.layer().blendMode, json::allCases<LayerBlendMode>()[2]);
+    Q_EMIT panel.mattePicker()->activated(1);
+    EXPECT_EQ(f.layer().trackMatte, TrackMatte::alpha);
+    ASSERT_GE(panel.parentPicker()->count(), 2);
+    Q_EMIT panel.parentPicker()->activated(1);
+    EXPECT_TRUE(f.layer().parentID.has_value());
+    Q_EMIT panel.parentPicker()->activated(0);
+    EXPECT_FALSE(f.layer().parentID.has_value());
+    EXPECT_EQ(panel.kindLabel()->text(), QString::fromUtf8("Solid  \u00B7  ") + blendModeTitles()[2]);
+}
+
+}  // namespace
+}  // namespace kavren::testing
