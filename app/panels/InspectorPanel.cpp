@@ -12,6 +12,7 @@
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
 #include "app/panels/EffectControlsPanel.h"
+#include "app/panels/InspectorSections.h"
 #include "app/state/AppState.h"
 #include "model/project/LayerKinds.h"
 
@@ -81,7 +82,8 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     pickers->setContentsMargins(0, 0, 0, 0);
     blend_ = new QComboBox;
     blend_->addItems(blendModeTitles());
-    blend_->setToolTip(QStringLiteral("Blend: how this layer mixes with the picture below. You can switch modes both ways."));
+    blend_->setToolTip(
+        QStringLiteral("Blend: how this layer mixes with the picture below. You can switch modes both ways."));
     connect(blend_, &QComboBox::activated, this, [this](int i) {
         const auto modes = json::allCases<LayerBlendMode>();
         if (i >= 0 && i < int(modes.size())) state_.setBlend(modes[std::size_t(i)]);
@@ -94,7 +96,8 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
         if (i >= 0 && i < int(mattes.size())) state_.setMatte(mattes[std::size_t(i)]);
     });
     parent_ = new QComboBox;
-    parent_->setToolTip(QStringLiteral("Parent: the layer this one follows. Choose None to unparent. Unlock the layer to change it."));
+    parent_->setToolTip(
+        QStringLiteral("Parent: the layer this one follows. Choose None to unparent. Unlock the layer to change it."));
     connect(parent_, &QComboBox::activated, this, [this](int i) {
         const auto id = state_.primaryLayerID();
         if (!id || i < 0 || i >= int(parentChoices_.size())) return;
@@ -129,8 +132,12 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
 }
 
 QLabel* InspectorPanel::heading(InspectorSection section) const {
-    const auto it = headings_.find(section);
-    return it == headings_.end() ? nullptr : it->second;
+    if (const auto it = headings_.find(section); it != headings_.end()) return it->second;
+    // The camera and light sections carry their own heading, first in their column.
+    QWidget* own = section == InspectorSection::camera  ? static_cast<QWidget*>(camera_)
+                   : section == InspectorSection::light ? static_cast<QWidget*>(light_)
+                                                        : nullptr;
+    return own ? qobject_cast<QLabel*>(own->layout()->itemAt(0)->widget()) : nullptr;
 }
 
 void InspectorPanel::rebuildSections(const Layer& layer) {
@@ -143,11 +150,23 @@ void InspectorPanel::rebuildSections(const Layer& layer) {
     transformLayout_ = nullptr;
     transform3D_.reset();
     effects_ = nullptr;
+    camera_ = nullptr;
+    light_ = nullptr;
     sections_ = inspectorSections(layer);
     for (InspectorSection section : sections_) {
         if (section == InspectorSection::effects) {
             effects_ = new EffectControlsPanel(state_, nullptr, false, shortcuts_);
             sectionsLayout_->addWidget(effects_);
+            continue;
+        }
+        if (section == InspectorSection::camera) {
+            camera_ = new CameraSection(state_, shortcuts_);
+            sectionsLayout_->addWidget(camera_);
+            continue;
+        }
+        if (section == InspectorSection::light) {
+            light_ = new LightSection(state_, shortcuts_);
+            sectionsLayout_->addWidget(light_);
             continue;
         }
         auto* box = new QWidget;
@@ -204,10 +223,13 @@ void InspectorPanel::refresh() {
             parent_->clear();
             for (const ParentOption& o : options) parent_->addItem(o.title);
         }
-        const auto chosen = std::ranges::find_if(options, [&](const ParentOption& o) { return o.id == layer->parentID; });
+        const auto chosen =
+            std::ranges::find_if(options, [&](const ParentOption& o) { return o.id == layer->parentID; });
         parent_->setCurrentIndex(chosen == options.end() ? -1 : int(chosen - options.begin()));
     }
     showTransform(*layer);
+    if (camera_ && layer->camera) camera_->display(*layer->camera);
+    if (light_ && layer->light) light_->display(*layer->light);
 }
 
 }  // namespace kavren

@@ -16,7 +16,9 @@ class QVBoxLayout;
 namespace kavren {
 
 class AppState;
+class CameraSection;
 class EffectControlsPanel;
+class LightSection;
 class NumberRow;
 class ShortcutStore;
 
@@ -40,6 +42,8 @@ public:
     const std::vector<InspectorSection>& sections() const { return sections_; }
     // The heading of a shown section ("TRANSFORM", …), for tests and screenshots.
     QLabel* heading(InspectorSection section) const;
+    CameraSection* cameraSection() const { return camera_; }
+    LightSection* lightSection() const { return light_; }
 
 private:
     void refresh();
@@ -63,6 +67,8 @@ private:
     QVBoxLayout* transformLayout_ = nullptr;
     std::vector<NumberRow*> transformRows_;
     EffectControlsPanel* effects_ = nullptr;
+    CameraSection* camera_ = nullptr;
+    LightSection* light_ = nullptr;
 };
 
 }  // namespace kavren

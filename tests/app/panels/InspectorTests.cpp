@@ -1,13 +1,15 @@
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/controls/NumberRow.h"
 #include "app/panels/InspectorPanel.h"
+#include "app/panels/InspectorSections.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -28,14 +30,15 @@ TEST(InspectorRows, SectionsFollowKindAndContent) {
     cameraWithout.camera.reset();
     Layer textless = LayerFactory::text("T", comp, "Hi", 40);
     textless.text.reset();
-    Layer shapeWithText = LayerFactory::shape("S", comp, ShapeItem::box(ShapeItemKind::ellipse, 10, 10, 0),
-                                              RGBA::white, RGBA::black);
+    Layer shapeWithText =
+        LayerFactory::shape("S", comp, ShapeItem::box(ShapeItemKind::ellipse, 10, 10, 0), RGBA::white, RGBA::black);
     shapeWithText.text = LayerFactory::text("T", comp, "Hi", 40).text;
     Layer lightAsNull = LayerFactory::null("N", comp);
     lightAsNull.light = LayerFactory::light("L", comp, LightType::spot).light;
     std::vector<Case> cases{
         {"solid", LayerFactory::solid("S", comp, RGBA::white, 10, 10), {S::transform, S::masks, S::effects}},
-        {"camera", LayerFactory::camera("Cam", comp, CameraNodeType::twoNode),
+        {"camera",
+         LayerFactory::camera("Cam", comp, CameraNodeType::twoNode),
          {S::transform, S::camera, S::masks, S::effects}},
         {"camera without settings", cameraWithout, {S::transform, S::masks, S::effects}},
         {"light", LayerFactory::light("L", comp, LightType::point), {S::transform, S::light, S::masks, S::effects}},
@@ -216,6 +219,99 @@ TEST(InspectorPanel, PickersCallTheState) {
     Q_EMIT panel.parentPicker()->activated(0);
     EXPECT_FALSE(f.layer().parentID.has_value());
     EXPECT_EQ(panel.kindLabel()->text(), QString::fromUtf8("Solid  \u00B7  ") + blendModeTitles()[2]);
+}
+
+}  // namespace
+}  // namespace kavren::testing
+
+namespace kavren::testing {
+namespace {
+
+TEST(InspectorSections, RowSpecs) {
+    QStringList camera;
+    for (const SectionRowSpec& s : cameraRowSpecs()) camera << s.title + "/" + s.field + (s.track ? "/track" : "");
+    EXPECT_EQ(camera, QStringList({"Focal Length/focal", "Zoom/zoom/track", "Focus Distance/focus/track",
+                                   "Aperture/aperture/track", "Point of Interest X/poiX", "Point of Interest Y/poiY",
+                                   "Point of Interest Z/poiZ"}));
+    auto light = [](LightType t) {
+        QStringList out;
+        for (const SectionRowSpec& s : lightRowSpecs(t)) out << s.field + ">" + s.parameter;
+        return out;
+    };
+    EXPECT_EQ(light(LightType::spot),
+              QStringList({"intensity>intensity", "cone>cone", "coneFeather>feather", "falloff>falloff"}));
+    for (LightType t : {LightType::parallel, LightType::point, LightType::ambient})
+        EXPECT_EQ(light(t), QStringList({"intensity>intensity", "falloff>falloff"}));
+}
+
+struct LayerOf {
+    StateHarness h;
+    AppState& s = *h.state;
+    Uuid id;
+    explicit LayerOf(Layer layer, std::int64_t width = 1920) {
+        Project project = smallProject("C", width, 1080);
+        project.compositions.front().layers.insert(project.compositions.front().layers.begin(), layer);
+        id = layer.id;
+        show(s, project);
+        s.setPrimaryLayerID(id);
+        s.setSelectedLayerIDs({id});
+    }
+    const Layer& layer() const {
+        const auto& layers = s.activeComposition()->layers;
+        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == id; });
+    }
+};
+
+TEST(InspectorSections, CameraFocalTypedBeyondTheSliderAndNodeSwitch) {
+    const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
+    LayerOf f(LayerFactory::camera("Cam", comp, CameraNodeType::oneNode));
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    panel.show();
+    ASSERT_NE(panel.cameraSection(), nullptr);
+    EXPECT_EQ(panel.heading(InspectorSection::camera)->text(), "CAMERA");
+    NumberRow* focal = panel.cameraSection()->rows()[0];
+    focal->valueField()->setFocus();
+    focal->valueField()->selectAll();
+    QTest::keyClicks(focal->valueField(), "300");
+    EXPECT_DOUBLE_EQ(f.layer().camera->focalLength.value, 300) << "typed numbers pass unclamped";
+    EXPECT_NEAR(f.layer().camera->zoom.value, 16000, 1e-9);
+
+    const CameraSettings before = *f.layer().camera;
+    Q_EMIT panel.cameraSection()->typePicker()->activated(1);
+    EXPECT_EQ(f.layer().camera->nodeType, CameraNodeType::twoNode);
+    CameraSettings expected = before;
+    expected.nodeType = CameraNodeType::twoNode;
+    EXPECT_EQ(*f.layer().camera, expected) << "only the node type changes";
+    EXPECT_EQ(panel.cameraSection()->rows().size(), 7u) << "point of interest rows for both types";
+}
+
+TEST(InspectorSections, LightConeRowsFollowTheTypeAndShadowsStore) {
+    const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
+    Layer spot = LayerFactory::light("Spot", comp, LightType::spot);
+    spot.light->castsShadows.reset();  // as older files store it
+    LayerOf f(spot);
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    LightSection* light = panel.lightSection();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->shownRows(), QStringList({"Intensity", "Cone Angle", "Cone Feather", "Falloff"}));
+    const double cone = f.layer().light->coneAngle.value;
+    Q_EMIT light->typePicker()->activated(2);  // Point
+    EXPECT_EQ(f.layer().light->lightType, LightType::point);
+    EXPECT_EQ(panel.lightSection()->shownRows(), QStringList({"Intensity", "Falloff"}));
+    EXPECT_EQ(f.layer().light->coneAngle.value, cone);
+
+    EXPECT_FALSE(panel.lightSection()->shadowsSwitch()->isChecked());
+    panel.lightSection()->shadowsSwitch()->click();
+    EXPECT_EQ(f.layer().light->castsShadows, std::optional<bool>(true));
+    panel.lightSection()->shadowsSwitch()->click();
+    EXPECT_EQ(f.layer().light->castsShadows, std::optional<bool>(false));
+
+    // The feather row keeps its own field id and edits "feather".
+    Q_EMIT panel.lightSection()->typePicker()->activated(1);
+    NumberRow* feather = panel.lightSection()->row("coneFeather");
+    ASSERT_NE(feather, nullptr);
+    feather->model().onChange(42);
+    EXPECT_EQ(f.layer().light->coneFeather.value, 42);
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+#include "app/panels/InspectorSections.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/controls/ColorWell.h"
+#include "app/controls/NumberRow.h"
+#include "app/controls/Theme.h"
+#include "app/panels/InspectorRows.h"
+#include "app/state/AppState.h"
+#include "model/animation/Evaluate.h"
+
+namespace kavren {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QLabel* dimText(const QString& content, int points, bool semibold = false) {
+    auto* label = new QLabel(content);
+    QFont font = label->font();
+    font.setPointSize(points);
+    if (semibold) font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Theme::dim());
+    label->setPalette(p);
+    return label;
+}
+
+QVBoxLayout* sectionColumn(QWidget* owner, const char* heading) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(dimText(QString::fromUtf8(heading), 10, true));
+    return column;
+}
+
+// The picker with its label, as one row of the section.
+QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const QString& help) {
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new QComboBox;
+    picker->addItems(options);
+    picker->setToolTip(help);
+    form->addRow(QStringLiteral("Type"), picker);
+    column->addLayout(form);
+    return picker;
+}
+
+double at(const AnimProp1& prop, const AppState& state) { return evaluateProp(prop, state.currentTime(), 0); }
+
+}  // namespace
+
+const std::vector<SectionRowSpec>& cameraRowSpecs() {
+    static const std::vector<SectionRowSpec> specs{
+        {"Focal Length", "focal", "focal", {8, 200}, std::nullopt},
+        {"Zoom", "zoom", "zoom", {10, 20000}, TrackProp::cameraZoom()},
+        {"Focus Distance", "focus", "focus", {1, 20000}, TrackProp::cameraFocus()},
+        {"Aperture", "aperture", "aperture", {0.5, 64}, TrackProp::cameraAperture()},
+        {"Point of Interest X", "poiX", "poiX", {-4000, 4000}, std::nullopt},
+        {"Point of Interest Y", "poiY", "poiY", {-4000, 4000}, std::nullopt},
+        {"Point of Interest Z", "poiZ", "poiZ", {-8000, 8000}, std::nullopt},
+    };
+    return specs;
+}
+
+std::vector<SectionRowSpec> lightRowSpecs(LightType type) {
+    std::vector<SectionRowSpec> specs{{"Intensity", "intensity", "intensity", {0, 200}, std::nullopt}};
+    if (type == LightType::spot) {
+        specs.push_back({"Cone Angle", "cone", "cone", {1, 180}, std::nullopt});
+        specs.push_back({"Cone Feather", "coneFeather", "feather", {0, 100}, std::nullopt});
+    }
+    specs.push_back({"Falloff", "falloff", "falloff", {0, 4000}, std::nullopt});
+    return specs;
+}
+
+CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    QVBoxLayout* column = sectionColumn(this, "CAMERA");
+    QStringList types;
+    for (CameraNodeType t : json::allCases<CameraNodeType>()) types << qs(title(t));
+    type_ = labelledPicker(column, types,
+                           QStringLiteral("Camera type: one-node looks along its orientation. Two-node aims at a "
+                                          "point of interest. Switch either way."));
+    connect(type_, &QComboBox::activated, this, [this](int i) {
+        const auto types = json::allCases<CameraNodeType>();
+        if (i >= 0 && i < int(types.size())) state_.setCameraNode(types[std::size_t(i)]);
+    });
+    dof_ = new QCheckBox(QStringLiteral("Depth of Field"));
+    dof_->setToolTip(QStringLiteral("Depth of Field: blur 3D layers that are out of focus. Click again to turn it off."));
+    connect(dof_, &QCheckBox::clicked, this, [this](bool on) { state_.setDOF(on); });
+    for (std::size_t i = 0; i < cameraRowSpecs().size(); ++i) {
+        rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
+        column->addWidget(rows_.back());
+        if (i == 1) column->addWidget(dof_);  // between Zoom and Focus Distance
+    }
+    column->addWidget(dimText(QStringLiteral("Parent this camera to a null to build a rig."), 11));
+}
+
+void CameraSection::display(const CameraSettings& camera) {
+    {
+        const QSignalBlocker block(type_);
+        const auto types = json::allCases<CameraNodeType>();
+        type_->setCurrentIndex(int(std::ranges::find(types, camera.nodeType) - types.begin()));
+    }
+    dof_->setChecked(camera.depthOfField);
+    const auto& specs = cameraRowSpecs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const SectionRowSpec& s = specs[i];
+        if (s.track) {
+            rows_[i]->setModel(trackNumberRow(state_, s.title, s.field, *s.track, s.range));
+            continue;
+        }
+        double value = 0;
+        std::function<void(double)> change;
+        if (s.parameter == QLatin1String("focal")) {
+            value = at(camera.focalLength, state_);
+            // The state works out the matching zoom.
+            change = [this](double mm) { state_.setFocalLength(mm); };
+        } else {
+            const AnimProp1& poi = s.parameter == QLatin1String("poiX")   ? camera.pointOfInterestX
+                                   : s.parameter == QLatin1String("poiY") ? camera.pointOfInterestY
+                                                                          : camera.pointOfInterestZ;
+            value = at(poi, state_);
+            change = [this, key = s.parameter](double v) { state_.setCameraNumber(key, v); };
+        }
+        rows_[i]->setModel(numberRow(s.title, s.field, value, s.range, std::move(change)));
+    }
+}
+
+LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    QVBoxLayout* column = sectionColumn(this, "LIGHT");
+    QStringList types;
+    for (LightType t : json::allCases<LightType>()) types << qs(title(t));
+    type_ = labelledPicker(
+        column, types, QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));
+    connect(type_, &QComboBox::activated, this, [this](int i) {
+        const auto types = json::allCases<LightType>();
+        if (i >= 0 && i < int(types.size())) state_.setLightType(types[std::size_t(i)]);
+    });
+    auto* colourRow = new QHBoxLayout;
+    auto* colourLabel = new QLabel(QStringLiteral("Color"));
+    colourLabel->setFixedWidth(96);
+    well_ = new ColorWell(RGBA::white, QStringLiteral("Light color: click to change it"),
+                          [this](RGBA c) { state_.setLightColor(c); });
+    well_->setFixedSize(44, 22);
+    colourRow->addWidget(colourLabel);
+    colourRow->addWidget(well_);
+    colourRow->addStretch(1);
+    column->addLayout(colourRow);
+    for (std::size_t i = 0; i < lightRowSpecs(LightType::spot).size(); ++i) {
+        rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
+        column->addWidget(rows_.back());
+    }
+    shadows_ = new QCheckBox(QStringLiteral("Casts Shadows"));
+    shadows_->setToolTip(
+        QStringLiteral("Casts Shadows: this light darkens 3D layers. Click again to turn shadows off."));
+    connect(shadows_, &QCheckBox::clicked, this, [this](bool on) { state_.setLightShadows(on); });
+    column->addWidget(shadows_);
+    column->addWidget(dimText(QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11));
+}
+
+void LightSection::display(const LightSettings& light) {
+    {
+        const QSignalBlocker block(type_);
+        const auto types = json::allCases<LightType>();
+        type_->setCurrentIndex(int(std::ranges::find(types, light.lightType) - types.begin()));
+    }
+    well_->updateFrom(light.color, QStringLiteral("Light color: click to change it"),
+                      [this](RGBA c) { state_.setLightColor(c); });
+    shadows_->setChecked(light.castsShadows.value_or(false));
+    const std::vector<SectionRowSpec> all = lightRowSpecs(LightType::spot);
+    const std::vector<SectionRowSpec> shown = lightRowSpecs(light.lightType);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const SectionRowSpec& s = all[i];
+        const bool visible = std::ranges::find(shown, s) != shown.end();
+        rows_[i]->setVisible(visible);
+        const AnimProp1& prop = s.parameter == QLatin1String("intensity") ? light.intensity
+                                : s.parameter == QLatin1String("cone")    ? light.coneAngle
+                                : s.parameter == QLatin1String("feather") ? light.coneFeather
+                                                                          : light.falloff;
+        rows_[i]->setModel(numberRow(s.title, s.field, at(prop, state_), s.range,
+                                     [this, key = s.parameter](double v) { state_.setLightNumber(key, v); }));
+    }
+}
+
+QStringList LightSection::shownRows() const {
+    QStringList out;
+    for (NumberRow* row : rows_)
+        if (!row->isHidden()) out << row->model().title;
+    return out;
+}
+
+NumberRow* LightSection::row(const QString& field) const {
+    for (NumberRow* r : rows_)
+        if (r->model().field == field) return r;
+    return nullptr;
+}
+
+}  // namespace kavren
