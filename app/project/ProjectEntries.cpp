@@ -151,18 +151,19 @@ std::vector<ProjectEntry> sortedItems(const std::vector<const Composition*>& com
 
     if (order.sort == ProjectSort::name) {
         const QCollator collator = nameCollator();
-        std::ranges::stable_sort(
-            entries, [&](const ProjectEntry& a, const ProjectEntry& b) { return collator.compare(a.name, b.name) < 0; });
+        std::ranges::stable_sort(entries, [&](const ProjectEntry& a, const ProjectEntry& b) {
+            return collator.compare(a.name, b.name) < 0;
+        });
     } else if (order.sort == ProjectSort::label) {
         std::ranges::stable_sort(entries, std::less<>(), &ProjectEntry::label);
     } else {
         // Each key is made once, not once per comparison.
         std::vector<std::pair<QList<uint>, ProjectEntry>> keyed;
         keyed.reserve(entries.size());
-        for (ProjectEntry& entry : entries) keyed.emplace_back(codePoints(textColumn(entry, order.sort)), std::move(entry));
-        std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
-            return std::ranges::lexicographical_compare(a.first, b.first);
-        });
+        for (ProjectEntry& entry : entries)
+            keyed.emplace_back(codePoints(textColumn(entry, order.sort)), std::move(entry));
+        std::ranges::stable_sort(
+            keyed, [](const auto& a, const auto& b) { return std::ranges::lexicographical_compare(a.first, b.first); });
         for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = std::move(keyed[i].second);
     }
     finish(entries, order.ascending);

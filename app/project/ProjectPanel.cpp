@@ -161,19 +161,14 @@ void ProjectPanel::stateChanged(Field field) {
         showEntries();
         break;
     case Field::project:
-    case Field::expandedBins:
-        showEntries();
-        break;
+    case Field::expandedBins: showEntries(); break;
     case Field::selectedProjectIDs:
     case Field::renamingProjectID:
         rows_->syncRenameField();
         rows_->update();
         break;
-    case Field::renameBuffer:
-        rows_->syncRenameField();
-        break;
-    default:
-        break;
+    case Field::renameBuffer: rows_->syncRenameField(); break;
+    default: break;
     }
 }
 
@@ -193,7 +188,8 @@ void ProjectPanel::showHelp() {
         Tips::text(QStringLiteral("New Composition: create a composition"), CommandID::newComp, shortcuts_));
     newFolder_->setToolTip(Tips::text(QStringLiteral("New Folder: make a bin. It lands inside the selected folder."),
                                       CommandID::newFolder, shortcuts_));
-    import_->setToolTip(Tips::text(QStringLiteral("Import: bring in a still or a movie"), CommandID::import, shortcuts_));
+    import_->setToolTip(
+        Tips::text(QStringLiteral("Import: bring in a still or a movie"), CommandID::import, shortcuts_));
 }
 
 }  // namespace kavren

@@ -1,6 +1,7 @@
 #include "app/project/ProjectPanelRules.h"
 
 #include "app/state/AppState.h"
+#include "app/state/ProjectSelection.h"
 
 namespace kavren::projectpanel {
 
@@ -72,7 +73,7 @@ QStringList dragTokens(const QString& text) {
     QStringList tokens;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString token = line.trimmed();
-        if (!token.isEmpty()) tokens.append(token);
+        if (ProjectToken::parse(token)) tokens.append(token);
     }
     return tokens;
 }
@@ -80,7 +81,8 @@ QStringList dragTokens(const QString& text) {
 std::vector<ContextItem> contextItems(const ProjectEntry& entry) {
     std::vector<ContextItem> items{
         {ContextAction::rename, QStringLiteral("Rename"), QStringLiteral("Rename this item")},
-        {ContextAction::remove, QStringLiteral("Delete"), QStringLiteral("Delete. A folder that still has items asks first.")},
+        {ContextAction::remove, QStringLiteral("Delete"),
+         QStringLiteral("Delete. A folder that still has items asks first.")},
     };
     if (!entry.isBin && entry.type == footageType)
         items.push_back({ContextAction::reveal, QString::fromLatin1(AppState::revealFootageTitle),

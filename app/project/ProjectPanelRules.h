@@ -63,7 +63,8 @@ ProjectOrder headClick(ProjectOrder order, ProjectSort key);
 // The folder a drop lands in: a folder row's own folder, the folder holding a composition or
 // footage row's item, and the top level (none) for a drop below the rows or on an item at the top.
 std::optional<Uuid> dropTarget(const Project& project, const ProjectEntry* row);
-// A drag's plain text as tokens: one per line, blank lines dropped, each trimmed.
+// A drag's plain text as tokens: one per line, each trimmed; a line that is no panel token (a
+// blank, a file path another program's drag carries) is left out.
 QStringList dragTokens(const QString& text);
 
 enum class ContextAction { rename, remove, reveal };

@@ -102,9 +102,7 @@ void ProjectRowsView::syncRenameField() {
     if (!renameTyped_) renameField_->selectAll();
 }
 
-QRect ProjectRowsView::rowRect(std::size_t index) const {
-    return {0, int(index) * kRowHeight, width(), kRowHeight};
-}
+QRect ProjectRowsView::rowRect(std::size_t index) const { return {0, int(index) * kRowHeight, width(), kRowHeight}; }
 
 std::optional<std::size_t> ProjectRowsView::indexOf(const QString& id) const {
     auto it = std::ranges::find(entries_, id, &ProjectEntry::id);

@@ -182,9 +182,21 @@ TEST(ProjectEntries, TreeNestsOpenFoldersAndPutsFoldersFirstInBothDirections) {
     const std::set<Uuid> expanded{p.shots.id, p.plates.id};
     const std::vector<std::pair<ProjectOrder, std::vector<Row>>> cases{
         {{ProjectSort::name, true},
-         {{"Archive", 0}, {"Shots", 0}, {"Plates", 1}, {"plate.png", 2}, {"Shot A", 1}, {"Comp 1", 0}, {"logo.png", 0}}},
+         {{"Archive", 0},
+          {"Shots", 0},
+          {"Plates", 1},
+          {"plate.png", 2},
+          {"Shot A", 1},
+          {"Comp 1", 0},
+          {"logo.png", 0}}},
         {{ProjectSort::name, false},
-         {{"Shots", 0}, {"Plates", 1}, {"plate.png", 2}, {"Shot A", 1}, {"Archive", 0}, {"logo.png", 0}, {"Comp 1", 0}}},
+         {{"Shots", 0},
+          {"Plates", 1},
+          {"plate.png", 2},
+          {"Shot A", 1},
+          {"Archive", 0},
+          {"logo.png", 0},
+          {"Comp 1", 0}}},
     };
     for (const auto& [order, rows] : cases) {
         SCOPED_TRACE(order.ascending ? "ascending" : "descending");
@@ -244,15 +256,33 @@ TEST(ProjectEntries, ShownEntriesAreTheTreeOrTheSearchedFlatList) {
     p.project.bins.push_back({Uuid::random(), "Old comps", std::nullopt, 0});
     const std::set<Uuid> expanded{p.shots.id};
     const std::vector<SearchCase> cases{
-        {"empty", QString(), {}, {{"Archive", 0}, {"Old comps", 0}, {"Shots", 0}, {"Plates", 1}, {"Shot A", 1},
-                                  {"Comp 1", 0}, {"logo.png", 0}}},
-        {"blanks and line breaks are no search", QStringLiteral(" \t\n "), {},
-         {{"Archive", 0}, {"Old comps", 0}, {"Shots", 0}, {"Plates", 1}, {"Shot A", 1}, {"Comp 1", 0}, {"logo.png", 0}}},
+        {"empty",
+         QString(),
+         {},
+         {{"Archive", 0},
+          {"Old comps", 0},
+          {"Shots", 0},
+          {"Plates", 1},
+          {"Shot A", 1},
+          {"Comp 1", 0},
+          {"logo.png", 0}}},
+        {"blanks and line breaks are no search",
+         QStringLiteral(" \t\n "),
+         {},
+         {{"Archive", 0},
+          {"Old comps", 0},
+          {"Shots", 0},
+          {"Plates", 1},
+          {"Shot A", 1},
+          {"Comp 1", 0},
+          {"logo.png", 0}}},
         // Folders first in stored order, then compositions; the folder's contents only by their own names.
         {"capitals", QStringLiteral("COMP"), {}, {{"Old comps", 0}, {"Comp 1", 0}}},
         {"trimmed", QStringLiteral("  plate \n"), {}, {{"Plates", 0}, {"plate.png", 0}}},
         // Inside a closed folder, and the column sort does not apply.
-        {"in a closed folder, sort ignored", QStringLiteral("p"), {ProjectSort::name, false},
+        {"in a closed folder, sort ignored",
+         QStringLiteral("p"),
+         {ProjectSort::name, false},
          {{"Plates", 0}, {"Old comps", 0}, {"Comp 1", 0}, {"plate.png", 0}, {"logo.png", 0}}},
         {"nothing matches", QStringLiteral("zebra"), {}, {}},
     };

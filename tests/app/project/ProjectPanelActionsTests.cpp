@@ -36,9 +36,9 @@ TEST(ProjectPanelActions, ShownEntriesFollowTheStatesSearchSortAndOpenFolders) {
               (std::vector<Row>{{"Archive", 0}, {"Shots", 0}, {"Comp 1", 0}, {"logo.png", 0}}));
     s.state.setExpandedBins({s.p.shots.id});
     s.state.setProjectSortAscending(false);
-    EXPECT_EQ(namesAndDepths(shownEntries(s.state)),
-              (std::vector<Row>{{"Shots", 0}, {"Plates", 1}, {"Shot A", 1}, {"Archive", 0}, {"logo.png", 0},
-                                {"Comp 1", 0}}));
+    EXPECT_EQ(
+        namesAndDepths(shownEntries(s.state)),
+        (std::vector<Row>{{"Shots", 0}, {"Plates", 1}, {"Shot A", 1}, {"Archive", 0}, {"logo.png", 0}, {"Comp 1", 0}}));
     s.state.setProjectSearch(QStringLiteral("LOGO"));
     EXPECT_EQ(namesAndDepths(shownEntries(s.state)), (std::vector<Row>{{"logo.png", 0}}));
 }
@@ -188,10 +188,14 @@ TEST(ProjectPanelActions, AFolderDroppedIntoItsOwnSubfolderIsRefused) {
     EXPECT_EQ(s.state.undoStack().size(), undo);
 }
 
-TEST(ProjectPanelActions, ADropWithoutATokenChangesNothing) {
+TEST(ProjectPanelActions, ADropWithoutATokenChangesNothingAndRecordsNoUndoStep) {
     PanelState s;
     const std::size_t undo = s.state.undoStack().size();
     drop(s.state, nullptr, QStringLiteral(" \n"));
+    // Another program's drag of a file carries its path as text.
+    ProjectEntry archive = s.shown("Archive");
+    drop(s.state, &archive, QStringLiteral("/home/me/clip.mov"));
+    EXPECT_EQ(s.state.project(), s.p.project);
     EXPECT_EQ(s.state.undoStack().size(), undo);
 }
 

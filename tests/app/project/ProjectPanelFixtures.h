@@ -11,8 +11,8 @@
 
 namespace kavren::testing {
 
-inline FootageItem footage(const std::string& name, const std::string& path, std::int64_t width,
-                           std::int64_t height, double fps, double duration) {
+inline FootageItem footage(const std::string& name, const std::string& path, std::int64_t width, std::int64_t height,
+                           double fps, double duration) {
     FootageItem item;
     item.id = Uuid::random();
     item.name = name;

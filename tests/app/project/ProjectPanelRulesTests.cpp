@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/Theme.h"
 #include "app/project/ProjectPanelRules.h"
 #include "app/project/ProjectPanelStyle.h"
-#include "app/controls/Theme.h"
 #include "tests/app/project/ProjectPanelFixtures.h"
 
 namespace kavren::testing {
@@ -74,8 +74,9 @@ TEST(ProjectPanelRules, NameCellIndentsByDepthWithTheChevronOnFoldersOnly) {
 }
 
 TEST(ProjectPanelRules, RowAtAndChevronHits) {
-    const std::vector<std::pair<int, std::optional<std::size_t>>> rows{
-        {-1, std::nullopt}, {0, 0}, {kRowHeight - 1, 0}, {kRowHeight, 1}, {3 * kRowHeight - 1, 2}, {3 * kRowHeight, {}}};
+    const std::vector<std::pair<int, std::optional<std::size_t>>> rows{{-1, std::nullopt},      {0, 0},
+                                                                       {kRowHeight - 1, 0},     {kRowHeight, 1},
+                                                                       {3 * kRowHeight - 1, 2}, {3 * kRowHeight, {}}};
     for (const auto& [y, index] : rows) EXPECT_EQ(rowAt(y, 3), index) << y;
 
     const PanelProject p;
@@ -98,7 +99,7 @@ TEST(ProjectPanelRules, DropTargetIsTheRowsFolderOrTheTopLevel) {
     const ProjectEntry comp1 = compEntry(p.comp1, 0);
     const ProjectEntry logo = footageEntry(p.logo, 0);
     const std::vector<std::pair<const ProjectEntry*, std::optional<Uuid>>> cases{
-        {&plates, p.plates.id}, {&shotA, p.shots.id},   {&plate, p.plates.id},
+        {&plates, p.plates.id}, {&shotA, p.shots.id},  {&plate, p.plates.id},
         {&comp1, std::nullopt}, {&logo, std::nullopt}, {nullptr, std::nullopt},
     };
     for (const auto& [row, target] : cases) {
@@ -107,18 +108,23 @@ TEST(ProjectPanelRules, DropTargetIsTheRowsFolderOrTheTopLevel) {
     }
 }
 
-TEST(ProjectPanelRules, DragTokensAreTheTextsLines) {
-    EXPECT_EQ(dragTokens(QStringLiteral("comp:A")), QStringList{QStringLiteral("comp:A")});
-    EXPECT_EQ(dragTokens(QStringLiteral(" bin:B\r\n\ncomp:C \n")),
-              (QStringList{QStringLiteral("bin:B"), QStringLiteral("comp:C")}));
+TEST(ProjectPanelRules, DragTokensAreTheTextsLinesThatNameItems) {
+    const QString comp = QStringLiteral("comp:0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
+    const QString bin = QStringLiteral("bin:1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
+    EXPECT_EQ(dragTokens(comp), QStringList{comp});
+    EXPECT_EQ(dragTokens(QStringLiteral(" ") + bin + QStringLiteral("\r\n\n") + comp + QStringLiteral(" \n")),
+              (QStringList{bin, comp}));
     EXPECT_TRUE(dragTokens(QStringLiteral(" \n ")).isEmpty());
+    EXPECT_TRUE(dragTokens(QStringLiteral("/home/me/clip.mov\nfile:///home/me/clip.mov")).isEmpty());
+    EXPECT_TRUE(dragTokens(QStringLiteral("comp:not-an-id")).isEmpty());
 }
 
 TEST(ProjectPanelRules, ContextMenuOffersRevealForFootageRowsOnly) {
     const PanelProject p;
     const std::vector<ContextItem> common{
         {ContextAction::rename, QStringLiteral("Rename"), QStringLiteral("Rename this item")},
-        {ContextAction::remove, QStringLiteral("Delete"), QStringLiteral("Delete. A folder that still has items asks first.")},
+        {ContextAction::remove, QStringLiteral("Delete"),
+         QStringLiteral("Delete. A folder that still has items asks first.")},
     };
     std::vector<ContextItem> withReveal = common;
     withReveal.push_back({ContextAction::reveal, QStringLiteral("Reveal in File Manager"),

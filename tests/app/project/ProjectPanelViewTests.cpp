@@ -1,8 +1,10 @@
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +44,9 @@ TEST(ProjectPanelView, DoubleClickOpensWithoutTheClicksSelection) {
 
     PanelPointer::doubleClick(&s.rows(), s.name("Shots"));
     EXPECT_EQ(s.state.expandedBins(), std::set<Uuid>{s.p.shots.id});
-    EXPECT_EQ(s.shownRows(),
-              (std::vector<Row>{{"Archive", 0}, {"Shots", 0}, {"Plates", 1}, {"Shot A", 1}, {"Comp 1", 0},
-                                {"logo.png", 0}}));
+    EXPECT_EQ(
+        s.shownRows(),
+        (std::vector<Row>{{"Archive", 0}, {"Shots", 0}, {"Plates", 1}, {"Shot A", 1}, {"Comp 1", 0}, {"logo.png", 0}}));
     EXPECT_EQ(s.state.selectedProjectIDs(), before);
 
     PanelPointer::doubleClick(&s.rows(), s.name("Shot A"));
@@ -105,8 +107,9 @@ TEST(ProjectPanelView, ContextMenuOffersRevealOnFootageAndDeleteTakesThatRow) {
     ShownPanel s;
     ASSERT_TRUE(s.shown);
     EXPECT_EQ(s.contextMenu("Archive"), (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete")}));
-    EXPECT_EQ(s.contextMenu("logo.png", QStringLiteral("Reveal in File Manager")),
-              (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete"), QStringLiteral("Reveal in File Manager")}));
+    EXPECT_EQ(
+        s.contextMenu("logo.png", QStringLiteral("Reveal in File Manager")),
+        (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete"), QStringLiteral("Reveal in File Manager")}));
     EXPECT_EQ(s.harness.urls.revealed, QStringList{QStringLiteral("/footage/logo.png")});
 
     PanelPointer::click(&s.rows(), s.name("Archive"));
@@ -185,6 +188,23 @@ TEST(ProjectPanelView, ButtonHelpEndsInTheBoundChordAndFollowsRebinding) {
         s.harness.shortcuts->clear(c.command);
         EXPECT_EQ(c.button->toolTip(), c.help);
     }
+}
+
+// The help the rows view shows for a hover at `at`; none when it leaves the event unanswered.
+QString helpAt(ProjectRowsView& rows, QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, rows.mapToGlobal(at));
+    QCoreApplication::sendEvent(&rows, &help);
+    return help.isAccepted() ? QToolTip::text() : QString();
+}
+
+TEST(ProjectPanelView, HelpNamesTheRowOrTheChevron) {
+    ShownPanel s;
+    ASSERT_TRUE(s.shown);
+    EXPECT_EQ(helpAt(s.rows(), s.name("Shots")), QStringLiteral("Folder Shots. Drag items here."));
+    EXPECT_EQ(helpAt(s.rows(), s.chevron("Shots")), QStringLiteral("Show or hide the contents of this folder"));
+    EXPECT_EQ(helpAt(s.rows(), s.name("Comp 1")), QStringLiteral("Open Comp 1"));
+    EXPECT_EQ(helpAt(s.rows(), {40, s.rows().height() - 4}), QString()) << "none below the rows";
+    EXPECT_EQ(s.panel->searchField()->toolTip(), QStringLiteral("Search compositions, footage, and folders"));
 }
 
 // A drop the platform delivers on the rows view, at `at`.

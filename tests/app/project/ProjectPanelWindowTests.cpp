@@ -106,7 +106,8 @@ TEST(ProjectPanelWindow, NarrowDockTreeDragSearchAndRename) {
     EXPECT_EQ(w.state.selectedProjectIDs(), ProjectSelection{w.entry("Comp 1").id});
     PanelPointer::doubleClick(&w.rows(), w.name("Shots"));
     EXPECT_EQ(w.state.expandedBins(), std::set<Uuid>{w.shots.id});
-    EXPECT_EQ(w.state.selectedProjectIDs(), ProjectSelection{w.entry("Comp 1").id}) << "the double-click selected nothing";
+    EXPECT_EQ(w.state.selectedProjectIDs(), ProjectSelection{w.entry("Comp 1").id})
+        << "the double-click selected nothing";
 
     w.drag("plate", "Shots");
     EXPECT_EQ(w.state.project().footage[0].folderID, w.shots.id);
@@ -171,6 +172,10 @@ TEST(ProjectPanelWindow, NarrowDockTreeDragSearchAndRename) {
     QTest::keyClick(w.panel->searchField(), Qt::Key_Backspace);
     EXPECT_TRUE(w.state.projectSearch().isEmpty());
 
+    // A double-click on a composition makes it the active one.
+    PanelPointer::doubleClick(&w.rows(), w.name("Shot A"));
+    EXPECT_EQ(w.state.activeCompID(), w.shotAID);
+
     // Rename from the context menu: the field opens over the row; Return keeps the name.
     EXPECT_EQ(w.contextMenu("Shot A", QStringLiteral("Rename")),
               (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete")}));
@@ -189,8 +194,8 @@ TEST(ProjectPanelWindow, NarrowDockTreeDragSearchAndRename) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(open));
         menu = open->grab().toImage();
     };
-    EXPECT_EQ(w.contextMenu("plate"),
-              (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete"), QStringLiteral("Reveal in File Manager")}));
+    EXPECT_EQ(w.contextMenu("plate"), (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete"),
+                                                   QStringLiteral("Reveal in File Manager")}));
     ASSERT_FALSE(menu.isNull());
     ASSERT_FALSE(saveScreenshot(menu, QStringLiteral("project-panel-menu")).isEmpty());
 
@@ -259,7 +264,8 @@ TEST(ProjectPanelWindow, EmptyProjectShowsTheHint) {
     // the dim colour.
     int brightest = 0;
     for (int y = 10; y < 26; ++y)
-        for (int x = 10; x < 300; ++x) brightest = std::max(brightest, picture.pixelColor(w.inHost({x, y})).lightness());
+        for (int x = 10; x < 300; ++x)
+            brightest = std::max(brightest, picture.pixelColor(w.inHost({x, y})).lightness());
     EXPECT_GT(brightest, Theme::panel().lightness() + 40);
     EXPECT_LE(brightest, Theme::dim().lightness() + 3);
 }
