@@ -94,7 +94,8 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
         if (i >= 0 && i < int(types.size())) state_.setCameraNode(types[std::size_t(i)]);
     });
     dof_ = new QCheckBox(QStringLiteral("Depth of Field"));
-    dof_->setToolTip(QStringLiteral("Depth of Field: blur 3D layers that are out of focus. Click again to turn it off."));
+    dof_->setToolTip(
+        QStringLiteral("Depth of Field: blur 3D layers that are out of focus. Click again to turn it off."));
     connect(dof_, &QCheckBox::clicked, this, [this](bool on) { state_.setDOF(on); });
     for (std::size_t i = 0; i < cameraRowSpecs().size(); ++i) {
         rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
@@ -141,7 +142,8 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     QStringList types;
     for (LightType t : json::allCases<LightType>()) types << qs(title(t));
     type_ = labelledPicker(
-        column, types, QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));
+        column, types,
+        QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));
     connect(type_, &QComboBox::activated, this, [this](int i) {
         const auto types = json::allCases<LightType>();
         if (i >= 0 && i < int(types.size())) state_.setLightType(types[std::size_t(i)]);
@@ -165,7 +167,8 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         QStringLiteral("Casts Shadows: this light darkens 3D layers. Click again to turn shadows off."));
     connect(shadows_, &QCheckBox::clicked, this, [this](bool on) { state_.setLightShadows(on); });
     column->addWidget(shadows_);
-    column->addWidget(dimText(QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11));
+    column->addWidget(
+        dimText(QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11));
 }
 
 void LightSection::display(const LightSettings& light) {

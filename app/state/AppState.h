@@ -394,6 +394,10 @@ public:
     void updateTextColor(const RGBA& color);
     // Appends an animator; a typewriter reveals over the composition's duration, at most 2.5 s.
     void addAnimator(TextAnimatorKind kind);
+    // Offset X ("x") or Y ("y") of the primary text layer's animator: a linear key at
+    // `snappedTime` when the offset has keys, else its constant, under "animator-value". Another
+    // key or an unknown animator changes nothing (the step is still taken); non-finite: nothing.
+    void setAnimator(const Uuid& animatorID, const QString& key, double value);
     void setShapeFill(const RGBA& color);
     void setShapeStroke(const RGBA& color);
     // Writes only the switches given.

@@ -18,6 +18,11 @@ constexpr KeyedField<ShapeContent> shapeFields[] = {
     {"scale"_L1, &ShapeContent::repeaterScale},
 };
 
+constexpr KeyedField<TextAnimator> animatorFields[] = {
+    {"x"_L1, &TextAnimator::positionX},
+    {"y"_L1, &TextAnimator::positionY},
+};
+
 // A typewriter never takes longer than this to reveal its text.
 constexpr double kTypewriterSeconds = 2.5;
 
@@ -124,6 +129,18 @@ void AppState::setShapeNumber(const QString& key, double value) {
     editPrimaryLayer(u"shape-"_s + key, [&](Layer& layer) {
         if (!layer.shape) return;
         if (AnimProp1* field = keyedField(shapeFields, key, *layer.shape)) *field = write(*field, value);
+    });
+}
+
+void AppState::setAnimator(const Uuid& animatorID, const QString& key, double value) {
+    if (!allFinite(value)) return;
+    // The step is taken even when no animator or key matches, as every text edit takes it.
+    editPrimaryLayer(u"animator-value"_s, [&](Layer& layer) {
+        if (!layer.text) return;
+        auto& animators = layer.text->animators;
+        const auto it = std::ranges::find_if(animators, [&](const TextAnimator& a) { return a.id == animatorID; });
+        if (it == animators.end()) return;
+        if (AnimProp1* field = keyedField(animatorFields, key, *it)) *field = write(*field, value);
     });
 }
 

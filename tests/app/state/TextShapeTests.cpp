@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,57 @@ TEST(TextContentCommands, AnimatorsAreAppended) {
         EXPECT_EQ(a.rangeEnd, AnimProp1::constant(100));
         EXPECT_EQ(a.rangeOffset, AnimProp1::constant(0));
         EXPECT_EQ(f.s.undoKey(), QStringLiteral("animator"));
+    }
+}
+
+TEST(TextContentCommands, AnimatorOffsetsKeyOrReplaceAndOtherwiseChangeNothing) {
+    ContentLayers f;
+    f.pick("Text");
+    f.s.addAnimator(TextAnimatorKind::position);
+    f.s.addAnimator(TextAnimatorKind::position);
+    const Uuid first = f.layer("Text").text->animators[0].id;
+    const Uuid second = f.layer("Text").text->animators[1].id;
+    f.change("Text", [](Layer& l) {
+        l.text->animators[1].positionY.upsertKey(0, 5, KeyInterpolation::ease);
+        l.text->animators[1].positionY.upsertKey(4, 9, KeyInterpolation::ease);
+    });
+    f.s.setCurrentTime(2.013);  // snaps to 2.0 at 25 fps
+
+    f.later();
+    f.s.setAnimator(first, QStringLiteral("x"), 12);
+    EXPECT_EQ(f.layer("Text").text->animators[0].positionX, AnimProp1::constant(12));
+    EXPECT_EQ(f.s.undoKey(), QStringLiteral("animator-value"));
+
+    f.later();
+    f.s.setAnimator(second, QStringLiteral("y"), 7);
+    const AnimProp1& y = f.layer("Text").text->animators[1].positionY;
+    ASSERT_EQ(y.keyframes.size(), 3u);
+    EXPECT_DOUBLE_EQ(y.keyframes[1].time, 2.0);
+    EXPECT_EQ(y.keyframes[1].value, 7);
+    EXPECT_EQ(y.keyframes[1].interpolation, KeyInterpolation::linear);
+    EXPECT_EQ(f.layer("Text").text->animators[0].positionY, AnimProp1::constant(-40)) << "the other animator";
+
+    struct Case {
+        const char* name;
+        Uuid id;
+        QString key;
+        double value;
+        bool stepTaken;
+    };
+    const std::vector<Case> nothing{
+        {"another key", first, QStringLiteral("X"), 3, true},
+        {"an unknown animator", Uuid::random(), QStringLiteral("x"), 3, true},
+        {"not a number", first, QStringLiteral("x"), std::numeric_limits<double>::quiet_NaN(), false},
+        {"infinite", first, QStringLiteral("y"), std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : nothing) {
+        SCOPED_TRACE(c.name);
+        f.later();
+        const Layer before = f.layer("Text");
+        const std::size_t steps = f.s.undoStack().size();
+        f.s.setAnimator(c.id, c.key, c.value);
+        EXPECT_EQ(f.layer("Text"), before);
+        EXPECT_EQ(f.s.undoStack().size(), steps + (c.stepTaken ? 1 : 0));
     }
 }
 
