@@ -25,9 +25,9 @@ DockContainer::DockContainer(WorkspaceStore& store, QWidget* parent)
         reconcile();
         queueFloatSync();
     });
-    for (auto signal : {&WorkspaceStore::draggingChanged, &WorkspaceStore::dropAcceptedChanged,
-                        &WorkspaceStore::saveNameChanged, &WorkspaceStore::showSaveWorkspaceChanged,
-                        &WorkspaceStore::showTimelineGraphChanged}) {
+    for (auto signal :
+         {&WorkspaceStore::draggingChanged, &WorkspaceStore::dropAcceptedChanged, &WorkspaceStore::saveNameChanged,
+          &WorkspaceStore::showSaveWorkspaceChanged, &WorkspaceStore::showTimelineGraphChanged}) {
         QObject::connect(&store_, signal, this, [this] { queueFloatSync(); });
     }
     reconcile();

@@ -27,9 +27,7 @@ QString rawText(PanelID panel) {
 
 }  // namespace
 
-std::optional<PanelID> panelFromText(const QString& text) {
-    return json::enumFromRaw<PanelID>(text.toStdString());
-}
+std::optional<PanelID> panelFromText(const QString& text) { return json::enumFromRaw<PanelID>(text.toStdString()); }
 
 bool take(WorkspaceStore& store, const QMimeData* data, const Uuid& groupID, DockEdge edge) {
     if (!data || !data->hasText()) return false;
@@ -61,7 +59,8 @@ void run(QWidget* source, WorkspaceStore& store, PanelID panel) {
         }
         pending().clear();
     }
-    QMetaObject::invokeMethod(&store, [&store] { store.finishDrag(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &store, [&store] { store.finishDrag(); }, Qt::QueuedConnection);
 }
 
 bool inFlight() { return flights > 0; }

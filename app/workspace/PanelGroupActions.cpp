@@ -31,7 +31,8 @@ std::vector<MenuItem> menuItems(PanelID selected, bool showGraph) {
                          showGraph ? QStringLiteral("Hide Graph Editor") : QStringLiteral("Show Graph Editor"),
                          QStringLiteral("Show or hide the graph editor under the timeline")});
     }
-    items.push_back({MenuAction::undock, QStringLiteral("Undock"), QStringLiteral("Float this panel in its own window")});
+    items.push_back(
+        {MenuAction::undock, QStringLiteral("Undock"), QStringLiteral("Float this panel in its own window")});
     items.push_back({MenuAction::close, QStringLiteral("Close"),
                      QStringLiteral("Close this panel. Open it again from the Window menu.")});
     return items;

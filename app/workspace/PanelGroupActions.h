@@ -16,8 +16,8 @@ class WorkspaceStore;
 namespace panelGroup {
 
 QString panelTitle(PanelID panel);
-QString tabTip(PanelID panel);         // "<title>. Drag the tab to dock it, …"
-QString closeTip(PanelID panel);       // "Close <title>"
+QString tabTip(PanelID panel);    // "<title>. Drag the tab to dock it, …"
+QString closeTip(PanelID panel);  // "Close <title>"
 inline const char* const kMenuTip = "Panel menu";
 inline const char* const kEmptyHint = "Drag a panel tab here.";
 

@@ -131,7 +131,8 @@ void DropTarget::dropEvent(QDropEvent* event) {
 
 void DropTarget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), edge_ == DockEdge::center ? Theme::header() : dock::stripColor(store_.dragging().has_value()));
+    painter.fillRect(rect(),
+                     edge_ == DockEdge::center ? Theme::header() : dock::stripColor(store_.dragging().has_value()));
 }
 
 }  // namespace panelGroupParts

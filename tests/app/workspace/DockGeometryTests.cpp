@@ -57,9 +57,9 @@ TEST(DockGeometry, StripsAndTheirHitTest) {
         std::optional<DockEdge> edge;
     };
     const std::vector<Case> cases = {
-        {{150, 5}, DockEdge::top},      {{150, 195}, DockEdge::bottom}, {{5, 100}, DockEdge::left},
-        {{295, 100}, DockEdge::right},  {{5, 5}, DockEdge::left},       {{295, 5}, DockEdge::right},
-        {{295, 195}, DockEdge::right},  {{5, 195}, DockEdge::left},     {{150, 100}, std::nullopt},
+        {{150, 5}, DockEdge::top},     {{150, 195}, DockEdge::bottom}, {{5, 100}, DockEdge::left},
+        {{295, 100}, DockEdge::right}, {{5, 5}, DockEdge::left},       {{295, 5}, DockEdge::right},
+        {{295, 195}, DockEdge::right}, {{5, 195}, DockEdge::left},     {{150, 100}, std::nullopt},
         {{150, 28}, std::nullopt},
     };
     for (const Case& c : cases) {

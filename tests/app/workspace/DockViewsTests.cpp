@@ -93,9 +93,9 @@ TEST(DockContainerTest, TabsSelectAndMovedGroupsKeepTheirViews) {
 TEST(DockContainerTest, APanelListedTwiceGetsAViewInEachPlace) {
     DockHarness h;
     // As a hand-edited file may hold it: the info panel in two groups.
-    const DockNode tree = SplitBox::asStored(Uuid::random(), DockAxis::horizontal, 0.5,
-                                             TabGroup(Uuid::random(), {PanelID::info}),
-                                             TabGroup(Uuid::random(), {PanelID::info, PanelID::viewer}, PanelID::info));
+    const DockNode tree =
+        SplitBox::asStored(Uuid::random(), DockAxis::horizontal, 0.5, TabGroup(Uuid::random(), {PanelID::info}),
+                           TabGroup(Uuid::random(), {PanelID::info, PanelID::viewer}, PanelID::info));
     WorkspaceLayout layout = h.store->current();
     layout.root = tree;
     h.store->setCurrent(layout);
@@ -142,7 +142,8 @@ TEST(DockContainerTest, StripsTakePartOnlyWhileDragging) {
         EXPECT_TRUE(viewer->strip(edge)->isVisible());
         EXPECT_TRUE(viewer->strip(edge)->acceptDrops());
     }
-    EXPECT_EQ(viewer->strip(DockEdge::right)->geometry(), QRect(viewer->body()->width() - 28, 0, 28, viewer->body()->height()));
+    EXPECT_EQ(viewer->strip(DockEdge::right)->geometry(),
+              QRect(viewer->body()->width() - 28, 0, 28, viewer->body()->height()));
     // The right strip is stacked last: it wins the corner.
     EXPECT_EQ(viewer->body()->childAt(QPoint(viewer->body()->width() - 2, 2)), viewer->strip(DockEdge::right));
     EXPECT_EQ(viewer->body()->childAt(QPoint(2, 2)), viewer->strip(DockEdge::left));
@@ -206,7 +207,8 @@ TEST(FloatingPanelTest, ClosesOfUnknownWindowsChangeNothing) {
     WorkspaceStore& s = *h.store;
     s.setCurrent(s.current().floatingPanel(PanelID::align, 200, 300));
     const WorkspaceLayout before = s.current();
-    for (const QString& name : {QString(), QStringLiteral("not an id"), QString::fromStdString(Uuid::random().text())}) {
+    for (const QString& name :
+         {QString(), QStringLiteral("not an id"), QString::fromStdString(Uuid::random().text())}) {
         s.floats().windowClosed(name);
     }
     EXPECT_EQ(s.current(), before);
