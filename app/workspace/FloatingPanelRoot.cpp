@@ -45,7 +45,7 @@ void FloatingHeader::mousePressEvent(QMouseEvent* event) {
 
 void FloatingHeader::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - press_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!panelDrag::farEnough(press_, event->position().toPoint())) return;
     pressed_ = false;
     panelDrag::run(this, store_, panel_);
 }

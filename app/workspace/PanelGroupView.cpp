@@ -115,7 +115,7 @@ void PanelTab::mousePressEvent(QMouseEvent* event) {
 
 void PanelTab::mouseMoveEvent(QMouseEvent* event) {
     if (!press_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - *press_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!panelDrag::farEnough(*press_, event->position().toPoint())) return;
     press_.reset();
     panelDrag::run(this, store_, panel_);
 }
