@@ -300,20 +300,34 @@ void PanelGroupView::layoutBody() {
 void PanelGroupView::openMenu() {
     // No parent, and the chosen action runs queued: it may retire this group, which must not happen
     // while the menu's own loop is still on the stack.
-    QMenu menu;
-    menu.setPalette(palette());
-    menu.setToolTipsVisible(true);
+    const std::unique_ptr<QMenu> menu = makeMenu();
+    menu->exec(menu_->mapToGlobal(QPoint(0, menu_->height())));
+}
+
+std::unique_ptr<QMenu> PanelGroupView::makeMenu() const {
+    auto menu = std::make_unique<QMenu>();
+    // A top-level window: it inherits nothing of the dock's colours, so it gets them here.
+    QPalette colours = menu->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        colours.setColor(role, Theme::header());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(role, Theme::text());
+    }
+    colours.setColor(QPalette::Highlight, Theme::accent());
+    colours.setColor(QPalette::HighlightedText, Theme::bg());
+    menu->setPalette(colours);
+    menu->setToolTipsVisible(true);
     const PanelID selected = group_.selected;
     WorkspaceStore* store = &store_;
     for (const panelGroup::MenuItem& item : panelGroup::menuItems(selected, store_.showTimelineGraph())) {
-        QAction* action = menu.addAction(item.title);
+        QAction* action = menu->addAction(item.title);
         action->setToolTip(item.tip);
         const panelGroup::MenuAction what = item.action;
         QObject::connect(
             action, &QAction::triggered, store,
             [store, selected, what] { panelGroup::runMenuAction(*store, selected, what); }, Qt::QueuedConnection);
     }
-    menu.exec(menu_->mapToGlobal(QPoint(0, menu_->height())));
+    return menu;
 }
 
 }  // namespace kavren

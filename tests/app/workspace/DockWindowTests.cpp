@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -190,6 +191,35 @@ TEST(DockWindow, AnUndockedInfoPanelFloatsInItsOwnWindow) {
     expectColour(image, QPoint(400, 200), Theme::panel(), 1, "body");
     // Info left the dock: the project group is back to its three tabs.
     EXPECT_EQ(groupView(*w.dock, PanelID::project)->group().tabs.size(), 3u);
+}
+
+TEST(DockWindow, TheTimelinesPanelMenu) {
+    DockWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.host));
+    PanelGroupView* timeline = groupView(*w.dock, PanelID::timeline);
+    ASSERT_NE(timeline, nullptr);
+    const std::unique_ptr<QMenu> menu = timeline->makeMenu();
+    QStringList titles;
+    for (QAction* action : menu->actions()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"Show Graph Editor", "Undock", "Close"}));
+    menu->popup(timeline->menuButton()->mapToGlobal(QPoint(0, timeline->menuButton()->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    const QImage image = menu->grab().toImage();
+    ASSERT_FALSE(saveScreenshot(image, QStringLiteral("dock-timeline-menu")).isEmpty());
+    const QRect close = menu->actionGeometry(menu->actions().at(2));
+    expectColour(image, QPoint(close.right() - 4, close.center().y()), Theme::header(), 8,
+                 "menu background (the style lightens it a little)");
+    for (QAction* action : menu->actions()) {
+        EXPECT_GE(menu->actionGeometry(action).width(), menu->fontMetrics().horizontalAdvance(action->text()))
+            << "not clipped";
+    }
+    // Choosing the graph switch flips only its flag, queued.
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.store->showTimelineGraph());
+    EXPECT_EQ(w.stored(), "<absent>");
+    EXPECT_EQ(timeline->makeMenu()->actions().at(0)->text(), QStringLiteral("Hide Graph Editor"));
 }
 
 TEST(DockWindow, AnEmptyGroupShowsTheHint) {
