@@ -31,7 +31,7 @@ FloatingHeader::FloatingHeader(WorkspaceStore& store, PanelID panel, QWidget* pa
     row->setContentsMargins(dock::kTabPadding, 0, dock::kTabPadding, 0);
     title_ = new QLabel(panelGroup::panelTitle(panel), this);
     QFont font = QApplication::font();
-    font.setPointSizeF(11);
+    font.setPixelSize(11);  // points are device-independent pixels
     font.setWeight(QFont::DemiBold);
     title_->setFont(font);
     row->addWidget(title_);
@@ -45,7 +45,7 @@ void FloatingHeader::mousePressEvent(QMouseEvent* event) {
 
 void FloatingHeader::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - press_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!panelDrag::farEnough(press_, event->position().toPoint())) return;
     pressed_ = false;
     panelDrag::run(this, store_, panel_);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QDrag>
 #include <QMetaObject>
 #include <QMimeData>
@@ -61,6 +62,10 @@ void run(QWidget* source, WorkspaceStore& store, PanelID panel) {
     }
     QMetaObject::invokeMethod(
         &store, [&store] { store.finishDrag(); }, Qt::QueuedConnection);
+}
+
+bool farEnough(QPoint press, QPoint now) {
+    return (now - press).manhattanLength() >= QApplication::startDragDistance();
 }
 
 bool inFlight() { return flights > 0; }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QPoint>
 #include <QString>
 
 #include "model/core/Uuid.h"
@@ -31,6 +32,9 @@ bool take(WorkspaceStore& store, const QMimeData* data, const Uuid& groupID, Doc
 // `dropAccepted` = false, then the platform's drag. Its loop eats the button's release, so
 // finishDrag is queued when it returns.
 void run(QWidget* source, WorkspaceStore& store, PanelID panel);
+
+// Whether a press at `press` that moved to `now` has gone far enough to start a drag.
+bool farEnough(QPoint press, QPoint now);
 
 // True while run() is inside the platform's drag loop.
 bool inFlight();

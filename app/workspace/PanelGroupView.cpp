@@ -44,12 +44,36 @@ QIcon menuIcon(const QColor& colour) {
     return QIcon(pixmap);
 }
 
-QFont tabFont(bool front) {
+// Sizes in points, as the rest of the editor counts them: device-independent pixels.
+QFont sizedFont(int points) {
     QFont font = QApplication::font();
-    font.setPointSizeF(11);
+    font.setPixelSize(points);
+    return font;
+}
+
+QFont tabFont(bool front) {
+    QFont font = sizedFont(11);
     font.setWeight(front ? QFont::DemiBold : QFont::Normal);
     return font;
 }
+
+// A tab title that gives way to its neighbours by eliding rather than by being cut off.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("M…")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
 
 }  // namespace
 
@@ -63,12 +87,11 @@ PanelTab::PanelTab(WorkspaceStore& store, PanelID panel, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(dock::kTabPadding, 0, dock::kTabPadding, 0);
     row->setSpacing(dock::kTabSpacing);
-    title_ = new QLabel(panelGroup::panelTitle(panel), this);
+    title_ = new ElidedLabel(panelGroup::panelTitle(panel), this);
     close_ = new QToolButton(this);
     close_->setText(QStringLiteral("×"));
     close_->setAutoRaise(true);
-    QFont closeFont = QApplication::font();
-    closeFont.setPointSizeF(8);
+    QFont closeFont = sizedFont(8);
     closeFont.setBold(true);
     close_->setFont(closeFont);
     close_->setFixedSize(14, 14);
@@ -92,7 +115,7 @@ void PanelTab::mousePressEvent(QMouseEvent* event) {
 
 void PanelTab::mouseMoveEvent(QMouseEvent* event) {
     if (!press_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - *press_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!panelDrag::farEnough(*press_, event->position().toPoint())) return;
     press_.reset();
     panelDrag::run(this, store_, panel_);
 }
@@ -177,9 +200,7 @@ PanelGroupView::PanelGroupView(WorkspaceStore& store, const TabGroup& group, QWi
     column->addWidget(body_, 1);
     hint_ = new QLabel(QString::fromUtf8(panelGroup::kEmptyHint), body_);
     hint_->setAlignment(Qt::AlignCenter);
-    QFont hintFont = QApplication::font();
-    hintFont.setPointSizeF(12);
-    hint_->setFont(hintFont);
+    hint_->setFont(sizedFont(12));
     QPalette hintPalette = hint_->palette();
     hintPalette.setColor(QPalette::WindowText, Theme::dim());
     hint_->setPalette(hintPalette);
@@ -279,20 +300,34 @@ void PanelGroupView::layoutBody() {
 void PanelGroupView::openMenu() {
     // No parent, and the chosen action runs queued: it may retire this group, which must not happen
     // while the menu's own loop is still on the stack.
-    QMenu menu;
-    menu.setPalette(palette());
-    menu.setToolTipsVisible(true);
+    const std::unique_ptr<QMenu> menu = makeMenu();
+    menu->exec(menu_->mapToGlobal(QPoint(0, menu_->height())));
+}
+
+std::unique_ptr<QMenu> PanelGroupView::makeMenu() const {
+    auto menu = std::make_unique<QMenu>();
+    // A top-level window: it inherits nothing of the dock's colours, so it gets them here.
+    QPalette colours = menu->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        colours.setColor(role, Theme::header());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(role, Theme::text());
+    }
+    colours.setColor(QPalette::Highlight, Theme::accent());
+    colours.setColor(QPalette::HighlightedText, Theme::bg());
+    menu->setPalette(colours);
+    menu->setToolTipsVisible(true);
     const PanelID selected = group_.selected;
     WorkspaceStore* store = &store_;
     for (const panelGroup::MenuItem& item : panelGroup::menuItems(selected, store_.showTimelineGraph())) {
-        QAction* action = menu.addAction(item.title);
+        QAction* action = menu->addAction(item.title);
         action->setToolTip(item.tip);
         const panelGroup::MenuAction what = item.action;
         QObject::connect(
             action, &QAction::triggered, store,
             [store, selected, what] { panelGroup::runMenuAction(*store, selected, what); }, Qt::QueuedConnection);
     }
-    menu.exec(menu_->mapToGlobal(QPoint(0, menu_->height())));
+    return menu;
 }
 
 }  // namespace kavren

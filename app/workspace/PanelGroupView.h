@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QPoint>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QToolButton;
+class QMenu;
 class QMimeData;
 
 namespace kavren {
@@ -89,6 +91,8 @@ public:
     PanelBody* frontBody() const;
     QLabel* hint() const { return hint_; }
     QWidget* strip(DockEdge edge) const;
+    // The panel menu of the group as it stands, without a parent; the menu button shows it.
+    std::unique_ptr<QMenu> makeMenu() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

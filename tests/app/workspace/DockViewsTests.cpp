@@ -1,7 +1,10 @@
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -149,6 +152,52 @@ TEST(DockContainerTest, StripsTakePartOnlyWhileDragging) {
     EXPECT_EQ(viewer->body()->childAt(QPoint(2, 2)), viewer->strip(DockEdge::left));
     h.store->finishDrag();
     EXPECT_FALSE(viewer->strip(DockEdge::left)->isVisible());
+}
+
+TEST(DockContainerTest, DropsOnABarAndAStripReachTheStore) {
+    struct Case {
+        const char* name;
+        DockEdge target;
+        std::optional<QString> text;
+        const char* skeleton;  // after the drop; empty: unchanged
+    };
+    const std::vector<Case> cases = {
+        {"on the bar", DockEdge::center, QStringLiteral("effects"),
+         "V(H([project|effectControls]|[viewer|effects])|[timeline])"},
+        {"on the left strip", DockEdge::left, QStringLiteral("effects"),
+         "V(H([project|effectControls]|H([effects]|[viewer]))|[timeline])"},
+        {"text that names no panel", DockEdge::right, QStringLiteral("Effects"), ""},
+        {"no text", DockEdge::center, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockHarness h;
+        const std::string before = h.store->current().skeleton();
+        PanelGroupView* viewer = groupView(h.dock, PanelID::viewer);
+        ASSERT_NE(viewer, nullptr);
+        h.store->beginDrag(PanelID::effects);
+        QWidget* target = c.target == DockEdge::center ? viewer->tabBar() : viewer->strip(c.target);
+        QMimeData data;
+        if (c.text) data.setText(*c.text);
+        QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the target: the application routes drops only inside a real platform drag.
+        static_cast<QObject*>(target)->event(&drop);
+        EXPECT_EQ(h.store->dropAccepted(), c.text.has_value());
+        EXPECT_EQ(drop.isAccepted(), c.text.has_value());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.store->current().skeleton(), *c.skeleton ? std::string(c.skeleton) : before);
+    }
+}
+
+TEST(DockContainerTest, ATabsCloseButtonClosesItsOwnPanel) {
+    DockHarness h;
+    PanelGroupView* project = groupView(h.dock, PanelID::project);
+    ASSERT_NE(project, nullptr);
+    QTest::mouseClick(project->tab(PanelID::effectControls)->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(h.store->current().contains(PanelID::effectControls));
+    EXPECT_EQ(h.store->current().root.group(PanelID::project)->selected, PanelID::project);
+    EXPECT_EQ(project->tab(PanelID::effectControls), nullptr);
+    EXPECT_EQ(h.storedLibrary(), h.store->library());
 }
 
 // ---- Floating windows
