@@ -1,0 +1,114 @@
+#include "app/workspace/FloatingPanelController.h"
+
+#include <set>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include "app/controls/Theme.h"
+#include "app/workspace/DockGeometry.h"
+#include "app/workspace/FloatingPanelRoot.h"
+#include "app/workspace/PanelDrag.h"
+#include "app/workspace/PanelGroupActions.h"
+#include "app/workspace/WorkspaceStore.h"
+
+namespace kavren {
+
+namespace {
+
+// A floating panel's own window. Closing it hides it and tells the controller; the controller
+// decides what that means and when the window goes.
+class FloatingPanelWindow : public QWidget {
+public:
+    FloatingPanelWindow(FloatingPanelController& controller, WorkspaceStore& store, const FloatingFrame& frame)
+        : QWidget(nullptr, Qt::Window), controller_(controller) {
+        setObjectName(QString::fromStdString(frame.id.text()));
+        setWindowTitle(panelGroup::panelTitle(frame.panel));
+        setMinimumSize(dock::kFloatMinWidth, dock::kFloatMinHeight);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Theme::panel());
+        palette.setColor(QPalette::WindowText, Theme::text());
+        palette.setColor(QPalette::ButtonText, Theme::text());
+        setPalette(palette);
+        setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new FloatingPanelRoot(store, frame.panel, this));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        controller_.windowClosed(objectName());
+    }
+
+private:
+    FloatingPanelController& controller_;
+};
+
+}  // namespace
+
+FloatingPanelController::FloatingPanelController(WorkspaceStore& store, QObject* parent)
+    : QObject(parent), store_(store) {}
+
+FloatingPanelController::~FloatingPanelController() {
+    closingFromSync_ = true;
+    for (auto& [id, window] : windows_) delete window.data();
+}
+
+void FloatingPanelController::sync() {
+    const std::vector<FloatingFrame>& frames = store_.current().floating;
+    std::set<Uuid> ids;
+    for (const FloatingFrame& frame : frames) ids.insert(frame.id);
+
+    std::vector<Uuid> stale;
+    for (const auto& [id, window] : windows_) {
+        if (!ids.count(id)) stale.push_back(id);
+    }
+    for (const Uuid& id : stale) {
+        QPointer<QWidget> window = windows_[id];
+        windows_.erase(id);
+        if (!window) continue;
+        closingFromSync_ = true;
+        window->close();
+        closingFromSync_ = false;
+        panelDrag::retire(window);
+    }
+
+    const double screenHeight = WorkspaceStore::primaryScreenHeight();
+    for (const FloatingFrame& frame : frames) {
+        if (windows_.count(frame.id)) continue;
+        auto* window = new FloatingPanelWindow(*this, store_, frame);
+        window->setGeometry(dock::floatingWindowRect(frame, screenHeight));
+        window->show();
+        window->raise();
+        window->activateWindow();
+        windows_[frame.id] = window;
+    }
+}
+
+void FloatingPanelController::windowClosed(const QString& identifier) {
+    if (closingFromSync_) return;
+    const std::optional<Uuid> id = Uuid::parse(identifier.toStdString());
+    if (!id) return;
+    const auto it = windows_.find(*id);
+    if (it != windows_.end()) {
+        panelDrag::retire(it->second);
+        windows_.erase(it);
+    }
+    const std::vector<FloatingFrame>& frames = store_.current().floating;
+    for (const FloatingFrame& frame : frames) {
+        if (frame.id == *id) {
+            store_.applyLayout(store_.current().closing(frame.panel));
+            return;
+        }
+    }
+}
+
+QWidget* FloatingPanelController::window(const Uuid& frameID) const {
+    const auto it = windows_.find(frameID);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+}  // namespace kavren

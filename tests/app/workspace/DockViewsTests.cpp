@@ -1,0 +1,235 @@
+#include <vector>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/workspace/DockContainer.h"
+#include "app/workspace/DockNodeView.h"
+#include "app/workspace/FloatingPanelController.h"
+#include "app/workspace/PanelBody.h"
+#include "app/workspace/PanelGroupActions.h"
+#include "app/workspace/PanelGroupView.h"
+#include "app/workspace/SplitDockView.h"
+#include "tests/app/workspace/WorkspaceTestSupport.h"
+
+namespace kavren {
+namespace {
+
+using testing::StoreHarness;
+
+PanelGroupView* groupView(DockContainer& dock, PanelID panel) {
+    for (PanelGroupView* view : dock.findChildren<PanelGroupView*>()) {
+        if (view->isVisible() && view->group().holds(panel)) return view;
+    }
+    return nullptr;
+}
+
+struct DockHarness : StoreHarness {
+    DockContainer dock{*store};
+    DockHarness() {
+        dock.resize(1000, 700);
+        dock.show();
+    }
+};
+
+TEST(DockContainerTest, DrawsTheDefaultTreeAndLaysOutItsSplits) {
+    DockHarness h;
+    auto* outer = qobject_cast<SplitDockView*>(h.dock.root()->content());
+    ASSERT_NE(outer, nullptr);
+    // Vertical 0.58 of 700: 403 high, the divider, 291.
+    EXPECT_EQ(outer->first()->geometry(), QRect(0, 0, 1000, 403));
+    EXPECT_EQ(outer->divider()->geometry(), QRect(0, 403, 1000, 6));
+    EXPECT_EQ(outer->second()->geometry(), QRect(0, 409, 1000, 291));
+    auto* inner = qobject_cast<SplitDockView*>(outer->first()->content());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->first()->width(), 297);  // 1000 × 0.3 − 3
+    EXPECT_EQ(h.dock.findChildren<PanelGroupView*>().size(), 3);
+    PanelGroupView* project = groupView(h.dock, PanelID::project);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->tabBar()->height(), 26);
+    ASSERT_NE(project->frontBody(), nullptr);
+    EXPECT_EQ(project->frontBody()->panel(), PanelID::project);
+}
+
+TEST(DockContainerTest, ARatioWriteKeepsEveryViewInPlace) {
+    DockHarness h;
+    auto* outer = qobject_cast<SplitDockView*>(h.dock.root()->content());
+    ASSERT_NE(outer, nullptr);
+    const auto groups = h.dock.findChildren<PanelGroupView*>();
+    SplitDivider* divider = outer->divider();
+    h.store->applyLayout(h.store->current().settingRatio(outer->id(), 0.7));
+    EXPECT_EQ(h.dock.root()->content(), outer);
+    EXPECT_EQ(outer->divider(), divider);
+    EXPECT_EQ(h.dock.findChildren<PanelGroupView*>(), groups);
+    EXPECT_EQ(outer->first()->height(), 487);  // 700 × 0.7 − 3
+}
+
+TEST(DockContainerTest, TabsSelectAndMovedGroupsKeepTheirViews) {
+    DockHarness h;
+    PanelGroupView* project = groupView(h.dock, PanelID::project);
+    PanelGroupView* viewer = groupView(h.dock, PanelID::viewer);
+    ASSERT_NE(project, nullptr);
+    PanelBody* projectBody = project->frontBody();
+    // A click on a background tab brings it to the front, through the store.
+    QTest::mouseClick(project->tab(PanelID::effects), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(h.store->current().root.group(PanelID::effects)->selected, PanelID::effects);
+    EXPECT_EQ(project->frontBody()->panel(), PanelID::effects);
+    EXPECT_EQ(h.storedLibrary(), h.store->library());
+    // Closing the timeline collapses its split; the other groups keep their views, the project's
+    // body its widget.
+    h.store->menuToggle(PanelID::timeline);
+    EXPECT_EQ(groupView(h.dock, PanelID::project), project);
+    EXPECT_EQ(groupView(h.dock, PanelID::viewer), viewer);
+    h.store->menuToggle(PanelID::project);  // a background tab: selected again
+    EXPECT_EQ(project->frontBody(), projectBody);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(h.dock.findChildren<PanelGroupView*>().size(), 2);
+}
+
+TEST(DockContainerTest, APanelListedTwiceGetsAViewInEachPlace) {
+    DockHarness h;
+    // As a hand-edited file may hold it: the info panel in two groups.
+    const DockNode tree = SplitBox::asStored(Uuid::random(), DockAxis::horizontal, 0.5,
+                                             TabGroup(Uuid::random(), {PanelID::info}),
+                                             TabGroup(Uuid::random(), {PanelID::info, PanelID::viewer}, PanelID::info));
+    WorkspaceLayout layout = h.store->current();
+    layout.root = tree;
+    h.store->setCurrent(layout);
+    std::vector<PanelBody*> bodies;
+    for (PanelGroupView* view : h.dock.findChildren<PanelGroupView*>()) {
+        if (view->isVisible() && view->frontBody()) bodies.push_back(view->frontBody());
+    }
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[0], bodies[1]);
+    EXPECT_EQ(bodies[0]->panel(), PanelID::info);
+    EXPECT_EQ(bodies[1]->panel(), PanelID::info);
+}
+
+TEST(DockContainerTest, AGroupWithoutItsSelectionShowsTheHint) {
+    DockHarness h;
+    for (PanelID panel : h.store->current().openPanels()) h.store->menuToggle(panel);
+    // Every panel closed: one empty group is left; its bar keeps the menu and takes drops.
+    const auto groups = h.dock.findChildren<PanelGroupView*>();
+    PanelGroupView* empty = nullptr;
+    for (PanelGroupView* view : groups) {
+        if (view->isVisible()) empty = view;
+    }
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->group().tabs.empty());
+    EXPECT_EQ(empty->frontBody(), nullptr);
+    EXPECT_TRUE(empty->hint()->isVisible());
+    EXPECT_EQ(empty->hint()->text(), QStringLiteral("Drag a panel tab here."));
+    EXPECT_TRUE(empty->menuButton()->isVisible());
+    EXPECT_TRUE(empty->tabBar()->acceptDrops());
+}
+
+TEST(DockContainerTest, StripsTakePartOnlyWhileDragging) {
+    DockHarness h;
+    PanelGroupView* viewer = groupView(h.dock, PanelID::viewer);
+    ASSERT_NE(viewer, nullptr);
+    for (DockEdge edge : {DockEdge::top, DockEdge::bottom, DockEdge::left, DockEdge::right}) {
+        EXPECT_FALSE(viewer->strip(edge)->isVisible());
+    }
+    // Nothing over the body catches a click near its edge.
+    const QPoint nearEdge(5, 40);
+    EXPECT_EQ(viewer->body()->childAt(nearEdge), viewer->frontBody()->content());
+    h.store->beginDrag(PanelID::info);
+    for (DockEdge edge : {DockEdge::top, DockEdge::bottom, DockEdge::left, DockEdge::right}) {
+        EXPECT_TRUE(viewer->strip(edge)->isVisible());
+        EXPECT_TRUE(viewer->strip(edge)->acceptDrops());
+    }
+    EXPECT_EQ(viewer->strip(DockEdge::right)->geometry(), QRect(viewer->body()->width() - 28, 0, 28, viewer->body()->height()));
+    // The right strip is stacked last: it wins the corner.
+    EXPECT_EQ(viewer->body()->childAt(QPoint(viewer->body()->width() - 2, 2)), viewer->strip(DockEdge::right));
+    EXPECT_EQ(viewer->body()->childAt(QPoint(2, 2)), viewer->strip(DockEdge::left));
+    h.store->finishDrag();
+    EXPECT_FALSE(viewer->strip(DockEdge::left)->isVisible());
+}
+
+// ---- Floating windows
+
+TEST(FloatingPanelTest, SyncMakesKeepsAndClosesWindows) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    FloatingPanelController& floats = s.floats();
+    s.setCurrent(s.current().floatingPanel(PanelID::info, 200, 300));
+    const FloatingFrame frame = s.current().floating[0];
+    floats.sync();
+    ASSERT_EQ(floats.windowCount(), 1u);
+    QWidget* window = floats.window(frame.id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->objectName(), QString::fromStdString(frame.id.text()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Info"));
+    EXPECT_EQ(window->size(), QSize(420, 320));
+    EXPECT_EQ(window->minimumSize(), QSize(280, 180));
+
+    // Moved by the user, then synced again: the same window, not moved back.
+    window->move(10, 10);
+    floats.sync();
+    EXPECT_EQ(floats.window(frame.id), window);
+    EXPECT_EQ(floats.windowCount(), 1u);
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+
+    // Switching to a layout without it: closed by sync, the new layout untouched and unwritten.
+    s.setLibrary(s.library().activating("Minimal"));
+    const WorkspaceLayout minimal = s.current();
+    floats.sync();
+    EXPECT_EQ(floats.windowCount(), 0u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(s.current(), minimal);
+    EXPECT_EQ(h.stored(), "<absent>");
+}
+
+TEST(FloatingPanelTest, AUserCloseClosesThePanel) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    s.setCurrent(s.current().floatingPanel(PanelID::align, 200, 300));
+    const FloatingFrame frame = s.current().floating[0];
+    s.floats().sync();
+    QWidget* window = s.floats().window(frame.id);
+    ASSERT_NE(window, nullptr);
+    window->close();
+    EXPECT_EQ(s.floats().windowCount(), 0u);
+    EXPECT_TRUE(s.current().floating.empty());
+    EXPECT_FALSE(s.current().contains(PanelID::align));
+    EXPECT_EQ(h.storedLibrary(), s.library());
+}
+
+TEST(FloatingPanelTest, ClosesOfUnknownWindowsChangeNothing) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    s.setCurrent(s.current().floatingPanel(PanelID::align, 200, 300));
+    const WorkspaceLayout before = s.current();
+    for (const QString& name : {QString(), QStringLiteral("not an id"), QString::fromStdString(Uuid::random().text())}) {
+        s.floats().windowClosed(name);
+    }
+    EXPECT_EQ(s.current(), before);
+    EXPECT_EQ(h.stored(), "<absent>");
+}
+
+TEST(FloatingPanelTest, TheDockSyncsQueuedAfterAStoreChange) {
+    DockHarness h;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.store->floats().windowCount(), 0u);
+    PanelGroupView* viewer = groupView(h.dock, PanelID::viewer);
+    ASSERT_NE(viewer, nullptr);
+    panelGroup::runMenuAction(*h.store, PanelID::viewer, panelGroup::MenuAction::undock);
+    EXPECT_EQ(h.store->floats().windowCount(), 0u);  // queued
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.store->floats().windowCount(), 1u);
+    // Docked again by a drop on a group's bar: the window goes, the panel stays.
+    const Uuid target = h.store->current().root.group(PanelID::timeline)->id;
+    h.store->acceptDrop(PanelID::viewer, target, DockEdge::center);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.store->floats().windowCount(), 0u);
+    EXPECT_TRUE(h.store->current().contains(PanelID::viewer));
+}
+
+}  // namespace
+}  // namespace kavren
