@@ -87,8 +87,8 @@ KeyValueSheet::KeyValueSheet(AppState& state, QWidget* parent)
     : QDialog(parent),
       state_(&state),
       valueField_(textField(QStringLiteral("Value"), QStringLiteral("Keyframe Value"))),
-      cancel_(SheetFrame::button(QStringLiteral("Cancel"), QStringLiteral("Close without changing the keyframe"),
-                                 false)),
+      cancel_(
+          SheetFrame::button(QStringLiteral("Cancel"), QStringLiteral("Close without changing the keyframe"), false)),
       ok_(SheetFrame::button(QStringLiteral("OK"), QStringLiteral("Set this keyframe\u2019s value"), true)) {
     setWindowTitle(QStringLiteral("Keyframe Value"));
     QVBoxLayout* column = SheetFrame::column(*this, kWidth, kPadding, Theme::panel());
@@ -129,8 +129,8 @@ AboutSheet::AboutSheet(AppState& state, QWidget* parent)
     studio->setFont(tracked);
     column->addWidget(studio);
     column->addWidget(label(QStringLiteral("Kavren VFX"), 28, QFont::Light, nullptr));
-    column->addWidget(label(QStringLiteral("Version 1.0\n") + QString::fromLatin1(kApplicationID), 12, QFont::Normal,
-                            &Theme::dim()));
+    column->addWidget(
+        label(QStringLiteral("Version 1.0\n") + QString::fromLatin1(kApplicationID), 12, QFont::Normal, &Theme::dim()));
     column->addWidget(continue_, 0, Qt::AlignHCenter);
     SheetFrame::fixHeight(*this);
 

@@ -105,51 +105,48 @@ WorkspaceView::WorkspaceView(AppState& state, WorkspaceStore& workspaces, const 
 
     // Row 8: Delete deletes the pending folder (which clears it); Cancel forgets it. Either way
     // the close writes the flag false.
-    bind(
-        Sheet::folderDelete, "folderDelete",
-        flag(state, &AppState::confirmFolderDelete, &AppState::setConfirmFolderDelete),
-        [s](QWidget* parent) -> QDialog* {
-            QMessageBox* box = alert(parent, folderDeleteTitle(), QString());
-            QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-            QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-            box->setEscapeButton(cancel);
-            // Return must not delete a folder full of work by accident.
-            box->setDefaultButton(cancel);
-            QObject::connect(box, &QMessageBox::buttonClicked, box, [s, remove, cancel](QAbstractButton* b) {
-                if (!s) return;
-                if (b == remove) {
-                    s->deleteFolderIfConfirmed();
-                } else if (b == cancel) {
-                    s->setFolderPendingDelete(std::nullopt);
-                    s->setConfirmFolderDelete(false);
-                }
-            });
-            return box;
-        },
-        {Field::confirmFolderDelete});
+    bind(Sheet::folderDelete, "folderDelete",
+         flag(state, &AppState::confirmFolderDelete, &AppState::setConfirmFolderDelete),
+         [s](QWidget* parent) -> QDialog* {
+             QMessageBox* box = alert(parent, folderDeleteTitle(), QString());
+             QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+             QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+             box->setEscapeButton(cancel);
+             // Return must not delete a folder full of work by accident.
+             box->setDefaultButton(cancel);
+             QObject::connect(box, &QMessageBox::buttonClicked, box, [s, remove, cancel](QAbstractButton* b) {
+                 if (!s) return;
+                 if (b == remove) {
+                     s->deleteFolderIfConfirmed();
+                 } else if (b == cancel) {
+                     s->setFolderPendingDelete(std::nullopt);
+                     s->setConfirmFolderDelete(false);
+                 }
+             });
+             return box;
+         },
+         {Field::confirmFolderDelete});
 
     bind(Sheet::about, "about", flag(state, &AppState::showAbout, &AppState::setShowAbout),
          [s](QWidget* parent) -> QDialog* { return s ? new AboutSheet(*s, parent) : nullptr; }, {Field::showAbout});
 
     // Row 10: shows while there is a prompt; closing clears it. The sheet follows the prompt's
     // text itself.
-    bind(
-        Sheet::keyValue, "keyValue",
-        {[s] { return s && s->keyValuePrompt().has_value(); },
-         [s](bool v) {
-             if (s && !v) s->setKeyValuePrompt(std::nullopt);
-         }},
-        [s](QWidget* parent) -> QDialog* { return s ? new KeyValueSheet(*s, parent) : nullptr; },
-        {Field::keyValuePrompt});
+    bind(Sheet::keyValue, "keyValue",
+         {[s] { return s && s->keyValuePrompt().has_value(); },
+          [s](bool v) {
+              if (s && !v) s->setKeyValuePrompt(std::nullopt);
+          }},
+         [s](QWidget* parent) -> QDialog* { return s ? new KeyValueSheet(*s, parent) : nullptr; },
+         {Field::keyValuePrompt});
 
     QPointer<WorkspaceStore> w(&workspaces);
-    bind(
-        Sheet::saveWorkspace, "saveWorkspace",
-        {[w] { return w && w->showSaveWorkspace(); },
-         [w](bool v) {
-             if (w) w->setShowSaveWorkspace(v);
-         }},
-        [w](QWidget* parent) -> QDialog* { return w ? new WorkspaceNameSheet(*w, parent) : nullptr; }, {});
+    bind(Sheet::saveWorkspace, "saveWorkspace",
+         {[w] { return w && w->showSaveWorkspace(); },
+          [w](bool v) {
+              if (w) w->setShowSaveWorkspace(v);
+          }},
+         [w](QWidget* parent) -> QDialog* { return w ? new WorkspaceNameSheet(*w, parent) : nullptr; }, {});
     connect(&workspaces, &WorkspaceStore::showSaveWorkspaceChanged, this,
             [this] { presentation(Sheet::saveWorkspace).sync(); });
 
@@ -158,7 +155,8 @@ WorkspaceView::WorkspaceView(AppState& state, WorkspaceStore& workspaces, const 
 
 void WorkspaceView::bind(Sheet sheet, const char* name, PresentationBinding binding, Presentation::Maker make,
                          std::vector<AppState::Field> fields, Presentation::Refresh refresh) {
-    auto* p = new Presentation(QString::fromLatin1(name), std::move(binding), std::move(make), this, std::move(refresh));
+    auto* p =
+        new Presentation(QString::fromLatin1(name), std::move(binding), std::move(make), this, std::move(refresh));
     presentations_[std::size_t(sheet)] = p;
     fields_[std::size_t(sheet)] = std::move(fields);
     p->sync();

@@ -150,7 +150,8 @@ TEST(ShellWindow, TheMainWindowWithItsBars) {
     for (int y = 0; y < code.height() && !accent; ++y)
         for (int x = 0; x < code.width() && !accent; ++x) {
             const QColor c = at(inWindow(top->timecode(), QPoint(x, y)));
-            accent = std::abs(c.red() - Theme::accent().red()) < 24 && std::abs(c.green() - Theme::accent().green()) < 24 &&
+            accent = std::abs(c.red() - Theme::accent().red()) < 24 &&
+                     std::abs(c.green() - Theme::accent().green()) < 24 &&
                      std::abs(c.blue() - Theme::accent().blue()) < 24;
         }
     EXPECT_TRUE(accent);

@@ -47,9 +47,8 @@ TEST(MainWindowRules, TheExportMeterShowsStrictlyBetweenTheEnds) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases{
-        {"zero", 0, false},         {"just above zero", 1e-9, true}, {"half", 0.5, true},
-        {"just below one", 0.999, true}, {"one", 1, false},         {"above one", 1.5, false},
-        {"NaN", nan, false},        {"negative", -0.2, false},
+        {"zero", 0, false}, {"just above zero", 1e-9, true}, {"half", 0.5, true}, {"just below one", 0.999, true},
+        {"one", 1, false},  {"above one", 1.5, false},       {"NaN", nan, false}, {"negative", -0.2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +67,8 @@ TEST(MainWindowRules, BarValues) {
         double fraction;
         int value;
     };
-    const std::vector<Case> cases{{0, 0}, {0.25, 250}, {1, 1000}, {2, 1000}, {-1, 0},
-                                  {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const std::vector<Case> cases{{0, 0},    {0.25, 250}, {1, 1000},
+                                  {2, 1000}, {-1, 0},     {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fraction);
         EXPECT_EQ(MainWindowRules::barValue(c.fraction), c.value);

@@ -64,29 +64,44 @@ struct SheetWindow {
 struct SheetCase {
     const char* name;
     Sheet sheet;
-    int width;                 // 0: not fixed here
-    QColor background;         // sampled just inside the top-left padding
-    QStringList texts;         // labels the sheet shows, in order
+    int width;          // 0: not fixed here
+    QColor background;  // sampled just inside the top-left padding
+    QStringList texts;  // labels the sheet shows, in order
     std::function<void(SheetWindow&)> open;
     std::function<bool(SheetWindow&)> shown;
 };
 
 TEST(SheetsWindow, EachSmallSheetOnScreenClosesOnReturn) {
     const std::vector<SheetCase> cases{
-        {"save-workspace", Sheet::saveWorkspace, 320, Theme::panel(), {QStringLiteral("Save Workspace")},
+        {"save-workspace",
+         Sheet::saveWorkspace,
+         320,
+         Theme::panel(),
+         {QStringLiteral("Save Workspace")},
          [](SheetWindow& w) { w.workspaces.setShowSaveWorkspace(true); },
          [](SheetWindow& w) { return w.workspaces.showSaveWorkspace(); }},
-        {"keyframe-value", Sheet::keyValue, 280, Theme::panel(), {QStringLiteral("Keyframe Value")},
+        {"keyframe-value",
+         Sheet::keyValue,
+         280,
+         Theme::panel(),
+         {QStringLiteral("Keyframe Value")},
          [](SheetWindow& w) {
              w.h.state->setKeyValuePrompt(
                  KeyValuePrompt{Uuid::random(), TrackProp::transform(PropID::opacity), Uuid::random(), "75"});
          },
          [](SheetWindow& w) { return w.h.state->keyValuePrompt().has_value(); }},
-        {"about", Sheet::about, 360, Theme::bg(),
+        {"about",
+         Sheet::about,
+         360,
+         Theme::bg(),
          {QStringLiteral("KAVREN STUDIO"), QStringLiteral("Kavren VFX"),
           QStringLiteral("Version 1.0\nvfx.kavren.KavrenVFX")},
-         [](SheetWindow& w) { w.h.state->setShowAbout(true); }, [](SheetWindow& w) { return w.h.state->showAbout(); }},
-        {"placeholder-preferences", Sheet::preferences, 360, Theme::panel(),
+         [](SheetWindow& w) { w.h.state->setShowAbout(true); },
+         [](SheetWindow& w) { return w.h.state->showAbout(); }},
+        {"placeholder-preferences",
+         Sheet::preferences,
+         360,
+         Theme::panel(),
          {QStringLiteral("Preferences"), QStringLiteral("This sheet is not available in this build yet.")},
          [](SheetWindow& w) { w.h.state->setShowPreferences(true); },
          [](SheetWindow& w) { return w.h.state->showPreferences(); }},
@@ -122,8 +137,8 @@ TEST(SheetsWindow, TheAlertsOnScreen) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.h.state->errorMessage().has_value());
 
-    auto* folder =
-        qobject_cast<QMessageBox*>(w.openAndWait(Sheet::folderDelete, [&] { w.h.state->setConfirmFolderDelete(true); }));
+    auto* folder = qobject_cast<QMessageBox*>(
+        w.openAndWait(Sheet::folderDelete, [&] { w.h.state->setConfirmFolderDelete(true); }));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->text(), QStringLiteral("Delete this folder and everything inside it?"));
     EXPECT_FALSE(saveScreenshot(folder->grab().toImage(), QStringLiteral("alert-folder-delete")).isEmpty());

@@ -104,7 +104,8 @@ TEST(KeyValueSheet, CancelAndOkClearThePrompt) {
         SCOPED_TRACE(c.name);
         StateHarness h;
         AppState& s = *h.state;
-        s.setKeyValuePrompt(KeyValuePrompt{Uuid::random(), TrackProp::transform(PropID::opacity), Uuid::random(), c.text});
+        s.setKeyValuePrompt(
+            KeyValuePrompt{Uuid::random(), TrackProp::transform(PropID::opacity), Uuid::random(), c.text});
         const Project before = s.project();
         KeyValueSheet sheet(s);
         sheet.show();

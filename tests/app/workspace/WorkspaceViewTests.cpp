@@ -27,8 +27,7 @@ using Sheet = WorkspaceView::Sheet;
 
 // The main window's content over a state on fakes and a workspace store of its own.
 struct ViewHarness {
-    ViewHarness()
-        : workspaces(workspaceSettings.open()), view(*h.state, workspaces, editorSheets(*h.state)) {
+    ViewHarness() : workspaces(workspaceSettings.open()), view(*h.state, workspaces, editorSheets(*h.state)) {
         view.resize(1100, 700);
         view.show();
     }
@@ -109,9 +108,9 @@ TEST(WorkspaceView, EveryPresentationIsBoundBothWays) {
             EXPECT_EQ(v.dialog(row.sheet), shown);
 
             switch (route) {
-                case Route::field: row.writeClosed(v); break;
-                case Route::escape: QTest::keyClick(shown, Qt::Key_Escape); break;
-                case Route::windowClose: shown->close(); break;
+            case Route::field: row.writeClosed(v); break;
+            case Route::escape: QTest::keyClick(shown, Qt::Key_Escape); break;
+            case Route::windowClose: shown->close(); break;
             }
             ViewHarness::settle();
             EXPECT_FALSE(row.shown(v));
