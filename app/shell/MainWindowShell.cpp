@@ -1,5 +1,7 @@
 #include "app/shell/MainWindowShell.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -10,6 +12,31 @@
 #include "app/state/AppState.h"
 
 namespace kavren {
+
+namespace {
+
+// Sees every window of the application shown while it lives; the desktop may show one without
+// activating it (no window manager does, for one), so activation alone would miss it.
+class ShownWindowWatcher final : public QObject {
+public:
+    explicit ShownWindowWatcher(std::function<void(QWindow*)> shown) : shown_(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowHandle()) shown_(widget->windowHandle());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWindow*)> shown_;
+};
+
+}  // namespace
 
 MainWindowShell::MainWindowShell() = default;
 
@@ -39,6 +66,16 @@ void MainWindowShell::showSplash(AppState& state) {
     splash_ = splash;
     ownsSplash_ = true;
 
+    // A window shown or activated while the splash is up is hidden just after, not inside the event.
+    // Watching starts first: showing the splash may run queued work that shows a window.
+    const auto hideSoon = [this](QWindow* window) {
+        QPointer<QWindow> seen(window);
+        QMetaObject::invokeMethod(
+            watcher_.get(), [this, seen] { hideWhileSplashing(seen); }, Qt::QueuedConnection);
+    };
+    watcher_ = std::make_unique<ShownWindowWatcher>(hideSoon);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watcher_.get(), hideSoon);
+
     hidden_.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == splash || !window->isVisible()) continue;
@@ -49,14 +86,6 @@ void MainWindowShell::showSplash(AppState& state) {
     splash->show();
     splash->raise();
     splash->activateWindow();
-
-    watcher_ = std::make_unique<QObject>();
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watcher_.get(), [this](QWindow* window) {
-        // Hidden just after the activation, not inside it.
-        QPointer<QWindow> activated(window);
-        QMetaObject::invokeMethod(
-            watcher_.get(), [this, activated] { hideWhileSplashing(activated); }, Qt::QueuedConnection);
-    });
 }
 
 void MainWindowShell::hideWhileSplashing(QWindow* window) {

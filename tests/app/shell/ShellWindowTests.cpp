@@ -17,6 +17,7 @@
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/EditorSheets.h"
 #include "app/workspace/ExportMeter.h"
+#include "app/workspace/FloatingPanelController.h"
 #include "app/workspace/WorkspaceBars.h"
 #include "app/workspace/WorkspaceStore.h"
 #include "app/workspace/WorkspaceView.h"
@@ -157,6 +158,28 @@ TEST(ShellWindow, TheMainWindowWithItsBars) {
     EXPECT_TRUE(accent);
     EXPECT_TRUE(status->ramBar()->isVisible());
     EXPECT_TRUE(status->exportMeter()->isVisible());
+}
+
+// The floating panels of the layout are made while the splash is up; it keeps them hidden and
+// brings them back with the main window.
+TEST(ShellWindow, FloatingPanelsComeBackWhenTheSplashEnds) {
+    App app;
+    app.workspaces.setCurrent(app.workspaces.current().floatingPanel(PanelID::info, 200, 200));
+    app.view->setCentre(new DockContainer(app.workspaces));
+    app.shell.showSplash(*app.state);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.shell.splash()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.workspaces.floats().windowCount() == 1; }, 5000));
+    const Uuid frameID = app.workspaces.current().floating.front().id;
+    QWidget* floating = app.workspaces.floats().window(frameID);
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !floating->isVisible(); }, 5000));
+    EXPECT_FALSE(app.window.isVisible());
+
+    app.state->dismissSplash();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window));
+    EXPECT_TRUE(floating->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(floating->isVisible());
 }
 
 }  // namespace

@@ -111,21 +111,24 @@ TEST(Splash, ItsEndShowsTheMainWindowAndTheFloatingPanels) {
     EXPECT_FALSE(s.state->splashRunning());
 }
 
-TEST(Splash, AWindowActivatedDuringTheSplashIsHiddenAndComesBackAtItsEnd) {
-    ShellHarness s;
-    s.shell.showSplash(*s.state);
-    QWidget late;
-    late.show();
-    late.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !late.isVisible(); }, 5000));
-    s.state->dismissSplash();
-    EXPECT_TRUE(late.isVisible());
-    // After the splash an activated window stays.
-    QWidget after;
-    after.show();
-    after.activateWindow();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(after.isVisible());
+TEST(Splash, AWindowShownDuringTheSplashIsHiddenAndComesBackAtItsEnd) {
+    for (bool activated : {false, true}) {
+        SCOPED_TRACE(activated ? "shown and activated" : "shown only");
+        ShellHarness s;
+        s.shell.showSplash(*s.state);
+        QWidget late;
+        late.show();
+        if (activated) late.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !late.isVisible(); }, 5000));
+        s.state->dismissSplash();
+        EXPECT_TRUE(late.isVisible());
+        // After the splash a window shown stays.
+        QWidget after;
+        after.show();
+        after.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(after.isVisible());
+    }
 }
 
 TEST(Splash, AClickEndsItEarly) {
