@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -180,6 +181,24 @@ TEST(ShellWindow, FloatingPanelsComeBackWhenTheSplashEnds) {
     EXPECT_TRUE(floating->isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(floating->isVisible());
+}
+
+// A file handed over at launch that cannot be opened: its alert waits behind the splash and shows
+// over the main window once the splash ends.
+TEST(ShellWindow, AnAlertRaisedDuringTheSplashShowsAfterIt) {
+    App app;
+    app.shell.showSplash(*app.state);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.shell.splash()));
+    app.state->setErrorMessage(QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project."));
+    QDialog* alert = app.view->presentation(WorkspaceView::Sheet::error).dialog();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alert->isVisible(); }, 5000));
+
+    app.state->dismissSplash();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window));
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(app.view->presentation(WorkspaceView::Sheet::error).dialog(), alert);
+    EXPECT_TRUE(app.state->errorMessage().has_value());
 }
 
 }  // namespace
