@@ -6,7 +6,7 @@
 
 namespace kavren {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {}
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) { setMinimumSize(kMinimumSize); }
 
 void MainWindow::attach(AppState& state) {
     state_ = &state;

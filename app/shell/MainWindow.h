@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 class QCloseEvent;
@@ -14,6 +15,9 @@ class AppState;
 // changes, and closed only once the state has settled them.
 class MainWindow final : public QMainWindow {
 public:
+    // Below this the dock's panels no longer fit their minimum sizes.
+    static constexpr QSize kMinimumSize{1100, 700};
+
     explicit MainWindow(QWidget* parent = nullptr);
 
     // Follows the state's title and `modified` from now on; the state must outlive the window or

@@ -1,27 +1,35 @@
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
 
+#include "app/controls/DarkAppearance.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/shell/DesktopFileDialogs.h"
 #include "app/shell/DesktopSavePrompt.h"
 #include "app/shell/DesktopUrlOpener.h"
+#include "app/shell/KeyCatcher.h"
+#include "app/shell/Launch.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MainWindowShell.h"
 #include "app/shell/SteadyClock.h"
 #include "app/state/AppState.h"
+#include "app/state/EncoderHandoff.h"
+#include "app/workspace/DockContainer.h"
+#include "app/workspace/EditorSheets.h"
+#include "app/workspace/WorkspaceStore.h"
+#include "app/workspace/WorkspaceView.h"
 
-// The editor's panels arrive subsystem by subsystem; until then the window is an empty frame over
-// the editor state, titled after its project.
+// The editor's entry: the dark appearance, the editor state over the desktop's seams, the main
+// window with its bars, dock and sheets, key capture, then the splash, which hides the main window
+// until it ends. Files named on the command line open once the event loop runs.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kavren VFX");
+    QApplication::setApplicationName(QStringLiteral("Kavren VFX"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kavren::kApplicationID));
+    kavren::applyDarkAppearance();
 
     kavren::MainWindow window;
     window.resize(1440, 900);
-    auto* label = new QLabel("Kavren VFX", &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
 
     kavren::DesktopFileDialogs dialogs(&window);
     kavren::DesktopSavePrompt savePrompt(&window);
@@ -36,7 +44,16 @@ int main(int argc, char** argv) {
                             .shell = &shell,
                             .clock = &clock,
                             .shortcuts = &kavren::ShortcutStore::shared()});
+
+    kavren::WorkspaceStore& workspaces = kavren::WorkspaceStore::shared();
+    workspaces.setMainWindow(&window);
+    auto* view = new kavren::WorkspaceView(state, workspaces, kavren::editorSheets(state));
+    view->setCentre(new kavren::DockContainer(workspaces));
+    window.setCentralWidget(view);
     window.attach(state);
-    window.show();
+    kavren::KeyCatcher keys(window, state);
+
+    shell.showSplash(state);
+    kavren::queueOpenFiles(state, kavren::openFileArguments(QApplication::arguments(), QDir::currentPath()));
     return QApplication::exec();
 }

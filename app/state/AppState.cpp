@@ -106,6 +106,9 @@ void AppState::splashTick() {
 }
 
 void AppState::dismissSplash() {
+    // A click may end the splash early; the clock then stops too, so no later tick publishes
+    // progress or raises the main window over what the user opened meanwhile.
+    splashTimer_.stop();
     const bool wasSplash = phase_ == AppPhase::splash;
     setPhase(AppPhase::workspace);
     if (wasSplash) refreshViewer();

@@ -98,8 +98,8 @@ public:
     std::optional<Uuid> selectedBinID() const;
 
     // ---- Start-up
-    // Ends the splash: the phase becomes `workspace`, the first frame is rendered when the phase
-    // was `splash`, and the shell closes the splash window (on every call).
+    // Ends the splash: the splash clock stops, the phase becomes `workspace`, the first frame is
+    // rendered when the phase was `splash`, and the shell closes the splash window (on every call).
     void dismissSplash();
     bool splashRunning() const { return splashTimer_.isActive(); }
 

@@ -81,7 +81,7 @@ TEST(Splash, TheClockStartsAtConstruction) {
     EXPECT_DOUBLE_EQ(state.splashProgress(), 0.3125);
 }
 
-TEST(Splash, EarlyDismissRendersOnceAndTheLastTickOnlyAsksTheShellAgain) {
+TEST(Splash, EarlyDismissRendersOnceAndStopsTheClock) {
     StateHarness h;
     AppState& s = *h.state;
     show(s, smallProject());
@@ -91,12 +91,16 @@ TEST(Splash, EarlyDismissRendersOnceAndTheLastTickOnlyAsksTheShellAgain) {
     EXPECT_EQ(s.phase(), AppPhase::workspace);
     EXPECT_EQ(h.shell.calls, 1);
     EXPECT_EQ(s.viewerImage().size(), QSize(32, 18));
-    EXPECT_TRUE(s.splashRunning());
+    EXPECT_FALSE(s.splashRunning());
 
+    // Past the splash's end a tick queued before the click finds the clock stopped: no progress,
+    // no status, no second hand-over.
     Recorder r(s);
     h.clock.t = 2.0;
-    ASSERT_TRUE(spinUntil([&] { return !s.splashRunning(); }));
-    EXPECT_EQ(h.shell.calls, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.shell.calls, 1);
+    EXPECT_FALSE(r.saw(Field::splashProgress));
+    EXPECT_FALSE(r.saw(Field::splashStatus));
     EXPECT_FALSE(r.saw(Field::viewerImage));
     EXPECT_EQ(s.phase(), AppPhase::workspace);
 }

@@ -1,0 +1,45 @@
+#include "app/shell/KeyCatcher.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/settings/KeyEventTranslation.h"
+#include "app/state/AppState.h"
+
+namespace kavren {
+
+KeyCatcher::KeyCatcher(QWidget& window, AppState& state, QObject* parent) : QObject(parent), state_(&state) {
+    QWidget* top = window.window();
+    if (!top->windowHandle()) top->winId();
+    window_ = top->windowHandle();
+    if (window_) window_->installEventFilter(this);
+}
+
+bool KeyCatcher::takesText(const QWidget* focus) {
+    if (!focus) return false;
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+        qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus))
+        return true;
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus)) return combo->isEditable();
+    return false;
+}
+
+bool KeyCatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::KeyPress || !state_) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window()->windowHandle() != window_) focus = nullptr;
+    if (takesText(focus)) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<KeyPress> press = translateKeyEvent(key->key(), key->modifiers());
+    if (!press) return false;
+    return state_->handleKey(press->code, press->characters, press->flagsRaw);
+}
+
+}  // namespace kavren

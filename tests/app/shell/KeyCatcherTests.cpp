@@ -1,0 +1,128 @@
+#include <functional>
+#include <vector>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/KeyCatcher.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+// A focusable widget that records the keys that reach it.
+class KeySink final : public QWidget {
+public:
+    KeySink() { setFocusPolicy(Qt::StrongFocus); }
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        keys.push_back(event->key());
+        event->accept();
+    }
+};
+
+TEST(KeyCatcher, TextTakingWidgets) {
+    QLineEdit line;
+    QTextEdit text;
+    QPlainTextEdit plain;
+    QSpinBox spin;
+    QComboBox editable;
+    editable.setEditable(true);
+    QComboBox fixed;
+    QPushButton button;
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        bool takes;
+    };
+    const std::vector<Case> cases{
+        {"none", nullptr, false},       {"line edit", &line, true}, {"text edit", &text, true},
+        {"plain text", &plain, true},   {"spin box", &spin, true},  {"editable combo", &editable, true},
+        {"fixed combo", &fixed, false}, {"button", &button, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeyCatcher::takesText(c.widget), c.takes);
+    }
+}
+
+// A window with a line edit and a key sink, keys sent to its platform window as the desktop does.
+struct KeyWindow {
+    explicit KeyWindow(AppState& state) {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(field);
+        column->addWidget(sink);
+        window.show();
+        catcher = std::make_unique<KeyCatcher>(window, state);
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyPress(window.windowHandle(), key, modifiers);
+    }
+    QWidget window;
+    QLineEdit* field = new QLineEdit;
+    KeySink* sink = new KeySink;
+    std::unique_ptr<KeyCatcher> catcher;
+    bool active = false;
+};
+
+TEST(KeyCatcher, KeysGoToTheStateUnlessATextFieldHasTheFocus) {
+    struct Case {
+        const char* name;
+        bool focusField;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool toolChanged;    // "q" is the mask tool's key
+        bool reachesWidget;  // the press went on to the focused widget
+    };
+    const std::vector<Case> cases{
+        {"bound key, no text field", false, Qt::Key_Q, Qt::NoModifier, true, false},
+        {"bound key in a line edit", true, Qt::Key_Q, Qt::NoModifier, false, true},
+        {"unbound key", false, Qt::Key_F7, Qt::NoModifier, false, true},
+        {"lone modifier", false, Qt::Key_Shift, Qt::ShiftModifier, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        h.enterWorkspace();
+        KeyWindow w(*h.state);
+        if (c.focusField)
+            w.field->setFocus();
+        else
+            w.sink->setFocus();
+        const EditTool before = h.state->editTool();
+        w.press(c.key, c.modifiers);
+        EXPECT_EQ(h.state->editTool() != before, c.toolChanged);
+        if (c.focusField) {
+            EXPECT_EQ(w.field->text(), c.reachesWidget ? QStringLiteral("q") : QString());
+        } else {
+            EXPECT_EQ(!w.sink->keys.empty(), c.reachesWidget);
+        }
+    }
+}
+
+TEST(KeyCatcher, ABoundKeyIsConsumed) {
+    StateHarness h;
+    h.enterWorkspace();
+    KeyWindow w(*h.state);
+    w.sink->setFocus();
+    w.press(Qt::Key_Q);
+    EXPECT_EQ(h.state->editTool(), EditTool::mask);
+    EXPECT_TRUE(w.sink->keys.empty());
+}
+
+}  // namespace
+}  // namespace kavren::testing
