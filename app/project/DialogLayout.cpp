@@ -13,7 +13,7 @@ namespace {
 QPushButton* plainButton(const QString& text, const QString& help, std::function<void()> action, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setToolTip(help);
-    // A focused button takes Return for itself only while it is auto-default; none is here, so
+    // A focused button takes Return for itself only while it is auto-default; these are not, so
     // Return always reaches the dialog's default button.
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
