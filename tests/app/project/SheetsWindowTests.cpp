@@ -84,6 +84,18 @@ TEST(SheetsWindow, CompositionSheetBasicThenPresetAndReturn) {
     expectColour(image, swatch, ColorWell::toQColor(f.state().compDraft().background), 1, "background swatch");
     EXPECT_GE(sheet.savePresetButton()->width(), sheet.savePresetButton()->sizeHint().width());
 
+    // The two custom rows, seen in place: the sheet grows by them.
+    const int height = sheet.height();
+    pick(sheet.frameRatePicker(), QStringLiteral("Custom"));
+    pick(sheet.resolutionPicker(), QStringLiteral("Custom"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.height() > height; }));
+    expectFieldColumn(sheet, {sheet.customRateRow()->field(), sheet.customResolutionRow()->field()});
+    EXPECT_GE(sheet.customResolutionRow()->titleLabel()->width(),
+              sheet.customResolutionRow()->titleLabel()->sizeHint().width());
+    EXPECT_FALSE(saveScreenshot(sheet.grab().toImage(), QStringLiteral("comp-settings-custom-rows")).isEmpty());
+    pick(sheet.frameRatePicker(), QStringLiteral("25"));
+    pick(sheet.resolutionPicker(), QStringLiteral("Full"));
+
     pressKey(&sheet, Qt::Key_Return);
     EXPECT_FALSE(sheet.isVisible());
     ASSERT_NE(f.state().activeComposition(), nullptr);
