@@ -46,6 +46,7 @@
 #include "model/core/Uuid.h"
 #include "model/core/Values.h"
 #include "model/effects/EffectKind.h"
+#include "model/project/CompPreset.h"
 #include "model/project/Composition.h"
 #include "model/project/Layer.h"
 #include "model/project/LayerSwitch.h"
@@ -174,6 +175,9 @@ public:
     void applyBuiltInPreset(const QString& presetID);
     // Appends the draft as a new custom preset to the preferences and selects it.
     void saveCustomPreset();
+    // Every preset the sheet offers, as the preset choice searches them: the built-in ones, then
+    // the preferences' custom ones in stored order. Read afresh on each call.
+    std::vector<CompPreset> compPresets() const;
     // After a composition's size changed: moves the layers' constant positions by the anchor's
     // share of the change, so the anchored point of the frame keeps its place. Only layers without
     // a parent in the composition move, since a child follows its parent. No undo step of its own;

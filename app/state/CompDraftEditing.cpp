@@ -42,11 +42,10 @@ std::pair<double, double> anchorShare(const QString& anchor) {
     return {0.5, 0.5};
 }
 
-std::optional<CompPreset> findPreset(const std::string& id, const std::vector<CompPreset>& custom) {
-    const std::vector<CompPreset> builtIn = CompPresetCatalog::builtIn();
-    for (const auto* list : {&builtIn, &custom})
-        for (const CompPreset& preset : *list)
-            if (preset.id == id) return preset;
+// The first preset with the id, built-in ones first.
+std::optional<CompPreset> findPreset(const std::string& id, const std::vector<CompPreset>& presets) {
+    for (const CompPreset& preset : presets)
+        if (preset.id == id) return preset;
     return std::nullopt;
 }
 
@@ -99,7 +98,7 @@ void AppState::setDraftFPSChoice(const QString& label) {
 
 void AppState::applyBuiltInPreset(const QString& presetID) {
     CompSettingsDraft d = compDraft_;
-    const auto preset = findPreset(presetID.toStdString(), seams_.preferences->data().customCompPresets);
+    const auto preset = findPreset(presetID.toStdString(), compPresets());
     if (!preset) {
         d.presetID = QStringLiteral("custom");
         setCompDraft(std::move(d));
@@ -114,6 +113,13 @@ void AppState::applyBuiltInPreset(const QString& presetID) {
     d.fpsChoice = CompSettingsDraft::frameRateLabel(preset->fps);
     d.aspect = double(preset->width) / double(std::max<std::int64_t>(1, preset->height));
     setCompDraft(std::move(d));
+}
+
+std::vector<CompPreset> AppState::compPresets() const {
+    std::vector<CompPreset> presets = CompPresetCatalog::builtIn();
+    const std::vector<CompPreset>& custom = seams_.preferences->data().customCompPresets;
+    presets.insert(presets.end(), custom.begin(), custom.end());
+    return presets;
 }
 
 void AppState::saveCustomPreset() {

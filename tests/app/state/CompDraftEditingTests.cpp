@@ -298,6 +298,30 @@ TEST(CompDraftCustomPreset, EverySaveAppends) {
     EXPECT_EQ(s.compDraft().width, "1920");
 }
 
+TEST(CompDraftPreset, TheListIsBuiltInThenCustomReadAfresh) {
+    StateHarness h;
+    AppState& s = *h.state;
+    const std::vector<CompPreset> builtIn = CompPresetCatalog::builtIn();
+    EXPECT_EQ(s.compPresets(), builtIn);
+
+    AppPreferences prefs = h.preferences->data();
+    prefs.customCompPresets.push_back({"custom-B", "Second", 20, 20, 12, 1, 2});
+    prefs.customCompPresets.insert(prefs.customCompPresets.begin(), {"custom-A", "First", 10, 10, 10, 1, 1});
+    h.preferences->setData(prefs);
+    std::vector<CompPreset> expected = builtIn;
+    expected.push_back(prefs.customCompPresets[0]);
+    expected.push_back(prefs.customCompPresets[1]);
+    EXPECT_EQ(s.compPresets(), expected);
+
+    // A saved preset is at the end of the list at once.
+    s.setCompDraft(draftWith([](CompSettingsDraft& d) { d.name = "Third"; }));
+    s.saveCustomPreset();
+    const std::vector<CompPreset> after = s.compPresets();
+    ASSERT_EQ(after.size(), expected.size() + 1);
+    EXPECT_EQ(after.back().name, "Third");
+    EXPECT_EQ(QString::fromStdString(after.back().id), s.compDraft().presetID);
+}
+
 TEST(CompDraftCustomPreset, AFailedStoreIsNotReportedAsSaved) {
     StateHarness h;
     AppState& s = *h.state;

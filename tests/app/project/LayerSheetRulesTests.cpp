@@ -1,0 +1,94 @@
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/project/LayerSheetRules.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+using namespace layersheet;
+
+TEST(LightSheetRules, TypesInPickerOrder) {
+    EXPECT_EQ(lightTypeTitles(), (QStringList{"Parallel", "Spot", "Point", "Ambient"}));
+    for (int i = 0; i < int(lightTypes().size()); ++i) EXPECT_EQ(lightTypeIndex(lightTypes()[std::size_t(i)]), i);
+}
+
+TEST(LightSheetRules, EveryTextIsStoredAsTyped) {
+    struct Case {
+        LightText field;
+        QString LightDraft::*text;
+    };
+    const std::vector<Case> cases{
+        {LightText::name, &LightDraft::name},           {LightText::intensity, &LightDraft::intensity},
+        {LightText::coneAngle, &LightDraft::coneAngle}, {LightText::coneFeather, &LightDraft::coneFeather},
+        {LightText::falloff, &LightDraft::falloff},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"abc", "50 ", "-20", "", "inf"}) {
+            SCOPED_TRACE(std::string(typed) + " into field " + std::to_string(int(c.field)));
+            const LightDraft after = written(LightDraft{}, c.field, QString::fromUtf8(typed));
+            LightDraft expected;
+            expected.*c.text = QString::fromUtf8(typed);
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(shown(after, c.field), QString::fromUtf8(typed));
+        }
+    }
+}
+
+TEST(CameraSheetRules, TheWidthOfTheLensArithmetic) {
+    EXPECT_EQ(cameraCompWidth(nullptr), 1920.0);
+    const Composition comp = Composition::make("Narrow", 1280, 720, 25, 4);
+    EXPECT_EQ(cameraCompWidth(&comp), 1280.0);
+}
+
+TEST(CameraSheetRules, NodesAndLenses) {
+    EXPECT_EQ(cameraNodeTitles(), (QStringList{"One-Node", "Two-Node"}));
+    EXPECT_EQ(cameraNodeIndex(CameraNodeType::oneNode), 0);
+    EXPECT_EQ(cameraNodeIndex(CameraNodeType::twoNode), 1);
+    EXPECT_EQ(lenses(), (std::vector<double>{15, 20, 24, 28, 35, 50, 70, 80, 85, 100, 135, 200}));
+
+    struct Case {
+        double lens;
+        const char* label;
+        int index;
+    };
+    const std::vector<Case> cases{
+        {15, "15 mm", 0},     {50, "50 mm", 5},          {200, "200 mm", 11},
+        {18.75, "18 mm", -1}, {50.0000001, "50 mm", -1}, {0, "0 mm", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lens);
+        EXPECT_EQ(lensLabel(c.lens), QString::fromUtf8(c.label));
+        EXPECT_EQ(lensIndex(c.lens), c.index);
+    }
+}
+
+TEST(CameraSheetRules, TextsAndTheSyncEachEditCalls) {
+    struct Case {
+        CameraText field;
+        QString CameraDraft::*text;
+        CameraSync sync;
+    };
+    const std::vector<Case> cases{
+        {CameraText::name, &CameraDraft::name, CameraSync::none},
+        {CameraText::zoom, &CameraDraft::zoom, CameraSync::zoom},
+        {CameraText::angle, &CameraDraft::angle, CameraSync::angle},
+        {CameraText::focus, &CameraDraft::focus, CameraSync::none},
+        {CameraText::aperture, &CameraDraft::aperture, CameraSync::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.field));
+        const CameraDraft after = written(CameraDraft{}, c.field, QStringLiteral("f/2.8"));
+        CameraDraft expected;
+        expected.*c.text = QStringLiteral("f/2.8");
+        EXPECT_EQ(after, expected) << "the typed text alone, lens untouched";
+        EXPECT_EQ(shown(after, c.field), QStringLiteral("f/2.8"));
+        EXPECT_EQ(syncAfter(c.field), c.sync);
+    }
+}
+
+}  // namespace
+}  // namespace kavren::testing
