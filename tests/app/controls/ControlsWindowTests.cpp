@@ -13,21 +13,13 @@
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
 #include "app/settings/ShortcutStore.h"
+#include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/settings/TestSettings.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
 namespace {
-
-// Colours on screen are 8-bit; a theme colour may differ from its exact value by one step.
-void expectColour(const QImage& image, QPoint at, const QColor& expected, int tolerance, const char* what) {
-    SCOPED_TRACE(what);
-    const QColor actual = image.pixelColor(at);
-    EXPECT_NEAR(actual.red(), expected.red(), tolerance) << at.x() << "," << at.y();
-    EXPECT_NEAR(actual.green(), expected.green(), tolerance) << at.x() << "," << at.y();
-    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << at.x() << "," << at.y();
-}
 
 // A host window with a panel frame around a number row, a colour well and a 64-point mark.
 TEST(ControlsWindow, PanelWithRowWellAndMark) {
