@@ -91,6 +91,11 @@ PreferencesView::PreferencesView(AppState& state, PreferencesStore& store, QWidg
         if (row >= 0 && row < static_cast<int>(allPanes().size()))
             store_.setPane(allPanes()[static_cast<std::size_t>(row)]);
     });
+    // Exactly one page is always selected: a click that would leave none selects the shown page again.
+    connect(sidebar_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (sidebar_->selectedItems().isEmpty())
+            sidebar_->setCurrentRow(static_cast<int>(store_.pane()), QItemSelectionModel::ClearAndSelect);
+    });
     layout->addWidget(sidebar_);
 
     content_->setFixedSize(kContentWidth, kHeight);

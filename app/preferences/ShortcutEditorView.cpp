@@ -161,6 +161,7 @@ ShortcutEditorView::ShortcutEditorView(AppState& state, ShortcutStore& store, QW
 
 ShortcutEditorView::~ShortcutEditorView() {
     qApp->removeEventFilter(this);
+    disconnect(&store_, nullptr, this, nullptr);  // nothing of this window is redrawn any more
     store_.cancelRecording();
 }
 

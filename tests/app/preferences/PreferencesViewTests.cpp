@@ -277,6 +277,10 @@ TEST(PreferencesView, ThePageIsTheStoresAndKeptAcrossReopening) {
         EXPECT_EQ(view.rowWidgets().size(), 10u);
     }
     PreferencesView reopened(*harness.state, *harness.preferences);
+    // A click that would leave no page selected keeps the shown one.
+    reopened.sidebar()->clearSelection();
+    ASSERT_EQ(reopened.sidebar()->selectedItems().size(), 1);
+    EXPECT_EQ(reopened.sidebar()->row(reopened.sidebar()->selectedItems().front()), 5);
     EXPECT_EQ(reopened.sidebar()->currentRow(), 5);
     EXPECT_EQ(reopened.heading()->text(), QStringLiteral("Grids & Guides"));
     // A relaunch starts on General.

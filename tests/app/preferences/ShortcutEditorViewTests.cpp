@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +58,33 @@ TEST(ShortcutEditorView, ClickingARowRecordsAndAKeyIsBound) {
     EXPECT_EQ(h.chord(C::newShape), QStringLiteral("Ctrl+J"));
     EXPECT_EQ(h.view->searchField()->text(), QString());
     EXPECT_EQ(h.view->statusText()->text(), QString());
+}
+
+TEST(ShortcutEditorView, AMenuChordIsRecordedRatherThanRun) {
+    EditorHarness h;
+    // A menu item of the whole application on the chord.
+    QWidget menuHost;
+    QAction action(QStringLiteral("Save"), &menuHost);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    action.setShortcutContext(Qt::ApplicationShortcut);
+    menuHost.addAction(&action);
+    menuHost.show();  // a shortcut is live only on a shown widget
+    h.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.view.get()));
+    int runs = 0;
+    QObject::connect(&action, &QAction::triggered, [&] { ++runs; });
+
+    h.press(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1) << "without a recording the menu item runs";
+    h.click(C::newShape);
+    h.press(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(h.chord(C::newShape), QStringLiteral("Ctrl+J"));
+    // Return is recorded too, rather than pressing Done.
+    h.click(C::addMarker);
+    h.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(h.view->isVisible());
+    EXPECT_EQ(h.chord(C::addMarker), QStringLiteral("Ctrl+Return"));
 }
 
 TEST(ShortcutEditorView, ClickingAnotherRowMovesTheRecording) {
