@@ -32,4 +32,11 @@ std::optional<QUrl> DesktopFileDialogs::saveFile(const QString& caption, const Q
     return url;
 }
 
+std::optional<QString> DesktopFileDialogs::openFolder(const QString& caption) {
+    // The panel's own "create folder" button stays available.
+    const QString path = QFileDialog::getExistingDirectory(parent_, caption, QString(), QFileDialog::ShowDirsOnly);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
 }  // namespace kavren

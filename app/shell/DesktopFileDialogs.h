@@ -16,6 +16,7 @@ public:
     QList<QUrl> openFiles(const QString& caption, const QStringList& filters) override;
     std::optional<QUrl> saveFile(const QString& caption, const QStringList& filters,
                                  const QString& proposedName) override;
+    std::optional<QString> openFolder(const QString& caption) override;
 
 private:
     QWidget* parent_;

@@ -617,6 +617,8 @@ public:
     // Inactive while autosave is off.
     QTimer& autoSaveTimer() { return autoSaveTimer_; }
     FrameRenderer& renderer() { return *renderer_; }
+    // The panels the state asks through, for views that ask for a file or folder of their own.
+    FileDialogs& fileDialogs() { return *seams_.dialogs; }
     ExportHooks& hooks() { return hooks_; }
     FrameCache& frameCache() { return frameCache_; }
     const std::optional<double>& valueScrubBase() const { return valueScrubBase_; }

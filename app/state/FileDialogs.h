@@ -9,7 +9,7 @@
 
 namespace kavren {
 
-// The open and save panels. Each runs modally and returns what the user confirmed, nothing on
+// The open, save and folder panels. Each runs modally and returns what the user confirmed, nothing on
 // cancel. Filters are in the panel's own form, for example "JSON (*.json)"; the first is selected.
 // While a panel is up the event loop runs: timers fire and queued work runs before it returns.
 class FileDialogs {
@@ -22,6 +22,9 @@ public:
     // `proposedName` is a file name without a folder.
     virtual std::optional<QUrl> saveFile(const QString& caption, const QStringList& filters,
                                          const QString& proposedName) = 0;
+    // A folder, which the panel may also create; its full path, nothing on cancel or an empty
+    // answer.
+    virtual std::optional<QString> openFolder(const QString& caption) = 0;
 
 protected:
     FileDialogs() = default;

@@ -40,7 +40,7 @@ public:
 class RecordingDialogs final : public FileDialogs {
 public:
     struct Request {
-        QString kind;  // "open", "openMany" or "save"
+        QString kind;  // "open", "openMany", "save" or "folder"
         QString caption;
         QStringList filters;
         QString proposedName;
@@ -59,6 +59,13 @@ public:
                                  const QString& proposedName) override {
         requests.push_back({QStringLiteral("save"), caption, filters, proposedName});
         return next();
+    }
+    // The queued answer's local path; an empty path, like no answer, is a cancel.
+    std::optional<QString> openFolder(const QString& caption) override {
+        requests.push_back({QStringLiteral("folder"), caption, {}, {}});
+        const auto url = next();
+        if (!url || url->toLocalFile().isEmpty()) return std::nullopt;
+        return url->toLocalFile();
     }
 
     std::vector<std::optional<QUrl>> answers;
