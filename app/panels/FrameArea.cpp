@@ -59,8 +59,9 @@ FrameArea::FrameArea(AppState& state, PreferencesStore& preferences, ShortcutSto
     setObjectName(QStringLiteral("viewerFrame"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(1, 1);
-    setToolTip(QStringLiteral("Right-click empty space to add a layer. Drag with the rectangle, ellipse, or pen tool "
-                              "to draw on a shape layer."));
+    setToolTip(
+        QStringLiteral("Right-click empty space to add a layer. Drag with the rectangle, ellipse, or pen tool "
+                       "to draw on a shape layer."));
     connect(&state_, &AppState::changed, this, [this](AppState::Field field) {
         using F = AppState::Field;
         if (field == F::viewerImage || field == F::activeCompID || field == F::project) {

@@ -69,8 +69,8 @@ InfoPanel::InfoPanel(AppState& state, QWidget* parent) : QWidget(parent), state_
 
     connect(&state_, &AppState::changed, this, [this](AppState::Field field) {
         using F = AppState::Field;
-        if (field == F::project || field == F::activeCompID || field == F::currentTime ||
-            field == F::primaryLayerID || field == F::fieldText)
+        if (field == F::project || field == F::activeCompID || field == F::currentTime || field == F::primaryLayerID ||
+            field == F::fieldText)
             refresh();
     });
     refresh();

@@ -24,7 +24,8 @@ InfoContent infoContent(const AppState& state) {
     out.composition = {
         {QStringLiteral("Composition"), QString::fromStdString(comp->name)},
         {QStringLiteral("Time"), plainTimecode(state.currentTime(), comp->fps)},
-        {QStringLiteral("Size"), QString::number(comp->width) + QStringLiteral(" \u00D7 ") + QString::number(comp->height)},
+        {QStringLiteral("Size"),
+         QString::number(comp->width) + QStringLiteral(" \u00D7 ") + QString::number(comp->height)},
         {QStringLiteral("Frame rate"), formatFixed(comp->fps, 2)},
     };
     const Layer* layer = state.primaryLayer();

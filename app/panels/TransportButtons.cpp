@@ -79,8 +79,8 @@ QToolButton* makeFlatButton(QWidget* parent) {
 }
 
 void setTransportTip(QAbstractButton* button, Transport which, bool playing, const ShortcutStore& shortcuts) {
-    button->setToolTip(Tips::text(panelTexts::transportHelp(which, playing), panelTexts::transportCommand(which),
-                                  shortcuts));
+    button->setToolTip(
+        Tips::text(panelTexts::transportHelp(which, playing), panelTexts::transportCommand(which), shortcuts));
 }
 
 namespace {

@@ -41,6 +41,7 @@ private:
 // A borderless button of the transport rows.
 QToolButton* makeFlatButton(QWidget* parent);
 // The button's tooltip: the help text with the command's chord, if bound.
-void setTransportTip(QAbstractButton* button, panelTexts::Transport which, bool playing, const ShortcutStore& shortcuts);
+void setTransportTip(QAbstractButton* button, panelTexts::Transport which, bool playing,
+                     const ShortcutStore& shortcuts);
 
 }  // namespace kavren

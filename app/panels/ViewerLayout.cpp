@@ -40,7 +40,8 @@ QPointF framePoint(QPointF areaPoint, const QRectF& frame) { return areaPoint - 
 
 QString fpsName(double fps) {
     for (const auto& rate : CompPresetCatalog::frameRates())
-        if (std::abs(rate.value - fps) < 0.02) return QString::fromUtf8(rate.label.data(), qsizetype(rate.label.size()));
+        if (std::abs(rate.value - fps) < 0.02)
+            return QString::fromUtf8(rate.label.data(), qsizetype(rate.label.size()));
     return formatFixed(fps, 2);
 }
 

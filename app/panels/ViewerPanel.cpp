@@ -55,8 +55,7 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
     resolution_->setFixedWidth(140);
     resolution_->setFocusPolicy(Qt::NoFocus);
     for (const auto& entry : viewerLayout::kResolutions) resolution_->addItem(QString::fromLatin1(entry.title));
-    resolution_->setToolTip(
-        QStringLiteral("Resolution: Full, Half, or Quarter. Pick any of them again at any time."));
+    resolution_->setToolTip(QStringLiteral("Resolution: Full, Half, or Quarter. Pick any of them again at any time."));
     // `activated` only: the picker following the state must not write it back.
     connect(resolution_, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= int(viewerLayout::kResolutions.size())) return;
@@ -135,7 +134,14 @@ void ViewerPanel::refreshTools() {
         const bool active = tool == state_.editTool();
         QFont font = sizedFont(11);
         font.setWeight(active ? QFont::DemiBold : QFont::Normal);
-        button->setFont(font);
+        if (button->font() != font) {
+            button->setFont(font);
+            // The tool button keeps its size hint until its text changes; the weight changes the
+            // title's width, so set the title afresh.
+            const QString title = button->text();
+            button->setText(QString());
+            button->setText(title);
+        }
         setTextColour(button, active ? Theme::accent() : Theme::text());
         button->setToolTip(Tips::text(viewerLayout::toolHelp(tool), viewerLayout::toolCommand(tool), shortcuts_));
     }

@@ -68,10 +68,20 @@ TEST(ViewerLayout, FpsNameTakesTheFirstRateWithinTolerance) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {24000.0 / 1001, "23.976"}, {24, "24"},           {25, "25"},      {30000.0 / 1001, "29.97"},
-        {29.98, "29.97"},           {30, "30"},           {50, "50"},      {60000.0 / 1001, "59.94"},
-        {60, "60"},                 {23.99, "23.976"},  // first within 0.02, though 24 is nearer
-        {29.95, "29.95"},           {15, "15.00"},        {12.345, "12.35"}, {0, "0.00"},
+        {24000.0 / 1001, "23.976"},
+        {24, "24"},
+        {25, "25"},
+        {30000.0 / 1001, "29.97"},
+        {29.98, "29.97"},
+        {30, "30"},
+        {50, "50"},
+        {60000.0 / 1001, "59.94"},
+        {60, "60"},
+        {23.99, "23.976"},  // first within 0.02, though 24 is nearer
+        {29.95, "29.95"},
+        {15, "15.00"},
+        {12.345, "12.35"},
+        {0, "0.00"},
         {std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const Case& c : cases) {
@@ -181,8 +191,8 @@ TEST(GuideGeometry, SafeFramesArePercentagesCentred) {
         QRectF expected;
     };
     const std::vector<Case> cases{
-        {90, {10, 5, 180, 90}},   {80, {20, 10, 160, 80}}, {100, {0, 0, 200, 100}},
-        {0, {100, 50, 0, 0}},     {120, {-20, -10, 240, 120}},
+        {90, {10, 5, 180, 90}}, {80, {20, 10, 160, 80}},     {100, {0, 0, 200, 100}},
+        {0, {100, 50, 0, 0}},   {120, {-20, -10, 240, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
@@ -200,8 +210,8 @@ TEST(GuideGeometry, ColoursAndPresence) {
     EXPECT_NEAR(grid.alphaF(), 0.45, 1e-3);
     AppPreferences prefs;
     EXPECT_FALSE(guides::anyGuideOn(prefs));
-    for (bool AppPreferences::*flag : {&AppPreferences::showGrid, &AppPreferences::showGuides,
-                                       &AppPreferences::showSafeMargins}) {
+    for (bool AppPreferences::*flag :
+         {&AppPreferences::showGrid, &AppPreferences::showGuides, &AppPreferences::showSafeMargins}) {
         AppPreferences one;
         one.*flag = true;
         EXPECT_TRUE(guides::anyGuideOn(one));
@@ -287,8 +297,8 @@ TEST(PanelTexts, InfoLayerRowsAtThePlayhead) {
         h.state->setPrimaryLayerID(layer.id);
         const auto info = panelTexts::infoContent(*h.state);
         EXPECT_EQ(info.composition[3].value, QStringLiteral("23.98"));
-        EXPECT_EQ(info.layer, rows({{"Layer", "Red"}, {"Kind", "Solid"}, {"Position", c.position},
-                                    {"Opacity", c.opacityText}}));
+        EXPECT_EQ(info.layer,
+                  rows({{"Layer", "Red"}, {"Kind", "Solid"}, {"Position", c.position}, {"Opacity", c.opacityText}}));
     }
 }
 

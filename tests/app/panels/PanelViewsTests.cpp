@@ -125,8 +125,8 @@ TEST(ViewerPanelView, OverlayIsPresentWhileAnAidIsOnAndLetsPressesThrough) {
     GuideOverlay* overlay = h.frame().overlay();
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
-    for (bool AppPreferences::*flag : {&AppPreferences::showGrid, &AppPreferences::showGuides,
-                                       &AppPreferences::showSafeMargins}) {
+    for (bool AppPreferences::*flag :
+         {&AppPreferences::showGrid, &AppPreferences::showGuides, &AppPreferences::showSafeMargins}) {
         AppPreferences prefs;
         prefs.*flag = true;
         h.preferences->setData(prefs);

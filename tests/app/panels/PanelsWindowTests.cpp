@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMainWindow>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -25,8 +25,8 @@
 #include "app/panels/ViewerPanel.h"
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/WorkspaceStore.h"
-#include "tests/app/Screenshots.h"
 #include "model/scene/Lens.h"
+#include "tests/app/Screenshots.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
@@ -84,10 +84,9 @@ TEST(PanelsWindow, ViewerFrameGuidesToolsAndMenu) {
     EXPECT_GE(frame.top(), 6 - 1e-9);
     QImage plain = area.grab().toImage();
     EXPECT_LE(colourDistance(plain.pixelColor(QPoint(2, 2)), Theme::line()), 3) << "the area around the frame";
-    EXPECT_EQ(viewer->readout()->text(), QStringLiteral("%1\u00D7%2  %3 fps")
-                                             .arg(comp.width)
-                                             .arg(comp.height)
-                                             .arg(viewerLayout::fpsName(comp.fps)));
+    EXPECT_EQ(
+        viewer->readout()->text(),
+        QStringLiteral("%1\u00D7%2  %3 fps").arg(comp.width).arg(comp.height).arg(viewerLayout::fpsName(comp.fps)));
 
     // Grid, centre lines and safe frames.
     AppPreferences prefs = h.preferences->data();
@@ -132,6 +131,9 @@ TEST(PanelsWindow, ViewerFrameGuidesToolsAndMenu) {
     QTest::mouseClick(rectangle, Qt::LeftButton);
     EXPECT_EQ(h.state->editTool(), EditTool::ellipse);
     EXPECT_EQ(viewer->toolButton(EditTool::ellipse)->font().weight(), QFont::DemiBold);
+    QApplication::processEvents();
+    QToolButton* selection = viewer->toolButton(EditTool::selection);
+    EXPECT_EQ(selection->width(), selection->sizeHint().width()) << "the regular title takes its own width";
     ASSERT_FALSE(saveScreenshot(viewer->grab().toImage(), QStringLiteral("panels-viewer-quarter-ellipse")).isEmpty());
 
     // A drag on the frame with the rectangle tool draws a shape layer.
