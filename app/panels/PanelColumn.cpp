@@ -1,0 +1,32 @@
+#include "app/panels/PanelColumn.h"
+
+#include <QVBoxLayout>
+
+#include "app/controls/PanelChrome.h"
+
+namespace kavren {
+
+QVBoxLayout* makePanelColumn(QWidget* panel, const QString& title, int spacing) {
+    auto* content = new QWidget;
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QFont font;
+    font.setPointSizeF(12);
+    content->setFont(font);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(spacing);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PanelChrome(title, content, panel));
+    return column;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace kavren

@@ -1,0 +1,292 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/controls/Theme.h"
+#include "app/controls/Tips.h"
+#include "app/panels/FrameArea.h"
+#include "app/panels/InfoPanel.h"
+#include "app/panels/PreviewPanel.h"
+#include "app/panels/TimelinePanel.h"
+#include "app/panels/TransportButtons.h"
+#include "app/panels/ViewerLayout.h"
+#include "app/panels/ViewerPanel.h"
+#include "app/workspace/WorkspaceStore.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+using panelTexts::Transport;
+
+// A viewer over a state showing a small 25 fps composition, laid out at a fixed size.
+struct ViewerHarness : StateHarness {
+    Project project = smallProject("Comp", 64, 36);
+    ViewerPanel panel{*state, *preferences, *shortcuts};
+    ViewerHarness() {
+        show(*state, project);
+        panel.resize(800, 500);
+        panel.show();
+        QCoreApplication::processEvents();
+    }
+    // Renders the frame so that drags have an image to land on.
+    void render() {
+        enterWorkspace();
+        state->refreshViewer();
+        waitForViewer(*state);
+    }
+    FrameArea& frame() { return *panel.frameArea(); }
+};
+
+TEST(ViewerPanelView, StepButtonsMoveOneFrameFromTheNearest) {
+    ViewerHarness h;
+    h.state->setCurrentTime(1.02);  // frame 25.5 at 25 fps, nearest 26
+    h.panel.transport()->button(Transport::stepForward)->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 27.0 / 25);
+    h.panel.transport()->button(Transport::stepBack)->click();
+    h.panel.transport()->button(Transport::stepBack)->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 25.0 / 25);
+    h.state->setCurrentTime(0);
+    h.panel.transport()->button(Transport::stepBack)->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 0);
+}
+
+TEST(ViewerPanelView, PlayButtonFollowsPlaybackAndStepsDoNotStopIt) {
+    ViewerHarness h;
+    QToolButton* play = h.panel.transport()->button(Transport::play);
+    EXPECT_TRUE(play->toolTip().startsWith(QStringLiteral("Play inside the work area")));
+    play->click();
+    ASSERT_TRUE(h.state->isPlaying());
+    EXPECT_TRUE(play->toolTip().startsWith(QStringLiteral("Pause playback")));
+    h.panel.transport()->button(Transport::stepForward)->click();
+    EXPECT_TRUE(h.state->isPlaying());
+    play->click();
+    EXPECT_FALSE(h.state->isPlaying());
+    EXPECT_TRUE(play->toolTip().startsWith(QStringLiteral("Play inside the work area")));
+}
+
+TEST(ViewerPanelView, ResolutionPickerWritesTheScaleAndShowsNoneForOthers) {
+    ViewerHarness h;
+    QComboBox* picker = h.panel.resolution();
+    EXPECT_EQ(picker->currentIndex(), viewerLayout::resolutionIndex(h.state->viewerScale()));
+    EXPECT_EQ(picker->width(), 140);
+    h.state->setCurrentTime(1.01);  // frame 25.25: the pick snaps to frame 25
+    Recorder seen(*h.state);
+    Q_EMIT picker->activated(2);
+    EXPECT_EQ(h.state->viewerScale(), 0.25);
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 1.0);
+    EXPECT_EQ(picker->currentIndex(), 2);
+    // Following the state writes nothing back.
+    h.state->setViewerScale(0.3);
+    EXPECT_EQ(picker->currentIndex(), -1);
+    EXPECT_EQ(h.state->viewerScale(), 0.3);
+    h.state->setViewerScale(0.5);
+    EXPECT_EQ(picker->currentIndex(), 1);
+}
+
+TEST(ViewerPanelView, ReadoutFollowsTheComposition) {
+    ViewerHarness h;
+    EXPECT_EQ(h.panel.readout()->text(), QStringLiteral("64\u00D736  25 fps"));
+    h.state->setActiveCompID(std::nullopt);
+    EXPECT_EQ(h.panel.readout()->text(), QString());
+}
+
+TEST(ViewerPanelView, ToolRowHighlightsTheToolInUse) {
+    ViewerHarness h;
+    QToolButton* rectangle = h.panel.toolButton(EditTool::mask);
+    EXPECT_EQ(rectangle->text(), QStringLiteral("Rectangle"));
+    rectangle->click();
+    rectangle->click();  // a second press turns into the ellipse
+    ASSERT_EQ(h.state->editTool(), EditTool::ellipse);
+    for (const auto& [tool, name] : json::EnumTraits<EditTool>::cases) {
+        SCOPED_TRACE(std::string(name));
+        QToolButton* button = h.panel.toolButton(tool);
+        const bool active = tool == EditTool::ellipse;
+        EXPECT_EQ(button->font().weight(), active ? QFont::DemiBold : QFont::Normal);
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), active ? Theme::accent() : Theme::text());
+        EXPECT_EQ(button->toolTip(),
+                  Tips::text(viewerLayout::toolHelp(tool), viewerLayout::toolCommand(tool), *h.shortcuts));
+    }
+    EXPECT_EQ(h.panel.toolButton(EditTool::ellipse)->toolTip(), viewerLayout::toolHelp(EditTool::ellipse));
+    // A tool chosen elsewhere shows too.
+    h.state->useTool(EditTool::hand);
+    EXPECT_EQ(h.panel.toolButton(EditTool::hand)->font().weight(), QFont::DemiBold);
+}
+
+TEST(ViewerPanelView, OverlayIsPresentWhileAnAidIsOnAndLetsPressesThrough) {
+    ViewerHarness h;
+    GuideOverlay* overlay = h.frame().overlay();
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    for (bool AppPreferences::*flag :
+         {&AppPreferences::showGrid, &AppPreferences::showGuides, &AppPreferences::showSafeMargins}) {
+        AppPreferences prefs;
+        prefs.*flag = true;
+        h.preferences->setData(prefs);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_EQ(overlay->geometry(), h.frame().frameRect().toAlignedRect());
+    }
+    // Without an image and without a composition it still sits at the 16:9 fit.
+    h.state->setActiveCompID(std::nullopt);
+    EXPECT_TRUE(overlay->isVisible());
+    const QRectF fit = viewerLayout::fittedRect(QSizeF(h.frame().size()), 16.0 / 9.0);
+    EXPECT_EQ(overlay->geometry(), fit.toAlignedRect());
+    h.preferences->setData(AppPreferences{});
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST(ViewerPanelView, FrameFitsInsideItsMargins) {
+    ViewerHarness h;
+    const QRectF frame = h.frame().frameRect();
+    const QSizeF area(h.frame().size());
+    const bool wide = area.width() / area.height() > 64.0 / 36.0;
+    if (wide) {
+        EXPECT_DOUBLE_EQ(frame.height(), area.height() - 12);
+        EXPECT_DOUBLE_EQ(frame.top(), 6);
+    } else {
+        EXPECT_DOUBLE_EQ(frame.width(), area.width() - 12);
+        EXPECT_DOUBLE_EQ(frame.left(), 6);
+    }
+    EXPECT_NEAR(frame.width() / frame.height(), 64.0 / 36.0, 1e-9);
+}
+
+TEST(ViewerPanelView, DragPointsAreRelativeToTheFrameAndDrawAShape) {
+    ViewerHarness h;
+    h.render();
+    ASSERT_FALSE(h.state->viewerImage().isNull());
+    h.state->useTool(EditTool::mask);
+    const QRectF frame = h.frame().frameRect();
+    const QPoint press = (frame.topLeft() + QPointF(20, 10)).toPoint();
+    const QPointF local = QPointF(press) - frame.topLeft();
+    QTest::mousePress(&h.frame(), Qt::LeftButton, {}, press);
+    ASSERT_TRUE(h.state->shapeDragStart());
+    EXPECT_NEAR(h.state->shapeDragStart()->x, local.x() * 64 / frame.width(), 1e-9);
+    EXPECT_NEAR(h.state->shapeDragStart()->y, local.y() * 36 / frame.height(), 1e-9);
+    const std::size_t layersBefore = h.state->activeComposition()->layers.size();
+    QTest::mouseMove(&h.frame(), press + QPoint(200, 120));
+    QTest::mouseRelease(&h.frame(), Qt::LeftButton, {}, press + QPoint(200, 120));
+    EXPECT_EQ(h.state->activeComposition()->layers.size(), layersBefore + 1);
+    EXPECT_EQ(h.state->activeComposition()->layers.front().kind, LayerKind::shape);
+    EXPECT_FALSE(h.state->shapeDragStart());
+}
+
+TEST(ViewerPanelView, APressWithoutMovementIsOneChangeAndOneEnd) {
+    ViewerHarness h;
+    h.render();
+    h.state->useTool(EditTool::pen);
+    const QRectF frame = h.frame().frameRect();
+    const QPoint click = (frame.topLeft() + QPointF(40, 30)).toPoint();
+    QTest::mouseClick(&h.frame(), Qt::LeftButton, {}, click);
+    // The pen adds its point at the end, where the press began.
+    ASSERT_EQ(h.state->penPoints().size(), 1u);
+    const QPointF local = QPointF(click) - frame.topLeft();
+    EXPECT_NEAR(h.state->penPoints()[0].x, local.x() * 64 / frame.width(), 1e-9);
+    EXPECT_NEAR(h.state->penPoints()[0].y, local.y() * 36 / frame.height(), 1e-9);
+}
+
+TEST(ViewerPanelView, NoDragsWithoutAnImageOrOutsideTheFrame) {
+    ViewerHarness h;
+    h.render();
+    h.state->useTool(EditTool::mask);
+    QTest::mousePress(&h.frame(), Qt::LeftButton, {}, QPoint(1, 1));  // the margin, not the frame
+    EXPECT_FALSE(h.state->shapeDragStart());
+    QTest::mouseRelease(&h.frame(), Qt::LeftButton, {}, QPoint(1, 1));
+    h.state->setViewerImage(QImage());
+    QTest::mousePress(&h.frame(), Qt::LeftButton, {}, h.frame().frameRect().center().toPoint());
+    EXPECT_FALSE(h.state->shapeDragStart());
+}
+
+TEST(ViewerPanelView, ContextMenuAddsALayer) {
+    ViewerHarness h;
+    QMenu* menu = h.frame().contextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* text = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Text")) text = action;
+    ASSERT_NE(text, nullptr);
+    const std::size_t before = h.state->activeComposition()->layers.size();
+    text->trigger();
+    ASSERT_EQ(h.state->activeComposition()->layers.size(), before + 1);
+    EXPECT_EQ(h.state->activeComposition()->layers.front().kind, LayerKind::text);
+    EXPECT_TRUE(h.frame().toolTip().startsWith(QStringLiteral("Right-click empty space to add a layer.")));
+}
+
+TEST(PreviewPanelView, JumpsAndWorkAreaLine) {
+    StateHarness h;
+    Project project = smallProject();
+    project.compositions.front().duration = 8;
+    project.compositions.front().workAreaEnd = 4;
+    show(*h.state, project);
+    PreviewPanel panel(*h.state, *h.shortcuts);
+    panel.show();
+    EXPECT_EQ(panel.workArea()->text(), QStringLiteral("Work area 00:00:00:00 \u2013 00:00:04:00"));
+    EXPECT_TRUE(panel.workArea()->isVisible());
+    panel.goToEnd()->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 8);
+    panel.transport()->button(Transport::stepForward)->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 8);
+    panel.goToStart()->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 0);
+    EXPECT_EQ(panel.goToStart()->toolTip(),
+              Tips::text(QStringLiteral("Go to the start of the composition"), CommandID::goToStart, *h.shortcuts));
+    // Without a composition: no line and no moves.
+    h.state->setActiveCompID(std::nullopt);
+    EXPECT_FALSE(panel.workArea()->isVisible());
+    panel.goToEnd()->click();
+    EXPECT_DOUBLE_EQ(h.state->currentTime(), 0);
+}
+
+TEST(InfoPanelView, ShowsTheRowsOrTheEmptyText) {
+    StateHarness h;
+    Project project = smallProject("Shot", 1920, 1080);
+    show(*h.state, project);
+    InfoPanel panel(*h.state);
+    panel.show();
+    h.state->setPrimaryLayerID(std::nullopt);
+    EXPECT_FALSE(panel.noComposition()->isVisible());
+    EXPECT_FALSE(panel.layerSection()->isVisible());
+    EXPECT_EQ(panel.value(0)->text(), QStringLiteral("Shot"));
+    EXPECT_EQ(panel.value(2)->text(), QStringLiteral("1920 \u00D7 1080"));
+    h.state->setPrimaryLayerID(project.compositions.front().layers.front().id);
+    EXPECT_TRUE(panel.layerSection()->isVisible());
+    EXPECT_EQ(panel.value(6)->text(), QStringLiteral("960, 540"));
+    h.state->setCurrentTime(2.2);
+    EXPECT_EQ(panel.value(1)->text(), QStringLiteral("00:00:02:05"));
+    h.state->setActiveCompID(std::nullopt);
+    EXPECT_TRUE(panel.noComposition()->isVisible());
+    EXPECT_EQ(panel.noComposition()->text(), QStringLiteral("No composition is open."));
+}
+
+TEST(TimelinePanelView, GraphPaneFollowsTheWorkspace) {
+    StateHarness h;
+    TestSettings settings;
+    WorkspaceStore workspaces(settings.open());
+    TimelinePanel panel(*h.state, workspaces);
+    panel.resize(800, 400);
+    panel.show();
+    EXPECT_EQ(panel.graphPane(), nullptr);
+    EXPECT_EQ(panel.splitter()->count(), 1);
+    workspaces.setShowTimelineGraph(true);
+    ASSERT_NE(panel.graphPane(), nullptr);
+    EXPECT_EQ(panel.splitter()->count(), 2);
+    EXPECT_EQ(panel.graphPane()->minimumHeight(), TimelinePanel::kGraphMinHeight);
+    EXPECT_FALSE(panel.splitter()->isCollapsible(1));
+    QCoreApplication::processEvents();
+    // Dragging the divider to the bottom leaves the graph its minimum.
+    panel.splitter()->setSizes({1000, 0});
+    EXPECT_GE(panel.graphPane()->height(), TimelinePanel::kGraphMinHeight);
+    workspaces.setShowTimelineGraph(false);
+    EXPECT_EQ(panel.graphPane(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.splitter()->count(), 1);
+}
+
+}  // namespace
+}  // namespace kavren::testing
