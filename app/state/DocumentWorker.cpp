@@ -62,7 +62,8 @@ void DocumentWorker::run() {
             ++ranCount_;
         }
         ran_.notify_all();
-        QMetaObject::invokeMethod(this, [this] { publishDone(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { publishDone(); }, Qt::QueuedConnection);
     }
 }
 

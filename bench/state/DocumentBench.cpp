@@ -24,6 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kIterations = 10;
+
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -47,7 +49,7 @@ struct Fixture {
             const auto turn = Clock::now();
             QCoreApplication::processEvents();
             longest = std::max(longest, msSince(turn));
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return longest;
     }
@@ -113,9 +115,13 @@ void BM_SaveWorker(benchmark::State& st) {
 void BM_OpenToFirstFrame(benchmark::State& st) {
     Fixture& f = fixtureFor(st);
     AppState& state = *f.harness.state;
+    double read = 0;
+    double render = 0;
     for (auto _ : st) {
+        Clock::time_point swapped;
         Clock::time_point framed;
         const auto connection = QObject::connect(&state, &AppState::changed, &state, [&](AppState::Field field) {
+            if (field == AppState::Field::project) swapped = Clock::now();
             if (field == AppState::Field::viewerImage) framed = Clock::now();
         });
         const auto start = Clock::now();
@@ -123,7 +129,12 @@ void BM_OpenToFirstFrame(benchmark::State& st) {
         f.settle();
         QObject::disconnect(connection);
         st.SetIterationTime(std::chrono::duration<double>(framed - start).count());
+        read += std::chrono::duration<double, std::milli>(swapped - start).count();
+        render += std::chrono::duration<double, std::milli>(framed - swapped).count();
     }
+    // Means: up to the opened project's swap, and from there to the frame.
+    st.counters["read_ms"] = read / double(st.iterations());
+    st.counters["frame_ms"] = render / double(st.iterations());
 }
 
 void registerAll() {
@@ -134,9 +145,18 @@ void registerAll() {
             {"AutoSaveGuiBlock", BM_AutoSaveGuiBlock},
             {"OpenGuiBlock", BM_OpenGuiBlock},
             {"OpenToFirstFrame", BM_OpenToFirstFrame}};
+        // A fixed count: the time measured is a small part of each iteration's, which would
+        // otherwise run for minutes to fill the minimum time.
         for (auto [name, fn] : blocks)
-            benchmark::RegisterBenchmark(name, fn)->Args({c, l})->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("SaveWorker", BM_SaveWorker)->Args({c, l})->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name, fn)
+                ->Args({c, l})
+                ->UseManualTime()
+                ->Iterations(kIterations)
+                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SaveWorker", BM_SaveWorker)
+            ->Args({c, l})
+            ->Iterations(kIterations)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
