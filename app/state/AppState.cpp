@@ -6,6 +6,7 @@
 
 #include "app/settings/PreferencesStore.h"
 #include "app/state/Clock.h"
+#include "app/state/DocumentWorker.h"
 #include "app/state/ShellHooks.h"
 #include "app/state/ViewerRenderWorker.h"
 
@@ -33,6 +34,11 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
     activeCompID_ = firstCompositionID(project_);
     renderer_ = std::make_unique<FrameRenderer>();
     startViewerWorker();
+    documentWorker_ = std::make_unique<DocumentWorker>([this] {
+        if (!autoSaveDue_) return;
+        autoSaveDue_ = false;
+        autoSave();
+    });
 
     // The slot is filled before the preferences are applied, so that anything reached from there
     // that asks for the editor finds this one.
@@ -63,6 +69,8 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
 AppState::~AppState() {
     // The thread may be inside a frame; it ends before anything the state owns goes away.
     viewerWorker_.reset();
+    // Writes what was asked for before the editor closed; nothing is published any more.
+    documentWorker_.reset();
     if (sharedSlot == this) sharedSlot = nullptr;
 }
 

@@ -59,6 +59,7 @@
 
 namespace kavren {
 
+class DocumentWorker;
 class ViewerRenderWorker;
 
 // RAM-preview frames by frame index.
@@ -130,22 +131,39 @@ public:
     void stopPlayback();
     // Asks for a project file and opens it.
     void openPanel();
-    // A file that cannot be read or decoded sets the alert ("…couldn’t be opened as a Kavren VFX
-    // project." and, on a second line, why) and changes nothing else. Ids repeated within their
-    // scope are renewed (see renewDuplicateIDs) and counted in `status`.
+    // Reads and decodes the file on the documents' thread and returns at once, with "Opening
+    // <name>…" in `status`; the current project stays live and editable until the opened one
+    // replaces it on a later turn of the event loop (edits made meanwhile go with it: the question
+    // about unsaved changes came before). A file that cannot be read or decoded sets the alert
+    // ("…couldn’t be opened as a Kavren VFX project." and, on a second line, why) and changes
+    // nothing else; `status` goes back to what it was unless something replaced the opening text.
+    // Ids repeated within their scope are renewed (see renewDuplicateIDs) and counted in `status`.
+    // The newest request wins: an open or New asked for while an open runs makes that open's
+    // outcome, success or failure, go unseen.
     void open(const QUrl& url);
-    // Before the document is replaced or the main window closes: without unsaved changes, true at
-    // once. Otherwise asks "Save changes to “<project>”?": Don't Save gives true, Cancel false, and
-    // Save writes to the project's file (Save As without one) and gives true only when the file
-    // was written.
+    // Before the document is replaced or the main window closes: first waits for the saves in
+    // flight (a short block of the GUI thread, so that none is lost and the answer counts them).
+    // Then, without unsaved changes, true at once. Otherwise asks "Save changes to “<project>”?":
+    // Don't Save gives true, Cancel false, and Save writes to the project's file (Save As without
+    // one) and gives true only when the file was written.
     bool askToSaveChanges();
-    // Writes the project to the file atomically, flushed to the disk; on failure (a full disk
-    // included) sets the alert, and the file, `fileURL` and `status` stay as they were. True when
-    // the file was written, and the project then counts as saved.
+    // Starts writing the project as it stands now to the file on the documents' thread and
+    // returns at once; edits go on meanwhile, and a save asked for while others run waits for
+    // them. When the file is placed (atomically, flushed to the disk): `fileURL` becomes the file,
+    // `status` says "Saved <name>", and the project counts as saved as it stood when asked, so
+    // edits made meanwhile keep it modified. On failure (a full disk included) the alert is set,
+    // and the file, `fileURL` and `status` stay as they were. A save that ends after the document
+    // was replaced (New, open) reports only its status or alert.
+    void saveTo(const QUrl& url);
+    // `saveTo` and a wait for its outcome, which is published before it returns: true when the
+    // file was written. Blocks the GUI thread for the whole save; for the answers that need it
+    // (the unsaved-changes question).
     bool write(const QUrl& url);
     // Asks for a file name (".kavrenvfx" added to one without extension), takes it as `fileURL`,
-    // then writes.
+    // then starts the save (`saveTo`).
     void saveAs();
+    // A save, autosave or open was asked for whose outcome is not published yet.
+    bool documentsPending() const;
 
     // ---- Autosave
     // A project with a file is written there ("Auto-saved") while the file is the one this session
@@ -155,7 +173,9 @@ public:
     // the first free N from 2; the name is taken by the rename itself, so no other project's copy
     // is overwritten, not even by another editor autosaving at the same moment ("Auto-saved a
     // copy"). The copy becomes its file. An empty or relative autosave folder means the default
-    // one. A failed write leaves the alert and the status as `write` left them.
+    // one. A failed write leaves the alert and the status as `write` left them. Runs like
+    // `saveTo`, on the documents' thread; while a save or open is in flight it waits until they
+    // are all published, then runs once over the project as it is then.
     void autoSave();
 
     // ---- The composition settings draft (the sheet's edits with side effects)
@@ -670,14 +690,32 @@ private:
     // Whether the file at `url` is no longer the one this session last read or wrote there; a file
     // this session never touched is expected to be missing.
     bool changedOnDisk(const QUrl& url) const;
-    // The project into the autosave folder under a name no file has; it becomes the project's
-    // file. None (with the alert) when it could not be written.
-    std::optional<QUrl> autoSaveCopy();
-    // Removes what killed saves and exports left beside the project's file and its render-queue
-    // outputs (AtomicFile's unlocked temporary files).
-    void removeLeftoversOfKilledWrites() const;
     QString stampedPath_;
     media::FileStamp stamp_;
+
+    // ---- Saves and opens on the documents' thread (Documents.cpp, AutoSave.cpp)
+    // Starts the save of a snapshot of the project; `done` (may be empty) gets whether the file was
+    // written when the outcome is published, after `status` shows `savedStatus` or the alert.
+    void startSave(const QUrl& url, const QString& savedStatus, std::function<void(bool)> done);
+    // The autosave of a project that goes into the autosave folder; `changed` is its own file that
+    // changed on disk, if any.
+    void startAutoSaveCopy(const std::optional<QUrl>& changed);
+    // Publishes a save that ended: the file, its stamp and the saved point when `epoch` is still
+    // the document's.
+    void publishSave(const QUrl& url, const Project& snapshot, std::uint64_t epoch, const media::FileStamp& stamp);
+    // The Save As panel's answer, with the extension added to a bare name.
+    std::optional<QUrl> askSaveAsURL();
+    // Counts document replacements (New, a finished open): a save that ends after one no longer
+    // speaks for the project that is shown.
+    std::uint64_t documentEpoch_ = 0;
+    // Counts requests to replace the document (New, open): only the newest open is shown.
+    std::uint64_t documentRequest_ = 0;
+    // The status an open's "Opening…" text replaced, while an open runs.
+    std::optional<QString> statusBeforeOpen_;
+    // An autosave came while saves or opens were in flight; it runs when they are published.
+    bool autoSaveDue_ = false;
+    // Saves and autosaves whose outcome is not published yet.
+    int savesInFlight_ = 0;
 
     AppSeams seams_;
 
@@ -781,6 +819,8 @@ private:
     std::vector<std::shared_ptr<RenderRun>> renders_;
     // Stopped and joined first thing in the destructor.
     std::unique_ptr<ViewerRenderWorker> viewerWorker_;
+    // Joined in the destructor after running every job posted, so a save in flight is not lost.
+    std::unique_ptr<DocumentWorker> documentWorker_;
 
     // ---- Keyframe and effect commands: private helpers
     // True when the active composition holds the layer and it is locked.

@@ -102,7 +102,7 @@ void AppState::perform(CommandID command) {
     case CommandID::import: importFootage(); break;
     case CommandID::save:
         if (fileURL_)
-            write(*fileURL_);
+            saveTo(*fileURL_);
         else
             saveAs();
         break;

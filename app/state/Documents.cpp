@@ -1,17 +1,18 @@
-// New, open, save and save as.
+// New, open, save and save as. Reads and writes run on the documents' thread; what they change in
+// the editor is published on the GUI thread when they end.
 
-#include <exception>
-#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/state/AppState.h"
+#include "app/state/DocumentJobs.h"
+#include "app/state/DocumentWorker.h"
 #include "app/state/FileDialogs.h"
 #include "app/state/ProjectWriter.h"
 #include "app/state/SavePrompt.h"
-#include "model/project/DuplicateIDs.h"
-#include "model/project/ProjectFile.h"
 
 namespace kavren {
 
@@ -20,34 +21,6 @@ namespace {
 const QString openFailedMessage = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
 const QString projectFilter = QStringLiteral("Kavren VFX project (*.kavrenvfx)");
 const QString allFilesFilter = QStringLiteral("All files (*)");
-
-// A read project with its repeated ids renewed, or the reason it could not be read.
-struct ReadOutcome {
-    std::optional<Project> project;
-    std::size_t renewedIDs = 0;
-    QString reason;
-};
-
-ReadOutcome refused(QString reason) { return {std::nullopt, 0, std::move(reason)}; }
-
-// The project in a local file, through the project reader (which refuses a file past its size cap
-// before reading it).
-ReadOutcome readProject(const QUrl& url) {
-    if (!url.isLocalFile()) return refused(QStringLiteral("Only files on this computer can be opened."));
-    const QString path = url.toLocalFile();
-    // The reader cannot tell a missing file from one it may not read; the person can act on each.
-    if (!QFileInfo::exists(path)) return refused(QStringLiteral("The file doesn\u2019t exist."));
-    try {
-        Project project = ProjectFile::read(std::filesystem::path(QFile::encodeName(path).toStdString()));
-        const std::size_t renewed = renewDuplicateIDs(project);
-        return {std::move(project), renewed, {}};
-    } catch (const json::ReadError& e) {
-        return refused(QString::fromStdString(ProjectFile::readableReason(e)));
-    } catch (const std::exception&) {
-        return refused(QString::fromUtf8(ProjectFile::outOfMemoryMessage.data(),
-                                         qsizetype(ProjectFile::outOfMemoryMessage.size())));
-    }
-}
 
 QString openedStatus(const QString& name, std::size_t renewedIDs) {
     QString text = QStringLiteral("Opened ") + name;
@@ -58,10 +31,21 @@ QString openedStatus(const QString& name, std::size_t renewedIDs) {
 
 QString fileName(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
 
+// A replaced document with its history, on its way to the documents' thread to be freed there.
+struct OldDocument {
+    Project project;
+    Project saved;
+    std::vector<Project> undo;
+    std::vector<Project> redo;
+};
+
 }  // namespace
 
 void AppState::newProject() {
     if (!askToSaveChanges()) return;
+    // An open still reading is no longer wanted.
+    ++documentRequest_;
+    statusBeforeOpen_.reset();
     stopPlayback();
     replaceDocument(Project::makeDefault(), std::nullopt);
     setStatus(QStringLiteral("New project"));
@@ -70,6 +54,11 @@ void AppState::newProject() {
 
 void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     settleOrphanRenders(project);
+    // Freeing a large project and the snapshots of its history takes a while; the documents'
+    // thread does it.
+    auto old = std::make_shared<OldDocument>(
+        OldDocument{std::move(project_), std::move(savedProject_), std::move(undoStack_), std::move(redoStack_)});
+    ++documentEpoch_;
     // Saved first, so the document never reads as modified on its way in.
     savedProject_ = project;
     setProject(std::move(project));
@@ -79,6 +68,7 @@ void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     assignCurrentTime(0);
     clearHistory();
     compositionContentChanged();
+    documentWorker_->dispose(std::move(old));
 }
 
 void AppState::stopPlayback() {
@@ -109,25 +99,41 @@ void AppState::open(const QUrl& url) {
 }
 
 void AppState::load(const QUrl& url) {
-    // Taken before the read: a save by another editor after it must show as a change.
-    const media::FileStamp stamp = projectFileStamp(url);
-    ReadOutcome read = readProject(url);
-    if (!read.project) {
-        setErrorMessage(openFailedMessage + QLatin1Char('\n') + read.reason);
-        return;
-    }
-    replaceDocument(std::move(*read.project), url);
-    stampFile(url, stamp);
-    removeLeftoversOfKilledWrites();
-    setStatus(openedStatus(fileName(url), 0));
-    // A file opened during the splash ends the splash phase; the window still closes on the tick.
-    setPhase(AppPhase::workspace);
-    refreshViewer();
-    // After the frame readout, which would hide it.
-    if (read.renewedIDs > 0) setStatus(openedStatus(fileName(url), read.renewedIDs));
+    // The newest request wins rather than each open in turn: the question about unsaved changes
+    // was asked about the project shown when the newest came, so only that open may replace it.
+    // Each file is still read in order, behind any save of it asked for earlier.
+    const std::uint64_t request = ++documentRequest_;
+    const QString opening = QStringLiteral("Opening ") + fileName(url) + QStringLiteral("\u2026");
+    if (!statusBeforeOpen_) statusBeforeOpen_ = status_;
+    setStatus(opening);
+    documentWorker_->post([this, url, request, opening]() -> DocumentWorker::Publish {
+        auto read = std::make_shared<ReadProject>(readProjectFile(url));
+        return [this, url, request, opening, read = std::move(read)]() mutable {
+            if (request != documentRequest_) {
+                documentWorker_->dispose(std::move(read));
+                return;
+            }
+            const std::optional<QString> before = std::exchange(statusBeforeOpen_, std::nullopt);
+            if (!read->project) {
+                if (before && status_ == opening) setStatus(*before);
+                setErrorMessage(openFailedMessage + QLatin1Char('\n') + read->reason);
+                return;
+            }
+            replaceDocument(std::move(*read->project), url);
+            stampFile(url, read->stamp);
+            setStatus(openedStatus(fileName(url), 0));
+            // A file opened during the splash ends the splash phase; the window still closes on the tick.
+            setPhase(AppPhase::workspace);
+            refreshViewer();
+            // After the frame readout, which would hide it.
+            if (read->renewedIDs > 0) setStatus(openedStatus(fileName(url), read->renewedIDs));
+        };
+    });
 }
 
 bool AppState::askToSaveChanges() {
+    // A save in flight may be what makes the project unmodified, and closing must not lose it.
+    if (savesInFlight_ > 0) documentWorker_->finish();
     if (!modified_) return true;
     const QString name =
         project_.name.empty() ? QStringLiteral("Untitled Project") : QString::fromStdString(project_.name);
@@ -137,33 +143,64 @@ bool AppState::askToSaveChanges() {
     case SaveChoice::save: break;
     }
     if (fileURL_) return write(*fileURL_);
-    // Save As reports nothing back; a written file leaves the project unmodified.
-    saveAs();
-    return !modified_;
+    const auto url = askSaveAsURL();
+    if (!url) return false;
+    setFileURL(*url);
+    return write(*url);
 }
 
-bool AppState::write(const QUrl& url) {
-    const auto bytes = encodeProject(project_);
-    media::FileStamp stamp;
-    if (!bytes || writeProjectFile(url, *bytes, media::ExistingFile::replace, stamp) != ProjectWrite::written) {
-        setErrorMessage(saveFailedMessage());
-        return false;
-    }
+void AppState::startSave(const QUrl& url, const QString& savedStatus, std::function<void(bool)> done) {
+    auto snapshot = std::make_shared<const Project>(project_);
+    const std::uint64_t epoch = documentEpoch_;
+    ++savesInFlight_;
+    documentWorker_->post([this, url, savedStatus, done = std::move(done), epoch,
+                           snapshot = std::move(snapshot)]() -> DocumentWorker::Publish {
+        const SavedFile saved = saveProjectFile(*snapshot, url);
+        return [this, url, savedStatus, done, epoch, snapshot, saved] {
+            --savesInFlight_;
+            if (saved.written) {
+                publishSave(url, *snapshot, epoch, saved.stamp);
+                setStatus(savedStatus);
+            } else {
+                setErrorMessage(saveFailedMessage());
+            }
+            if (done) done(saved.written);
+        };
+    });
+}
+
+void AppState::publishSave(const QUrl& url, const Project& snapshot, std::uint64_t epoch,
+                           const media::FileStamp& stamp) {
+    if (epoch != documentEpoch_) return;
     setFileURL(url);
     stampFile(url, stamp);
-    markSaved();
-    setStatus(QStringLiteral("Saved ") + fileName(url));
-    return true;
+    markSaved(snapshot);
+}
+
+void AppState::saveTo(const QUrl& url) { startSave(url, QStringLiteral("Saved ") + fileName(url), {}); }
+
+bool AppState::write(const QUrl& url) {
+    bool written = false;
+    startSave(url, QStringLiteral("Saved ") + fileName(url), [&written](bool ok) { written = ok; });
+    documentWorker_->finish();
+    return written;
+}
+
+bool AppState::documentsPending() const { return documentWorker_->pending(); }
+
+std::optional<QUrl> AppState::askSaveAsURL() {
+    auto url = seams_.dialogs->saveFile(QStringLiteral("Save As"), {projectFilter, allFilesFilter},
+                                        QString::fromStdString(project_.name) + QStringLiteral(".kavrenvfx"));
+    if (url && QFileInfo(url->path()).suffix().isEmpty()) url->setPath(url->path() + QStringLiteral(".kavrenvfx"));
+    return url;
 }
 
 void AppState::saveAs() {
-    auto url = seams_.dialogs->saveFile(QStringLiteral("Save As"), {projectFilter, allFilesFilter},
-                                        QString::fromStdString(project_.name) + QStringLiteral(".kavrenvfx"));
+    const auto url = askSaveAsURL();
     if (!url) return;
-    if (QFileInfo(url->path()).suffix().isEmpty()) url->setPath(url->path() + QStringLiteral(".kavrenvfx"));
     // Taken before the write, so a failed write still leaves the chosen file as the project's.
     setFileURL(*url);
-    write(*url);
+    saveTo(*url);
 }
 
 }  // namespace kavren

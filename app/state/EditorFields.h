@@ -266,10 +266,11 @@ protected:
     void publishModified(bool v) {
         if (v != modified_) publish(modified_, v, Field::modified);
     }
-    // The project as it stands now is the saved one.
-    void markSaved() {
-        savedProject_ = project_;
-        publishModified(false);
+    // The snapshot is what was saved, the project as it stood when the save began; edits made
+    // since keep the project modified.
+    void markSaved(Project snapshot) {
+        savedProject_ = std::move(snapshot);
+        publishModified(!(project_ == savedProject_));
     }
 
     AppPhase phase_ = AppPhase::splash;

@@ -60,10 +60,4 @@ bool AppState::changedOnDisk(const QUrl& url) const {
     return !sameContents(projectFileStamp(url), expected);
 }
 
-void AppState::removeLeftoversOfKilledWrites() const {
-    if (fileURL_ && fileURL_->isLocalFile())
-        media::removeLeftovers(QFile::encodeName(fileURL_->toLocalFile()).toStdString());
-    for (const RenderItem& item : project_.renderQueue) media::removeLeftovers(item.outputPath);
-}
-
 }  // namespace kavren

@@ -14,10 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
+#include "bench/state/StateBenchMain.h"
 #include "bench/support/BenchProject.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -167,18 +164,6 @@ void registerAll() {
 }  // namespace
 }  // namespace kavren
 
-// Every per-user folder lies in a temporary one, so the run leaves the user's settings alone.
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    if (!home.isValid()) return 1;
-    const QByteArray root = home.path().toUtf8();
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qputenv(var, root);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    kavren::registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    kavren::fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kavren::bench::runStateBenchmarks(argc, argv, kavren::registerAll, [] { kavren::fixture.reset(); });
 }

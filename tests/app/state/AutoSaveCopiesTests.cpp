@@ -61,10 +61,12 @@ TEST(AutoSaveCopiesHelper, RacingEditor) {
     char go = 0;
     ASSERT_EQ(std::fread(&go, 1, 1, stdin), 1u);
     s.autoSave();
+    ASSERT_TRUE(waitForDocuments(s));
     tellParent("first", s.fileURL() ? s.fileURL()->toLocalFile() : QStringLiteral("none"));
     project.name = parts[1].toStdString() + " later";
     s.setProject(project);
     s.autoSave();
+    ASSERT_TRUE(waitForDocuments(s));
     tellParent("second", s.fileURL() ? s.fileURL()->toLocalFile() : QStringLiteral("none"));
 }
 
@@ -131,6 +133,7 @@ TEST(AutoSaveCopies, AFileChangedOnDiskIsLeftAloneAndTheCopyGoesToTheFolder) {
             if (opened) {
                 writeFile(path, QByteArray::fromStdString(ProjectFile::data(smallProject("Mine"))));
                 s.open(url);
+                ASSERT_TRUE(waitForDocuments(s));
             } else {
                 ASSERT_TRUE(s.write(url));
             }
@@ -142,6 +145,7 @@ TEST(AutoSaveCopies, AFileChangedOnDiskIsLeftAloneAndTheCopyGoesToTheFolder) {
             edited.name = "Edited here";
             s.setProject(edited);
             s.autoSave();
+            ASSERT_TRUE(waitForDocuments(s));
             if (!change.apply) {
                 EXPECT_EQ(s.status(), "Auto-saved");
                 EXPECT_FALSE(s.errorMessage());
@@ -166,6 +170,7 @@ TEST(AutoSaveCopies, AFileChangedOnDiskIsLeftAloneAndTheCopyGoesToTheFolder) {
             edited.name = "Edited again";
             s.setProject(edited);
             s.autoSave();
+            ASSERT_TRUE(waitForDocuments(s));
             EXPECT_EQ(s.status(), "Auto-saved");
             EXPECT_FALSE(s.errorMessage());
             EXPECT_EQ(savedName(copy), "Edited again");
@@ -187,6 +192,7 @@ TEST(AutoSaveCopies, ARelativeFolderMeansTheDefaultOne) {
         AppState& s = *h.state;
         setAutoSaveFolder(h, folder);
         s.autoSave();
+        ASSERT_TRUE(waitForDocuments(s));
         QDir::setCurrent(before);
         EXPECT_EQ(s.status(), "Auto-saved a copy");
         ASSERT_TRUE(s.fileURL());

@@ -94,6 +94,7 @@ TEST(AutoSaveTimer, ItsTimeoutOnlyQueuesTheSave) {
     ASSERT_TRUE(QMetaObject::invokeMethod(&h.state->autoSaveTimer(), "timeout"));
     EXPECT_FALSE(h.state->fileURL());
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForDocuments(*h.state));
     EXPECT_EQ(h.state->status(), "Auto-saved a copy");
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Autosave.kavrenvfx"))));
 }
@@ -106,6 +107,7 @@ TEST(AutoSave, AnUntitledProjectGetsACopyThatBecomesItsFile) {
     const QString copy = dir.filePath(QStringLiteral("Autosave.kavrenvfx"));
 
     s.autoSave();
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.status(), "Auto-saved a copy");
     EXPECT_EQ(s.fileURL(), QUrl::fromLocalFile(copy));
     EXPECT_EQ(savedName(copy), s.project().name);
@@ -114,6 +116,7 @@ TEST(AutoSave, AnUntitledProjectGetsACopyThatBecomesItsFile) {
     renamed.name = "Second state";
     s.setProject(renamed);
     s.autoSave();
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.status(), "Auto-saved");
     EXPECT_EQ(savedName(copy), "Second state");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Autosave.kavrenvfx")});
@@ -150,6 +153,7 @@ TEST(AutoSave, AnotherUntitledProjectTakesTheFirstFreeNumber) {
         StateHarness h;
         setAutoSave(h, true, 20, dir.path());
         h.state->autoSave();
+        ASSERT_TRUE(waitForDocuments(*h.state));
         EXPECT_EQ(h.state->fileURL(), QUrl::fromLocalFile(dir.filePath(c.expected)));
         EXPECT_EQ(h.state->status(), "Auto-saved a copy");
         for (const QString& name : c.existing) EXPECT_EQ(contents(dir.filePath(name)), "earlier project");
@@ -164,6 +168,7 @@ TEST(AutoSave, AProjectWithAFileIsWrittenThereEvenWhenACopyExists) {
     const QString own = dir.filePath(QStringLiteral("Own.kavrenvfx"));
     s.setFileURL(QUrl::fromLocalFile(own));
     s.autoSave();
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.status(), "Auto-saved");
     EXPECT_EQ(s.fileURL(), QUrl::fromLocalFile(own));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Own.kavrenvfx")});
@@ -188,6 +193,8 @@ TEST(AutoSave, AFailedWriteIsNotReportedAsSaved) {
         s.setFileURL(c.file);
         s.setStatus(QStringLiteral("Before"));
         s.autoSave();
+        ASSERT_TRUE(waitForDocuments(s));
+        ASSERT_TRUE(waitForDocuments(s));
         EXPECT_EQ(s.status(), "Before");
         EXPECT_EQ(s.errorMessage(), QStringLiteral("The project couldn\u2019t be saved."));
         EXPECT_EQ(s.fileURL(), c.file);

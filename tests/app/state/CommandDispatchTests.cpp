@@ -331,8 +331,10 @@ TEST(CommandDispatch, SaveWithAFileWritesThereWithoutAsking) {
     f->state().setFileURL(url);
     f->state().perform(CommandID::save);
     EXPECT_TRUE(f->h.dialogs.requests.empty());
-    EXPECT_TRUE(QFile::exists(url.toLocalFile()));
+    // The command's title until the save's own outcome is published.
     EXPECT_EQ(f->state().status(), QStringLiteral("Save"));
+    ASSERT_TRUE(waitForDocuments(f->state()));
+    EXPECT_TRUE(QFile::exists(url.toLocalFile()));
 }
 
 TEST(CommandDispatch, SaveWithoutAFileAsksAndWritesTheAnswer) {
@@ -341,6 +343,7 @@ TEST(CommandDispatch, SaveWithoutAFileAsksAndWritesTheAnswer) {
     const QUrl url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("Shot.kavrenvfx")));
     f->h.dialogs.answers.push_back(url);
     f->state().perform(CommandID::save);
+    ASSERT_TRUE(waitForDocuments(f->state()));
     ASSERT_EQ(f->h.dialogs.requests.size(), 1u);
     EXPECT_EQ(f->h.dialogs.requests.front().kind, QStringLiteral("save"));
     EXPECT_TRUE(QFile::exists(url.toLocalFile()));

@@ -22,25 +22,13 @@ namespace {
 const QString openFailed = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
 const QString saveFailed = QStringLiteral("The project couldn\u2019t be saved.");
 
-class Documents : public ::testing::Test {
+class Documents : public ::testing::Test, protected ProjectFolder {
 protected:
-    QUrl file(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }
-    QUrl put(const QString& name, const QByteArray& bytes) const {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return file(name);
-    }
-    QUrl putProject(const QString& name, const Project& project) const {
-        return put(name, QByteArray::fromStdString(ProjectFile::data(project)));
-    }
     static QByteArray contents(const QUrl& url) {
         QFile f(url.toLocalFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
 
-    QTemporaryDir tmp;
-    QDir dir{tmp.path()};
     StateHarness h;
     AppState& s = *h.state;
 };
@@ -94,6 +82,7 @@ TEST_F(Documents, OpenReplacesTheDocumentAndKeepsPlayback) {
     s.assignCurrentTime(1.5);
 
     s.open(url);
+    ASSERT_TRUE(waitForDocuments(s));
     ASSERT_TRUE(waitForViewer(s));
     EXPECT_EQ(s.project(), saved);
     EXPECT_EQ(s.fileURL(), url);
@@ -114,6 +103,7 @@ TEST_F(Documents, OpenWithoutCompositionsSaysOpened) {
     empty.compositions.clear();
     const QUrl url = putProject("empty.kavrenvfx", empty);
     s.open(url);
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_FALSE(s.activeCompID());
     EXPECT_TRUE(s.viewerImage().isNull());
     EXPECT_EQ(s.status(), "Opened empty.kavrenvfx");
@@ -148,6 +138,7 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
         AppState& st = *local.state;
         const QUrl current = putProject("current.kavrenvfx", smallProject());
         st.open(current);
+        ASSERT_TRUE(waitForDocuments(st));
         st.pushUndo(QStringLiteral("edit"));
         const Project before = st.project();
         const QString status = st.status();
@@ -157,6 +148,7 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
             std::filesystem::resize_file(url.toLocalFile().toStdString(), ProjectFile::maxFileBytes + 1);
 
         st.open(url);
+        ASSERT_TRUE(waitForDocuments(st));
         EXPECT_EQ(st.errorMessage(), openFailed + QLatin1Char('\n') + c.reason);
         EXPECT_EQ(st.project(), before);
         EXPECT_EQ(st.fileURL(), current);
@@ -182,6 +174,7 @@ TEST_F(Documents, RepeatedIDsAreRenewedOnOpenAndCounted) {
 
     h.enterWorkspace();
     s.open(putProject("shared.kavrenvfx", shared));
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.status(), QStringLiteral("Opened shared.kavrenvfx \u2014 renewed 2 duplicate ids"));
     EXPECT_FALSE(s.isModified());
     const Project& opened = s.project();
@@ -202,6 +195,7 @@ TEST_F(Documents, RepeatedIDsAreRenewedOnOpenAndCounted) {
     Project one = smallProject();
     one.compositions.front().layers.push_back(one.compositions.front().layers.front());
     s.open(putProject("one.kavrenvfx", one));
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.status(), QStringLiteral("Opened one.kavrenvfx \u2014 renewed 1 duplicate id"));
 }
 
@@ -219,6 +213,7 @@ TEST_F(Documents, OpenPanelAsksForAProjectAndCancelDoesNothing) {
     const QUrl url = putProject("chosen.json", smallProject());
     h.dialogs.answers = {url};
     s.openPanel();
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.fileURL(), url);
 }
 
@@ -267,6 +262,7 @@ TEST_F(Documents, SaveAsAddsTheExtensionOnlyToABareName) {
         StateHarness local;
         local.dialogs.answers = {QUrl::fromLocalFile(folder.filePath(c.chosen))};
         local.state->saveAs();
+        ASSERT_TRUE(waitForDocuments(*local.state));
         const QString expected = folder.filePath(c.written);
         EXPECT_EQ(local.state->fileURL(), QUrl::fromLocalFile(expected));
         EXPECT_TRUE(QFileInfo::exists(expected));
@@ -296,6 +292,7 @@ TEST_F(Documents, SaveAsIntoAReadOnlyFolderKeepsTheChosenFileAndTheStatus) {
     const QUrl chosen = QUrl::fromLocalFile(folder + QStringLiteral("/shot.kavrenvfx"));
     h.dialogs.answers = {chosen};
     s.saveAs();
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_EQ(s.errorMessage(), saveFailed);
     EXPECT_EQ(s.fileURL(), chosen);
     EXPECT_EQ(s.status(), "Before");

@@ -30,12 +30,13 @@ TEST(FrameCacheRule, WhoEmptiesTheRamPreview) {
     };
     const std::vector<Case> cases{
         {"new project", [](AppState& s) { s.newProject(); }, true},
-        {"open", [&](AppState& s) { s.open(saved); }, true},
+        {"open", [&](AppState& s) { s.open(saved), waitForDocuments(s); }, true},
         {"undo", [](AppState& s) { s.undo(); }, true},
         {"redo", [](AppState& s) { s.undo(), s.redo(); }, true},
         {"refresh", [](AppState& s) { s.refreshViewer(); }, false},
         {"dismiss the splash", [](AppState& s) { s.dismissSplash(); }, false},
-        {"a failed open", [&](AppState& s) { s.open(QUrl::fromLocalFile(dir.filePath("absent"))); }, false},
+        {"a failed open",
+         [&](AppState& s) { s.open(QUrl::fromLocalFile(dir.filePath("absent"))), waitForDocuments(s); }, false},
         {"write", [&](AppState& s) { s.write(QUrl::fromLocalFile(dir.filePath("out.kavrenvfx"))); }, false},
         {"an undo step alone", [](AppState& s) { s.pushUndo(QStringLiteral("marker")); }, false},
         {"composition settings", [](AppState& s) { s.beginCompSettings(), s.applyCompSettings(); }, true},

@@ -107,6 +107,7 @@ TEST(KilledWriteLeftovers, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft) {
             EXPECT_TRUE(s.write(url));
         else
             s.open(url);
+        ASSERT_TRUE(waitForDocuments(s));
         EXPECT_FALSE(s.errorMessage());
         EXPECT_EQ(everything(dir.path()), QStringList{QStringLiteral("shot.kavrenvfx")});
     }
@@ -148,6 +149,7 @@ TEST(KilledWriteLeftovers, OpeningClearsKilledExportsButNotRunningWriters) {
     StateHarness h;
     AppState& s = *h.state;
     s.open(QUrl::fromLocalFile(projectPath));
+    ASSERT_TRUE(waitForDocuments(s));
     ASSERT_FALSE(s.errorMessage());
     EXPECT_FALSE(QFile::exists(killed));
     for (const QString& file : running) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();

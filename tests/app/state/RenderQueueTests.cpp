@@ -269,7 +269,11 @@ TEST_F(RenderQueue, ARenderingEntryWithNoExportRunningFails) {
         std::function<void(AppState&)> bring;
     };
     const std::vector<Case> cases{
-        {"opened from a file", [&](AppState& st) { st.open(QUrl::fromLocalFile(file)); }},
+        {"opened from a file",
+         [&](AppState& st) {
+             st.open(QUrl::fromLocalFile(file));
+             ASSERT_TRUE(waitForDocuments(st));
+         }},
         // Undo and redo keep the queue as it stands, so the stale entry is the current one.
         {"kept by undo",
          [&](AppState& st) {

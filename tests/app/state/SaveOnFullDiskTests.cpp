@@ -113,6 +113,8 @@ TEST(SaveOnAFullDisk, KeepsTheEarlierFileAndRaisesTheAlert) {
                         EXPECT_FALSE(s.write(QUrl::fromLocalFile(path)));
                     else
                         s.autoSave();
+                    // Within the played disk's scope: the autosave writes on the documents' thread.
+                    ASSERT_TRUE(waitForDocuments(s));
                 }
                 EXPECT_EQ(s.errorMessage(), saveFailed);
                 EXPECT_EQ(s.status(), "Before");
@@ -137,6 +139,7 @@ TEST(SaveOnAFullDiskHelper, SaveUnderAFileSizeLimit) {
     AppState& s = *h.state;
     const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(target));
     s.open(url);
+    ASSERT_TRUE(waitForDocuments(s));
     ASSERT_EQ(s.fileURL(), url);
     s.setProject(smallProject("Much longer than the earlier project"));
     // Writes past the limit then fail with EFBIG, as on a disk with that much room, instead of

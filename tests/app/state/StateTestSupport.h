@@ -9,9 +9,11 @@
 #include <ostream>
 #include <vector>
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -141,6 +143,14 @@ inline bool waitForViewer(AppState& state) {
     return QTest::qWaitFor([&] { return !state.viewerRenderPending(); }, 60000);
 }
 
+// Runs the event loop until every save, autosave and open asked for has ended and been published,
+// so that the files, `fileURL`, `status`, the alert and the project read as after a synchronous
+// command (an open's first frame may still be on its way: see waitForViewer). False when they did
+// not end within a generous limit.
+inline bool waitForDocuments(AppState& state) {
+    return QTest::qWaitFor([&] { return !state.documentsPending(); }, 60000);
+}
+
 // A state over fakes and preferences and shortcut stores of its own. The clock starts at 0.
 class StateHarness {
 public:
@@ -202,5 +212,20 @@ Project smallProject(const std::string& compName = "Small", std::int64_t width =
 
 // The project becomes the state's, showing its first composition.
 void show(AppState& state, const Project& project);
+
+// A temporary folder for the project files of the document tests.
+class ProjectFolder {
+public:
+    QUrl file(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }
+    // Writes the bytes into the folder under the name.
+    QUrl put(const QString& name, const QByteArray& bytes) const;
+    // Writes the project's file into the folder under the name.
+    QUrl putProject(const QString& name, const Project& project) const;
+    // The project in the file; none when it cannot be read.
+    static std::optional<Project> readBack(const QUrl& url);
+
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+};
 
 }  // namespace kavren::testing

@@ -18,26 +18,7 @@ namespace {
 
 const QString question = QStringLiteral("Save changes to \u201CUntitled Project\u201D?");
 
-class UnsavedChanges : public ::testing::Test {
-protected:
-    QUrl file(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)); }
-    QUrl putProject(const QString& name, const Project& project) const {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(ProjectFile::data(project)));
-        return file(name);
-    }
-    static std::optional<Project> readBack(const QUrl& url) {
-        try {
-            return ProjectFile::read(url.toLocalFile().toStdString());
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-
-    QTemporaryDir tmp;
-    QDir dir{tmp.path()};
-};
+class UnsavedChanges : public ::testing::Test, protected ProjectFolder {};
 
 TEST_F(UnsavedChanges, ModifiedFollowsTheSavedProjectThroughEditsUndoAndSaves) {
     StateHarness h;
@@ -62,7 +43,11 @@ TEST_F(UnsavedChanges, ModifiedFollowsTheSavedProjectThroughEditsUndoAndSaves) {
         {"an edit without an undo step", [&] { s.setWork(1, std::nullopt); }, true},
         {"the same value back", [&] { s.setWork(0, std::nullopt); }, false},
         {"add before opening", [&] { s.addRectangle(); }, true},
-        {"open a file, changes let go", [&] { s.open(putProject(QStringLiteral("b.kavrenvfx"), smallProject())); },
+        {"open a file, changes let go",
+         [&] {
+             s.open(putProject(QStringLiteral("b.kavrenvfx"), smallProject()));
+             ASSERT_TRUE(waitForDocuments(s));
+         },
          false},
         {"edit the opened file", [&] { s.addEllipse(); }, true},
         {"new project", [&] { s.newProject(); }, false},
@@ -139,6 +124,7 @@ TEST_F(UnsavedChanges, NewAndOpenAskFirstAndGoOnOnlyWhenTheChangesAreSafeOrLetGo
                     a.saveAsName ? std::optional(QUrl::fromLocalFile(folder.filePath(*a.saveAsName))) : std::nullopt);
 
             command.run(h, other);
+            ASSERT_TRUE(waitForDocuments(s));
             EXPECT_EQ(h.savePrompt.questions, QStringList{question});
             const QUrl written = a.titled ? own : QUrl::fromLocalFile(folder.filePath(a.saveAsName.value_or("none")));
             EXPECT_EQ(readBack(written) == edited, a.written);
@@ -162,6 +148,7 @@ TEST_F(UnsavedChanges, AnUnmodifiedProjectIsReplacedWithoutAQuestion) {
     AppState& s = *h.state;
     s.newProject();
     s.open(putProject(QStringLiteral("one.kavrenvfx"), smallProject()));
+    ASSERT_TRUE(waitForDocuments(s));
     EXPECT_TRUE(s.askToSaveChanges());
     EXPECT_TRUE(h.savePrompt.questions.empty());
 }
@@ -170,6 +157,7 @@ TEST_F(UnsavedChanges, TheQuestionNamesTheProject) {
     StateHarness h;
     AppState& s = *h.state;
     s.open(putProject(QStringLiteral("shot.kavrenvfx"), smallProject()));
+    ASSERT_TRUE(waitForDocuments(s));
     s.addRectangle();
     h.savePrompt.answers = {SaveChoice::cancel};
     EXPECT_FALSE(s.askToSaveChanges());
