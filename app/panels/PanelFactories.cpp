@@ -1,9 +1,15 @@
 #include "app/panels/PanelFactories.h"
 
+#include "app/panels/AlignPanel.h"
+#include "app/panels/EffectControlsPanel.h"
+#include "app/panels/EffectsPanel.h"
 #include "app/panels/InfoPanel.h"
+#include "app/panels/InspectorPanel.h"
 #include "app/panels/PreviewPanel.h"
+#include "app/panels/RenderQueuePanel.h"
 #include "app/panels/TimelinePanel.h"
 #include "app/panels/ViewerPanel.h"
+#include "app/project/ProjectPanel.h"
 #include "app/workspace/PanelBody.h"
 
 namespace kavren {
@@ -19,6 +25,13 @@ void installPanelFactories(AppState& state, PreferencesStore& preferences, Short
     PanelBody::setFactory(PanelID::preview, [s, k](QWidget* parent) { return new PreviewPanel(*s, *k, parent); });
     PanelBody::setFactory(PanelID::info, [s](QWidget* parent) { return new InfoPanel(*s, parent); });
     PanelBody::setFactory(PanelID::timeline, [s, w](QWidget* parent) { return new TimelinePanel(*s, *w, parent); });
+    PanelBody::setFactory(PanelID::effects, [s](QWidget* parent) { return new EffectsPanel(*s, parent); });
+    PanelBody::setFactory(PanelID::effectControls,
+                          [s, k](QWidget* parent) { return new EffectControlsPanel(*s, parent, true, k); });
+    PanelBody::setFactory(PanelID::inspector, [s, k](QWidget* parent) { return new InspectorPanel(*s, parent, k); });
+    PanelBody::setFactory(PanelID::renderQueue, [s](QWidget* parent) { return new RenderQueuePanel(*s, parent); });
+    PanelBody::setFactory(PanelID::align, [s](QWidget* parent) { return new AlignPanel(*s, parent); });
+    PanelBody::setFactory(PanelID::project, [s, p, k](QWidget* parent) { return new ProjectPanel(*s, parent, p, k); });
 }
 
 }  // namespace kavren

@@ -7,6 +7,7 @@
 #include "app/shell/DesktopFileDialogs.h"
 #include "app/shell/DesktopSavePrompt.h"
 #include "app/shell/DesktopUrlOpener.h"
+#include "app/shell/EditorWindow.h"
 #include "app/shell/KeyCatcher.h"
 #include "app/shell/Launch.h"
 #include "app/shell/MainWindow.h"
@@ -14,13 +15,10 @@
 #include "app/shell/SteadyClock.h"
 #include "app/state/AppState.h"
 #include "app/state/EncoderHandoff.h"
-#include "app/workspace/DockContainer.h"
-#include "app/workspace/EditorSheets.h"
 #include "app/workspace/WorkspaceStore.h"
-#include "app/workspace/WorkspaceView.h"
 
 // The editor's entry: the dark appearance, the editor state over the desktop's seams, the main
-// window with its bars, dock and sheets, key capture, then the splash, which hides the main window
+// window with its bars, dock, panels, sheets and menus, key capture, then the splash, which hides the main window
 // until it ends. Files named on the command line open once the event loop runs.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -45,12 +43,7 @@ int main(int argc, char** argv) {
                             .clock = &clock,
                             .shortcuts = &kavren::ShortcutStore::shared()});
 
-    kavren::WorkspaceStore& workspaces = kavren::WorkspaceStore::shared();
-    workspaces.setMainWindow(&window);
-    auto* view = new kavren::WorkspaceView(state, workspaces, kavren::editorSheets(state));
-    view->setCentre(new kavren::DockContainer(workspaces));
-    window.setCentralWidget(view);
-    window.attach(state);
+    kavren::furnishMainWindow(window, state, kavren::WorkspaceStore::shared());
     kavren::KeyCatcher keys(window, state);
 
     shell.showSplash(state);

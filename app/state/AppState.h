@@ -639,6 +639,9 @@ public:
     FrameRenderer& renderer() { return *renderer_; }
     // The panels the state asks through, for views that ask for a file or folder of their own.
     FileDialogs& fileDialogs() { return *seams_.dialogs; }
+    // The stores the state was built over, for the views that edit them beside it.
+    PreferencesStore& preferenceStore() { return *seams_.preferences; }
+    ShortcutStore& shortcutStore() { return *seams_.shortcuts; }
     ExportHooks& hooks() { return hooks_; }
     FrameCache& frameCache() { return frameCache_; }
     const std::optional<double>& valueScrubBase() const { return valueScrubBase_; }

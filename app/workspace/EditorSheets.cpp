@@ -6,6 +6,12 @@
 #include <QVBoxLayout>
 
 #include "app/controls/Theme.h"
+#include "app/preferences/PreferencesView.h"
+#include "app/preferences/ShortcutEditorView.h"
+#include "app/project/CameraSettingsSheet.h"
+#include "app/project/CompSettingsSheet.h"
+#include "app/project/LightSettingsSheet.h"
+#include "app/state/AppState.h"
 #include "app/workspace/SheetFrame.h"
 
 namespace kavren {
@@ -36,14 +42,19 @@ QDialog* placeholderSheet(const QString& title, QWidget* parent) {
     return dialog;
 }
 
-EditorSheets editorSheets(AppState&) {
+EditorSheets editorSheets(AppState& state) {
+    AppState* s = &state;
     return {
-        .compSettings = placeholder("Composition Settings"),
-        .preferences = placeholder("Preferences"),
-        .shortcuts = placeholder("Keyboard Shortcuts"),
+        .compSettings = [s](QWidget* parent) -> QDialog* { return new CompSettingsSheet(*s, parent); },
+        .preferences = [s](QWidget* parent) -> QDialog* {
+            return new PreferencesView(*s, s->preferenceStore(), parent);
+        },
+        .shortcuts = [s](QWidget* parent) -> QDialog* {
+            return new ShortcutEditorView(*s, s->shortcutStore(), parent);
+        },
         .solidSettings = placeholder("Solid Settings"),
-        .lightSettings = placeholder("Light Settings"),
-        .cameraSettings = placeholder("Camera Settings"),
+        .lightSettings = [s](QWidget* parent) -> QDialog* { return new LightSettingsSheet(*s, parent); },
+        .cameraSettings = [s](QWidget* parent) -> QDialog* { return new CameraSettingsSheet(*s, parent); },
     };
 }
 

@@ -1,0 +1,24 @@
+#include "app/shell/EditorWindow.h"
+
+#include "app/panels/PanelFactories.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MenuBar.h"
+#include "app/state/AppState.h"
+#include "app/workspace/DockContainer.h"
+#include "app/workspace/EditorSheets.h"
+#include "app/workspace/WorkspaceStore.h"
+#include "app/workspace/WorkspaceView.h"
+
+namespace kavren {
+
+void furnishMainWindow(MainWindow& window, AppState& state, WorkspaceStore& workspaces) {
+    workspaces.setMainWindow(&window);
+    installPanelFactories(state, state.preferenceStore(), state.shortcutStore(), workspaces);
+    auto* view = new WorkspaceView(state, workspaces, editorSheets(state));
+    view->setCentre(new DockContainer(workspaces));
+    window.setCentralWidget(view);
+    window.attach(state);
+    installMenuBar(window, state, workspaces, state.shortcutStore());
+}
+
+}  // namespace kavren
