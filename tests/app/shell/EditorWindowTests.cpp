@@ -1,0 +1,178 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/controls/DarkAppearance.h"
+#include "app/controls/NumberRow.h"
+#include "app/controls/Theme.h"
+#include "app/panels/AlignPanel.h"
+#include "app/panels/EffectBlockView.h"
+#include "app/panels/EffectControlsPanel.h"
+#include "app/panels/EffectsPanel.h"
+#include "app/panels/InspectorPanel.h"
+#include "app/panels/RenderQueuePanel.h"
+#include "app/panels/RenderQueueRowView.h"
+#include "app/shell/EditorWindow.h"
+#include "app/shell/MainWindow.h"
+#include "app/workspace/WorkspaceStore.h"
+#include "tests/app/PixelChecks.h"
+#include "tests/app/Screenshots.h"
+#include "tests/app/settings/TestSettings.h"
+#include "tests/app/state/StateTestSupport.h"
+
+namespace kavren::testing {
+namespace {
+
+// The main window exactly as the editor furnishes it, over a state on fakes and a workspace store
+// of the test's own, shown at the editor's size.
+struct Editor {
+    Editor() {
+        applyDarkAppearance();
+        furnishMainWindow(window, *h.state, workspaces);
+        window.resize(1440, 900);
+        window.show();
+        h.enterWorkspace();
+    }
+    // The panel brought to the front of its group, opened first when it is closed.
+    void front(PanelID panel) {
+        for (int i = 0; i < 2 && !workspaces.isFront(panel); ++i) workspaces.menuToggle(panel);
+        QApplication::processEvents();
+    }
+    template <class T>
+    T* find() {
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
+        return nullptr;
+    }
+    QImage grab() {
+        QApplication::processEvents();
+        QTest::qWait(50);
+        return window.grab().toImage();
+    }
+    const Layer& layer(const Uuid& id) const {
+        const auto& layers = h.state->activeComposition()->layers;
+        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == id; });
+    }
+
+    StateHarness h;
+    TestSettings workspaceSettings;
+    WorkspaceStore workspaces{workspaceSettings.open()};
+    MainWindow window;
+};
+
+TEST(EditorWindow, EffectsBrowserAndControlsInTheRealWindow) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    EXPECT_EQ(e.window.menuBar()->actions().size(), 7);
+    AppState& s = *e.h.state;
+    const Uuid id = s.activeComposition()->layers.front().id;
+    s.setPrimaryLayerID(id);
+    s.setSelectedLayerIDs({id});
+
+    e.front(PanelID::effects);
+    EffectsPanel* browser = e.find<EffectsPanel>();
+    ASSERT_NE(browser, nullptr);
+    QTest::keyClicks(browser->searchField(), "blur");
+    EXPECT_EQ(browser->shownEntries().first(), "BLUR");
+    EXPECT_FALSE(browser->shownEntries().contains("COLOR")) << "headers of empty sections vanish";
+    QWidget* row = browser->rowFor(EffectKind::gaussianBlur);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 8, row->height() / 2));
+    ASSERT_EQ(e.layer(id).effects.size(), 1u);
+
+    e.front(PanelID::effectControls);
+    EffectControlsPanel* controls = e.find<EffectControlsPanel>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->blocks().size(), 1u);
+    const QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-effects").isEmpty());
+    // The header of the block reads on its panel: its name label holds text-coloured pixels.
+    QLabel* name = controls->blocks()[0]->nameLabel();
+    const QRect nameRect(name->mapTo(&e.window, QPoint(0, 0)), name->size());
+    EXPECT_GT(countNear(shot, nameRect, Theme::text(), 40), 10);
+}
+
+TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    e.front(PanelID::inspector);
+
+    struct Case {
+        const char* name;
+        std::function<Uuid()> make;
+        InspectorSection section;
+        const char* heading;
+    };
+    const std::vector<Case> cases{
+        {"text", [&] { return s.addTextLayer(); }, InspectorSection::transform, "TRANSFORM"},
+        {"camera", [&] { return s.addCamera(CameraNodeType::twoNode); }, InspectorSection::camera, "CAMERA"},
+        {"light", [&] { return s.addLight(LightType::spot); }, InspectorSection::light, "LIGHT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        InspectorPanel* inspector = e.find<InspectorPanel>();
+        ASSERT_NE(inspector, nullptr);
+        QLabel* heading = inspector->heading(c.section);
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), c.heading);
+        const QImage shot = e.grab();
+        EXPECT_FALSE(saveScreenshot(shot, QStringLiteral("editor-layer-panel-") + c.name).isEmpty());
+        if (heading->isVisible()) {
+            const QRect rect(heading->mapTo(&e.window, QPoint(0, 0)), heading->size());
+            EXPECT_GT(countNear(shot, rect, Theme::dim(), 40), 5) << "the heading is drawn in the dim colour";
+        }
+    }
+}
+
+TEST(EditorWindow, RenderQueueAndAlignInTheRealWindow) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    Project project = s.project();
+    RenderItem failed;
+    failed.id = Uuid::random();
+    failed.compID = project.compositions.front().id;
+    failed.outputPath = "/renders/Comp 1.mov";
+    failed.status = "failed";
+    failed.message = "The disk is full.";
+    RenderItem waiting = failed;
+    waiting.id = Uuid::random();
+    waiting.status = "waiting";
+    waiting.message.clear();
+    project.renderQueue = {failed, waiting};
+    s.setProject(project);
+
+    e.front(PanelID::renderQueue);
+    RenderQueuePanel* queue = e.find<RenderQueuePanel>();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_EQ(queue->rows().size(), 2u);
+    QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-render-queue").isEmpty());
+    QLabel* status = queue->rows()[0]->statusLabel();
+    if (status->isVisible() && status->width() > 0) {
+        const QRect rect(status->mapTo(&e.window, QPoint(0, 0)), status->size());
+        EXPECT_GT(countNear(shot, rect, renderFailureColour(), 40), 5) << "the failure in its colour";
+    }
+
+    const Uuid id = s.activeComposition()->layers.front().id;
+    s.setPrimaryLayerID(id);
+    s.setSelectedLayerIDs({id});
+    e.front(PanelID::align);
+    AlignPanel* align = e.find<AlignPanel>();
+    ASSERT_NE(align, nullptr);
+    QTest::mouseClick(align->buttons()[0], Qt::LeftButton);  // Left
+    EXPECT_EQ(e.layer(id).positionX.value, e.layer(id).anchorX.value);
+    shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-align").isEmpty());
+}
+
+}  // namespace
+}  // namespace kavren::testing
