@@ -202,5 +202,30 @@ TEST(JsonReader, NearMissesGetTheLibrarysVerdict) {
     }
 }
 
+// The flat lookup finds what the map finds, at every size and for keys that sort by bytes past ASCII
+// or are prefixes of each other.
+TEST(JsonReader, FieldsFindWhatTheMapFinds) {
+    const std::vector<std::string> probes{"",         "a",    "ab",  "abc", "b",   "B",       "z",
+                                          "\xC3\xA9", "\xC3", "k10", "k9",  "k99", "missing", "k"};
+    for (const int extra : {0, 3, 9, 30, 63, 64, 100}) {
+        SCOPED_TRACE(extra);
+        Json object = Json::object();
+        for (const auto& key : {"", "a", "ab", "B", "z", "\xC3\xA9"}) object[key] = key;
+        for (int i = 0; i < extra; ++i) object["k" + std::to_string(i)] = i;
+        const json::Fields fields(object);
+        for (const auto& key : probes) {
+            SCOPED_TRACE(key);
+            const auto it = object.find(key);
+            EXPECT_EQ(fields.find(key), it == object.end() ? nullptr : &*it);
+        }
+    }
+    try {
+        json::Fields{Json::array()};
+        ADD_FAILURE() << "read an array as an object";
+    } catch (const json::ReadError& e) {
+        EXPECT_STREQ(e.what(), "expected an object, found an array");
+    }
+}
+
 }  // namespace
 }  // namespace kavren
