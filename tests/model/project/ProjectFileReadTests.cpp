@@ -23,10 +23,10 @@ Project referenceRead(const std::string& text) { return Project::fromJson(Json::
 
 // Another writer's layout of the same tree.
 struct Layout {
-    bool escapeAll = false;     // every character past ASCII, '/' and each 'e' as escapes
-    bool exponents = false;     // fractions as 17 digits and an exponent
-    bool reversed = false;      // members in descending key order
-    const char* space = "";     // between every two tokens
+    bool escapeAll = false;  // every character past ASCII, '/' and each 'e' as escapes
+    bool exponents = false;  // fractions as 17 digits and an exponent
+    bool reversed = false;   // members in descending key order
+    const char* space = "";  // between every two tokens
 };
 
 void appendEscaped(std::string& out, std::uint32_t unit) {
@@ -193,7 +193,9 @@ TEST(ProjectFileRead, HandWrittenFileReads) {
     EXPECT_EQ(p.version, 2);
     ASSERT_EQ(p.compositions.size(), 1u);
     const Composition& c = p.compositions[0];
-    EXPECT_EQ(c.name, "Gr\xC3\xBC\xC3\x9F" "e\ttab");
+    EXPECT_EQ(c.name,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\ttab");
     EXPECT_EQ(c.width, 1920);
     EXPECT_EQ(c.height, 1080);
     EXPECT_EQ(c.fps, 25);
