@@ -16,4 +16,5 @@ cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVREN_BU
   -DKAVREN_BUILD_BENCH=OFF >/dev/null
 cmake --build build-model --parallel "$(nproc)"
 ctest --test-dir build-model --output-on-failure --parallel "$(nproc)"
-bash scripts/sanitize.sh 60
+# Six fuzz targets share the four minutes four of them had.
+bash scripts/sanitize.sh 40

@@ -20,7 +20,8 @@ TemporalEase resetEase(KeyInterpolation mode) {
 
 }  // namespace
 
-TemporalEase TemporalEase::fromJson(const Json& j) {
+TemporalEase TemporalEase::fromJson(const Json& object) {
+    const json::Fields j(object);
     return {json::required<double>(j, "influence"), json::required<double>(j, "speed")};
 }
 
@@ -38,7 +39,8 @@ std::string_view title(KeyInterpolation interpolation) {
     return {};
 }
 
-AnimProp1::Key AnimProp1::Key::fromJson(const Json& j) {
+AnimProp1::Key AnimProp1::Key::fromJson(const Json& object) {
+    const json::Fields j(object);
     Key k;
     k.id = json::required<Uuid>(j, "id");
     k.time = json::required<double>(j, "time");
@@ -119,7 +121,8 @@ void AnimProp1::removeAllKeys() {
     keyframes.clear();
 }
 
-AnimProp1 AnimProp1::fromJson(const Json& j) {
+AnimProp1 AnimProp1::fromJson(const Json& object) {
+    const json::Fields j(object);
     AnimProp1 p;
     p.value = json::required<double>(j, "value");
     p.keyframes = json::required<std::vector<Key>>(j, "keyframes");

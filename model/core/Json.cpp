@@ -1,5 +1,6 @@
 #include "model/core/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -122,6 +123,42 @@ Uuid Codec<Uuid>::read(const Json& j) {
     fail("not a UUID: \"" + text + "\"");
 }
 
+Fields::Fields(const Json& object) {
+    requireObject(object);
+    map_ = &object.get_ref<const Json::object_t&>();
+    // A small map is searched as fast as it is laid out.
+    if (map_->size() <= 8 || map_->size() > kFlatMembers) return;
+    for (const auto& [key, value] : *map_) flat_[count_++] = {key.data(), key.size(), &value};
+}
+
+const Json* Fields::find(std::string_view key) const {
+    if (count_ == 0) {
+        const auto it = map_->find(key);
+        return it == map_->end() ? nullptr : &it->second;
+    }
+    // The map's own order (bytes compared unsigned, a prefix first), searched in halves.
+    const auto before = [&key](const Member& m) {
+        const std::size_t n = std::min(m.size, key.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto a = static_cast<unsigned char>(m.key[i]);
+            const auto b = static_cast<unsigned char>(key[i]);
+            if (a != b) return a < b;
+        }
+        return m.size < key.size();
+    };
+    std::size_t lo = 0;
+    std::size_t hi = count_;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (before(flat_[mid]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == count_ || std::string_view(flat_[lo].key, flat_[lo].size) != key) return nullptr;
+    return flat_[lo].value;
+}
+
 Json* TreeBuilding::place(Json&& value) {
     if (open_.empty()) {
         root_ = std::move(value);
@@ -162,26 +199,44 @@ std::string serialize(const Json& j) { return dumpChecked(j, 2); }
 std::string serializeCompact(const Json& j) { return dumpChecked(j, -1); }
 
 void release(Json& tree) noexcept {
-    // Takes the tree apart from its last leaves, keeping the way down in a fixed array.
-    std::array<Json*, maxDepth + 2> path{};
+    // Walks down to containers that hold only leaves and empties them whole: the library frees a
+    // leaf or an empty container without allocating, and clearing a container at once spares
+    // rebalancing its map after every member. The way down is kept in a fixed array.
+    struct Step {
+        Json* node;
+        std::size_t index;                // the next item of an array to look at
+        Json::object_t::iterator member;  // the next member of an object
+    };
+    std::array<Step, maxDepth + 2> path{};
+    const auto stepInto = [](Json& node) {
+        return Step{&node, 0, node.is_object() ? node.get_ref<Json::object_t&>().begin() : Json::object_t::iterator{}};
+    };
+    const auto holdsMore = [](const Json& j) { return j.is_structured() && !j.empty(); };
     std::size_t depth = 0;
-    path[0] = &tree;
-    while (true) {
-        Json& node = *path[depth];
-        if (node.is_structured() && !node.empty()) {
+    path[0] = stepInto(tree);
+    while (tree.is_structured()) {
+        Step& step = path[depth];
+        Json* next = nullptr;
+        if (step.node->is_array()) {
+            auto& items = step.node->get_ref<Json::array_t&>();
+            while (!next && step.index < items.size())
+                if (Json& item = items[step.index++]; holdsMore(item)) next = &item;
+        } else {
+            auto& members = step.node->get_ref<Json::object_t&>();
+            while (!next && step.member != members.end())
+                if (Json& item = (step.member++)->second; holdsMore(item)) next = &item;
+        }
+        if (next) {
             if (depth + 1 == path.size()) break;
-            Json& last = node.is_array() ? node.get_ref<Json::array_t&>().back()
-                                         : std::prev(node.get_ref<Json::object_t&>().end())->second;
-            path[++depth] = &last;
+            path[++depth] = stepInto(*next);
             continue;
         }
-        if (depth == 0) break;
-        // A leaf or an empty container: the library frees either without allocating.
-        Json& parent = *path[--depth];
-        if (parent.is_array())
-            parent.get_ref<Json::array_t&>().pop_back();
+        if (step.node->is_array())
+            step.node->get_ref<Json::array_t&>().clear();
         else
-            parent.get_ref<Json::object_t&>().erase(std::prev(parent.get_ref<Json::object_t&>().end()));
+            step.node->get_ref<Json::object_t&>().clear();
+        if (depth == 0) break;
+        --depth;
     }
     tree = nullptr;
 }

@@ -319,6 +319,45 @@ T valueOr(const Json& obj, std::string_view key, T fallback) {
     return v ? std::move(*v) : std::move(fallback);
 }
 
+// An object's members laid out flat, for a record that looks up many keys: a lookup compares a
+// few keys held side by side rather than walking the map's nodes with a library call per key,
+// which took half of reading a project. Read through required() and optional() as the object
+// itself is; it must outlive this.
+class Fields {
+public:
+    // Fails as requireObject() does for anything but an object.
+    explicit Fields(const Json& object);
+    // The member under `key`, or null when there is none.
+    const Json* find(std::string_view key) const;
+
+private:
+    // Objects with more members than this are looked up in their map.
+    static constexpr std::size_t kFlatMembers = 64;
+    struct Member {
+        const char* key;
+        std::size_t size;
+        const Json* value;
+    };
+
+    const Json::object_t* map_;
+    std::size_t count_ = 0;
+    Member flat_[kFlatMembers];  // the first count_ set, in the map's order
+};
+
+template <class T>
+T required(const Fields& obj, std::string_view key) {
+    const Json* v = obj.find(key);
+    if (!v || v->is_null()) throw ReadError(std::string(key), "required key is missing");
+    return readAs<T>(*v, key);
+}
+
+template <class T>
+std::optional<T> optional(const Fields& obj, std::string_view key) {
+    const Json* v = obj.find(key);
+    if (!v || v->is_null()) return std::nullopt;
+    return readAs<T>(*v, key);
+}
+
 template <class T>
 void put(Json& obj, std::string_view key, const T& v) {
     obj[std::string(key)] = Codec<T>::write(v);

@@ -15,14 +15,23 @@ std::mt19937_64& generator() {
     return engine;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Each byte's value as a hex digit, -1 for the others: ids are read by the hundred thousand.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= '0' && c <= '9')
+            values[c] = std::int8_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            values[c] = std::int8_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            values[c] = std::int8_t(c - 'A' + 10);
+        else
+            values[c] = -1;
+    }
+    return values;
+}();
 
-bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -41,18 +50,16 @@ Uuid Uuid::random() {
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
+    // Where each byte's two digits start: hyphens stand between the groups.
+    static constexpr std::array<std::uint8_t, 16> kDigitsAt{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     if (text.size() != 36) return std::nullopt;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return std::nullopt;
     std::array<std::uint8_t, 16> bytes{};
-    std::size_t nibble = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHyphenPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
-            continue;
-        }
-        const int v = hexValue(text[i]);
-        if (v < 0) return std::nullopt;
-        bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? v << 4 : v));
-        ++nibble;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = hexValue(text[kDigitsAt[i]]);
+        const int low = hexValue(text[kDigitsAt[i] + 1u]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
     }
     return Uuid(bytes);
 }

@@ -62,8 +62,8 @@ AnimProp1& Layer::prop(PropID pid) { return this->*field(pid); }
 
 const AnimProp1& Layer::prop(PropID pid) const { return this->*field(pid); }
 
-Layer Layer::fromJson(const Json& j) {
-    json::requireObject(j);
+Layer Layer::fromJson(const Json& object) {
+    const json::Fields j(object);
     Layer l;
     l.id = json::required<Uuid>(j, "id");
     l.name = json::required<std::string>(j, "name");
