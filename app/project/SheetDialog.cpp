@@ -69,7 +69,9 @@ SheetDialog::SheetDialog(AppState& store, ShowFlag flag, const QString& title, i
 }
 
 void SheetDialog::reject() {
-    (store_.*flag_.set)(false);
+    // Written only while it is set: every write signals, and a host that closes the sheet because
+    // the flag fell would otherwise be told again, without end.
+    if ((store_.*flag_.get)()) (store_.*flag_.set)(false);
     if (isVisible()) QDialog::reject();
 }
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,15 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         QLabel* heading = inspector->heading(c.section);
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->text(), c.heading);
+        // The section may sit below the panel's fold: scrolled to, as a person would, once laid out.
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            for (QWidget* p = heading->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    area->ensureWidgetVisible(heading, 0, 40);
+                    break;
+                }
+        }
         const QImage shot = e.grab();
         EXPECT_FALSE(saveScreenshot(shot, QStringLiteral("editor-layer-panel-") + c.name).isEmpty());
         if (heading->isVisible()) {

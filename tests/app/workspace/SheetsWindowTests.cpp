@@ -98,13 +98,13 @@ TEST(SheetsWindow, EachSmallSheetOnScreenClosesOnReturn) {
           QStringLiteral("Version 1.0\nvfx.kavren.KavrenVFX")},
          [](SheetWindow& w) { w.h.state->setShowAbout(true); },
          [](SheetWindow& w) { return w.h.state->showAbout(); }},
-        {"placeholder-preferences",
-         Sheet::preferences,
+        {"placeholder-solid",
+         Sheet::solidSettings,
          360,
          Theme::panel(),
-         {QStringLiteral("Preferences"), QStringLiteral("This sheet is not available in this build yet.")},
-         [](SheetWindow& w) { w.h.state->setShowPreferences(true); },
-         [](SheetWindow& w) { return w.h.state->showPreferences(); }},
+         {QStringLiteral("Solid Settings"), QStringLiteral("This sheet is not available in this build yet.")},
+         [](SheetWindow& w) { w.h.state->setShowSolidSettings(true); },
+         [](SheetWindow& w) { return w.h.state->showSolidSettings(); }},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
