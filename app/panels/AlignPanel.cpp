@@ -7,6 +7,7 @@
 
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
@@ -17,18 +18,6 @@ AlignButton side(const char* title, std::optional<AlignSide> horizontal, std::op
     const QString t = QString::fromUtf8(title);
     return {t, QStringLiteral("Align the selected layer to the ") + t.toLower() + QStringLiteral(" of the composition"),
             horizontal, vertical};
-}
-
-QLabel* note(const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    QFont font = label->font();
-    font.setPointSize(11);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Theme::dim());
-    label->setPalette(p);
-    return label;
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ AlignPanel::AlignPanel(AppState& state, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(note("Align to composition"));
+    column->addWidget(panelLabel(QStringLiteral("Align to composition"), 11, Theme::dim()));
 
     QHBoxLayout* row = nullptr;
     const auto& table = alignButtons();
@@ -77,7 +66,7 @@ AlignPanel::AlignPanel(AppState& state, QWidget* parent) : QWidget(parent) {
         row->addWidget(button);
         if (i % 3 == 2) row->addStretch(1);
     }
-    column->addWidget(note("Uses the layer anchor and its source size."));
+    column->addWidget(panelLabel(QStringLiteral("Uses the layer anchor and its source size."), 11, Theme::dim()));
     column->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);

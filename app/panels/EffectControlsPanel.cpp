@@ -7,26 +7,10 @@
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
 #include "app/panels/EffectBlockView.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
-
-namespace {
-
-QLabel* text(const char* content, int points, const QColor& colour, bool semibold = false) {
-    auto* label = new QLabel(QString::fromUtf8(content));
-    QFont font = label->font();
-    font.setPointSize(points);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
-
-}  // namespace
 
 EffectControlsPanel::EffectControlsPanel(AppState& state, QWidget* parent, bool framed, ShortcutStore* shortcuts)
     : QWidget(parent), state_(state), shortcuts_(shortcuts) {
@@ -35,7 +19,7 @@ EffectControlsPanel::EffectControlsPanel(AppState& state, QWidget* parent, bool 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    empty_ = text("Select a layer to edit its effects.", 12, Theme::dim());
+    empty_ = panelLabel(QStringLiteral("Select a layer to edit its effects."), 12, Theme::dim());
     empty_->setContentsMargins(12, 12, 12, 12);
     column->addWidget(empty_);
 
@@ -43,8 +27,9 @@ EffectControlsPanel::EffectControlsPanel(AppState& state, QWidget* parent, bool 
     auto* stack = new QVBoxLayout(layerPart_);
     stack->setContentsMargins(10, 10, 10, 10);
     stack->setSpacing(8);
-    layerName_ = text("", 12, Theme::text(), true);
-    hint_ = text("Apply an effect from Effects & Presets. Sliders here can be keyframed.", 11, Theme::dim());
+    layerName_ = panelLabel({}, 12, Theme::text(), true);
+    hint_ = panelLabel(QStringLiteral("Apply an effect from Effects & Presets. Sliders here can be keyframed."), 11,
+                       Theme::dim());
     stack->addWidget(layerName_);
     stack->addWidget(hint_);
     blockList_ = new QVBoxLayout;

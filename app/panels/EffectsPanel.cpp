@@ -9,6 +9,7 @@
 
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
@@ -17,37 +18,24 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-QFont sized(const QFont& base, int points, bool semibold = false) {
-    QFont font = base;
-    font.setPointSize(points);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-void colour(QWidget* w, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 // A plain row: name over summary, the whole padded rectangle clickable, no bezel.
 class EffectRow : public QAbstractButton {
 public:
     EffectRow(const EffectSpec& spec, QWidget* parent = nullptr) : QAbstractButton(parent), kind_(spec.kind) {
         setObjectName(qs(spec.name));
-        setFont(sized(font(), 12));
+        setFont(sizedFont(font(), 12));
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 4, 10, 4);
         column->setSpacing(2);
         auto* name = new QLabel(qs(spec.name));
-        name->setFont(sized(font(), 12));
-        colour(name, Theme::text());
+        name->setFont(sizedFont(font(), 12));
+        setTextColour(name, Theme::text());
         auto* summary = new QLabel(qs(spec.summary));
-        summary->setFont(sized(font(), 10));
+        summary->setFont(sizedFont(font(), 10));
         summary->setWordWrap(true);
         summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
-        colour(summary, Theme::dim());
+        setTextColour(summary, Theme::dim());
         for (QLabel* label : {name, summary}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(name);
         column->addWidget(summary);
@@ -96,7 +84,7 @@ EffectsPanel::EffectsPanel(AppState& state, QWidget* parent) : QWidget(parent), 
     search_ = new QLineEdit;
     search_->setPlaceholderText(QStringLiteral("Search effects"));
     search_->setToolTip(QStringLiteral("Search effects: filter the list. Clear the field to see every effect again."));
-    search_->setFont(sized(search_->font(), 12));
+    search_->setFont(sizedFont(search_->font(), 12));
     search_->setClearButtonEnabled(false);
     auto* searchHost = new QWidget;
     auto* searchLayout = new QVBoxLayout(searchHost);
@@ -130,9 +118,9 @@ void EffectsPanel::rebuild() {
     }
     for (const EffectSection& section : filterEffects(effectCatalog(), search_->text())) {
         auto* header = new QLabel(section.category.toUpper());
-        header->setFont(sized(font(), 10, true));
+        header->setFont(sizedFont(font(), 10, true));
         header->setContentsMargins(10, 0, 10, 0);
-        colour(header, Theme::dim());
+        setTextColour(header, Theme::dim());
         list_->addWidget(header);
         for (const EffectSpec* spec : section.effects) {
             auto* row = new EffectRow(*spec);

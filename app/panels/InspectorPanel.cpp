@@ -13,25 +13,13 @@
 #include "app/controls/Theme.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/InspectorSections.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 #include "model/project/LayerKinds.h"
 
 namespace kavren {
 
 namespace {
-
-QLabel* text(const QString& content, int points, const QColor& colour, bool semibold = false) {
-    auto* label = new QLabel(content);
-    QFont font = label->font();
-    font.setPointSize(points);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
 
 const char* headingText(InspectorSection section) {
     switch (section) {
@@ -55,9 +43,10 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    empty_ = text(QStringLiteral("Select a layer to edit its transform, masks, effects, camera, or light. A null can "
-                                 "parent a camera \u2014 that\u2019s a camera rig."),
-                  12, Theme::dim());
+    empty_ =
+        panelLabel(QStringLiteral("Select a layer to edit its transform, masks, effects, camera, or light. A null can "
+                                  "parent a camera \u2014 that\u2019s a camera rig."),
+                   12, Theme::dim());
     empty_->setContentsMargins(12, 12, 12, 12);
     column->addWidget(empty_);
 
@@ -75,7 +64,7 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     });
     stack->addWidget(name_);
 
-    kind_ = text({}, 11, Theme::dim());
+    kind_ = panelLabel({}, 11, Theme::dim());
     stack->addWidget(kind_);
 
     auto* pickers = new QFormLayout;
@@ -173,7 +162,7 @@ void InspectorPanel::rebuildSections(const Layer& layer) {
         auto* rows = new QVBoxLayout(box);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(6);
-        QLabel* heading = text(QString::fromUtf8(headingText(section)), 10, Theme::dim(), true);
+        QLabel* heading = panelLabel(QString::fromUtf8(headingText(section)), 10, Theme::dim(), true);
         headings_[section] = heading;
         rows->addWidget(heading);
         if (section == InspectorSection::transform) transformLayout_ = rows;

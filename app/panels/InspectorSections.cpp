@@ -12,6 +12,7 @@
 #include "app/controls/NumberRow.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
 
@@ -21,24 +22,11 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QLabel* dimText(const QString& content, int points, bool semibold = false) {
-    auto* label = new QLabel(content);
-    QFont font = label->font();
-    font.setPointSize(points);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Theme::dim());
-    label->setPalette(p);
-    return label;
-}
-
 QVBoxLayout* sectionColumn(QWidget* owner, const char* heading) {
     auto* column = new QVBoxLayout(owner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(dimText(QString::fromUtf8(heading), 10, true));
+    column->addWidget(panelLabel(QString::fromUtf8(heading), 10, Theme::dim(), true));
     return column;
 }
 
@@ -102,7 +90,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
         column->addWidget(rows_.back());
         if (i == 1) column->addWidget(dof_);  // between Zoom and Focus Distance
     }
-    column->addWidget(dimText(QStringLiteral("Parent this camera to a null to build a rig."), 11));
+    column->addWidget(panelLabel(QStringLiteral("Parent this camera to a null to build a rig."), 11, Theme::dim()));
 }
 
 void CameraSection::display(const CameraSettings& camera) {
@@ -167,8 +155,8 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         QStringLiteral("Casts Shadows: this light darkens 3D layers. Click again to turn shadows off."));
     connect(shadows_, &QCheckBox::clicked, this, [this](bool on) { state_.setLightShadows(on); });
     column->addWidget(shadows_);
-    column->addWidget(
-        dimText(QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11));
+    column->addWidget(panelLabel(
+        QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11, Theme::dim()));
 }
 
 void LightSection::display(const LightSettings& light) {

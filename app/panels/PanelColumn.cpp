@@ -1,5 +1,6 @@
 #include "app/panels/PanelColumn.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/controls/PanelChrome.h"
@@ -27,6 +28,21 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::ButtonText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+QFont sizedFont(const QFont& base, int points, bool semibold) {
+    QFont font = base;
+    font.setPointSize(points);
+    if (semibold) font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QLabel* panelLabel(const QString& text, int points, const QColor& colour, bool semibold) {
+    auto* label = new QLabel(text);
+    label->setFont(sizedFont(label->font(), points, semibold));
+    label->setWordWrap(true);
+    setTextColour(label, colour);
+    return label;
 }
 
 }  // namespace kavren

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QColor;
+class QFont;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -14,5 +16,11 @@ QVBoxLayout* makePanelColumn(QWidget* panel, const QString& title, int spacing);
 
 // The widget's text in `colour`, for labels and buttons alike.
 void setTextColour(QWidget* widget, const QColor& colour);
+
+// The font at `points`, semibold when asked: the panels' headings, hints and rows.
+QFont sizedFont(const QFont& base, int points, bool semibold = false);
+
+// A word-wrapped label in that font and colour.
+QLabel* panelLabel(const QString& text, int points, const QColor& colour, bool semibold = false);
 
 }  // namespace kavren

@@ -10,25 +10,10 @@
 #include <QVBoxLayout>
 
 #include "app/controls/Theme.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
-
-namespace {
-
-QFont sized(QFont font, int points, bool semibold = false) {
-    font.setPointSize(points);
-    if (semibold) font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-void colour(QLabel* label, const QColor& c) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, c);
-    label->setPalette(p);
-}
-
-}  // namespace
 
 RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setAutoFillBackground(true);
@@ -41,13 +26,13 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
     column->setSpacing(6);
 
     name_ = new QLabel;
-    name_->setFont(sized(font(), 12, true));
+    name_->setFont(sizedFont(font(), 12, true));
     path_ = new QLabel;
-    path_->setFont(sized(font(), 10));
+    path_->setFont(sizedFont(font(), 10));
     path_->setWordWrap(true);
     // At most two lines of path.
     path_->setMaximumHeight(QFontMetrics(path_->font()).lineSpacing() * 2 + 2);
-    colour(path_, Theme::dim());
+    setTextColour(path_, Theme::dim());
 
     codec_ = new QComboBox;
     codec_->addItems(renderCodecTitles());
@@ -76,7 +61,7 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
     buttons->addStretch(1);
 
     status_ = new QLabel;
-    status_->setFont(sized(font(), 11));
+    status_->setFont(sizedFont(font(), 11));
     status_->setWordWrap(true);
 
     column->addWidget(name_);
@@ -99,7 +84,7 @@ void RenderQueueRowView::display(const RenderQueueRow& row) {
     render_->setEnabled(row.renderEnabled);
     render_->setToolTip(row.renderHelp);
     status_->setText(row.status);
-    colour(status_, row.failed ? renderFailureColour() : Theme::dim());
+    setTextColour(status_, row.failed ? renderFailureColour() : Theme::dim());
 }
 
 }  // namespace kavren

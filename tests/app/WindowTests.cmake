@@ -19,3 +19,18 @@ function(kavren_add_window_test target)
   set_tests_properties(${target} PROPERTIES LABELS window RESOURCE_LOCK xserver
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endfunction()
+
+# kavren_add_offscreen_test(<target> <sources>... LIBRARIES <libraries>...)
+# A program of widget tests that need no display: the editor state's test support is compiled in,
+# and each test runs on the offscreen platform.
+function(kavren_add_offscreen_test target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/app/state/StateTestSupport.cpp)
+  kavren_test_program(${target} <QTest> <QWidget> tests/app/state/StateTestSupport.h)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt6::Widgets Qt6::Test GTest::gtest)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -Wno-psabi)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
