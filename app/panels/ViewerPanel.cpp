@@ -21,6 +21,21 @@ namespace kavren {
 
 namespace {
 
+// A row that scrolls sideways, without bars, when the panel is narrower than its content, so a
+// narrow dock never cuts a button's title or the readout.
+QScrollArea* sidewaysRow(QWidget* strip, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    strip->setAutoFillBackground(false);
+    scroll->setWidget(strip);
+    scroll->setFixedHeight(strip->sizeHint().height());
+    return scroll;
+}
+
 QFont sizedFont(int points) {
     QFont font;
     font.setPointSizeF(points);
@@ -39,7 +54,7 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
     column->setSpacing(0);
 
     // Transport row.
-    auto* transportRow = new QWidget(content);
+    auto* transportRow = new QWidget;
     transportRow->setFont(sizedFont(12));
     auto* row = new QHBoxLayout(transportRow);
     row->setContentsMargins(8, 6, 8, 6);
@@ -68,17 +83,10 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
     readout_->setFont(sizedFont(11));
     setTextColour(readout_, Theme::dim());
     row->addWidget(readout_);
-    column->addWidget(transportRow);
+    column->addWidget(sidewaysRow(transportRow, content));
 
-    // Tool row: scrolls sideways, without bars, when the panel is narrower than its buttons.
-    auto* toolScroll = new QScrollArea(content);
-    toolScroll->setFrameShape(QFrame::NoFrame);
-    toolScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toolScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toolScroll->setWidgetResizable(true);
-    toolScroll->viewport()->setAutoFillBackground(false);
+    // Tool row.
     auto* toolStrip = new QWidget;
-    toolStrip->setAutoFillBackground(false);
     auto* tools = new QHBoxLayout(toolStrip);
     tools->setContentsMargins(8, 0, 8, 4);
     tools->setSpacing(4);
@@ -91,9 +99,7 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
         tools_.push_back(button);
     }
     tools->addStretch(1);
-    toolScroll->setWidget(toolStrip);
-    toolScroll->setFixedHeight(toolStrip->sizeHint().height());
-    column->addWidget(toolScroll);
+    column->addWidget(sidewaysRow(toolStrip, content));
 
     frame_ = new FrameArea(state_, preferences, shortcuts_, content);
     column->addWidget(frame_, 1);
