@@ -14,6 +14,7 @@
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/InspectorSections.h"
 #include "app/panels/PanelColumn.h"
+#include "app/panels/TextSection.h"
 #include "app/state/AppState.h"
 #include "model/project/LayerKinds.h"
 
@@ -125,6 +126,7 @@ QLabel* InspectorPanel::heading(InspectorSection section) const {
     // The camera and light sections carry their own heading, first in their column.
     QWidget* own = section == InspectorSection::camera  ? static_cast<QWidget*>(camera_)
                    : section == InspectorSection::light ? static_cast<QWidget*>(light_)
+                   : section == InspectorSection::text  ? static_cast<QWidget*>(text_)
                                                         : nullptr;
     return own ? qobject_cast<QLabel*>(own->layout()->itemAt(0)->widget()) : nullptr;
 }
@@ -141,6 +143,7 @@ void InspectorPanel::rebuildSections(const Layer& layer) {
     effects_ = nullptr;
     camera_ = nullptr;
     light_ = nullptr;
+    text_ = nullptr;
     sections_ = inspectorSections(layer);
     for (InspectorSection section : sections_) {
         if (section == InspectorSection::effects) {
@@ -151,6 +154,11 @@ void InspectorPanel::rebuildSections(const Layer& layer) {
         if (section == InspectorSection::camera) {
             camera_ = new CameraSection(state_, shortcuts_);
             sectionsLayout_->addWidget(camera_);
+            continue;
+        }
+        if (section == InspectorSection::text) {
+            text_ = new TextSection(state_, shortcuts_);
+            sectionsLayout_->addWidget(text_);
             continue;
         }
         if (section == InspectorSection::light) {
@@ -219,6 +227,7 @@ void InspectorPanel::refresh() {
     showTransform(*layer);
     if (camera_ && layer->camera) camera_->display(*layer->camera);
     if (light_ && layer->light) light_->display(*layer->light);
+    if (text_ && layer->text) text_->display(*layer->text);
 }
 
 }  // namespace kavren

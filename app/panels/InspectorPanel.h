@@ -19,6 +19,7 @@ class AppState;
 class CameraSection;
 class EffectControlsPanel;
 class LightSection;
+class TextSection;
 class NumberRow;
 class ShortcutStore;
 
@@ -44,6 +45,7 @@ public:
     QLabel* heading(InspectorSection section) const;
     CameraSection* cameraSection() const { return camera_; }
     LightSection* lightSection() const { return light_; }
+    TextSection* textSection() const { return text_; }
 
 private:
     void refresh();
@@ -69,6 +71,7 @@ private:
     EffectControlsPanel* effects_ = nullptr;
     CameraSection* camera_ = nullptr;
     LightSection* light_ = nullptr;
+    TextSection* text_ = nullptr;
 };
 
 }  // namespace kavren

@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -5,11 +6,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/controls/NumberRow.h"
 #include "app/panels/InspectorPanel.h"
 #include "app/panels/InspectorSections.h"
+#include "app/panels/TextSection.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -312,6 +316,72 @@ TEST(InspectorSections, LightConeRowsFollowTheTypeAndShadowsStore) {
     ASSERT_NE(feather, nullptr);
     feather->model().onChange(42);
     EXPECT_EQ(f.layer().light->coneFeather.value, 42);
+}
+
+}  // namespace
+}  // namespace kavren::testing
+
+namespace kavren::testing {
+namespace {
+
+TEST(TextSection, AnimatorLabels) {
+    TextAnimator a;
+    a.name = "Typewriter";
+    struct Case {
+        const char* name;
+        double start;
+        std::vector<std::pair<double, double>> endKeys;  // (time, value); empty: constant end
+        double endConstant;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"constants", 0, {}, 100, "Typewriter  \u00B7  range 0\u2013100%"},
+        {"truncated toward zero", 12.9, {}, -0.5, "Typewriter  \u00B7  range 12\u20130%"},
+        {"the end at the playhead", 0, {{0, 0}, {2, 100}}, 0, "Typewriter  \u00B7  range 0\u201350%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.rangeStart = AnimProp1::constant(c.start);
+        a.rangeStart.upsertKey(0, 77, KeyInterpolation::linear);  // keys of the start are not read
+        a.rangeStart.value = c.start;
+        a.rangeEnd = AnimProp1::constant(c.endConstant);
+        for (const auto& [t, v] : c.endKeys) a.rangeEnd.upsertKey(t, v, KeyInterpolation::linear);
+        EXPECT_EQ(animatorLabel(a, 1.0), QString::fromUtf8(c.expected));
+    }
+    a.rangeStart = AnimProp1::constant(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(animatorLabel(a, 0).isEmpty()) << "never fails";
+}
+
+TEST(TextSection, ControlsAndAnimatorBlocks) {
+    const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
+    Layer text = LayerFactory::text("Words", comp, "Hello", 80);
+    text.text->fontName = "Not Offered";
+    LayerOf f(text);
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    TextSection* section = panel.textSection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(panel.heading(InspectorSection::text)->text(), "TEXT");
+    EXPECT_EQ(section->fontPicker()->currentIndex(), -1) << "an unknown font shows no entry and stays stored";
+    Q_EMIT section->fontPicker()->activated(3);
+    EXPECT_EQ(f.layer().text->fontName, "Georgia");
+    section->sizeRow()->model().onChange(500);
+    EXPECT_EQ(f.layer().text->fontSize, 500) << "typed past the slider's range, stored as typed";
+
+    QMenu* menu = section->addAnimatorButton()->menu();
+    ASSERT_EQ(menu->actions().size(), 4);
+    menu->actions()[0]->trigger();  // Position
+    menu->actions()[1]->trigger();  // Opacity
+    menu->actions()[0]->trigger();  // Position again
+    ASSERT_EQ(section->animatorBlocks().size(), 3u);
+    EXPECT_EQ(section->animatorBlocks()[0].rows.size(), 2u);
+    EXPECT_TRUE(section->animatorBlocks()[1].rows.empty());
+    const auto& first = section->animatorBlocks()[0];
+    const auto& third = section->animatorBlocks()[2];
+    EXPECT_NE(first.rows[0]->model().field, third.rows[0]->model().field);
+    EXPECT_TRUE(first.rows[0]->model().field.startsWith("ax"));
+    third.rows[1]->model().onChange(-12);
+    EXPECT_EQ(f.layer().text->animators[2].positionY.value, -12);
+    EXPECT_EQ(f.layer().text->animators[0].positionY.value, -40);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "model/core/Uuid.h"
+#include "model/project/TextContent.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kavren {
+
+class AppState;
+class ColorWell;
+class NumberRow;
+class ShortcutStore;
+
+// The seven families the font picker offers, in order; no font enumeration is consulted.
+const QStringList& textFontNames();
+// "<name>  ·  range <start>–<end>%": the start's stored constant and the end at `time` (seed 0),
+// both truncated toward zero; a value with no whole-number form prints as it is.
+QString animatorLabel(const TextAnimator& animator, double time);
+
+// The text section of the layer panel: words, font, size, tracking, alignment, colour, the Add
+// Animator menu and one block per animator, updated in place.
+class TextSection : public QWidget {
+public:
+    TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
+    void display(const TextContent& text);
+
+    QPlainTextEdit* textField() const { return text_; }
+    QComboBox* fontPicker() const { return font_; }
+    QComboBox* alignPicker() const { return align_; }
+    NumberRow* sizeRow() const { return size_; }
+    NumberRow* trackingRow() const { return tracking_; }
+    ColorWell* colorWell() const { return well_; }
+    QToolButton* addAnimatorButton() const { return add_; }
+    // Each animator's label and, for a position animator, its two offset rows.
+    struct AnimatorBlock {
+        Uuid id;
+        TextAnimatorKind kind;
+        QWidget* box;
+        QLabel* label;
+        std::vector<NumberRow*> rows;
+    };
+    const std::vector<AnimatorBlock>& animatorBlocks() const { return blocks_; }
+
+private:
+    AppState& state_;
+    ShortcutStore* shortcuts_;
+    QPlainTextEdit* text_;
+    QComboBox* font_;
+    NumberRow* size_;
+    NumberRow* tracking_;
+    QComboBox* align_;
+    ColorWell* well_;
+    QToolButton* add_;
+    QVBoxLayout* animators_;
+    std::vector<AnimatorBlock> blocks_;
+};
+
+}  // namespace kavren
