@@ -112,7 +112,7 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         const char* heading;
     };
     const std::vector<Case> cases{
-        {"text", [&] { return s.addTextLayer(); }, InspectorSection::transform, "TRANSFORM"},
+        {"text", [&] { return s.addTextLayer(); }, InspectorSection::text, "TEXT"},
         {"camera", [&] { return s.addCamera(CameraNodeType::twoNode); }, InspectorSection::camera, "CAMERA"},
         {"light", [&] { return s.addLight(LightType::spot); }, InspectorSection::light, "LIGHT"},
     };
