@@ -39,7 +39,7 @@ const QString kColorHelp = QStringLiteral("Text color: click to change it");
 }  // namespace
 
 const QStringList& textFontNames() {
-    static const QStringList names{"Helvetica Neue", "Avenir Next", "Futura",     "Georgia",
+    static const QStringList names{"Helvetica Neue", "Avenir Next", "Futura", "Georgia",
                                    "Gill Sans",      "Courier New", "Impact"};
     return names;
 }
@@ -178,12 +178,12 @@ void TextSection::display(const TextContent& text) {
         if (b.rows.size() != 2) continue;
         const QString id = QString::fromStdString(a.id.text());
         const Uuid animatorID = a.id;
-        b.rows[0]->setModel(numberRow(QStringLiteral("Offset X"), QStringLiteral("ax") + id,
-                                      evaluateProp(a.positionX, time, 0), {-400, 400},
-                                      [this, animatorID](double v) { state_.setAnimator(animatorID, QStringLiteral("x"), v); }));
-        b.rows[1]->setModel(numberRow(QStringLiteral("Offset Y"), QStringLiteral("ay") + id,
-                                      evaluateProp(a.positionY, time, 0), {-400, 400},
-                                      [this, animatorID](double v) { state_.setAnimator(animatorID, QStringLiteral("y"), v); }));
+        b.rows[0]->setModel(numberRow(
+            QStringLiteral("Offset X"), QStringLiteral("ax") + id, evaluateProp(a.positionX, time, 0), {-400, 400},
+            [this, animatorID](double v) { state_.setAnimator(animatorID, QStringLiteral("x"), v); }));
+        b.rows[1]->setModel(numberRow(
+            QStringLiteral("Offset Y"), QStringLiteral("ay") + id, evaluateProp(a.positionY, time, 0), {-400, 400},
+            [this, animatorID](double v) { state_.setAnimator(animatorID, QStringLiteral("y"), v); }));
     }
 }
 
