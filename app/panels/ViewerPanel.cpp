@@ -94,7 +94,9 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
         QToolButton* button = makeFlatButton(toolStrip);
         button->setObjectName(QStringLiteral("tool-") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         button->setText(viewerLayout::toolTitle(tool));
-        connect(button, &QToolButton::clicked, this, [this, tool] { state_.useTool(tool); });
+        // A copy: clang 14 cannot capture a structured binding.
+        const EditTool chosen = tool;
+        connect(button, &QToolButton::clicked, this, [this, chosen] { state_.useTool(chosen); });
         tools->addWidget(button);
         tools_.push_back(button);
     }
