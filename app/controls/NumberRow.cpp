@@ -1,5 +1,7 @@
 #include "app/controls/NumberRow.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,11 +75,13 @@ NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, Sho
     row->addWidget(slider_, 1, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
+    // Every callback runs from a copy: the owner's redraw during the call may replace the model,
+    // and with it the callback and what it captured.
     connect(stopwatch_, &QToolButton::clicked, this, [this] {
-        if (model_.onStopwatch) model_.onStopwatch();
+        if (auto run = model_.onStopwatch) run();
     });
     connect(diamond_, &QToolButton::clicked, this, [this] {
-        if (model_.onDiamond) model_.onDiamond();
+        if (auto run = model_.onDiamond) run();
     });
     // textEdited: the user's keystrokes only, never the text the row sets itself.
     connect(edit_, &QLineEdit::textEdited, this, &NumberRow::textEdited);
@@ -111,7 +115,8 @@ void NumberRow::textEdited(const QString& text) {
     entries[model_.field] = text;
     store_.setFieldText(std::move(entries));
     if (model_.commitOnFinish) return;
-    if (const auto number = numberrow::readTypedNumber(text); number && model_.onChange) model_.onChange(*number);
+    if (const auto number = numberrow::readTypedNumber(text); number && model_.onChange)
+        std::function(model_.onChange)(*number);
 }
 
 void NumberRow::editFinished() {
@@ -119,12 +124,12 @@ void NumberRow::editFinished() {
     // Only text the user typed and has not been taken yet.
     const auto typed = store_.fieldText().find(model_.field);
     if (typed == store_.fieldText().end()) return;
-    if (const auto number = numberrow::readTypedNumber(typed->second)) model_.onChange(*number);
+    if (const auto number = numberrow::readTypedNumber(typed->second)) std::function(model_.onChange)(*number);
 }
 
 void NumberRow::sliderMoved(int position) {
     if (const auto value = numberrow::sliderValue(position, model_.range); value && model_.onChange)
-        model_.onChange(*value);
+        std::function(model_.onChange)(*value);
 }
 
 void NumberRow::showFieldText() {
@@ -160,7 +165,7 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && title_->rect().contains(mouse->position().toPoint()) &&
             model_.onSelect)
-            model_.onSelect();
+            std::function(model_.onSelect)();
         return true;
     }
     return QWidget::eventFilter(watched, event);
