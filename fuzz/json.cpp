@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ours = kavren::json::parse(text);
     } catch (const kavren::json::ReadError& e) {
-        // Refused beyond the library's verdict only for nesting past our limit.
-        if (theyRead && std::string_view(e.what()).rfind("The data is nested too deeply", 0) != 0) std::abort();
+        // Refused beyond the library's verdict only for nesting past our limit, or for a zero byte:
+        // the library's lexer takes one as the end of the text and ignores whatever follows it.
+        const bool tooDeep = std::string_view(e.what()).rfind("The data is nested too deeply", 0) == 0;
+        if (theyRead && !tooDeep && text.find('\0') == std::string_view::npos) std::abort();
         return 0;
     }
     if (!theyRead || !same(ours, theirs)) std::abort();

@@ -469,6 +469,11 @@ Json parse(std::string_view text) {
         release(tree);
         failParse(text, builder);
     }
+    // The library's lexer ends the text at a zero byte; what follows one is no part of a document.
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+        release(tree);
+        throw ReadError({}, "The data is not valid JSON: unexpected text" + where(text, zero) + ".");
+    }
     return tree;
 }
 

@@ -137,7 +137,6 @@ TEST(JsonReader, ReadsEveryTextAsTheLibraryDoes) {
         {"control character", "\"a\tb\""},
         {"line break in text", "\"a\nb\""},
         {"nul in text", std::string("\"a\0b\"", 5)},
-        {"nul outside", std::string("[1]\0", 4)},
         {"continuation byte", "\"\x80\""},
         {"overlong two bytes", "\"\xC0\x80\""},
         {"overlong three bytes", "\"\xE0\x80\x80\""},

@@ -165,6 +165,8 @@ TEST(JsonLayer, ParseErrorsSayWhereInOurWords) {
         {"UTF-16 big-endian with mark", std::string("\xFE\xFF\0{\0}", 6), "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16 without mark", std::string("{\0}\0", 4), "The data is UTF-16 text, not UTF-8 text."},
         {"UTF-16, one character", std::string("1\0", 2), "The data is UTF-16 text, not UTF-8 text."},
+        {"zero bytes after the document", std::string("{\"a\": 1}\n\0\0", 11),
+         "The data is not valid JSON: unexpected text at line 2, column 1."},
         {"UTF-32 little-endian with mark", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
          "The data is UTF-32 text, not UTF-8 text."},
         {"UTF-32 big-endian with mark", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
