@@ -142,6 +142,11 @@ void NumberRow::showModel() {
     stopwatch_->setIcon(stopwatchIcon(model_.animated, kIconSize));
     diamond_->setIcon(diamondIcon(model_.keyed, kIconSize));
     title_->setText(model_.title);
+    // Names by the row's key, so accessibility tools and the walkthrough test find each control.
+    setObjectName(QStringLiteral("numberRow:") + model_.field);
+    stopwatch_->setObjectName(QStringLiteral("stopwatch:") + model_.field);
+    diamond_->setObjectName(QStringLiteral("keyframe:") + model_.field);
+    edit_->setObjectName(QStringLiteral("value:") + model_.field);
     {
         const QSignalBlocker quiet(slider_);  // showing the value is not a movement
         slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));

@@ -66,8 +66,12 @@ SplashView::SplashView(AppState& state, QWidget* parent) : QWidget(parent), stat
     setFixedSize(kWidth, kHeight);
     setToolTip(QStringLiteral("Click to open the project"));
     connect(&state, &AppState::changed, this, [this](AppState::Field field) {
+        if (field == AppState::Field::splashStatus) setAccessibleName(state_->splashStatus());
         if (field == AppState::Field::splashProgress || field == AppState::Field::splashStatus) update();
     });
+    // The status is painted; screen readers (and the walkthrough test) read it from here.
+    setAccessibleName(state.splashStatus());
+    setObjectName(QStringLiteral("splash"));
 }
 
 QImage SplashView::loadArtwork() {

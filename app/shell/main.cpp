@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <memory>
+
 #include "app/controls/DarkAppearance.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
@@ -13,6 +15,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MainWindowShell.h"
 #include "app/shell/SteadyClock.h"
+#include "app/shell/WidgetDescription.h"
 #include "app/state/AppState.h"
 #include "app/state/EncoderHandoff.h"
 #include "app/workspace/WorkspaceStore.h"
@@ -45,6 +48,13 @@ int main(int argc, char** argv) {
 
     kavren::furnishMainWindow(window, state, kavren::WorkspaceStore::shared());
     kavren::KeyCatcher keys(window, state);
+
+    // For the walkthrough test that drives this program from outside: `--describe-widgets=<file>`.
+    std::unique_ptr<kavren::WidgetDescriber> describer;
+    const QString describeSwitch = QStringLiteral("--describe-widgets=");
+    for (const QString& argument : QApplication::arguments())
+        if (argument.startsWith(describeSwitch))
+            describer = std::make_unique<kavren::WidgetDescriber>(argument.mid(describeSwitch.size()));
 
     shell.showSplash(state);
     kavren::queueOpenFiles(state, kavren::openFileArguments(QApplication::arguments(), QDir::currentPath()));

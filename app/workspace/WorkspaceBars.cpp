@@ -126,6 +126,9 @@ WorkspaceStatusBar::WorkspaceStatusBar(AppState& state, QWidget* parent)
             if (state_) state_->hooks().setCancelled(true);
         },
         this);
+    ramBar_->setObjectName(QStringLiteral("ramBar"));
+    status_->setObjectName(QStringLiteral("status"));
+    meter_->bar()->setObjectName(QStringLiteral("exportBar"));
 
     row->addWidget(ramBar_);
     row->addWidget(ramLabel_);
