@@ -43,6 +43,9 @@ bool PanelBody::hasFactory(PanelID panel) { return factories().count(panel) != 0
 PanelBody::PanelBody(PanelID panel, QWidget* parent) : QWidget(parent), panel_(panel) {
     setObjectName(QStringLiteral("panelBody-") + QString::fromUtf8(json::rawValue(panel).data()));
     setAutoFillBackground(true);
+    // A click on the panel's labels, buttons or empty space takes the keys from a text field, so
+    // Space, Home and Ctrl+Z reach the editor again after a typed value.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::panel());
     setPalette(palette);

@@ -75,7 +75,15 @@ protected:
         return screen.copy(frame->rect());
     }
 
+    // A click on the viewer's time readout, as a person clicks away from a field they typed in, so
+    // the editor's keys reach the editor.
+    void releaseFocus() {
+        if (const auto readout = editor_->describe().named(QStringLiteral("readout")))
+            editor_->click(readout->centre());
+    }
+
     void goToFrame(int frame) {
+        releaseFocus();
         editor_->key(QStringLiteral("Home"));
         if (frame > 0)
             RemoteEditor::run(QStringLiteral("xdotool"),
@@ -318,6 +326,7 @@ void Walkthrough::scrubRuler() {
 // 7. Ctrl+Z three times, Ctrl+Shift+Z twice: each redo shows again the picture it returns to.
 void Walkthrough::undoAndRedo() {
     goToFrame(30);
+    releaseFocus();
     std::vector<QImage> states{viewerPixels(QStringLiteral("undo-0"))};
     for (int i = 1; i <= 3; ++i) {
         editor_->key(QStringLiteral("ctrl+z"));
@@ -337,6 +346,7 @@ void Walkthrough::undoAndRedo() {
 // the movie has the composition's size, codec and frames; its frame at 1 s is the viewer's.
 void Walkthrough::renderMovie() {
     const QString movie = file(QStringLiteral("render.mp4"));
+    releaseFocus();
     editor_->key(QStringLiteral("ctrl+m"));
     ASSERT_TRUE(editor_->chooseFile(movie)) << "Ctrl+M asked for no movie file";
     const auto codec = editor_->waitForWidget([](const Shown& w) {

@@ -1,9 +1,12 @@
+#include <functional>
 #include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -280,6 +283,44 @@ TEST(FloatingPanelTest, TheDockSyncsQueuedAfterAStoreChange) {
     QCoreApplication::processEvents();
     EXPECT_EQ(h.store->floats().windowCount(), 0u);
     EXPECT_TRUE(h.store->current().contains(PanelID::viewer));
+}
+
+// After a typed value, a click on the panel's label or empty space takes the keys back from the
+// field, so the editor's keys (Space, Home, Ctrl+Z) work again.
+TEST(PanelBodyTest, AClickOutsideATextFieldTakesItsFocus) {
+    QLineEdit* field = nullptr;
+    QLabel* label = nullptr;
+    PanelBody::setFactory(PanelID::align, [&](QWidget* parent) {
+        auto* content = new QWidget(parent);
+        auto* column = new QVBoxLayout(content);
+        field = new QLineEdit;
+        label = new QLabel(QStringLiteral("Title"));
+        column->addWidget(field);
+        column->addWidget(label);
+        column->addStretch();
+        return content;
+    });
+    PanelBody body(PanelID::align);
+    PanelBody::setFactory(PanelID::align, {});
+    body.resize(300, 200);
+    body.show();
+    body.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&body));
+    const struct {
+        const char* name;
+        std::function<QPoint()> where;
+    } cases[] = {{"the label", [&] { return label->mapTo(&body, label->rect().center()); }},
+                 {"empty space", [&] { return QPoint(150, 190); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        QWidget* target = body.childAt(c.where());
+        if (!target) target = &body;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&body, c.where()));
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), &body);
+    }
 }
 
 }  // namespace
