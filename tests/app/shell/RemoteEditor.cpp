@@ -50,8 +50,10 @@ std::optional<Shown> Screen::named(const QString& name) const {
     return find([&](const Shown& w) { return w.name() == name; });
 }
 
-std::optional<Shown> Screen::withText(const QString& cls, const QString& text) const {
-    return find([&](const Shown& w) { return w.cls() == cls && plain(w.text()) == text; });
+std::optional<Shown> Screen::withText(const QString& cls, const QString& text, const QString& window) const {
+    return find([&](const Shown& w) {
+        return w.cls() == cls && plain(w.text()) == text && (window.isEmpty() || w.window() == window);
+    });
 }
 
 std::optional<Shown> Screen::rightOf(const Shown& label, const QString& cls) const {
@@ -59,7 +61,9 @@ std::optional<Shown> Screen::rightOf(const Shown& label, const QString& cls) con
     std::optional<Shown> best;
     for (const Shown& w : widgets()) {
         const QRect r = w.rect();
-        if (w.cls() != cls || r.left() < l.right() || std::abs(r.center().y() - l.center().y()) > 8) continue;
+        if (w.cls() != cls || w.window() != label.window() || r.left() < l.right() ||
+            std::abs(r.center().y() - l.center().y()) > 8)
+            continue;
         if (!best || r.left() < best->rect().left()) best = w;
     }
     return best;

@@ -36,8 +36,9 @@ struct Screen {
     std::vector<Shown> widgets() const;
     std::optional<Shown> find(const std::function<bool(const Shown&)>& match) const;
     std::optional<Shown> named(const QString& name) const;
-    std::optional<Shown> withText(const QString& cls, const QString& text) const;
-    // The widget of class `cls` on the same line as `label` (a row title) and right of it.
+    // The first widget of class `cls` showing `text`, in the window titled `window` when one is given.
+    std::optional<Shown> withText(const QString& cls, const QString& text, const QString& window = {}) const;
+    // The widget of class `cls` on the same line as `label` (a row title), right of it, in its window.
     std::optional<Shown> rightOf(const Shown& label, const QString& cls) const;
     bool showsText(const QString& part) const;
 };

@@ -159,18 +159,22 @@ void Walkthrough::newProjectAndComposition() {
     ASSERT_TRUE(preset);
     ASSERT_TRUE(editor_->choose(*preset, QStringLiteral("HD 1080 30"))) << "no HD 1080 30 preset to pick";
 
+    const QString sheetWindow = presetLabel->window();
     Screen s = editor_->describe();
-    const auto name =
-        s.rightOf(*s.withText(QStringLiteral("QLabel"), QStringLiteral("Name")), QStringLiteral("QLineEdit"));
+    const auto field = [&](const char* title) -> std::optional<Shown> {
+        const auto label = s.withText(QStringLiteral("QLabel"), QString::fromUtf8(title), sheetWindow);
+        return label ? s.rightOf(*label, QStringLiteral("QLineEdit")) : std::nullopt;
+    };
+    const auto name = field("Name");
     ASSERT_TRUE(name);
     editor_->fill(*name, kComp, false);
     // Three seconds keep the render short.
-    const auto duration =
-        s.rightOf(*s.withText(QStringLiteral("QLabel"), QStringLiteral("Duration")), QStringLiteral("QLineEdit"));
+    s = editor_->describe();
+    const auto duration = field("Duration");
     ASSERT_TRUE(duration);
     editor_->fill(*duration, QStringLiteral("3"), false);
     editor_->shot(QStringLiteral("new-composition-filled"));
-    const auto ok = editor_->describe().withText(QStringLiteral("QPushButton"), QStringLiteral("OK"));
+    const auto ok = editor_->describe().withText(QStringLiteral("QPushButton"), QStringLiteral("OK"), sheetWindow);
     ASSERT_TRUE(ok);
     editor_->click(ok->centre());
 

@@ -6,10 +6,10 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
