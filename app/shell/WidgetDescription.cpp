@@ -119,7 +119,9 @@ QByteArray describeShownWidgets() {
     QJsonArray windows;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
-        const QString title = top->windowTitle().isEmpty() ? top->objectName() : top->windowTitle();
+        // "[*]" is the toolkit's placeholder for the modified mark, not shown as such.
+        QString title = top->windowTitle().isEmpty() ? top->objectName() : top->windowTitle();
+        title.remove(QStringLiteral("[*]"));
         QJsonObject o = rectOf(top->frameGeometry());
         o.insert(QStringLiteral("title"), title);
         o.insert(QStringLiteral("class"), QString::fromLatin1(top->metaObject()->className()));

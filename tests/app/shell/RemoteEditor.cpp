@@ -194,9 +194,10 @@ void RemoteEditor::fill(const Shown& field, const QString& text, bool enter) {
 
 bool RemoteEditor::choose(const Shown& picker, const QString& item) {
     click(picker.centre());
-    if (!waitForWidget([](const Shown& w) { return w.cls() == QStringLiteral("itemRow"); }, 5000)) return false;
-    type(item);
-    key(QStringLiteral("Return"));
+    const auto row = waitForWidget(
+        [&](const Shown& w) { return w.cls() == QStringLiteral("itemRow") && plain(w.text()) == item; }, 5000);
+    if (!row) return false;
+    click(row->centre());
     return waitFor(
                [&](const Screen& s) {
                    const auto now =

@@ -41,10 +41,6 @@ std::optional<Shown> projectRow(const Screen& s, const QString& name) {
     return s.find([&](const Shown& w) { return w.cls() == QStringLiteral("projectRow") && w.text() == name; });
 }
 
-std::optional<Shown> namedPrefix(const Screen& s, const QString& prefix, const QString& suffix = {}) {
-    return s.find([&](const Shown& w) { return w.name().startsWith(prefix) && w.name().endsWith(suffix); });
-}
-
 class Walkthrough : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,7 +137,7 @@ void Walkthrough::launch(bool expectSplashTexts) {
     const Shown main = *mainWindow(*shown);
     EXPECT_EQ(main.rect().size(), QSize(1440, 900));
     // The Default workspace: viewer, timeline, project panel and inspector in their places.
-    for (const char* panel : {"viewerPanel", "timelinePanel", "tab-project", "tab-inspector"})
+    for (const char* panel : {"viewerPanel", "timelinePanel", "tab-project", "tab-effects", "tab-effectControls"})
         EXPECT_TRUE(shown->named(QString::fromLatin1(panel))) << panel << " is not shown";
     editor_->shot(QStringLiteral("main-window"));
 }
@@ -214,7 +210,8 @@ void Walkthrough::importFootage() {
         EXPECT_EQ(projectRow(*row, base)->field("size"), size);
     }
     editor_->shot(QStringLiteral("footage-imported"));
-    // Import places each file in the composition; the inspector shows the newest layer.
+    // Import places each file in the composition; the Layer panel shows the newest one.
+    ASSERT_TRUE(editor_->bringForward(QStringLiteral("inspector"), QStringLiteral("Layer")));
     EXPECT_TRUE(editor_->waitForWidget([](const Shown& w) {
         return w.cls() == QStringLiteral("QLineEdit") && w.text() == QStringLiteral("movie");
     })) << "the movie did not become the selected layer";
