@@ -123,7 +123,9 @@ void LayerRow::mousePressEvent(QMouseEvent* event) {
 void LayerRow::click(const RowHit& hit, bool shift) {
     switch (hit.item) {
     case RowItem::twirl: state_.toggleExpanded(layerID_); break;
-    case RowItem::layerSwitch: state_.toggleSwitch(rowSwitches().at(std::size_t(hit.switchIndex)).which, layerID_); break;
+    case RowItem::layerSwitch:
+        state_.toggleSwitch(rowSwitches().at(std::size_t(hit.switchIndex)).which, layerID_);
+        break;
     case RowItem::label: state_.cycleLabel(layerID_); break;
     case RowItem::pickWhip: pickWhip_->showMenu(); break;
     case RowItem::name:
@@ -171,7 +173,8 @@ QMenu* LayerRow::makeContextMenu() {
         {QStringLiteral("Precompose"),
          Tips::text(QStringLiteral("Precompose the selected layers"), CommandID::precompose, keys),
          [](AppState& s) { s.precomposeSelected(); }},
-        {QStringLiteral("Delete"), Tips::text(QStringLiteral("Delete the selected layers"), CommandID::deleteLayer, keys),
+        {QStringLiteral("Delete"),
+         Tips::text(QStringLiteral("Delete the selected layers"), CommandID::deleteLayer, keys),
          [](AppState& s) { s.deleteSelectedLayers(); }},
     };
     for (const Item& item : items) {

@@ -172,13 +172,15 @@ QString rowItemHelp(const RowHit& item, const Layer& layer) {
 
 NameClick nameClick(const Layer& layer, bool shift) {
     if (layer.locked)
-        return {QStringLiteral("Unlock ") + nameOf(layer) + QStringLiteral(" to select it. The lock switch still turns it off."),
+        return {QStringLiteral("Unlock ") + nameOf(layer) +
+                    QStringLiteral(" to select it. The lock switch still turns it off."),
                 false};
     return {std::nullopt, shift};
 }
 
 std::vector<ParentChoice> parentChoices(const Composition& comp, const Uuid& layerID) {
-    std::vector<ParentChoice> choices{{QStringLiteral("None"), QStringLiteral("Parent: clear the parent"), std::nullopt}};
+    std::vector<ParentChoice> choices{
+        {QStringLiteral("None"), QStringLiteral("Parent: clear the parent"), std::nullopt}};
     for (const Layer& other : comp.layers)
         if (other.id != layerID)
             choices.push_back({nameOf(other), QStringLiteral("Parent: follow ") + nameOf(other), other.id});

@@ -14,6 +14,7 @@
 
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
+#include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
@@ -97,8 +98,8 @@ QWidget* TimelineView::makeHeader() {
     row->setSpacing(8);
 
     shy_ = new QCheckBox(QStringLiteral("Shy"), header);
-    shy_->setToolTip(QStringLiteral(
-        "Shy: hide shy layers from the timeline. Turn this off to see them again and unshy them."));
+    shy_->setToolTip(
+        QStringLiteral("Shy: hide shy layers from the timeline. Turn this off to see them again and unshy them."));
     motionBlur_ = new QCheckBox(QStringLiteral("Motion Blur"), header);
     motionBlur_->setToolTip(QStringLiteral(
         "Motion Blur: turn composition motion blur on or off. Layers still need their own blur switch."));
@@ -114,10 +115,13 @@ QWidget* TimelineView::makeHeader() {
     row->addWidget(shy_);
     row->addWidget(motionBlur_);
 
-    const ShortcutStore& keys = state_.shortcutStore();
+    ShortcutStore& keys = state_.shortcutStore();
     auto button = [&](const QString& title, const QString& help, CommandID command, auto run) {
         auto* b = new QPushButton(title, header);
-        b->setToolTip(Tips::text(help, command, keys));
+        // The help ends in the command's chord as it is bound now.
+        auto tip = [b, help, command, &keys] { b->setToolTip(Tips::text(help, command, keys)); };
+        tip();
+        connect(&keys, &ShortcutStore::bindingsChanged, b, tip);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, run);
         row->addWidget(b);
@@ -125,10 +129,12 @@ QWidget* TimelineView::makeHeader() {
     };
     marker_ = button(QStringLiteral("Marker"), QStringLiteral("Marker: drop a marker at the playhead"),
                      CommandID::addMarker, [this] { state_.addMarker(); });
-    workIn_ = button(QStringLiteral("Work In"), QStringLiteral("Work Area In: set the start of the preview and render range"),
-                     CommandID::workAreaStart, [this] { state_.setWork(state_.snappedTime(), std::nullopt); });
-    workOut_ = button(QStringLiteral("Work Out"), QStringLiteral("Work Area Out: set the end of the preview and render range"),
-                      CommandID::workAreaEnd, [this] { state_.setWork(std::nullopt, state_.snappedTime()); });
+    workIn_ =
+        button(QStringLiteral("Work In"), QStringLiteral("Work Area In: set the start of the preview and render range"),
+               CommandID::workAreaStart, [this] { state_.setWork(state_.snappedTime(), std::nullopt); });
+    workOut_ =
+        button(QStringLiteral("Work Out"), QStringLiteral("Work Area Out: set the end of the preview and render range"),
+               CommandID::workAreaEnd, [this] { state_.setWork(std::nullopt, state_.snappedTime()); });
     row->addStretch(1);
 
     const QString zoomHelp = QStringLiteral("Timeline zoom: drag to see more or less of the time ruler");

@@ -59,8 +59,11 @@ TEST(TimelineRules, RowsOfBothColumnsStackFromTheHead) {
          true,
          std::set<PropID>{PropID::opacity, PropID::rotation},
          {{K::layer, 24}, {K::header, 16}, {K::property, 22}, {K::property, 22}, {K::layer, 24}}},
-        {"nothing revealed", false, true, std::set<PropID>{}, {{K::layer, 24}, {K::header, 16}, {K::layer, 24},
-                                                               {K::layer, 24}}},
+        {"nothing revealed",
+         false,
+         true,
+         std::set<PropID>{},
+         {{K::layer, 24}, {K::header, 16}, {K::layer, 24}, {K::layer, 24}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,9 +112,9 @@ TEST(TimelineRules, TickSecondsCoverTheDurationBothEndsIncluded) {
         double duration;
         std::vector<std::int64_t> ticks;
     };
-    for (const Case& c : {Case{2, {0, 1, 2}}, Case{2.5, {0, 1, 2, 3}}, Case{0, {0}}, Case{0.2, {0, 1}},
-                          Case{-1, {}}, Case{kNaN, {}}, Case{kInf, {}}, Case{-kInf, {}}, Case{1e19, {}},
-                          Case{9223372036854775808.0, {}}}) {
+    for (const Case& c :
+         {Case{2, {0, 1, 2}}, Case{2.5, {0, 1, 2, 3}}, Case{0, {0}}, Case{0.2, {0, 1}}, Case{-1, {}}, Case{kNaN, {}},
+          Case{kInf, {}}, Case{-kInf, {}}, Case{1e19, {}}, Case{9223372036854775808.0, {}}}) {
         SCOPED_TRACE(c.duration);
         EXPECT_EQ(tickSeconds(c.duration), c.ticks);
     }
@@ -136,8 +139,9 @@ TEST(TimelineRules, WorkBandAndBarRectanglesKeepTheirMinimumWidths) {
         double in, out, pps, rowY;
         QRectF rect;
     };
-    for (const Bar& c : {Bar{"whole", 0, 2, 90, 28, {0, 33, 180, 14}}, Bar{"offset", 1, 1.5, 100, 52, {100, 57, 50, 14}},
-                         Bar{"empty", 2, 2, 90, 28, {180, 33, 6, 14}}, Bar{"inverted", 2, 1, 90, 28, {180, 33, 6, 14}}}) {
+    for (const Bar& c :
+         {Bar{"whole", 0, 2, 90, 28, {0, 33, 180, 14}}, Bar{"offset", 1, 1.5, 100, 52, {100, 57, 50, 14}},
+          Bar{"empty", 2, 2, 90, 28, {180, 33, 6, 14}}, Bar{"inverted", 2, 1, 90, 28, {180, 33, 6, 14}}}) {
         SCOPED_TRACE(c.name);
         Composition comp = threeLayers();
         Layer layer = comp.layers[0];

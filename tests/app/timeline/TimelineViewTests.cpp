@@ -164,6 +164,8 @@ TEST(TimelineView, ShyAndMotionBlurBoxesWriteTheCompositionWithoutUndo) {
 
 TEST(TimelineView, HeaderButtonsDropMarkersAndMoveTheWorkArea) {
     ViewFixture f;
+    EXPECT_TRUE(f.view.markerButton()->toolTip().startsWith("Marker: drop a marker at the playhead"));
+    EXPECT_TRUE(f.view.workInButton()->toolTip().startsWith("Work Area In: set the start"));
     f.s.setCurrentTime(1.01);
     QTest::mouseClick(f.view.markerButton(), Qt::LeftButton);
     ASSERT_EQ(f.s.activeComposition()->markers.size(), 1u);

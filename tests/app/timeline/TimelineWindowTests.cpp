@@ -107,7 +107,9 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
 
     // Lit and dim switches: the first layer's Video switch is lit in the accent, its Solo is not.
     LayerRow* row = e.view->nameColumn()->layerRow(first);
-    const auto rectOf = [&](RowHit hit) { return QRect(row->mapTo(&e.window, row->itemRect(hit).topLeft()), row->itemRect(hit).size()); };
+    const auto rectOf = [&](RowHit hit) {
+        return QRect(row->mapTo(&e.window, row->itemRect(hit).topLeft()), row->itemRect(hit).size());
+    };
     EXPECT_GT(countNear(shot, rectOf({RowItem::layerSwitch, 0}), Theme::accent(), 30), 3);
     EXPECT_EQ(countNear(shot, rectOf({RowItem::layerSwitch, 1}), Theme::accent(), 30), 0);
     EXPECT_EQ(countNear(shot, rectOf({RowItem::layerSwitch, 1}), Theme::solo(), 30), 0);
@@ -121,7 +123,8 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
     const double pps = s.pixelsPerSecond();
     for (const auto& [id, alpha] : std::vector<std::pair<Uuid, double>>{{first, 0.9}, {hidden, 0.35}}) {
         const auto r = std::ranges::find_if(rows, [&](const TimelineRow& x) { return x.layerID == id; });
-        const Layer& l = *std::ranges::find_if(s.activeComposition()->layers, [&](const Layer& x) { return x.id == id; });
+        const Layer& l =
+            *std::ranges::find_if(s.activeComposition()->layers, [&](const Layer& x) { return x.id == id; });
         const QRectF bar = barRect(l, pps, r->y);
         expectColour(shot, e.inWindow(QPoint(int(bar.left()) + 4, int(bar.center().y()))),
                      over(labelColour(s, l), alpha, Theme::bg()), 6, alpha > 0.5 ? "visible bar" : "hidden bar");
@@ -129,7 +132,7 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
     // The work band across the ruler's top and the playhead line through a bar row.
     expectColour(shot, e.inWindow(QPoint(int(0.5 * pps) + 10, 2)), over(Theme::accent(), 0.35, Theme::header()), 6,
                  "work band");
-    expectColour(shot, e.inWindow(QPoint(int(pps), 8 + 2)), Theme::header(), 6, "no band below 6");
+    expectColour(shot, e.inWindow(QPoint(int(pps) + 20, 7)), Theme::header(), 6, "no band below 6");
     expectColour(shot, e.inWindow(QPoint(int(pps), rows[0].y + 2)), Theme::playhead(), 6, "playhead in a bar row");
     expectColour(shot, e.inWindow(QPoint(int(pps), 2)), Theme::playhead(), 6, "playhead in the ruler");
 }
@@ -177,7 +180,8 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     option.maximum = zoom->maximum();
     option.sliderPosition = zoom->value();
     option.orientation = Qt::Horizontal;
-    const QPoint handle = zoom->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, zoom).center();
+    const QPoint handle =
+        zoom->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, zoom).center();
     const int widthBefore = times->width();
     QTest::mousePress(zoom, Qt::LeftButton, {}, handle);
     e.moveWithButton(zoom, handle + QPoint(40, 0));
