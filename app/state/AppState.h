@@ -218,6 +218,11 @@ public:
     // Shows a composition from time 0 with nothing selected, at its own preview scale (held to
     // 0.1…1) when the project holds it. No undo step; the RAM-preview frames stay.
     void openComp(const Uuid& compID);
+    // The timeline header's composition-wide switches.
+    enum class CompSwitch { hideShy, motionBlur };
+    // Writes the switch of the active composition (nothing without one), with no undo step and
+    // the selection kept; empties the RAM preview and snaps the playhead, which renders again.
+    void setCompSwitch(CompSwitch which, bool on);
 
     // ---- New layers and the layer sheets
     void addRectangle();

@@ -106,6 +106,18 @@ void AppState::applyCompSettings() {
     refreshViewer();
 }
 
+void AppState::setCompSwitch(CompSwitch which, bool on) {
+    if (!activeCompID_) return;
+    Project project = project_;
+    const auto comp =
+        std::ranges::find_if(project.compositions, [&](const Composition& c) { return c.id == *activeCompID_; });
+    if (comp == project.compositions.end()) return;
+    (which == CompSwitch::hideShy ? comp->hideShy : comp->motionBlurEnabled) = on;
+    setProject(std::move(project));
+    compositionContentChanged();
+    step(0);
+}
+
 void AppState::openComp(const Uuid& compID) {
     setActiveCompID(compID);
     assignCurrentTime(0);

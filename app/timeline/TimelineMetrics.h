@@ -5,10 +5,10 @@
 
 namespace kavren::timeline {
 
-inline constexpr int kHeadHeight = 28;        // the name column's head and the ruler
-inline constexpr int kLayerRowHeight = 24;    // a layer row and its bar row
-inline constexpr int kPropertyRowHeight = 22; // a property row and its keyframe lane
-inline constexpr int kHeaderLaneHeight = 16;  // a group title ("Transform") and its spacer
+inline constexpr int kHeadHeight = 28;         // the name column's head and the ruler
+inline constexpr int kLayerRowHeight = 24;     // a layer row and its bar row
+inline constexpr int kPropertyRowHeight = 22;  // a property row and its keyframe lane
+inline constexpr int kHeaderLaneHeight = 16;   // a group title ("Transform") and its spacer
 inline constexpr int kNameColumnWidth = 520;
 
 // The time column's width: the whole duration plus a margin, never narrower than 400.

@@ -14,8 +14,8 @@ TEST(TimelineMetrics, ColumnWidthCoversTheDurationAndNeverFallsBelow400) {
     struct Case {
         double duration, pps, width;
     };
-    for (const Case& c : {Case{10, 90, 940}, Case{2, 90, 400}, Case{0, 90, 400}, Case{-5, 90, 400},
-                          Case{kNaN, 90, 400}, Case{kInf, 90, 400}, Case{30, 280, 8440}}) {
+    for (const Case& c : {Case{10, 90, 940}, Case{2, 90, 400}, Case{0, 90, 400}, Case{-5, 90, 400}, Case{kNaN, 90, 400},
+                          Case{kInf, 90, 400}, Case{30, 280, 8440}}) {
         SCOPED_TRACE(c.duration);
         EXPECT_DOUBLE_EQ(columnWidth(c.duration, c.pps), c.width);
     }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "app/state/EditorFields.h"
+#include "app/timeline/TimelineRules.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QSlider;
+
+namespace kavren {
+class AppState;
+}
+
+namespace kavren::timeline {
+
+class NameColumn;
+class TimeColumn;
+
+// The timeline panel's upper pane: the header of composition-wide controls over the name column
+// and the time column, which scroll up and down together while only the time column scrolls
+// sideways. Both columns take their rows from `timelineRows`, so they stay level; row widgets are
+// made anew only when that layout changes, and everything else repaints from the state.
+class TimelineView : public QWidget {
+public:
+    // The zoom slider works in tenths of a pixel per second.
+    static constexpr int kZoomScale = 10;
+
+    explicit TimelineView(AppState& state, QWidget* parent = nullptr);
+
+    QCheckBox* shyBox() const { return shy_; }
+    QCheckBox* motionBlurBox() const { return motionBlur_; }
+    QPushButton* markerButton() const { return marker_; }
+    QPushButton* workInButton() const { return workIn_; }
+    QPushButton* workOutButton() const { return workOut_; }
+    QSlider* zoomSlider() const { return zoom_; }
+    NameColumn* nameColumn() const { return names_; }
+    TimeColumn* timeColumn() const { return times_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    QScrollBar* timeScrollBar() const { return hbar_; }
+    QLabel* emptyLabel() const { return empty_; }
+    const std::vector<TimelineRow>& rows() const { return rows_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    void onChanged(EditorFields::Field field);
+    // Reads the state into the header, the layout and the column width, then repaints.
+    void refresh();
+    void syncHeader();
+    void placeTimeColumn();
+
+    AppState& state_;
+    QCheckBox* shy_ = nullptr;
+    QCheckBox* motionBlur_ = nullptr;
+    QPushButton* marker_ = nullptr;
+    QPushButton* workIn_ = nullptr;
+    QPushButton* workOut_ = nullptr;
+    QSlider* zoom_ = nullptr;
+    QLabel* empty_ = nullptr;
+    QWidget* body_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* timeViewport_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    NameColumn* names_ = nullptr;
+    TimeColumn* times_ = nullptr;
+    std::vector<TimelineRow> rows_;
+    bool laidOut_ = false;
+};
+
+}  // namespace kavren::timeline
