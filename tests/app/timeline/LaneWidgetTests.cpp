@@ -144,6 +144,40 @@ TEST(KeyTrackView, HeaderLanesAreBlankSpacersAndEveryLaneHasItsRowsHeight) {
     }
 }
 
+TEST(KeyTrackView, ALockedLayerKeepsItsKeysButStillSelects) {
+    LaneFixture l;
+    l.f.setLocked(true);
+    QTest::mousePress(&l.view, Qt::LeftButton, {}, l.at(135));
+    QTest::mouseMove(&l.view, l.at(180));
+    QTest::mouseRelease(&l.view, Qt::LeftButton, {}, l.at(180));
+    EXPECT_DOUBLE_EQ(l.f.key(l.f.keys[1]).time, 1.5);
+    EXPECT_EQ(l.f.state().selectedKeyIDs(), (std::set<Uuid>{l.f.keys[1]}));
+    EXPECT_EQ(l.f.state().status(),
+              QStringLiteral("Unlock the layer to move keyframes. The lock switch still turns it off."));
+}
+
+TEST(KeyTrackView, ALaneWhoseLayerIsGoneChangesNothing) {
+    LaneFixture l;
+    l.f.focusWith({l.f.keys[0]});
+    Project project = l.f.state().project();
+    project.compositions.front().layers.clear();
+    l.f.state().setProject(project);
+    l.view.repaint();
+    QTest::mouseClick(&l.view, Qt::LeftButton, {}, l.at(45));
+    QTest::mouseClick(&l.view, Qt::LeftButton, {}, l.at(200));
+    EXPECT_EQ(l.f.state().selectedKeyIDs(), (std::set<Uuid>{l.f.keys[0]}));
+    EXPECT_EQ(l.view.controller().phase(), LaneController::Phase::idle);
+}
+
+TEST(PropertyRow, AHeaderRowShowsItsTitleInUpperCase) {
+    KeyedLayer f;
+    PropertyRow row(f.state(), f.layerID, laneFor(f.layer(), "header-transform"));
+    const auto labels = row.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), QStringLiteral("TRANSFORM"));
+    EXPECT_EQ(row.valueField(), nullptr);
+}
+
 // A property row over one track of the keyed layer, whose keys sit on whole frames (0.4, 1.6, 3 s).
 struct RowFixture {
     explicit RowFixture(const std::string& laneID)
