@@ -359,6 +359,11 @@ public:
     void setCurrentTime(double t);
     // The track of that layer of the active composition, or a constant 0 when it cannot be read.
     AnimProp1 trackAnim(const TrackProp& track, const Uuid& layerID) const;
+    // Every track command's first step, and the timeline lane's marquee on its own: selects the
+    // layer unless it is the primary one already or is found locked (a missing composition or layer
+    // still selects the id), then focuses the track, and a transform track's property becomes
+    // `selectedProp`.
+    void focusTrack(const TrackProp& track, const Uuid& layerID);
     // The primary layer's property at the (unsnapped) playhead; 0 without a primary layer.
     double propValue(PropID prop) const;
     // Whether the primary layer's property has a key strictly within half a frame of the playhead.
@@ -812,11 +817,6 @@ private:
     void moveLayer(const Uuid& layerID, const Vec2& point, const Vec2& start, const Composition& comp);
     void addPenPoint(const Vec2& point, const Composition& comp);
     void commitShapeDrag(ShapeItemKind kind, const Vec2& start, const Vec2& end, const Composition& comp);
-    // ---- Property and track values
-    // Every track command's first step: selects the layer unless it is the primary one already or
-    // is found locked (a missing composition or layer still selects the id), then focuses the
-    // track, and a transform track's property becomes `selectedProp`.
-    void focusTrack(const TrackProp& track, const Uuid& layerID);
     // ---- Camera, light, text, shape and mask commands (helper in CameraLight.cpp)
     // The funnel on the primary layer under the undo key, without lock exemption; nothing without
     // a primary layer.

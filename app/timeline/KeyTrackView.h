@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/timeline/LaneController.h"
+#include "app/timeline/LaneStateCommands.h"
+#include "model/project/TrackLanes.h"
+
+namespace kavren::timeline {
+
+// The time column's strip beside one lane of an expanded layer: for a property lane, the track's
+// keys as diamonds with the playhead, and the pointer's gestures turned into editor commands
+// through a LaneController; for a header lane, a blank spacer. x 0 is time 0; the host gives the
+// width. Everything shown is read from the state at each paint, so a layer that is gone draws
+// nothing.
+class KeyTrackView : public QWidget {
+public:
+    KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane& lane, QWidget* parent = nullptr);
+
+    const LaneController& controller() const { return controller_; }
+    // The menu shown by the last right press on a key, while it is open; for tests.
+    QMenu* openMenu() const { return menu_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The stored keys of the track now (none when the layer or track is gone) and the zoom.
+    LaneKeys lane() const;
+    void feed(QMouseEvent* event, LaneInput::Kind kind, int clickCount);
+
+    AppState& state_;
+    Uuid layerID_;
+    std::optional<TrackProp> track_;  // none for a header lane
+    LaneStateCommands commands_;
+    LaneController controller_;
+    QPointer<QMenu> menu_;
+};
+
+}  // namespace kavren::timeline

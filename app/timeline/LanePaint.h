@@ -1,0 +1,31 @@
+#pragma once
+
+// What a keyframe lane draws, as plain shapes: the playhead line first, then one diamond per key
+// in stored order (a later key covers an earlier one). The lane has no background of its own.
+
+#include <set>
+#include <vector>
+
+#include <QColor>
+#include <QPolygonF>
+#include <QRectF>
+
+#include "model/animation/AnimProp.h"
+#include "model/core/Uuid.h"
+
+namespace kavren::timeline {
+
+struct LaneDiamond {
+    QPolygonF shape;  // top, right, bottom, left
+    QColor colour;
+};
+
+// One pixel wide from the playhead's x, the lane's full height; Theme::playhead at alpha 0.9.
+QRectF playheadRect(double playhead, double pixelsPerSecond, double height);
+QColor playheadColour();
+
+// Amber (Theme::accent) when selected, else blue (Theme::key); centred on the lane's middle.
+std::vector<LaneDiamond> laneDiamonds(const std::vector<AnimProp1::Key>& keys, const std::set<Uuid>& selected,
+                                      double pixelsPerSecond, double height);
+
+}  // namespace kavren::timeline
