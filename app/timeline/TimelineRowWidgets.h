@@ -1,7 +1,8 @@
 #pragma once
 
-// Where the timeline view gets the widgets of an expanded layer's lane rows. The defaults are
-// blank placeholders; the property rows and the keyframe lanes install themselves here.
+// Where the timeline view gets the widgets of an expanded layer's lane rows: the property row (or
+// group title) and the keyframe lane (or blank spacer), at the same height. Tests may install
+// their own.
 
 #include <functional>
 
@@ -22,8 +23,7 @@ using LaneRowFactory =
 void setPropertyRowFactory(LaneRowFactory factory);  // the name column's row
 void setKeyLaneFactory(LaneRowFactory factory);      // the time column's lane (header lanes: a spacer)
 
-// The widgets the view places: the installed factory's, or the default when none is installed
-// or it made none. The name column's default shows the lane's title; the lane's is blank.
+// The widgets the view places: the installed factory's, or else the real property row and lane.
 QWidget* makePropertyRow(AppState& state, const Uuid& layerID, const TrackLane& lane, QWidget* parent);
 QWidget* makeKeyLane(AppState& state, const Uuid& layerID, const TrackLane& lane, QWidget* parent);
 

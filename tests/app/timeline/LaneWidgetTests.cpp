@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/timeline/KeyTrackView.h"
-#include "app/timeline/LaneRows.h"
+#include "app/timeline/TimelineRowWidgets.h"
 #include "app/timeline/PropertyRow.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "model/project/TrackLanes.h"

@@ -8,7 +8,7 @@
 #include "app/controls/DarkAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/timeline/LanePaint.h"
-#include "app/timeline/LaneRows.h"
+#include "app/timeline/TimelineRowWidgets.h"
 #include "app/timeline/PropertyRow.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "model/project/TrackLanes.h"
