@@ -5,9 +5,12 @@
 #include <charconv>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "model/core/JsonSetAside.h"
 #include "model/core/JsonWriter.h"
 
 namespace kavren {
@@ -103,8 +106,41 @@ std::string data(const Project& project) {
     return out.take();
 }
 
+namespace {
+
+constexpr std::string_view kCompositions = "compositions";
+
+// The project with each composition parsed, decoded and its tree freed in turn (see
+// JsonSetAside.h). None for any text that does not read cleanly this way; the reading of the whole
+// tree then names the fault, so that a faulty file reads the same whichever way it came.
+std::optional<Project> readByComposition(std::string_view bytes) {
+    std::vector<std::string_view> texts;
+    try {
+        Tree rest;
+        if (!json::parseSettingAside(bytes, kCompositions, rest.json, texts)) return std::nullopt;
+        std::vector<Composition> compositions;
+        compositions.reserve(texts.size());
+        for (const std::string_view text : texts) {
+            Tree tree;
+            if (!json::parseItem(text, 2, tree.json)) return std::nullopt;
+            compositions.push_back(Composition::fromJson(tree.json));
+        }
+        Project p = Project::fromJson(rest.json);
+        p.compositions = std::move(compositions);
+        return p;
+    } catch (...) {
+        // A fault of the records, or memory running out: read again the whole way, which names it.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 Project project(std::string_view bytes) {
     if (bytes.size() > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
+    std::optional<Project> read = readByComposition(bytes);
+    if (read && read->format == Project::formatTag) return std::move(*read);
+    read.reset();
     Project p;
     try {
         Tree tree;
