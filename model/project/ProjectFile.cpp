@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -161,18 +162,19 @@ Project read(const std::filesystem::path& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw ProjectReadError(std::string(unreadableMessage));
     if (size > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
-    std::string bytes;
+    // Not zeroed first: the read overwrites it, and clearing megabytes of fresh pages costs as
+    // much as reading them.
+    std::unique_ptr<char[]> bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(size));
+        bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         throw ProjectReadError(std::string(outOfMemoryMessage));
     }
     std::ifstream in(path, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
     // A file that changed size while read is read as far as it goes: the reader then judges it.
     if (!in && !in.eof()) throw ProjectReadError(std::string(unreadableMessage));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return project(bytes);
+    return project(std::string_view(bytes.get(), static_cast<std::size_t>(in.gcount())));
 }
 
 }  // namespace ProjectFile
