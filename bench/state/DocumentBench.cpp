@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/state/DocumentJobs.h"
+#include "app/state/ProjectWriter.h"
 #include "bench/state/StateBenchMain.h"
 #include "bench/support/BenchProject.h"
 #include "tests/app/state/StateTestSupport.h"
@@ -105,10 +106,21 @@ void BM_OpenGuiBlock(benchmark::State& st) {
     guiBlock(st, [](Fixture& f) { f.harness.state->open(f.url); });
 }
 
-// What one save costs the documents' thread: encoding the snapshot and writing it atomically.
+// What one save costs the documents' thread: encoding the snapshot and writing it atomically. The
+// encoding alone is timed apart (`encode_ms`, outside the measured time): the rest is the write and
+// its flush to the disk, which the disk's load sets.
 void BM_SaveWorker(benchmark::State& st) {
     Fixture& f = fixtureFor(st);
-    for (auto _ : st) benchmark::DoNotOptimize(saveProjectFile(f.project, f.url).written);
+    double encode = 0;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(saveProjectFile(f.project, f.url).written);
+        st.PauseTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(encodeProject(f.project));
+        encode += msSince(start);
+        st.ResumeTiming();
+    }
+    st.counters["encode_ms"] = encode / double(st.iterations());
 }
 
 // From the open's call to its first viewer frame published.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/core/Json.h"
+#include "model/core/JsonSetAside.h"
 
 namespace kavren::json {
 
@@ -89,12 +90,20 @@ public:
     explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
     // False, with `root` holding whatever was built, when the text is to be read the slow way.
-    bool document(Json& root) {
+    // `depth` counts the containers around the text in its whole document.
+    bool document(Json& root, int depth = 0) {
         if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;
         skipSpace();
-        if (!value(root, 0)) return false;
+        if (!value(root, depth)) return false;
         skipSpace();
         return p_ == end_;
+    }
+
+    // The root object's array under `key` is stepped over rather than read: its items' texts go to
+    // `items` and the array is left empty.
+    void setAside(std::string_view key, std::vector<std::string_view>& items) {
+        asideKey_ = key;
+        aside_ = &items;
     }
 
 private:
@@ -151,10 +160,15 @@ private:
             skipSpace();
             if (!take(':')) return false;
             skipSpace();
+            // A repeated key is left to the slow way: the last value counts, which may be either.
+            const bool named = depth == 0 && aside_ && name == asideKey_;
+            if (named && asideTaken_) return false;
+            const bool setAside = named && p_ != end_ && *p_ == '[';
+            asideTaken_ = asideTaken_ || named;
             // Our files have their keys in order, so the end is tried first; a repeated key's slot
             // is filled again and keeps the last value.
             Json& slot = members.emplace_hint(members.end(), std::move(name), nullptr)->second;
-            if (!value(slot, depth + 1)) return false;
+            if (!(setAside ? itemsAside(slot) : value(slot, depth + 1))) return false;
             skipSpace();
             if (take('}')) return true;
             if (!take(',')) return false;
@@ -176,6 +190,46 @@ private:
             if (!take(',')) return false;
             skipSpace();
         }
+    }
+
+    // The items of an array of objects, each stepped over by its brackets; the reader of each item
+    // checks it in full.
+    bool itemsAside(Json& out) {
+        ++p_;
+        out = Json::value_t::array;
+        skipSpace();
+        if (take(']')) return true;
+        while (true) {
+            const char* start = p_;
+            if (p_ == end_ || *p_ != '{' || !skipObject()) return false;
+            aside_->emplace_back(start, std::size_t(p_ - start));
+            skipSpace();
+            if (take(']')) return true;
+            if (!take(',')) return false;
+            skipSpace();
+        }
+    }
+
+    // From an opening brace past its closing one, minding only quotes and escapes.
+    bool skipObject() {
+        std::size_t depth = 0;
+        while (p_ != end_) {
+            const char c = *p_++;
+            if (c == '"') {
+                while (true) {
+                    while (p_ != end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+                    if (p_ == end_) return false;
+                    const char d = *p_++;
+                    if (d == '"') break;
+                    if (d == '\\' && p_++ == end_) return false;
+                }
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0) return true;
+            }
+        }
+        return false;
     }
 
     // The library's types: a whole number is unsigned when it is not negative and integer when it
@@ -360,6 +414,9 @@ private:
 
     const char* p_;
     const char* end_;
+    std::string_view asideKey_;
+    std::vector<std::string_view>* aside_ = nullptr;
+    bool asideTaken_ = false;
 };
 
 // " at line L, column C" for a byte offset: lines counted from 1 at each line feed, columns from 1
@@ -445,6 +502,16 @@ std::string_view wideEncoding(std::string_view text) {
 }
 
 }  // namespace
+
+bool parseSettingAside(std::string_view text, std::string_view key, Json& root, std::vector<std::string_view>& items) {
+    items.clear();
+    if (!wideEncoding(text).empty()) return false;
+    FastReader reader(text);
+    reader.setAside(key, items);
+    return reader.document(root);
+}
+
+bool parseItem(std::string_view text, int depth, Json& out) { return FastReader(text).document(out, depth); }
 
 Json parse(std::string_view text) {
     if (const auto encoding = wideEncoding(text); !encoding.empty())

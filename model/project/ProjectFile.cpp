@@ -4,10 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "model/core/JsonSetAside.h"
 #include "model/core/JsonWriter.h"
 
 namespace kavren {
@@ -103,8 +107,41 @@ std::string data(const Project& project) {
     return out.take();
 }
 
+namespace {
+
+constexpr std::string_view kCompositions = "compositions";
+
+// The project with each composition parsed, decoded and its tree freed in turn (see
+// JsonSetAside.h). None for any text that does not read cleanly this way; the reading of the whole
+// tree then names the fault, so that a faulty file reads the same whichever way it came.
+std::optional<Project> readByComposition(std::string_view bytes) {
+    std::vector<std::string_view> texts;
+    try {
+        Tree rest;
+        if (!json::parseSettingAside(bytes, kCompositions, rest.json, texts)) return std::nullopt;
+        std::vector<Composition> compositions;
+        compositions.reserve(texts.size());
+        for (const std::string_view text : texts) {
+            Tree tree;
+            if (!json::parseItem(text, 2, tree.json)) return std::nullopt;
+            compositions.push_back(Composition::fromJson(tree.json));
+        }
+        Project p = Project::fromJson(rest.json);
+        p.compositions = std::move(compositions);
+        return p;
+    } catch (...) {
+        // A fault of the records, or memory running out: read again the whole way, which names it.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 Project project(std::string_view bytes) {
     if (bytes.size() > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
+    std::optional<Project> read = readByComposition(bytes);
+    if (read && read->format == Project::formatTag) return std::move(*read);
+    read.reset();
     Project p;
     try {
         Tree tree;
@@ -125,18 +162,19 @@ Project read(const std::filesystem::path& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw ProjectReadError(std::string(unreadableMessage));
     if (size > maxFileBytes) throw ProjectReadError(std::string(tooLargeMessage));
-    std::string bytes;
+    // Not zeroed first: the read overwrites it, and clearing megabytes of fresh pages costs as
+    // much as reading them.
+    std::unique_ptr<char[]> bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(size));
+        bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         throw ProjectReadError(std::string(outOfMemoryMessage));
     }
     std::ifstream in(path, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
     // A file that changed size while read is read as far as it goes: the reader then judges it.
     if (!in && !in.eof()) throw ProjectReadError(std::string(unreadableMessage));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return project(bytes);
+    return project(std::string_view(bytes.get(), static_cast<std::size_t>(in.gcount())));
 }
 
 }  // namespace ProjectFile

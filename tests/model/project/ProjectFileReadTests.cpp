@@ -173,6 +173,32 @@ TEST(ProjectFileRead, OtherLayoutsReadAsTheLibraryReadsThem) {
     }
 }
 
+// The compositions are read one at a time from their texts, found by their brackets: brackets and
+// quotes inside text, a repeated key and lists of other shapes still read as the library reads them.
+TEST(ProjectFileRead, CompositionsReadOneByOneAsTheLibraryReadsThem) {
+    Json bench = Json::parse(ProjectFile::data(bench::makeBenchProject(3, 4)));
+    bench["compositions"][1]["name"] = "} ] \\\" { [";
+    bench["compositions"][2]["layers"][0]["name"] = "\\";
+    const std::string comps = bench["compositions"].dump();
+    const std::string one = Json::array({bench["compositions"][0]}).dump();
+    const std::string head = R"({"format": "kavrenvfx", "name": "x", )";
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"brackets in names", bench.dump()},
+        {"list, then another list", head + R"("compositions": )" + one + R"(, "compositions": )" + comps + "}"},
+        {"list, then null", head + R"("compositions": )" + comps + R"(, "compositions": null})"},
+        {"null, then list", head + R"("compositions": null, "compositions": )" + comps + "}"},
+        {"empty list", head + R"("compositions": [ ]})"},
+        {"other lists before it",
+         head + R"("bins": [], "footage": [], "renderQueue": [], "compositions": )" + comps + "}"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const Project read = ProjectFile::project(text);
+        EXPECT_EQ(read, referenceRead(text));
+        EXPECT_EQ(ProjectFile::data(read), ProjectFile::data(referenceRead(text)));
+    }
+}
+
 // Written by hand: the top level and a composition without layers, in another writer's words.
 TEST(ProjectFileRead, HandWrittenFileReads) {
     const std::string text = R"({"version":2E0,"name":"Caf\u00E9 \"Nord\" \ud83c\udfac\/x",

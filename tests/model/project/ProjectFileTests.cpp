@@ -142,6 +142,18 @@ TEST(ProjectFile, MalformedFilesFailCleanly) {
          "required key is missing"},
         {"composition width as text", edited([](Json& j) { j["compositions"][0]["width"] = "1920"; }),
          "compositions[0].width", "expected an integer"},
+        // Compositions are decoded side by side; the fault named is still the first in the file.
+        {"two faulty compositions", edited([](Json& j) {
+             j["compositions"][1].erase("fps");
+             j["compositions"][0]["width"] = "1920";
+         }),
+         "compositions[0].width", "expected an integer"},
+        {"composition not an object", R"({"name": "x", "compositions": [{"}": "]"}, 7]})", "compositions[0].width",
+         "required key is missing"},
+        {"composition list unclosed", R"({"name": "x", "compositions": [{"a": "]}"}, )", "",
+         "ends before the document is complete"},
+        {"a later composition faulty", edited([](Json& j) { j["compositions"][1]["layers"][0].erase("kind"); }),
+         "compositions[1].layers[0].kind", "required key is missing"},
         {"unknown layer kind", edited([](Json& j) { j["compositions"][0]["layers"][2]["kind"] = "Shape"; }),
          "compositions[0].layers[2].kind", "unknown value \"Shape\""},
         {"layer without markers", edited([](Json& j) { j["compositions"][0]["layers"][5].erase("markers"); }),
