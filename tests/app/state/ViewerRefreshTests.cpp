@@ -106,6 +106,46 @@ TEST(RefreshViewer, TransparentAreasShowTheCheckerboard) {
     EXPECT_EQ(image.pixel(0, 0), image.pixel(16, 16));
 }
 
+TEST(RefreshViewer, TheCheckerFollowsEachFramesSizeAndScale) {
+    struct Case {
+        const char* name;
+        std::int64_t width;
+        std::int64_t height;
+        double scale;
+        RGBA background;
+    };
+    // One renderer on one thread throughout, so each row follows the one before it: the checker
+    // kept from a frame must never show in a frame of another size or scale.
+    const std::vector<Case> cases{
+        {"unscaled", 64, 32, 1.0, RGBA::clear},          {"half", 64, 32, 0.5, RGBA::clear},
+        {"half, other sides", 32, 64, 0.5, RGBA::clear}, {"a quarter", 64, 32, 0.25, RGBA::clear},
+        {"unscaled again", 64, 32, 1.0, RGBA::clear},    {"opaque at half hides it", 64, 32, 0.5, RGBA{0, 1, 0, 1}},
+    };
+    FrameRenderer renderer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project project = smallProject("Plain", c.width, c.height);
+        project.compositions.front().layers.clear();
+        project.compositions.front().background = c.background;
+        const QImage frame = renderViewerFrame(renderer, project, project.compositions.front(), 0, c.scale)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(frame.size(), QSize(int(double(c.width) * c.scale), int(double(c.height) * c.scale)));
+        const int square = int(16 * c.scale);
+        const QRgb last = frame.pixel(frame.width() - 1, frame.height() - 1);
+        if (c.background.a >= 1) {
+            EXPECT_EQ(frame.pixel(0, 0), qRgb(0, 255, 0));
+            EXPECT_EQ(last, qRgb(0, 255, 0));
+            continue;
+        }
+        // Squares of 16 composition pixels, dark at the top left, opaque to the far corner.
+        EXPECT_EQ(frame.pixel(square - 1, square - 1), frame.pixel(0, 0));
+        EXPECT_LT(qGray(frame.pixel(0, 0)), qGray(frame.pixel(square, 0)));
+        EXPECT_EQ(frame.pixel(square, 0), frame.pixel(0, square));
+        EXPECT_EQ(frame.pixel(square, square), frame.pixel(0, 0));
+        EXPECT_EQ(qAlpha(last), 255);
+    }
+}
+
 TEST(RefreshViewer, TheReadoutIgnoresDropFrameAndStart) {
     struct Case {
         const char* name;
