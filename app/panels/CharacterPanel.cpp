@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -87,8 +87,17 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
     });
     stack->addWidget(text_);
 
-    auto* fontForm = new QFormLayout;
-    fontForm->setContentsMargins(0, 0, 0, 0);
+    // A titled row; the titles share one width, so the pickers and the well start in one column.
+    std::vector<QLabel*> titles;
+    const auto titled = [&](const QString& title, QWidget* control, bool fill) {
+        auto* row = new QHBoxLayout;
+        titles.push_back(rowTitle(title));
+        row->addWidget(titles.back(), 0, Qt::AlignVCenter);
+        row->addWidget(control, fill ? 1 : 0, Qt::AlignVCenter);
+        if (!fill) row->addStretch(1);
+        stack->addLayout(row);
+    };
+
     font_ = new QComboBox;
     font_->addItems(textFontNames());
     font_->setToolTip(QStringLiteral("Font: choose a typeface. You can change it again at any time."));
@@ -97,16 +106,13 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
         if (i >= 0 && i < textFontNames().size()) state_.setFontName(textFontNames()[i]);
         refresh();  // a refused pick (a locked layer) changes nothing, yet the picker snaps back
     });
-    fontForm->addRow(rowTitle(QStringLiteral("Font")), font_);
-    stack->addLayout(fontForm);
+    titled(QStringLiteral("Font"), font_, true);
 
     size_ = new NumberRow(state_, {}, nullptr, shortcuts);
     tracking_ = new NumberRow(state_, {}, nullptr, shortcuts);
     stack->addWidget(size_);
     stack->addWidget(tracking_);
 
-    auto* alignForm = new QFormLayout;
-    alignForm->setContentsMargins(0, 0, 0, 0);
     align_ = new QComboBox;
     for (const TextAlign a : json::allCases<TextAlign>()) {
         const std::string_view t = title(a);
@@ -118,16 +124,17 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
         if (i >= 0 && i < int(aligns.size())) state_.setAlignment(aligns[std::size_t(i)]);
         refresh();
     });
-    alignForm->addRow(rowTitle(QStringLiteral("Align")), align_);
-    stack->addLayout(alignForm);
+    titled(QStringLiteral("Align"), align_, true);
 
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(rowTitle(QStringLiteral("Color")), 0, Qt::AlignVCenter);
     well_ = new ColorWell(RGBA::white, kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
     well_->setFixedSize(44, 22);
-    colourRow->addWidget(well_, 0, Qt::AlignVCenter);
-    colourRow->addStretch(1);
-    stack->addLayout(colourRow);
+    titled(QStringLiteral("Color"), well_, false);
+
+    int titleWidth = 0;
+    // Measured in the content's font, which the labels take only once the rows are placed in it.
+    const QFontMetrics metrics(font);
+    for (QLabel* t : titles) titleWidth = std::max(titleWidth, metrics.horizontalAdvance(t->text()) + 2);
+    for (QLabel* t : titles) t->setFixedWidth(titleWidth);
 
     column->addWidget(controls_);
     column->addStretch(1);
