@@ -2,6 +2,7 @@
 #include <limits>
 #include <vector>
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,9 +223,11 @@ TEST(CharacterPanel, ColourWellShowsThePlayheadAndAPickReplacesTheKeys) {
     f.s.setCurrentTime(1);
     EXPECT_DOUBLE_EQ(panel.colorWell()->color().r, 0.5);
 
-    f.s.updateTextColor(RGBA{0.1, 0.2, 0.3, 1});
-    EXPECT_TRUE(f.layer().text->color.r.keyframes.empty());
-    EXPECT_EQ(panel.colorWell()->color(), (RGBA{0.1, 0.2, 0.3, 1}));
+    panel.colorWell()->openDialog();
+    panel.colorWell()->dialog()->setCurrentColor(QColor::fromRgbF(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_TRUE(f.layer().text->color.r.keyframes.empty()) << "the picked colour replaces the keys";
+    EXPECT_NEAR(f.layer().text->color.r.value, 0.25, 1e-3);
+    EXPECT_NEAR(f.layer().text->color.b.value, 0.75, 1e-3);
 }
 
 TEST(CharacterPanel, ALockedLayerRefusesEveryControl) {

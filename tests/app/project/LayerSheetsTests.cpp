@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -134,6 +135,12 @@ TEST(SolidSheet, OpensOnAFreshDraftWithItsBindings) {
     EXPECT_EQ(f.state().solidDraft().name, QStringLiteral("Backdrop"));
     EXPECT_EQ(f.state().solidDraft().width, QStringLiteral("640 px"));
     EXPECT_EQ(f.state().solidDraft().pixelAspect, 0.91);
+    f.sheet->colorWell()->openDialog();
+    f.sheet->colorWell()->dialog()->setCurrentColor(QColor::fromRgbF(1.0f, 0.5f, 0.25f, 1.0f));
+    const RGBA picked = f.state().solidDraft().color;
+    EXPECT_NEAR(picked.r, 1, 1e-3);
+    EXPECT_NEAR(picked.g, 0.5, 1e-3);
+    EXPECT_NEAR(picked.b, 0.25, 1e-3);
     EXPECT_EQ(f.state().project(), before);
 }
 
