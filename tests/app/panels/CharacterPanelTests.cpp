@@ -226,8 +226,8 @@ TEST(CharacterPanel, ColourWellShowsThePlayheadAndAPickReplacesTheKeys) {
     panel.colorWell()->openDialog();
     panel.colorWell()->dialog()->setCurrentColor(QColor::fromRgbF(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_TRUE(f.layer().text->color.r.keyframes.empty()) << "the picked colour replaces the keys";
-    EXPECT_NEAR(f.layer().text->color.r.value, 0.25, 1e-3);
-    EXPECT_NEAR(f.layer().text->color.b.value, 0.75, 1e-3);
+    EXPECT_NEAR(f.layer().text->color.r.value, 0.25, 0.005);  // the dialog keeps 8 bits a channel
+    EXPECT_NEAR(f.layer().text->color.b.value, 0.75, 0.005);  // the dialog keeps 8 bits a channel
 }
 
 TEST(CharacterPanel, ALockedLayerRefusesEveryControl) {

@@ -138,9 +138,9 @@ TEST(SolidSheet, OpensOnAFreshDraftWithItsBindings) {
     f.sheet->colorWell()->openDialog();
     f.sheet->colorWell()->dialog()->setCurrentColor(QColor::fromRgbF(1.0f, 0.5f, 0.25f, 1.0f));
     const RGBA picked = f.state().solidDraft().color;
-    EXPECT_NEAR(picked.r, 1, 1e-3);
-    EXPECT_NEAR(picked.g, 0.5, 1e-3);
-    EXPECT_NEAR(picked.b, 0.25, 1e-3);
+    EXPECT_NEAR(picked.r, 1, 0.005);     // the dialog keeps 8 bits a channel
+    EXPECT_NEAR(picked.g, 0.5, 0.005);   // the dialog keeps 8 bits a channel
+    EXPECT_NEAR(picked.b, 0.25, 0.005);  // the dialog keeps 8 bits a channel
     EXPECT_EQ(f.state().project(), before);
 }
 
