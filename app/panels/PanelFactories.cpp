@@ -1,6 +1,7 @@
 #include "app/panels/PanelFactories.h"
 
 #include "app/panels/AlignPanel.h"
+#include "app/panels/CharacterPanel.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/EffectsPanel.h"
 #include "app/panels/InfoPanel.h"
@@ -34,6 +35,7 @@ void installPanelFactories(AppState& state, PreferencesStore& preferences, Short
     PanelBody::setFactory(PanelID::inspector, [s, k](QWidget* parent) { return new InspectorPanel(*s, parent, k); });
     PanelBody::setFactory(PanelID::renderQueue, [s](QWidget* parent) { return new RenderQueuePanel(*s, parent); });
     PanelBody::setFactory(PanelID::align, [s](QWidget* parent) { return new AlignPanel(*s, parent); });
+    PanelBody::setFactory(PanelID::character, [s, k](QWidget* parent) { return new CharacterPanel(*s, parent, k); });
     PanelBody::setFactory(PanelID::project, [s, p, k](QWidget* parent) { return new ProjectPanel(*s, parent, p, k); });
 }
 

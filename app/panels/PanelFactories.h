@@ -7,8 +7,8 @@ class PreferencesStore;
 class ShortcutStore;
 class WorkspaceStore;
 
-// Fills the panel body's factory table with every panel built so far (the Character panel still
-// shows its title). The stores must outlive every panel body made afterwards.
+// Fills the panel body's factory table with every panel. The stores must outlive every panel body
+// made afterwards.
 void installPanelFactories(AppState& state, PreferencesStore& preferences, ShortcutStore& shortcuts,
                            WorkspaceStore& workspaces);
 

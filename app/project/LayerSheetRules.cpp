@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/core/Json.h"
+
 namespace kavren::layersheet {
 
 namespace {
@@ -23,6 +25,15 @@ QStringList titlesOf(const std::vector<T>& list) {
 }
 
 // The draft text each field shows and writes.
+QString SolidDraft::*solidText(SolidText field) {
+    switch (field) {
+    case SolidText::name: return &SolidDraft::name;
+    case SolidText::width: return &SolidDraft::width;
+    case SolidText::height: return &SolidDraft::height;
+    }
+    return &SolidDraft::name;
+}
+
 QString LightDraft::*lightText(LightText field) {
     switch (field) {
     case LightText::name: return &LightDraft::name;
@@ -46,6 +57,36 @@ QString CameraDraft::*cameraText(CameraText field) {
 }
 
 }  // namespace
+
+QStringList pixelAspectTitles() {
+    QStringList titles;
+    for (const auto& [choice, label] : json::EnumTraits<PixelAspectChoice>::cases)
+        titles << QString::fromUtf8(label.data(), qsizetype(label.size()));
+    return titles;
+}
+
+int pixelAspectIndex(const SolidDraft& draft) { return int(closestPixelAspect(draft.pixelAspect)); }
+
+SolidDraft withPixelAspect(SolidDraft draft, int index) {
+    const auto& cases = json::EnumTraits<PixelAspectChoice>::cases;
+    if (index < 0 || std::size_t(index) >= cases.size()) return draft;
+    draft.pixelAspect = value(cases[std::size_t(index)].first);
+    return draft;
+}
+
+QString shown(const SolidDraft& draft, SolidText field) { return draft.*solidText(field); }
+
+SolidDraft written(SolidDraft draft, SolidText field, const QString& text) {
+    draft.*solidText(field) = text;
+    return draft;
+}
+
+SolidDraft withCompSize(SolidDraft draft, const Composition* active) {
+    if (!active) return draft;
+    draft.width = QString::number(active->width);
+    draft.height = QString::number(active->height);
+    return draft;
+}
 
 const std::vector<LightType>& lightTypes() {
     static const std::vector<LightType> types{LightType::parallel, LightType::spot, LightType::point,

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the light and camera sheets show and what their edits write, as plain functions over the
-// drafts. The camera's lens, zoom and angle syncs are the editor state's; these only say which one
+// What the solid, light and camera sheets show and what their edits write, as plain functions over
+// the drafts. The camera's lens, zoom and angle syncs are the editor state's; these only say which one
 // an edit calls.
 
 #include <vector>
@@ -11,9 +11,26 @@
 
 #include "app/state/LayerDrafts.h"
 #include "model/project/CameraLightSettings.h"
+#include "model/project/CompPreset.h"
 #include "model/project/Composition.h"
 
 namespace kavren::layersheet {
+
+// ---- Solid
+// The pixel aspects by their stored labels, in declaration order.
+QStringList pixelAspectTitles();
+// The entry shown: the aspect nearest the draft's ratio (the earlier on a tie or NaN).
+int pixelAspectIndex(const SolidDraft& draft);
+// The draft after the user picked the entry; an index out of range changes nothing.
+SolidDraft withPixelAspect(SolidDraft draft, int index);
+
+enum class SolidText { name, width, height };
+// Every solid text is stored as typed and read only when the layer is made.
+QString shown(const SolidDraft& draft, SolidText field);
+SolidDraft written(SolidDraft draft, SolidText field, const QString& text);
+// "Make Comp Size": both sizes become the composition's, as decimal integers, whatever was typed;
+// without a composition the draft stays as it is.
+SolidDraft withCompSize(SolidDraft draft, const Composition* active);
 
 // ---- Light
 // The types in picker order, and their titles ("Parallel", "Spot", "Point", "Ambient").

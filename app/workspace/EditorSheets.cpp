@@ -11,6 +11,7 @@
 #include "app/project/CameraSettingsSheet.h"
 #include "app/project/CompSettingsSheet.h"
 #include "app/project/LightSettingsSheet.h"
+#include "app/project/SolidSettingsSheet.h"
 #include "app/state/AppState.h"
 #include "app/workspace/SheetFrame.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kPlaceholderWidth = 360;
 constexpr int kPlaceholderPadding = 18;
-
-Presentation::Maker placeholder(const char* title) {
-    return [title](QWidget* parent) { return placeholderSheet(QString::fromUtf8(title), parent); };
-}
 
 }  // namespace
 
@@ -52,7 +49,7 @@ EditorSheets editorSheets(AppState& state) {
         .shortcuts = [s](QWidget* parent) -> QDialog* {
             return new ShortcutEditorView(*s, s->shortcutStore(), parent);
         },
-        .solidSettings = placeholder("Solid Settings"),
+        .solidSettings = [s](QWidget* parent) -> QDialog* { return new SolidSettingsSheet(*s, parent); },
         .lightSettings = [s](QWidget* parent) -> QDialog* { return new LightSettingsSheet(*s, parent); },
         .cameraSettings = [s](QWidget* parent) -> QDialog* { return new CameraSettingsSheet(*s, parent); },
     };

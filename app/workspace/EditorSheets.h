@@ -22,10 +22,11 @@ struct EditorSheets {
     Presentation::Maker cameraSettings;
 };
 
-// The makers in use, one line per sheet; a sheet that is not built yet has a stand-in.
+// The makers in use, one line per sheet.
 EditorSheets editorSheets(AppState& state);
 
-// The stand-in: the sheet's title, a line saying it comes later, and Close (the default button).
+// A stand-in for a sheet not built yet: the sheet's title, a line saying it comes later, and Close (the default
+// button).
 QDialog* placeholderSheet(const QString& title, QWidget* parent);
 
 }  // namespace kavren

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,92 @@ namespace kavren::testing {
 namespace {
 
 using namespace layersheet;
+
+TEST(SolidSheetRules, PixelAspectsByTheirLabelsAndTheNearestShown) {
+    EXPECT_EQ(pixelAspectTitles(),
+              (QStringList{"Square Pixels", "D1/DV NTSC (0.91)", "D1/DV NTSC Widescreen (1.21)", "D1/DV PAL (1.09)",
+                           "D1/DV PAL Widescreen (1.46)", "Anamorphic 2:1", "HDV 1080 (1.33)", "DVCPRO HD (1.5)"}));
+    struct Case {
+        double ratio;
+        int index;
+    };
+    const std::vector<Case> cases{
+        {1.0, 0}, {0.91, 1}, {1.21, 2}, {1.09, 3}, {1.46, 4}, {2.0, 5},          {1.33, 6},
+        {1.5, 7}, {0.0, 1},  {1.05, 3}, {50, 5},   {-3, 1},   {std::nan(""), 0},
+    };
+    for (const Case& c : cases) {
+        SolidDraft d;
+        d.pixelAspect = c.ratio;
+        EXPECT_EQ(pixelAspectIndex(d), c.index) << c.ratio;
+    }
+}
+
+TEST(SolidSheetRules, APickedAspectWritesItsRatioAndNothingElse) {
+    struct Case {
+        int index;
+        double ratio;
+    };
+    const std::vector<Case> cases{{0, 1.0}, {1, 0.91}, {5, 2.0}, {7, 1.5}, {-1, 1.25}, {8, 1.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        SolidDraft before;
+        before.pixelAspect = 1.25;
+        before.name = QStringLiteral("Kept");
+        const SolidDraft after = withPixelAspect(before, c.index);
+        EXPECT_EQ(after.pixelAspect, c.ratio);
+        SolidDraft rest = after;
+        rest.pixelAspect = before.pixelAspect;
+        EXPECT_EQ(rest, before);
+        if (c.index >= 0 && c.index < 8) {
+            EXPECT_EQ(pixelAspectIndex(after), c.index) << "the pick shows itself";
+        }
+    }
+}
+
+TEST(SolidSheetRules, EveryTextIsStoredAsTyped) {
+    struct Case {
+        SolidText field;
+        QString SolidDraft::*text;
+    };
+    const std::vector<Case> cases{
+        {SolidText::name, &SolidDraft::name},
+        {SolidText::width, &SolidDraft::width},
+        {SolidText::height, &SolidDraft::height},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"abc", " 640", "640 px", "", "1920.5", "-5"}) {
+            SCOPED_TRACE(std::string(typed) + " into field " + std::to_string(int(c.field)));
+            const SolidDraft after = written(SolidDraft{}, c.field, QString::fromUtf8(typed));
+            SolidDraft expected;
+            expected.*c.text = QString::fromUtf8(typed);
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(shown(after, c.field), QString::fromUtf8(typed));
+        }
+    }
+}
+
+TEST(SolidSheetRules, MakeCompSizeOverwritesBothSizesOrNothingWithoutAComposition) {
+    SolidDraft typed;
+    typed.width = QStringLiteral("abc");
+    typed.height = QStringLiteral("12.5");
+    typed.name = QStringLiteral("Backdrop");
+    EXPECT_EQ(withCompSize(typed, nullptr), typed);
+
+    struct Case {
+        std::int64_t width, height;
+        const char* w;
+        const char* h;
+    };
+    const std::vector<Case> cases{{1280, 720, "1280", "720"}, {16, 16, "16", "16"}, {16384, 9000, "16384", "9000"}};
+    for (const Case& c : cases) {
+        const Composition comp = Composition::make("Main", c.width, c.height, 25, 4);
+        const SolidDraft after = withCompSize(typed, &comp);
+        EXPECT_EQ(after.width, QString::fromLatin1(c.w));
+        EXPECT_EQ(after.height, QString::fromLatin1(c.h));
+        EXPECT_EQ(after.name, typed.name);
+        EXPECT_EQ(after.pixelAspect, typed.pixelAspect);
+    }
+}
 
 TEST(LightSheetRules, TypesInPickerOrder) {
     EXPECT_EQ(lightTypeTitles(), (QStringList{"Parallel", "Spot", "Point", "Ambient"}));

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/project/CameraSettingsSheet.h"
 #include "app/project/DialogLayout.h"
 #include "app/project/LightSettingsSheet.h"
+#include "app/project/SolidSettingsSheet.h"
 #include "tests/app/project/SheetTestSupport.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -92,6 +94,128 @@ TEST(DialogButtons, CancelThenDefaultOKAtTheTrailingEdge) {
     QTest::mouseClick(buttons->okButton(), Qt::LeftButton);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(oks, 1);
+}
+
+TEST(SolidSheet, OpensOnAFreshDraftWithItsBindings) {
+    SheetFixture<SolidSettingsSheet> f(1280);
+    f.state().beginSolidSettings();
+    ASSERT_TRUE(f.sheet->isVisible());
+    EXPECT_EQ(f.sheet->titleLabel()->text(), QStringLiteral("Solid Settings"));
+    EXPECT_EQ(f.sheet->nameField()->text(), QStringLiteral("Solid"));
+    EXPECT_EQ(f.sheet->widthField()->text(), QStringLiteral("1280"));
+    EXPECT_EQ(f.sheet->heightField()->text(), QStringLiteral("720"));
+    EXPECT_EQ(f.sheet->pixelAspectPicker()->count(), 8);
+    EXPECT_EQ(f.sheet->pixelAspectPicker()->currentText(), QStringLiteral("Square Pixels"));
+    EXPECT_EQ(f.sheet->colorWell()->color(), (RGBA{0.2, 0.45, 0.85, 1}));
+    struct Help {
+        QWidget* control;
+        const char* placeholder;
+        const char* help;
+    };
+    const std::vector<Help> helps{
+        {f.sheet->nameField(), "Name", "Solid name"},
+        {f.sheet->widthField(), "Width", "Solid width in pixels"},
+        {f.sheet->heightField(), "Height", "Solid height in pixels"},
+        {f.sheet->compSizeButton(), nullptr, "Match the composition width and height"},
+        {f.sheet->pixelAspectPicker(), nullptr, "Pixel aspect ratio for this solid"},
+        {f.sheet->colorWell(), nullptr, "Solid color"},
+    };
+    for (const Help& h : helps) {
+        EXPECT_EQ(h.control->toolTip(), QString::fromUtf8(h.help));
+        if (auto* field = qobject_cast<QLineEdit*>(h.control)) {
+            EXPECT_EQ(field->placeholderText(), QString::fromUtf8(h.placeholder));
+        }
+    }
+
+    // Every keystroke and pick reaches the draft at once; the project waits for OK.
+    const Project before = f.state().project();
+    typeOver(f.sheet->nameField(), QStringLiteral("Backdrop"));
+    typeOver(f.sheet->widthField(), QStringLiteral("640 px"));
+    pick(f.sheet->pixelAspectPicker(), QStringLiteral("D1/DV NTSC (0.91)"));
+    EXPECT_EQ(f.state().solidDraft().name, QStringLiteral("Backdrop"));
+    EXPECT_EQ(f.state().solidDraft().width, QStringLiteral("640 px"));
+    EXPECT_EQ(f.state().solidDraft().pixelAspect, 0.91);
+    f.sheet->colorWell()->openDialog();
+    f.sheet->colorWell()->dialog()->setCurrentColor(QColor::fromRgbF(1.0f, 0.5f, 0.25f, 1.0f));
+    const RGBA picked = f.state().solidDraft().color;
+    EXPECT_NEAR(picked.r, 1, 0.005);     // the dialog keeps 8 bits a channel
+    EXPECT_NEAR(picked.g, 0.5, 0.005);   // the dialog keeps 8 bits a channel
+    EXPECT_NEAR(picked.b, 0.25, 0.005);  // the dialog keeps 8 bits a channel
+    EXPECT_EQ(f.state().project(), before);
+}
+
+TEST(SolidSheet, ReturnMakesTheSolidFromTheDraft) {
+    SheetFixture<SolidSettingsSheet> f(1280);
+    f.state().beginSolidSettings();
+    typeOver(f.sheet->widthField(), QStringLiteral("abc"));
+    typeOver(f.sheet->heightField(), QStringLiteral("20000"));
+    typeOver(f.sheet->nameField(), QString());
+    pick(f.sheet->pixelAspectPicker(), QStringLiteral("D1/DV NTSC (0.91)"));
+    EXPECT_EQ(f.sheet->pixelAspectPicker()->currentText(), QStringLiteral("D1/DV NTSC (0.91)"));
+
+    const std::size_t layers = f.layerCount();
+    ASSERT_TRUE(focusOn(f.sheet->heightField()));
+    pressKey(f.sheet, Qt::Key_Return);
+    EXPECT_FALSE(f.sheet->isVisible());
+    EXPECT_FALSE(f.state().showSolidSettings());
+    ASSERT_EQ(f.layerCount(), layers + 1);
+    EXPECT_EQ(f.top().kind, LayerKind::solid);
+    EXPECT_EQ(f.top().name, "Solid") << "an empty name";
+    EXPECT_EQ(f.top().solidWidth, std::optional<double>(1280)) << "unreadable width: the composition's";
+    EXPECT_EQ(f.top().solidHeight, std::optional<double>(16384));
+    EXPECT_EQ(f.top().solidPixelAspect, std::optional<double>(0.91));
+    const std::size_t undos = f.state().undoStack().size();
+    f.state().undo();
+    EXPECT_EQ(f.layerCount(), layers) << "one undo step";
+    EXPECT_EQ(f.state().undoStack().size(), undos - 1);
+}
+
+TEST(SolidSheet, MakeCompSizeOverwritesBothFieldsAndNothingWithoutAComposition) {
+    SheetFixture<SolidSettingsSheet> f(1280);
+    f.state().beginSolidSettings();
+    typeOver(f.sheet->widthField(), QStringLiteral("33"));
+    typeOver(f.sheet->heightField(), QStringLiteral("44"));
+    ASSERT_TRUE(f.sheet->heightField()->hasFocus());
+    QTest::mouseClick(f.sheet->compSizeButton(), Qt::LeftButton);
+    EXPECT_EQ(f.state().solidDraft().width, QStringLiteral("1280"));
+    EXPECT_EQ(f.state().solidDraft().height, QStringLiteral("720"));
+    EXPECT_EQ(f.sheet->widthField()->text(), QStringLiteral("1280"));
+    EXPECT_EQ(f.sheet->heightField()->text(), QStringLiteral("720"));
+    EXPECT_TRUE(f.sheet->isVisible()) << "the button only fills the fields";
+
+    typeOver(f.sheet->widthField(), QStringLiteral("33"));
+    f.state().setActiveCompID(std::nullopt);
+    const SolidDraft typed = f.state().solidDraft();
+    QTest::mouseClick(f.sheet->compSizeButton(), Qt::LeftButton);
+    EXPECT_EQ(f.state().solidDraft(), typed);
+    EXPECT_EQ(f.sheet->widthField()->text(), QStringLiteral("33"));
+}
+
+TEST(SolidSheet, CancelRoutesKeepNothingAndTheNextOpenStartsAfresh) {
+    for (const char* route : {"Escape", "Cancel", "Close"}) {
+        SCOPED_TRACE(route);
+        SheetFixture<SolidSettingsSheet> f(1280);
+        f.state().beginSolidSettings();
+        typeOver(f.sheet->nameField(), QStringLiteral("Unused"));
+        typeOver(f.sheet->widthField(), QStringLiteral("5"));
+        pick(f.sheet->pixelAspectPicker(), QStringLiteral("Anamorphic 2:1"));
+        const Project before = f.state().project();
+        if (route == std::string("Escape"))
+            pressKey(f.sheet, Qt::Key_Escape);
+        else if (route == std::string("Cancel"))
+            QTest::mouseClick(f.sheet->buttons()->cancelButton(), Qt::LeftButton);
+        else
+            f.sheet->close();
+        EXPECT_FALSE(f.sheet->isVisible());
+        EXPECT_FALSE(f.state().showSolidSettings());
+        EXPECT_EQ(f.state().project(), before);
+
+        f.state().beginSolidSettings();
+        ASSERT_TRUE(f.sheet->isVisible());
+        EXPECT_EQ(f.sheet->nameField()->text(), QStringLiteral("Solid"));
+        EXPECT_EQ(f.sheet->widthField()->text(), QStringLiteral("1280"));
+        EXPECT_EQ(f.sheet->pixelAspectPicker()->currentText(), QStringLiteral("Square Pixels"));
+    }
 }
 
 TEST(LightSheet, OpensOnTheDraftAndReturnMakesTheLight) {

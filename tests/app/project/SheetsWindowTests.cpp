@@ -16,6 +16,7 @@
 #include "app/project/CompSettingsSheet.h"
 #include "app/project/DialogLayout.h"
 #include "app/project/LightSettingsSheet.h"
+#include "app/project/SolidSettingsSheet.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/project/SheetTestSupport.h"
@@ -139,6 +140,41 @@ TEST(SheetsWindow, CompositionSheetAdvancedWithTheChosenAnchorLit) {
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_FALSE(f.state().showCompSettings());
     EXPECT_EQ(f.state().project(), before);
+}
+
+TEST(SheetsWindow, SolidSheet) {
+    WindowFixture f;
+    SolidSettingsSheet sheet(f.state(), &f.window);
+    f.state().beginSolidSettings();
+    pick(sheet.pixelAspectPicker(), QStringLiteral("D1/DV PAL Widescreen (1.46)"));
+    const QImage image = checkFrame(sheet, SolidSettingsSheet::kWidth, QStringLiteral("Solid Settings"),
+                                    sheet.buttons()->okButton(), QStringLiteral("solid-settings"));
+    expectFieldColumn(sheet, {sheet.pixelAspectPicker(), sheet.colorWell()});
+    EXPECT_EQ(sheet.colorWell()->size(), QSize(48, 22));
+    const QPoint swatch = sheet.colorWell()->mapTo(&sheet, sheet.colorWell()->rect().center());
+    expectColour(image, swatch, ColorWell::toQColor(f.state().solidDraft().color), 1, "the solid's blue");
+    EXPECT_GE(sheet.pixelAspectPicker()->width(), sheet.pixelAspectPicker()->sizeHint().width())
+        << "the longest label fits";
+    // Name across the content; Width, Height and the button across the row below, none clipped.
+    const int right = SolidSettingsSheet::kWidth - SheetDialog::kPadding - 1;
+    const auto leftOf = [&](QWidget* w) { return w->mapTo(&sheet, QPoint(0, 0)).x(); };
+    const auto rightOf = [&](QWidget* w) { return w->mapTo(&sheet, QPoint(w->width() - 1, 0)).x(); };
+    EXPECT_EQ(leftOf(sheet.nameField()), SheetDialog::kPadding);
+    EXPECT_EQ(rightOf(sheet.nameField()), right);
+    EXPECT_EQ(leftOf(sheet.widthField()), SheetDialog::kPadding);
+    EXPECT_LT(rightOf(sheet.widthField()), leftOf(sheet.heightField()));
+    EXPECT_LT(rightOf(sheet.heightField()), leftOf(sheet.compSizeButton()));
+    EXPECT_EQ(rightOf(sheet.compSizeButton()), right);
+    EXPECT_GE(sheet.compSizeButton()->width(), sheet.compSizeButton()->sizeHint().width());
+
+    typeOver(sheet.widthField(), QStringLiteral("640"));
+    pressKey(&sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    const Layer& solid = f.state().activeComposition()->layers.front();
+    EXPECT_EQ(solid.kind, LayerKind::solid);
+    EXPECT_EQ(solid.solidWidth, std::optional<double>(640));
+    EXPECT_EQ(solid.solidHeight, std::optional<double>(1080));
+    EXPECT_EQ(solid.solidPixelAspect, std::optional<double>(1.46));
 }
 
 TEST(SheetsWindow, LightSheet) {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include <QWidget>
+
+#include "app/controls/NumberRowRules.h"
+#include "model/core/Values.h"
+#include "model/project/TextContent.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace kavren {
+
+class AppState;
+class ColorWell;
+struct Layer;
+class NumberRow;
+class ShortcutStore;
+
+namespace character {
+
+inline constexpr ValueRange kSizeRange{8, 400};
+inline constexpr ValueRange kTrackingRange{-40, 80};
+
+// Whether the panel shows its controls: a primary layer of any kind that carries text.
+bool showsControls(const Layer* primary);
+// The font picker's entry for the stored name: its place among the seven names (exact,
+// case-sensitive), or -1 for any other name, which the picker shows as no choice.
+int fontIndex(const std::string& fontName);
+// The text colour at `time`, each channel evaluated with its fixed read-out seed.
+RGBA colorAt(const AnimColor& color, double time);
+// The value a slider over `range` shows for `value`: values outside sit at the nearer end, NaN at
+// the low end. Showing it writes nothing back.
+double sliderShown(double value, ValueRange range);
+
+}  // namespace character
+
+// The "Character" panel: the type of the primary layer when it carries text (words, font, size,
+// tracking, alignment, colour), each control calling one text command of the state. It keeps no
+// state: every change of the project, the playhead or the primary layer redraws it.
+class CharacterPanel : public QWidget {
+public:
+    explicit CharacterPanel(AppState& state, QWidget* parent = nullptr, ShortcutStore* shortcuts = nullptr);
+
+    QLabel* emptyLabel() const { return empty_; }
+    QWidget* controls() const { return controls_; }
+    QPlainTextEdit* textField() const { return text_; }
+    QComboBox* fontPicker() const { return font_; }
+    NumberRow* sizeRow() const { return size_; }
+    NumberRow* trackingRow() const { return tracking_; }
+    QComboBox* alignPicker() const { return align_; }
+    ColorWell* colorWell() const { return well_; }
+
+    void refresh();
+
+private:
+    void display(const TextContent& text);
+    void fitTextField();
+
+    AppState& state_;
+    QLabel* empty_;
+    QWidget* controls_;
+    QPlainTextEdit* text_;
+    QComboBox* font_;
+    NumberRow* size_;
+    NumberRow* tracking_;
+    QComboBox* align_;
+    ColorWell* well_;
+};
+
+}  // namespace kavren
