@@ -1,5 +1,6 @@
 #include "app/controls/NumberRow.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -142,6 +143,8 @@ void NumberRow::showModel() {
     stopwatch_->setIcon(stopwatchIcon(model_.animated, kIconSize));
     diamond_->setIcon(diamondIcon(model_.keyed, kIconSize));
     title_->setText(model_.title);
+    // A title longer than the column ("Repeater Rotation") widens its own row rather than being cut.
+    title_->setFixedWidth(std::max(kTitleWidth, title_->fontMetrics().horizontalAdvance(model_.title) + 2));
     {
         const QSignalBlocker quiet(slider_);  // showing the value is not a movement
         slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));

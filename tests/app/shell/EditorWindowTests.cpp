@@ -1,14 +1,17 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "app/controls/ColorWell.h"
 #include "app/controls/DarkAppearance.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/Theme.h"
@@ -58,13 +61,17 @@ struct Editor {
         QTest::qWait(50);
         return window.grab().toImage();
     }
-    // Scrolls the panel that holds `w` until it shows, as a person would, once laid out.
-    void reveal(QWidget* w) {
+    // Scrolls the panel that holds `w` until it shows (`atTop`: at the top of the view), as a person
+    // would, once laid out.
+    void reveal(QWidget* w, bool atTop = false) {
         for (int pass = 0; pass < 3; ++pass) {
             QApplication::processEvents();
             for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
                 if (auto* area = qobject_cast<QScrollArea*>(p)) {
-                    area->ensureWidgetVisible(w, 0, 40);
+                    if (atTop)
+                        area->verticalScrollBar()->setValue(w->mapTo(area->widget(), QPoint(0, 0)).y() - 8);
+                    else
+                        area->ensureWidgetVisible(w, 0, 40);
                     break;
                 }
         }
@@ -122,7 +129,13 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         const char* heading;
     };
     const std::vector<Case> cases{
-        {"text", [&] { return s.addTextLayer(); }, InspectorSection::text, "TEXT"},
+        {"text",
+         [&] {
+             const Uuid id = s.addTextLayer();
+             s.addAnimator(TextAnimatorKind::position);
+             return id;
+         },
+         InspectorSection::text, "TEXT"},
         {"camera", [&] { return s.addCamera(CameraNodeType::twoNode); }, InspectorSection::camera, "CAMERA"},
         {"light", [&] { return s.addLight(LightType::spot); }, InspectorSection::light, "LIGHT"},
     };
@@ -135,7 +148,7 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->text(), c.heading);
         // The section may sit below the panel's fold.
-        e.reveal(heading);
+        e.reveal(heading, true);
         const QImage shot = e.grab();
         EXPECT_FALSE(saveScreenshot(shot, QStringLiteral("editor-layer-panel-") + c.name).isEmpty());
         if (heading->isVisible()) {
@@ -157,7 +170,7 @@ TEST(EditorWindow, LayerPanelForAShapeAndAPenMask) {
     QLabel* shapeHeading = inspector->heading(InspectorSection::shape);
     ASSERT_NE(shapeHeading, nullptr);
     EXPECT_EQ(shapeHeading->text(), "SHAPE");
-    e.reveal(shapeHeading);
+    e.reveal(shapeHeading, true);
     QImage shot = e.grab();
     EXPECT_FALSE(saveScreenshot(shot, "editor-layer-panel-shape").isEmpty());
     ASSERT_TRUE(shapeHeading->isVisible());
@@ -169,7 +182,7 @@ TEST(EditorWindow, LayerPanelForAShapeAndAPenMask) {
     EXPECT_EQ(well.size(), QSize(44, 22));
     EXPECT_GE(well.top(), fill.bottom());
     EXPECT_GE(e.rectOf(shape->toggle(ShapeSwitch::stroke)).top(), well.bottom());
-    EXPECT_TRUE(e.rectOf(inspector).contains(well));
+    EXPECT_TRUE(e.rectOf(inspector).contains(well)) << "the well is in view";
 
     s.addMask(MaskKind::pen);
     MaskSection* masks = inspector->maskSection();
@@ -180,8 +193,7 @@ TEST(EditorWindow, LayerPanelForAShapeAndAPenMask) {
     QLabel* masksHeading = inspector->heading(InspectorSection::masks);
     ASSERT_NE(masksHeading, nullptr);
     EXPECT_EQ(masksHeading->text(), "MASKS");
-    e.reveal(hint);
-    e.reveal(masksHeading);
+    e.reveal(masksHeading, true);
     shot = e.grab();
     EXPECT_FALSE(saveScreenshot(shot, "editor-layer-panel-pen-mask").isEmpty());
     ASSERT_TRUE(masksHeading->isVisible());
