@@ -1,5 +1,6 @@
 #include "app/controls/NumberRow.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -147,6 +148,8 @@ void NumberRow::showModel() {
     stopwatch_->setObjectName(QStringLiteral("stopwatch:") + model_.field);
     diamond_->setObjectName(QStringLiteral("keyframe:") + model_.field);
     edit_->setObjectName(QStringLiteral("value:") + model_.field);
+    // A title longer than the column ("Repeater Rotation") widens its own row rather than being cut.
+    title_->setFixedWidth(std::max(kTitleWidth, title_->fontMetrics().horizontalAdvance(model_.title) + 2));
     {
         const QSignalBlocker quiet(slider_);  // showing the value is not a movement
         slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));

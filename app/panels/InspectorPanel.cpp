@@ -13,7 +13,9 @@
 #include "app/controls/Theme.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/InspectorSections.h"
+#include "app/panels/MaskSection.h"
 #include "app/panels/PanelColumn.h"
+#include "app/panels/ShapeSection.h"
 #include "app/panels/TextSection.h"
 #include "app/state/AppState.h"
 #include "model/project/LayerKinds.h"
@@ -127,6 +129,8 @@ QLabel* InspectorPanel::heading(InspectorSection section) const {
     QWidget* own = section == InspectorSection::camera  ? static_cast<QWidget*>(camera_)
                    : section == InspectorSection::light ? static_cast<QWidget*>(light_)
                    : section == InspectorSection::text  ? static_cast<QWidget*>(text_)
+                   : section == InspectorSection::shape ? static_cast<QWidget*>(shape_)
+                   : section == InspectorSection::masks ? static_cast<QWidget*>(masks_)
                                                         : nullptr;
     return own ? qobject_cast<QLabel*>(own->layout()->itemAt(0)->widget()) : nullptr;
 }
@@ -144,27 +148,25 @@ void InspectorPanel::rebuildSections(const Layer& layer) {
     camera_ = nullptr;
     light_ = nullptr;
     text_ = nullptr;
+    shape_ = nullptr;
+    masks_ = nullptr;
     sections_ = inspectorSections(layer);
     for (InspectorSection section : sections_) {
-        if (section == InspectorSection::effects) {
-            effects_ = new EffectControlsPanel(state_, nullptr, false, shortcuts_);
-            sectionsLayout_->addWidget(effects_);
+        // Every section but the transform is a view of its own.
+        const auto place = [this](auto*& slot, auto* made) {
+            slot = made;
+            sectionsLayout_->addWidget(made);
+        };
+        switch (section) {
+        case InspectorSection::effects:
+            place(effects_, new EffectControlsPanel(state_, nullptr, false, shortcuts_));
             continue;
-        }
-        if (section == InspectorSection::camera) {
-            camera_ = new CameraSection(state_, shortcuts_);
-            sectionsLayout_->addWidget(camera_);
-            continue;
-        }
-        if (section == InspectorSection::text) {
-            text_ = new TextSection(state_, shortcuts_);
-            sectionsLayout_->addWidget(text_);
-            continue;
-        }
-        if (section == InspectorSection::light) {
-            light_ = new LightSection(state_, shortcuts_);
-            sectionsLayout_->addWidget(light_);
-            continue;
+        case InspectorSection::camera: place(camera_, new CameraSection(state_, shortcuts_)); continue;
+        case InspectorSection::light: place(light_, new LightSection(state_, shortcuts_)); continue;
+        case InspectorSection::text: place(text_, new TextSection(state_, shortcuts_)); continue;
+        case InspectorSection::shape: place(shape_, new ShapeSection(state_, shortcuts_)); continue;
+        case InspectorSection::masks: place(masks_, new MaskSection(state_, shortcuts_)); continue;
+        case InspectorSection::transform: break;
         }
         auto* box = new QWidget;
         auto* rows = new QVBoxLayout(box);
@@ -228,6 +230,8 @@ void InspectorPanel::refresh() {
     if (camera_ && layer->camera) camera_->display(*layer->camera);
     if (light_ && layer->light) light_->display(*layer->light);
     if (text_ && layer->text) text_->display(*layer->text);
+    if (shape_ && layer->shape) shape_->display(*layer->shape);
+    if (masks_) masks_->display(*layer);
 }
 
 }  // namespace kavren

@@ -19,6 +19,8 @@ class AppState;
 class CameraSection;
 class EffectControlsPanel;
 class LightSection;
+class MaskSection;
+class ShapeSection;
 class TextSection;
 class NumberRow;
 class ShortcutStore;
@@ -46,6 +48,8 @@ public:
     CameraSection* cameraSection() const { return camera_; }
     LightSection* lightSection() const { return light_; }
     TextSection* textSection() const { return text_; }
+    ShapeSection* shapeSection() const { return shape_; }
+    MaskSection* maskSection() const { return masks_; }
 
 private:
     void refresh();
@@ -72,6 +76,8 @@ private:
     CameraSection* camera_ = nullptr;
     LightSection* light_ = nullptr;
     TextSection* text_ = nullptr;
+    ShapeSection* shape_ = nullptr;
+    MaskSection* masks_ = nullptr;
 };
 
 }  // namespace kavren

@@ -47,6 +47,16 @@ std::vector<ParentOption> parentOptions(const Composition& comp, const Uuid& lay
 QStringList blendModeTitles();
 QStringList trackMatteTitles();
 
+// True when the blocks of a list section (text animators, masks) stand one to one for the items,
+// by id and kind, in order; otherwise the section makes its blocks again.
+template <class Blocks, class Items>
+bool blocksFollow(const Blocks& blocks, const Items& items) {
+    if (blocks.size() != items.size()) return false;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].id != items[i].id || blocks[i].kind != items[i].kind) return false;
+    return true;
+}
+
 // A plain row: never animated or keyed, its stopwatch, diamond and title do nothing.
 NumberRowModel numberRow(const QString& title, const QString& field, double value, ValueRange range,
                          std::function<void(double)> onChange);

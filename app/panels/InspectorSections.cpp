@@ -22,14 +22,6 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QVBoxLayout* sectionColumn(QWidget* owner, const char* heading) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(panelLabel(QString::fromUtf8(heading), 10, Theme::dim(), true));
-    return column;
-}
-
 // The picker with its label, as one row of the section.
 QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const QString& help) {
     auto* form = new QFormLayout;
@@ -45,6 +37,14 @@ QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const
 double at(const AnimProp1& prop, const AppState& state) { return evaluateProp(prop, state.currentTime(), 0); }
 
 }  // namespace
+
+QVBoxLayout* sectionColumn(QWidget* owner, const char* heading) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(panelLabel(QString::fromUtf8(heading), 10, Theme::dim(), true));
+    return column;
+}
 
 const std::vector<SectionRowSpec>& cameraRowSpecs() {
     static const std::vector<SectionRowSpec> specs{

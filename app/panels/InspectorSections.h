@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace kavren {
 
@@ -20,6 +21,10 @@ class AppState;
 class ColorWell;
 class NumberRow;
 class ShortcutStore;
+
+// The column of one section of the layer panel, on `owner`: the upper-case heading first, then its
+// rows 6 points apart.
+QVBoxLayout* sectionColumn(QWidget* owner, const char* heading);
 
 // One number row of the camera or light section: a plain row editing `parameter` through the
 // section's setter, or a track row over `track`. The field id is the row's key in fieldText and

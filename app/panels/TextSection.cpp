@@ -1,7 +1,9 @@
 #include "app/panels/TextSection.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,8 +27,11 @@ namespace kavren {
 namespace {
 
 QString whole(double value) {
-    if (!std::isfinite(value)) return QString::number(value);
-    return QString::number(static_cast<long long>(std::trunc(value)));
+    if (!std::isfinite(value)) return QString::number(value);  // "nan", "inf", "-inf"
+    const double truncated = std::trunc(value);
+    // Converting 2^63 or more to an integer is undefined; a double that large is whole already.
+    if (std::fabs(truncated) >= std::ldexp(1.0, 63)) return QString::number(truncated, 'f', 0);
+    return QString::number(static_cast<long long>(truncated));
 }
 
 RGBA colourAt(const AnimColor& c, double time) {
@@ -61,10 +66,16 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
     form->setContentsMargins(0, 0, 0, 0);
     text_ = new QPlainTextEdit;
     text_->setToolTip(QStringLiteral("Text: the words on this layer"));
-    text_->setFixedHeight(QFontMetrics(text_->font()).lineSpacing() * 3 + 12);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fitTextField();
+    connect(text_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitTextField(); });
     connect(text_, &QPlainTextEdit::textChanged, this, [this] {
         // Only the user's edits: display() writes under a signal blocker.
         state_.setText(text_->toPlainText());
+        // A refused edit (a locked layer) changes no field, yet the words snap back.
+        if (const Layer* layer = state_.primaryLayer(); layer && layer->text)
+            showWords(QString::fromStdString(layer->text->string));
     });
     form->addRow(QStringLiteral("Text"), text_);
     font_ = new QComboBox;
@@ -128,13 +139,32 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
     column->addLayout(animators_);
 }
 
+int textFieldHeight(int lines, int lineSpacing, int chrome) {
+    return std::clamp(lines, kTextFieldMinLines, kTextFieldMaxLines) * lineSpacing + chrome;
+}
+
+void TextSection::fitTextField() {
+    const int chrome = 2 * text_->frameWidth() + int(std::ceil(2 * text_->document()->documentMargin()));
+    // Wrapped lines count once laid out; before that, the paragraphs.
+    const int lines = std::max(text_->document()->blockCount(),
+                               int(std::lround(text_->document()->documentLayout()->documentSize().height())));
+    const int height = textFieldHeight(lines, QFontMetrics(text_->font()).lineSpacing(), chrome);
+    if (text_->height() != height) text_->setFixedHeight(height);
+}
+
+void TextSection::showWords(const QString& words) {
+    if (text_->toPlainText() == words) return;
+    // Not an edit: nothing is sent back, and the caret keeps its place as far as the words allow.
+    const QSignalBlocker block(text_);
+    const int caret = text_->textCursor().position();
+    text_->setPlainText(words);
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(std::min(caret, int(words.size())));
+    text_->setTextCursor(cursor);
+}
+
 void TextSection::display(const TextContent& text) {
-    const QString words = QString::fromStdString(text.string);
-    if (text_->toPlainText() != words) {
-        const QSignalBlocker block(text_);
-        text_->setPlainText(words);
-        text_->moveCursor(QTextCursor::End);
-    }
+    showWords(QString::fromStdString(text.string));
     {
         const QSignalBlocker b1(font_), b2(align_);
         font_->setCurrentIndex(int(textFontNames().indexOf(QString::fromStdString(text.fontName))));
@@ -149,10 +179,7 @@ void TextSection::display(const TextContent& text) {
     well_->updateFrom(colourAt(text.color, time), kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
 
     // The blocks follow the animators by id and kind; a changed list is built again.
-    bool same = blocks_.size() == text.animators.size();
-    for (std::size_t i = 0; same && i < blocks_.size(); ++i)
-        same = blocks_[i].id == text.animators[i].id && blocks_[i].kind == text.animators[i].kind;
-    if (!same) {
+    if (!blocksFollow(blocks_, text.animators)) {
         for (AnimatorBlock& b : blocks_) delete b.box;
         blocks_.clear();
         for (const TextAnimator& a : text.animators) {

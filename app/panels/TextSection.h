@@ -28,6 +28,12 @@ const QStringList& textFontNames();
 // both truncated toward zero; a value with no whole-number form prints as it is.
 QString animatorLabel(const TextAnimator& animator, double time);
 
+// The Text field grows a line at a time with the words, from two lines up to twelve, then scrolls.
+inline constexpr int kTextFieldMinLines = 2;
+inline constexpr int kTextFieldMaxLines = 12;
+// The field's height for `lines` lines of text; `chrome` is its frame and document margins.
+int textFieldHeight(int lines, int lineSpacing, int chrome);
+
 // The text section of the layer panel: words, font, size, tracking, alignment, colour, the Add
 // Animator menu and one block per animator, updated in place.
 class TextSection : public QWidget {
@@ -53,6 +59,10 @@ public:
     const std::vector<AnimatorBlock>& animatorBlocks() const { return blocks_; }
 
 private:
+    void fitTextField();
+    // The stored words into the field, when they differ from what it shows.
+    void showWords(const QString& words);
+
     AppState& state_;
     ShortcutStore* shortcuts_;
     QPlainTextEdit* text_;

@@ -191,6 +191,15 @@ TEST_F(NumberRowTest, Sizes) {
     EXPECT_EQ(row->slider()->geometry().right(), row->width() - 1);
 }
 
+TEST_F(NumberRowTest, ALongTitleIsNotCut) {
+    NumberRowModel m = model();
+    m.title = QStringLiteral("Repeater Rotation");
+    auto row = makeRow(m);
+    const QLabel* title = row->titleLabel();
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(m.title));
+    EXPECT_GE(title->width(), NumberRow::kTitleWidth);
+}
+
 TEST_F(NumberRowTest, HelpTexts) {
     struct Case {
         const char* title;

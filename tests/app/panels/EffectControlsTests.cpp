@@ -16,7 +16,7 @@
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectCatalog.h"
 #include "model/project/LayerFactories.h"
-#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
 namespace {
@@ -102,25 +102,15 @@ TEST(EffectBlocks, ColoursAndTheLutButton) {
     EXPECT_EQ(blocks[2].lutTitle, "Warm Film.cube");
 }
 
-struct PanelFixture {
-    StateHarness h;
-    AppState& s = *h.state;
-    Uuid layerID;
-
-    explicit PanelFixture(std::vector<EffectInstance> effects) {
-        Project project = smallProject();
-        Composition& comp = project.compositions.front();
-        Layer layer = LayerFactory::solid("Glowing", comp, RGBA::white, 10, 10);
+// A white solid "Glowing" carrying the effects, on the small project's composition.
+struct PanelFixture : PrimaryLayerFixture {
+    explicit PanelFixture(std::vector<EffectInstance> effects)
+        : PrimaryLayerFixture(glowing(std::move(effects)), smallProject()) {}
+    static Layer glowing(std::vector<EffectInstance> effects) {
+        const Project project = smallProject();
+        Layer layer = LayerFactory::solid("Glowing", project.compositions.front(), RGBA::white, 10, 10);
         layer.effects = std::move(effects);
-        layerID = layer.id;
-        comp.layers.insert(comp.layers.begin(), layer);
-        show(s, project);
-        s.setPrimaryLayerID(layerID);
-        s.setSelectedLayerIDs({layerID});
-    }
-    const Layer& layer() const {
-        const auto& layers = s.activeComposition()->layers;
-        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == layerID; });
+        return layer;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,7 +16,7 @@
 #include "app/panels/InspectorSections.h"
 #include "app/panels/TextSection.h"
 #include "model/project/LayerFactories.h"
-#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
 namespace {
@@ -139,23 +140,12 @@ TEST(InspectorRows, TrackRowsKeyWithinHalfAFrameAndPlainRowsNeverLight) {
     EXPECT_EQ(s.project(), before);
 }
 
-struct InspectorFixture {
-    StateHarness h;
-    AppState& s = *h.state;
-    Uuid layerID;
-    InspectorFixture() {
-        Project project = smallProject();
-        Composition& comp = project.compositions.front();
-        Layer layer = LayerFactory::solid("Plate", comp, RGBA::white, 10, 10);
-        layerID = layer.id;
-        comp.layers.insert(comp.layers.begin(), layer);
-        show(s, project);
-        s.setPrimaryLayerID(layerID);
-        s.setSelectedLayerIDs({layerID});
-    }
-    const Layer& layer() const {
-        const auto& layers = s.activeComposition()->layers;
-        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == layerID; });
+// A white solid "Plate" on the small project's composition.
+struct InspectorFixture : PrimaryLayerFixture {
+    InspectorFixture() : PrimaryLayerFixture(plate(), smallProject()) {}
+    static Layer plate() {
+        const Project project = smallProject();
+        return LayerFactory::solid("Plate", project.compositions.front(), RGBA::white, 10, 10);
     }
 };
 
@@ -199,7 +189,7 @@ TEST(InspectorPanel, TypedNumbersKeepTheirPointAndFocusSurvivesRefreshes) {
 
 TEST(InspectorPanel, LockedLayerRefusesTheNameAndItSnapsBack) {
     InspectorFixture f;
-    f.s.toggleSwitch(LayerSwitch::lock, f.layerID);
+    f.s.toggleSwitch(LayerSwitch::lock, f.id);
     ASSERT_TRUE(f.layer().locked);
     InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
     panel.show();
@@ -248,27 +238,9 @@ TEST(InspectorSections, RowSpecs) {
         EXPECT_EQ(light(t), QStringList({"intensity>intensity", "falloff>falloff"}));
 }
 
-struct LayerOf {
-    StateHarness h;
-    AppState& s = *h.state;
-    Uuid id;
-    explicit LayerOf(Layer layer, std::int64_t width = 1920) {
-        Project project = smallProject("C", width, 1080);
-        project.compositions.front().layers.insert(project.compositions.front().layers.begin(), layer);
-        id = layer.id;
-        show(s, project);
-        s.setPrimaryLayerID(id);
-        s.setSelectedLayerIDs({id});
-    }
-    const Layer& layer() const {
-        const auto& layers = s.activeComposition()->layers;
-        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == id; });
-    }
-};
-
 TEST(InspectorSections, CameraFocalTypedBeyondTheSliderAndNodeSwitch) {
     const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
-    LayerOf f(LayerFactory::camera("Cam", comp, CameraNodeType::oneNode));
+    PrimaryLayerFixture f(LayerFactory::camera("Cam", comp, CameraNodeType::oneNode));
     InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
     panel.show();
     ASSERT_NE(panel.cameraSection(), nullptr);
@@ -293,7 +265,7 @@ TEST(InspectorSections, LightConeRowsFollowTheTypeAndShadowsStore) {
     const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
     Layer spot = LayerFactory::light("Spot", comp, LightType::spot);
     spot.light->castsShadows.reset();  // as older files store it
-    LayerOf f(spot);
+    PrimaryLayerFixture f(spot);
     InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
     LightSection* light = panel.lightSection();
     ASSERT_NE(light, nullptr);
@@ -338,6 +310,16 @@ TEST(TextSection, AnimatorLabels) {
         {"constants", 0, {}, 100, "Typewriter  \u00B7  range 0\u2013100%"},
         {"truncated toward zero", 12.9, {}, -0.5, "Typewriter  \u00B7  range 12\u20130%"},
         {"the end at the playhead", 0, {{0, 0}, {2, 100}}, 0, "Typewriter  \u00B7  range 0\u201350%"},
+        {"beyond a 64-bit integer",
+         9223372036854775808.0,
+         {},
+         -1e19,
+         "Typewriter  \u00B7  range 9223372036854775808\u2013-10000000000000000000%"},
+        {"not finite",
+         std::numeric_limits<double>::quiet_NaN(),
+         {},
+         std::numeric_limits<double>::infinity(),
+         "Typewriter  \u00B7  range nan\u2013inf%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +338,7 @@ TEST(TextSection, ControlsAndAnimatorBlocks) {
     const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
     Layer text = LayerFactory::text("Words", comp, "Hello", 80);
     text.text->fontName = "Not Offered";
-    LayerOf f(text);
+    PrimaryLayerFixture f(text);
     InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
     TextSection* section = panel.textSection();
     ASSERT_NE(section, nullptr);
@@ -382,6 +364,48 @@ TEST(TextSection, ControlsAndAnimatorBlocks) {
     third.rows[1]->model().onChange(-12);
     EXPECT_EQ(f.layer().text->animators[2].positionY.value, -12);
     EXPECT_EQ(f.layer().text->animators[0].positionY.value, -40);
+}
+
+TEST(TextSection, TextFieldHeightFollowsTheLines) {
+    struct Case {
+        int lines;
+        int expected;
+    };
+    // 14-pixel lines and 10 pixels of frame and margins; two lines at least, twelve at most.
+    for (const Case& c : std::vector<Case>{{0, 38}, {1, 38}, {2, 38}, {5, 80}, {12, 178}, {40, 178}})
+        EXPECT_EQ(textFieldHeight(c.lines, 14, 10), c.expected) << c.lines;
+}
+
+TEST(TextSection, TextFieldGrowsKeepsTheCaretAndSnapsBackWhenLocked) {
+    const Composition comp = Composition::make("C", 1920, 1080, 25, 8);
+    PrimaryLayerFixture f(LayerFactory::text("Words", comp, "Hello", 80));
+    InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+    panel.resize(360, 1000);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QPlainTextEdit* field = panel.textSection()->textField();
+    const int oneLine = field->height();
+    QTextCursor caret = field->textCursor();
+    caret.setPosition(2);
+    field->setTextCursor(caret);
+
+    // Set from elsewhere (an undo, another view): shown, the caret where it was, the field taller.
+    f.s.setText("Hello\nthere\nyou\nfour\nfive");
+    EXPECT_EQ(field->toPlainText(), "Hello\nthere\nyou\nfour\nfive");
+    EXPECT_EQ(field->textCursor().position(), 2);
+    EXPECT_GT(field->height(), oneLine);
+    f.s.undo();
+    EXPECT_EQ(field->toPlainText(), "Hello");
+    EXPECT_EQ(f.s.redoStack().size(), 1u) << "the programmatic set was not sent back as a new edit";
+    EXPECT_EQ(field->height(), oneLine);
+
+    // A locked layer refuses the keystroke and the field shows the stored words again.
+    f.s.toggleSwitch(LayerSwitch::lock, f.id);
+    field->setFocus();
+    QTest::keyClicks(field, "X");
+    EXPECT_EQ(f.layer().text->string, "Hello");
+    EXPECT_EQ(field->toPlainText(), "Hello");
+    EXPECT_TRUE(f.s.status().startsWith("Unlock Words")) << f.s.status().toStdString();
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // of the test's own, shown at the editor's size: the harness of the window tests that drive the
 // real editor.
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/controls/DarkAppearance.h"
@@ -15,6 +15,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/workspace/WorkspaceStore.h"
 #include "tests/app/settings/TestSettings.h"
+#include "tests/app/state/PrimaryLayer.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
@@ -43,10 +44,23 @@ struct Editor {
         QTest::qWait(50);
         return window.grab().toImage();
     }
-    const Layer& layer(const Uuid& id) const {
-        const auto& layers = h.state->activeComposition()->layers;
-        return *std::ranges::find_if(layers, [&](const Layer& l) { return l.id == id; });
+    // Scrolls the panel that holds `w` until it shows (`atTop`: at the top of the view), as a person
+    // would, once laid out.
+    void reveal(QWidget* w, bool atTop = false) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    if (atTop)
+                        area->verticalScrollBar()->setValue(w->mapTo(area->widget(), QPoint(0, 0)).y() - 8);
+                    else
+                        area->ensureWidgetVisible(w, 0, 40);
+                    break;
+                }
+        }
     }
+    QRect rectOf(QWidget* w) const { return {w->mapTo(&window, QPoint(0, 0)), w->size()}; }
+    const Layer& layer(const Uuid& id) const { return layerIn(*h.state, id); }
 
     StateHarness h;
     TestSettings workspaceSettings;

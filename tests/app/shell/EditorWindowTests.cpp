@@ -1,14 +1,17 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "app/controls/ColorWell.h"
 #include "app/controls/DarkAppearance.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/Theme.h"
@@ -17,8 +20,10 @@
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/EffectsPanel.h"
 #include "app/panels/InspectorPanel.h"
+#include "app/panels/MaskSection.h"
 #include "app/panels/RenderQueuePanel.h"
 #include "app/panels/RenderQueueRowView.h"
+#include "app/panels/ShapeSection.h"
 #include "app/shell/EditorWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/workspace/WorkspaceStore.h"
@@ -26,7 +31,7 @@
 #include "tests/app/Screenshots.h"
 #include "tests/app/settings/TestSettings.h"
 #include "tests/app/shell/EditorHarness.h"
-#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
 namespace {
@@ -37,8 +42,7 @@ TEST(EditorWindow, EffectsBrowserAndControlsInTheRealWindow) {
     EXPECT_EQ(e.window.menuBar()->actions().size(), 7);
     AppState& s = *e.h.state;
     const Uuid id = s.activeComposition()->layers.front().id;
-    s.setPrimaryLayerID(id);
-    s.setSelectedLayerIDs({id});
+    makePrimary(s, id);
 
     e.front(PanelID::effects);
     EffectsPanel* browser = e.find<EffectsPanel>();
@@ -76,7 +80,13 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         const char* heading;
     };
     const std::vector<Case> cases{
-        {"text", [&] { return s.addTextLayer(); }, InspectorSection::text, "TEXT"},
+        {"text",
+         [&] {
+             const Uuid id = s.addTextLayer();
+             s.addAnimator(TextAnimatorKind::position);
+             return id;
+         },
+         InspectorSection::text, "TEXT"},
         {"camera", [&] { return s.addCamera(CameraNodeType::twoNode); }, InspectorSection::camera, "CAMERA"},
         {"light", [&] { return s.addLight(LightType::spot); }, InspectorSection::light, "LIGHT"},
     };
@@ -88,15 +98,8 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
         QLabel* heading = inspector->heading(c.section);
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->text(), c.heading);
-        // The section may sit below the panel's fold: scrolled to, as a person would, once laid out.
-        for (int pass = 0; pass < 3; ++pass) {
-            QApplication::processEvents();
-            for (QWidget* p = heading->parentWidget(); p; p = p->parentWidget())
-                if (auto* area = qobject_cast<QScrollArea*>(p)) {
-                    area->ensureWidgetVisible(heading, 0, 40);
-                    break;
-                }
-        }
+        // The section may sit below the panel's fold.
+        e.reveal(heading, true);
         const QImage shot = e.grab();
         EXPECT_FALSE(saveScreenshot(shot, QStringLiteral("editor-layer-panel-") + c.name).isEmpty());
         if (heading->isVisible()) {
@@ -104,6 +107,52 @@ TEST(EditorWindow, LayerPanelForTextCameraAndLight) {
             EXPECT_GT(countNear(shot, rect, Theme::dim(), 40), 5) << "the heading is drawn in the dim colour";
         }
     }
+}
+
+TEST(EditorWindow, LayerPanelForAShapeAndAPenMask) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    e.front(PanelID::inspector);
+    s.addRectangle();
+    InspectorPanel* inspector = e.find<InspectorPanel>();
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_NE(inspector->shapeSection(), nullptr);
+    QLabel* shapeHeading = inspector->heading(InspectorSection::shape);
+    ASSERT_NE(shapeHeading, nullptr);
+    EXPECT_EQ(shapeHeading->text(), "SHAPE");
+    e.reveal(shapeHeading, true);
+    QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-layer-panel-shape").isEmpty());
+    ASSERT_TRUE(shapeHeading->isVisible());
+    EXPECT_GT(countNear(shot, e.rectOf(shapeHeading), Theme::dim(), 40), 5) << "the heading in the dim colour";
+    // The Fill switch, its well and the Stroke switch sit one under the other, inside the panel.
+    ShapeSection* shape = inspector->shapeSection();
+    const QRect fill = e.rectOf(shape->toggle(ShapeSwitch::fill));
+    const QRect well = e.rectOf(shape->fillWell());
+    EXPECT_EQ(well.size(), QSize(44, 22));
+    EXPECT_GE(well.top(), fill.bottom());
+    EXPECT_GE(e.rectOf(shape->toggle(ShapeSwitch::stroke)).top(), well.bottom());
+    EXPECT_TRUE(e.rectOf(inspector).contains(well)) << "the well is in view";
+
+    s.addMask(MaskKind::pen);
+    MaskSection* masks = inspector->maskSection();
+    ASSERT_NE(masks, nullptr);
+    ASSERT_EQ(masks->blocks().size(), 1u);
+    QLabel* hint = masks->blocks()[0].hint;
+    ASSERT_NE(hint, nullptr);
+    QLabel* masksHeading = inspector->heading(InspectorSection::masks);
+    ASSERT_NE(masksHeading, nullptr);
+    EXPECT_EQ(masksHeading->text(), "MASKS");
+    e.reveal(masksHeading, true);
+    shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-layer-panel-pen-mask").isEmpty());
+    ASSERT_TRUE(masksHeading->isVisible());
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_GT(countNear(shot, e.rectOf(masksHeading), Theme::dim(), 40), 5);
+    EXPECT_GT(countNear(shot, e.rectOf(hint), Theme::dim(), 40), 20) << "the pen hint is drawn";
+    EXPECT_GT(e.rectOf(hint).top(), e.rectOf(masksHeading).bottom());
+    EXPECT_TRUE(e.rectOf(inspector).contains(e.rectOf(hint))) << "the hint wraps inside the panel";
 }
 
 TEST(EditorWindow, RenderQueueAndAlignInTheRealWindow) {
@@ -137,8 +186,7 @@ TEST(EditorWindow, RenderQueueAndAlignInTheRealWindow) {
     }
 
     const Uuid id = s.activeComposition()->layers.front().id;
-    s.setPrimaryLayerID(id);
-    s.setSelectedLayerIDs({id});
+    makePrimary(s, id);
     e.front(PanelID::align);
     AlignPanel* align = e.find<AlignPanel>();
     ASSERT_NE(align, nullptr);
