@@ -10,6 +10,7 @@
 #include "app/panels/TimelinePanel.h"
 #include "app/panels/ViewerPanel.h"
 #include "app/project/ProjectPanel.h"
+#include "app/timeline/GraphEditorView.h"
 #include "app/workspace/PanelBody.h"
 
 namespace kavren {
@@ -24,6 +25,8 @@ void installPanelFactories(AppState& state, PreferencesStore& preferences, Short
     PanelBody::setFactory(PanelID::viewer, [s, p, k](QWidget* parent) { return new ViewerPanel(*s, *p, *k, parent); });
     PanelBody::setFactory(PanelID::preview, [s, k](QWidget* parent) { return new PreviewPanel(*s, *k, parent); });
     PanelBody::setFactory(PanelID::info, [s](QWidget* parent) { return new InfoPanel(*s, parent); });
+    TimelinePanel::setGraphFactory(
+        [](AppState& st, QWidget* parent) { return new timeline::GraphEditorView(st, parent); });
     PanelBody::setFactory(PanelID::timeline, [s, w](QWidget* parent) { return new TimelinePanel(*s, *w, parent); });
     PanelBody::setFactory(PanelID::effects, [s](QWidget* parent) { return new EffectsPanel(*s, parent); });
     PanelBody::setFactory(PanelID::effectControls,
