@@ -15,6 +15,7 @@
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
 #include "app/project/DialogLayout.h"
+#include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/timeline/GraphEditorGeometry.h"
 
@@ -153,14 +154,19 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
         auto* button = new QPushButton(QString::fromUtf8(spec.title), buttonRow);
         button->setFlat(true);
         button->setFont(systemFont(11));
-        const QString help = QString::fromUtf8(spec.help);
-        button->setToolTip(
-            spec.mode == KeyInterpolation::ease ? Tips::text(help, CommandID::easyEase, state_.shortcutStore()) : help);
+        button->setToolTip(QString::fromUtf8(spec.help));
         connect(button, &QPushButton::clicked, this, [this, mode = spec.mode] { state_.easeGraph(mode); });
         buttons_[i] = button;
         row->addWidget(button);
     }
     row->addStretch(1);
+    // Easy Ease has a command of its own: its help names the chord bound to it now.
+    const auto easeTip = [this] {
+        button(KeyInterpolation::ease)
+            ->setToolTip(Tips::text(QString::fromUtf8(kButtons[1].help), CommandID::easyEase, state_.shortcutStore()));
+    };
+    easeTip();
+    connect(&state_.shortcutStore(), &ShortcutStore::bindingsChanged, this, easeTip);
 
     expression_->setObjectName(QStringLiteral("graphExpression"));
     expression_->setFont(systemFont(11));

@@ -182,10 +182,12 @@ TEST(GraphEditorView, TheButtonsSetTheInterpolationOfTheKeyAtThePlayhead) {
         EXPECT_EQ(key.easeIn, c.ease);
         EXPECT_EQ(g.state().selectedKeyID(), g.f.keys[1]);
     }
+    // Its help names the bound chord, following the shortcut store.
     Graph g;
-    EXPECT_TRUE(g.view.button(KeyInterpolation::ease)
-                    ->toolTip()
-                    .startsWith(QStringLiteral("Easy Ease: slow in and out of the selected key")));
+    const QString help = QStringLiteral("Easy Ease: slow in and out of the selected key");
+    EXPECT_EQ(g.view.button(KeyInterpolation::ease)->toolTip(), help + QStringLiteral(" (F9)"));
+    g.f.h.shortcuts->clear(CommandID::easyEase);
+    EXPECT_EQ(g.view.button(KeyInterpolation::ease)->toolTip(), help);
 }
 
 TEST(GraphEditorView, TheExpressionFieldIsNeverOverwrittenWhileTyping) {

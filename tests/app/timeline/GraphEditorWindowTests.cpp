@@ -131,5 +131,28 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     EXPECT_GT(error.top(), e.inWindow(view->expressionField(), QPointF(0, view->expressionField()->height())).y() - 1);
 }
 
+TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    s.select(s.activeComposition()->layers.front().id, false);
+    s.setSelectedProp(std::nullopt);
+    s.setTrackFocus(std::nullopt);
+    auto* view = e.find<GraphEditorView>();
+    ASSERT_NE(view, nullptr);
+    QLabel* hint = view->hintLabel();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(view->graphArea()->isVisible());
+
+    const QImage image = e.grab();
+    EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_hint")).isEmpty());
+    const QRect rect(e.inWindow(hint, QPointF(0, 0)), hint->size());
+    // Dim text on the panel colour, within the pane.
+    EXPECT_GE(countNear(image, rect, Theme::dim(), 30), 20);
+    expectColour(image, e.inWindow(view, QPointF(view->width() - 30, view->height() - 4)), Theme::panel(), 2,
+                 "pane background");
+    EXPECT_LE(rect.right(), e.inWindow(view, QPointF(view->width(), 0)).x());
+}
+
 }  // namespace
 }  // namespace kavren::testing
