@@ -11,6 +11,7 @@
 #include "app/panels/TimelinePanel.h"
 #include "app/panels/ViewerPanel.h"
 #include "app/project/ProjectPanel.h"
+#include "app/timeline/GraphEditorView.h"
 #include "app/timeline/TimelineView.h"
 #include "app/workspace/PanelBody.h"
 
@@ -28,6 +29,8 @@ void installPanelFactories(AppState& state, PreferencesStore& preferences, Short
     PanelBody::setFactory(PanelID::info, [s](QWidget* parent) { return new InfoPanel(*s, parent); });
     TimelinePanel::setTimelineFactory(
         [](AppState& st, QWidget* parent) { return new timeline::TimelineView(st, parent); });
+    TimelinePanel::setGraphFactory(
+        [](AppState& st, QWidget* parent) { return new timeline::GraphEditorView(st, parent); });
     PanelBody::setFactory(PanelID::timeline, [s, w](QWidget* parent) { return new TimelinePanel(*s, *w, parent); });
     PanelBody::setFactory(PanelID::effects, [s](QWidget* parent) { return new EffectsPanel(*s, parent); });
     PanelBody::setFactory(PanelID::effectControls,

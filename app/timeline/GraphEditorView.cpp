@@ -1,0 +1,271 @@
+#include "app/timeline/GraphEditorView.h"
+
+#include <initializer_list>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/controls/Theme.h"
+#include "app/controls/Tips.h"
+#include "app/project/DialogLayout.h"
+#include "app/settings/ShortcutStore.h"
+#include "app/state/AppState.h"
+#include "app/timeline/GraphEditorGeometry.h"
+
+namespace kavren::timeline {
+
+namespace {
+
+constexpr int kPadding = 10;
+constexpr int kSpacing = 8;
+constexpr int kHintGap = 8;
+constexpr double kCurveWidth = 1.5;
+
+QFont systemFont(double points, bool semibold = false) {
+    QFont font;
+    font.setPointSizeF(points);
+    if (semibold) font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+struct ButtonSpec {
+    KeyInterpolation mode;
+    const char* title;
+    const char* help;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {KeyInterpolation::linear, "Linear", "Linear: even speed between keys. Click again any time to put Linear back."},
+    {KeyInterpolation::ease, "Easy Ease", "Easy Ease: slow in and out of the selected key"},
+    {KeyInterpolation::hold, "Hold",
+     "Hold: keep the value until the next key. Click Linear or Easy Ease to leave Hold."},
+};
+
+// The layer and track the graph shows, or none when there is nothing to show.
+struct Shown {
+    const Layer* layer;
+    TrackProp track;
+};
+
+std::optional<Shown> shown(const AppState& state) {
+    const Layer* layer = state.primaryLayer();
+    const std::optional<TrackProp> track = state.graphTrack();
+    if (!layer || !track) return std::nullopt;
+    return Shown{layer, *track};
+}
+
+}  // namespace
+
+// The curve and the keys; a click acts once, at the release, on the key nearest in time.
+class GraphArea : public QWidget {
+public:
+    GraphArea(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+        setObjectName(QStringLiteral("graphArea"));
+        setFixedHeight(kGraphAreaHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setToolTip(QStringLiteral("Graph: click a key to select it"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::bg());
+        const std::optional<Shown> s = shown(state_);
+        if (!s) return;
+        const GraphGeometry g = geometry(*s);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.moveTo(g.curve.front());
+        for (std::size_t i = 1; i < g.curve.size(); ++i) path.lineTo(g.curve[i]);
+        painter.strokePath(path, QPen(Theme::accent(), kCurveWidth));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const GraphKeyMark& key : g.keys)
+            painter.fillRect(key.square(), key.id == state_.selectedKeyID() ? Theme::accent() : Theme::key());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!pressed_ || event->button() != Qt::LeftButton) return;
+        pressed_ = false;
+        const std::optional<Shown> s = shown(state_);
+        if (!s) return;
+        const GraphGeometry g = geometry(*s);
+        if (const auto index = g.nearestKey(event->position().x()))
+            state_.clickKey(s->track, s->layer->id, g.keys[*index].id, false);
+    }
+
+private:
+    GraphGeometry geometry(const Shown& s) const {
+        return graphGeometry(graphAnimatable(*s.layer, s.track), graphDuration(state_.activeComposition()), width(),
+                             height());
+    }
+
+    AppState& state_;
+    bool pressed_ = false;
+};
+
+QString GraphEditorView::hintText() {
+    return QStringLiteral(
+        "Choose a property\u2019s name in the inspector to see its keys. Easy Ease, Hold, wiggle, and loopOut live "
+        "here.");
+}
+
+QString GraphEditorView::placeholderText() {
+    return QStringLiteral("Expression  \u00b7  time, value, wiggle(2, 20), loopOut(\"cycle\")");
+}
+
+QColor GraphEditorView::errorColour() { return QColor::fromRgbF(0.9f, 0.45f, 0.4f); }
+
+GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      body_(new QWidget),
+      title_(new QLabel(body_)),
+      area_(new GraphArea(state, body_)),
+      expression_(new QLineEdit(body_)),
+      error_(new QLabel(body_)),
+      hint_(new QLabel(hintText(), body_)) {
+    setObjectName(QStringLiteral("graphEditor"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::panel());
+    palette.setColor(QPalette::WindowText, Theme::text());
+    setPalette(palette);
+
+    title_->setFont(systemFont(12, true));
+    title_->setTextFormat(Qt::PlainText);
+
+    auto* buttonRow = new QWidget(body_);
+    auto* row = new QHBoxLayout(buttonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        const ButtonSpec& spec = kButtons[i];
+        auto* button = new QPushButton(QString::fromUtf8(spec.title), buttonRow);
+        button->setFlat(true);
+        button->setFont(systemFont(11));
+        button->setToolTip(QString::fromUtf8(spec.help));
+        connect(button, &QPushButton::clicked, this, [this, mode = spec.mode] { state_.easeGraph(mode); });
+        buttons_[i] = button;
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    // Easy Ease has a command of its own: its help names the chord bound to it now.
+    const auto easeTip = [this] {
+        button(KeyInterpolation::ease)
+            ->setToolTip(Tips::text(QString::fromUtf8(kButtons[1].help), CommandID::easyEase, state_.shortcutStore()));
+    };
+    easeTip();
+    connect(&state_.shortcutStore(), &ShortcutStore::bindingsChanged, this, easeTip);
+
+    expression_->setObjectName(QStringLiteral("graphExpression"));
+    expression_->setFont(systemFont(11));
+    expression_->setPlaceholderText(placeholderText());
+    expression_->setToolTip(
+        QStringLiteral("Expression: type time, value, wiggle, or loopOut. Clear the field to remove it."));
+    // Each keystroke, not only on commit; programmatic text does not come through here.
+    connect(expression_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<TrackProp> track = state_.graphTrack()) state_.setTrackExpression(*track, text);
+    });
+    // Typing is over: show the text as stored (trimmed).
+    connect(expression_, &QLineEdit::editingFinished, this, [this] { showExpression(true); });
+
+    error_->setObjectName(QStringLiteral("graphExpressionError"));
+    error_->setFont(systemFont(11));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    QPalette errorPalette = error_->palette();
+    errorPalette.setColor(QPalette::WindowText, errorColour());
+    error_->setPalette(errorPalette);
+
+    hint_->setFont(systemFont(12));
+    hint_->setWordWrap(true);
+    hint_->setContentsMargins(0, kHintGap, 0, 0);
+    QPalette hintPalette = hint_->palette();
+    hintPalette.setColor(QPalette::WindowText, Theme::dim());
+    hint_->setPalette(hintPalette);
+
+    auto* layout = new QVBoxLayout(body_);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(kSpacing);
+    // The graph's items, or the hint alone.
+    for (QWidget* item : std::initializer_list<QWidget*>{title_, area_, buttonRow, expression_, error_, hint_})
+        layout->addWidget(item);
+    graphItems_ = {title_, area_, buttonRow, expression_};
+
+    // The pane may be shorter than the graph with its controls: the body scrolls rather than being
+    // squeezed over itself.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("graphScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body_);
+    scroll->viewport()->setAutoFillBackground(false);
+    body_->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    layout->addStretch(1);
+
+    connect(&state_, &AppState::changed, this, [this](EditorFields::Field field) {
+        using F = EditorFields::Field;
+        switch (field) {
+        case F::project:
+        case F::activeCompID:
+        case F::primaryLayerID:
+        case F::selectedProp:
+        case F::trackFocus:
+        case F::selectedKeyID:
+        case F::expressionError: refresh(); break;
+        default: break;
+        }
+    });
+    refresh();
+}
+
+QWidget* GraphEditorView::graphArea() const { return area_; }
+
+QPushButton* GraphEditorView::button(KeyInterpolation mode) const {
+    for (int i = 0; i < 3; ++i)
+        if (kButtons[i].mode == mode) return buttons_[i];
+    return nullptr;
+}
+
+void GraphEditorView::showExpression(bool force) {
+    const std::optional<Shown> s = shown(state_);
+    if (!s) return;
+    const std::optional<AnimProp1> anim = readTrack(*s->layer, s->track);
+    const QString text = anim && anim->expression ? QString::fromStdString(*anim->expression) : QString();
+    const bool otherTrack = fieldLayer_ != s->layer->id || fieldTrack_ != s->track;
+    fieldLayer_ = s->layer->id;
+    fieldTrack_ = s->track;
+    showBoundText(expression_, text, force || otherTrack);
+}
+
+void GraphEditorView::refresh() {
+    const std::optional<Shown> s = shown(state_);
+    const bool showing = s.has_value();
+    for (QWidget* item : graphItems_) item->setVisible(showing);
+    hint_->setVisible(!showing);
+    const std::optional<QString>& error = state_.expressionError();
+    error_->setVisible(showing && error.has_value());
+    error_->setText(error.value_or(QString()));
+    if (showing) {
+        title_->setText(graphTitle(s->track, s->layer->is3D));
+        showExpression(false);
+    }
+    area_->update();
+}
+
+}  // namespace kavren::timeline
