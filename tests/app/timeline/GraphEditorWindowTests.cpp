@@ -6,59 +6,32 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/DarkAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/panels/TimelinePanel.h"
-#include "app/shell/EditorWindow.h"
-#include "app/shell/MainWindow.h"
 #include "app/timeline/GraphEditorGeometry.h"
 #include "app/timeline/GraphEditorView.h"
-#include "app/workspace/WorkspaceStore.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
-#include "tests/app/settings/TestSettings.h"
-#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
 namespace {
 
 using timeline::GraphEditorView;
 
-// The editor's own main window over a state on fakes, at the editor's size, with the timeline
-// panel in front and its graph pane switched on.
-struct Editor {
-    Editor() {
-        applyDarkAppearance();
-        furnishMainWindow(window, *h.state, workspaces);
-        window.resize(1440, 900);
-        window.show();
-        h.enterWorkspace();
-        for (int i = 0; i < 2 && !workspaces.isFront(PanelID::timeline); ++i) workspaces.menuToggle(PanelID::timeline);
+// The editor's main window with the timeline panel in front and its graph pane switched on.
+struct GraphEditor : Editor {
+    GraphEditor() {
+        front(PanelID::timeline);
         workspaces.setShowTimelineGraph(true);
         QApplication::processEvents();
     }
-    template <class T>
-    T* find() {
-        for (QWidget* w : window.findChildren<QWidget*>())
-            if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
-        return nullptr;
-    }
-    QImage grab() {
-        QApplication::processEvents();
-        QTest::qWait(50);
-        return window.grab().toImage();
-    }
     // A point of a widget in the window's picture.
     QPoint inWindow(const QWidget* w, QPointF p) const { return w->mapTo(&window, p.toPoint()); }
-
-    StateHarness h;
-    TestSettings workspaceSettings;
-    WorkspaceStore workspaces{workspaceSettings.open()};
-    MainWindow window;
 };
 
 TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
-    Editor e;
+    GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
     AppState& s = *e.h.state;
     const Uuid id = s.activeComposition()->layers.front().id;
@@ -99,13 +72,7 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     EXPECT_EQ(s.selectedKeyID(), before.keys[1].id);
     EXPECT_DOUBLE_EQ(s.currentTime(), before.keys[1].time);
 
-    // An invalid expression: stored, its error in red under the field, the curve on the keys.
-    view->activateWindow();
-    view->expressionField()->setFocus();
-    QTest::keyClicks(view->expressionField(), QStringLiteral("wiggle(2,"));
-    ASSERT_TRUE(s.expressionError().has_value());
-    ASSERT_TRUE(view->errorLine()->isVisible());
-
+    // The curve and its keys as the pane first shows them.
     const QImage image = e.grab();
     EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_timeline_panel")).isEmpty());
 
@@ -125,14 +92,26 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
         EXPECT_GE(countNear(image, QRect(p - QPoint(1, 2), QSize(3, 5)), Theme::accent(), 40), 1);
     }
     expectColour(image, e.inWindow(area, QPointF(area->width() - 3, 2)), Theme::bg(), 2, "graph background");
+
+    // An invalid expression: stored, and its error in red under the field once the pane is
+    // scrolled down to it, as a person would in a short timeline panel.
+    view->activateWindow();
+    view->expressionField()->setFocus();
+    QTest::keyClicks(view->expressionField(), QStringLiteral("wiggle(2,"));
+    ASSERT_TRUE(s.expressionError().has_value());
+    ASSERT_TRUE(view->errorLine()->isVisible());
+
+    e.reveal(view->errorLine());
+    const QImage typed = e.grab();
+    EXPECT_FALSE(saveScreenshot(typed, QStringLiteral("graph_editor_expression_error")).isEmpty());
     // The red error line under the field.
     const QRect error(e.inWindow(view->errorLine(), QPointF(0, 0)), view->errorLine()->size());
-    EXPECT_GE(countNear(image, error, GraphEditorView::errorColour(), 30), 10);
+    EXPECT_GE(countNear(typed, error, GraphEditorView::errorColour(), 30), 10);
     EXPECT_GT(error.top(), e.inWindow(view->expressionField(), QPointF(0, view->expressionField()->height())).y() - 1);
 }
 
 TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
-    Editor e;
+    GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
     AppState& s = *e.h.state;
     s.select(s.activeComposition()->layers.front().id, false);

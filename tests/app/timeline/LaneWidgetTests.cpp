@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/timeline/KeyTrackView.h"
-#include "app/timeline/TimelineRowWidgets.h"
 #include "app/timeline/PropertyRow.h"
 #include "app/timeline/TimelineMetrics.h"
+#include "app/timeline/TimelineRowWidgets.h"
 #include "model/project/TrackLanes.h"
 #include "tests/app/state/KeyframeTestSupport.h"
 

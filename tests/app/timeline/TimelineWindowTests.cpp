@@ -10,44 +10,27 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/DarkAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/settings/PreferencesStore.h"
-#include "app/shell/EditorWindow.h"
-#include "app/shell/MainWindow.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineTimeColumn.h"
 #include "app/timeline/TimelineView.h"
-#include "app/workspace/WorkspaceStore.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
-#include "tests/app/settings/TestSettings.h"
-#include "tests/app/state/StateTestSupport.h"
+#include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
 namespace {
 
 using namespace kavren::timeline;
 
-// The main window as the editor furnishes it, with the default project and the timeline in front.
-struct Editor {
-    Editor() {
-        applyDarkAppearance();
-        furnishMainWindow(window, *h.state, workspaces);
-        window.resize(1440, 900);
-        window.show();
-        h.enterWorkspace();
+// The editor's main window with the default project and the timeline in front.
+struct TimelineEditor : Editor {
+    TimelineEditor() {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        for (int i = 0; i < 2 && !workspaces.isFront(PanelID::timeline); ++i) workspaces.menuToggle(PanelID::timeline);
-        QApplication::processEvents();
-        for (QWidget* w : window.findChildren<QWidget*>())
-            if (auto* t = dynamic_cast<TimelineView*>(w); t && t->isVisible()) view = t;
-    }
-    QImage grab() {
-        QApplication::processEvents();
-        QTest::qWait(50);
-        return window.grab().toImage();
+        front(PanelID::timeline);
+        view = find<TimelineView>();
     }
     // A point of the time column in window coordinates.
     QPoint inWindow(QPoint atColumn) const { return view->timeColumn()->mapTo(&window, atColumn); }
@@ -58,11 +41,7 @@ struct Editor {
         QApplication::sendEvent(w, &move);
     }
 
-    StateHarness h;
     AppState& s = *h.state;
-    TestSettings workspaceSettings;
-    WorkspaceStore workspaces{workspaceSettings.open()};
-    MainWindow window;
     TimelineView* view = nullptr;
 };
 
@@ -77,8 +56,53 @@ QColor labelColour(AppState& s, const Layer& layer) {
     return QColor::fromRgbF(float(c.r), float(c.g), float(c.b));
 }
 
+// An expanded, keyed layer: its property rows beside their lanes, the selected diamond amber and
+// the others blue, the playhead through every property lane.
+TEST(TimelineWindow, KeyframeLanesOfAnExpandedKeyedLayer) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    const Uuid id = e.layer(0).id;
+    const TrackProp track = TrackProp::transform(PropID::positionX);
+    s.select(id, false);
+    s.toggleExpanded(id);
+    const double start = e.layer(0).anim(PropID::positionX).value;
+    s.toggleTrackStopwatch(track, id);
+    for (const auto& [t, v] : std::vector<std::pair<double, double>>{{1, start + 300}, {2, start - 200}}) {
+        s.setCurrentTime(t);
+        s.setTrackValue(track, id, v);
+    }
+    const auto& keys = e.layer(0).anim(PropID::positionX).keyframes;
+    ASSERT_EQ(keys.size(), 3u);
+    s.clickKey(track, id, keys[1].id, false);
+    s.setCurrentTime(1.5);
+    const QImage shot = e.grab();
+    QWidget* panel = e.window.findChild<QWidget*>(QStringLiteral("timelinePanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(
+        saveScreenshot(shot.copy(QRect(panel->mapTo(&e.window, QPoint(0, 0)), panel->size())), "timeline-keyed-lanes")
+            .isEmpty());
+
+    const auto& rows = e.view->rows();
+    const auto row = std::ranges::find_if(
+        rows, [&](const TimelineRow& r) { return r.lane && r.lane->track() && *r.lane->track() == track; });
+    ASSERT_NE(row, rows.end()) << "a Position X lane";
+    const double pps = s.pixelsPerSecond();
+    const int mid = row->y + row->height / 2;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectColour(shot, e.inWindow(QPoint(int(keys[i].time * pps), mid)), i == 1 ? Theme::accent() : Theme::key(),
+                     30, "diamond");
+    }
+    for (const TimelineRow& r : rows) {
+        if (!r.lane || !r.lane->track()) continue;
+        const QRect line(e.inWindow(QPoint(int(1.5 * pps) - 1, r.y + 2)), QSize(3, r.height - 4));
+        EXPECT_GT(countNear(shot, line, Theme::playhead(), 60), 0) << "playhead through " << r.lane->id;
+    }
+}
+
 TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
-    Editor e;
+    TimelineEditor e;
     ASSERT_NE(e.view, nullptr);
     AppState& s = e.s;
     while (s.activeComposition()->layers.size() < 3) s.addNullLayer();
@@ -138,7 +162,7 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
 }
 
 TEST(TimelineWindow, GesturesInTheRealWindow) {
-    Editor e;
+    TimelineEditor e;
     ASSERT_NE(e.view, nullptr);
     AppState& s = e.s;
     while (s.activeComposition()->layers.size() < 2) s.addNullLayer();
