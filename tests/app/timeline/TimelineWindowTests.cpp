@@ -145,7 +145,8 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
 
     // Label-coloured bars, the hidden layer's faded; read just inside each bar's left end.
     const double pps = s.pixelsPerSecond();
-    for (const auto& [id, alpha] : std::vector<std::pair<Uuid, double>>{{first, 0.9}, {hidden, 0.35}}) {
+    for (const auto& [layerID, alpha] : std::vector<std::pair<Uuid, double>>{{first, 0.9}, {hidden, 0.35}}) {
+        const Uuid id = layerID;  // clang 14 lambdas cannot capture a structured binding
         const auto r = std::ranges::find_if(rows, [&](const TimelineRow& x) { return x.layerID == id; });
         const Layer& l =
             *std::ranges::find_if(s.activeComposition()->layers, [&](const Layer& x) { return x.id == id; });
