@@ -94,8 +94,20 @@ void FrameArea::paintEvent(QPaintEvent*) {
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Open a composition to see the frame."));
         return;
     }
+    const QRectF frame = frameRect();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(frameRect(), image);
+    p.drawImage(frame, drawn(image, (frame.size() * devicePixelRatioF()).toSize()));
+}
+
+const QImage& FrameArea::drawn(const QImage& image, QSize target) {
+    // QPainter's smooth drawing samples bilinearly, which aliases fine detail in a frame shrunk to
+    // well under its size; an area-averaged copy, made once per frame and size, does not.
+    if (target.isEmpty() || target.width() * 3 >= image.width() * 2) return image;
+    if (shownKey_ != image.cacheKey() || shown_.size() != target) {
+        shown_ = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shownKey_ = image.cacheKey();
+    }
+    return shown_;
 }
 
 void FrameArea::resizeEvent(QResizeEvent* event) {

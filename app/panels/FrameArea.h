@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
 
@@ -55,6 +56,8 @@ protected:
 
 private:
     void placeOverlay();
+    // The frame as drawn into `target` device pixels.
+    const QImage& drawn(const QImage& image, QSize target);
 
     AppState& state_;
     PreferencesStore& preferences_;
@@ -62,6 +65,9 @@ private:
     QMenu* menu_;
     // Where the drag in progress began, in frame points; none between drags.
     std::optional<QPointF> dragStart_;
+    // The last frame's shrunk copy and the frame it was made from.
+    QImage shown_;
+    qint64 shownKey_ = 0;
 };
 
 }  // namespace kavren

@@ -157,6 +157,29 @@ TEST(ViewerPanelView, FrameFitsInsideItsMargins) {
     EXPECT_NEAR(frame.width() / frame.height(), 64.0 / 36.0, 1e-9);
 }
 
+// A frame of one-pixel black and white columns shrunk to well under its size reads as an even
+// grey: drawn by bilinear samples alone it would alias into bands of black and white.
+TEST(ViewerPanelView, AShrunkFrameIsAveragedNotAliased) {
+    ViewerHarness h;
+    QImage stripes(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(stripes.scanLine(y));
+        for (int x = 0; x < stripes.width(); ++x) row[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    h.state->setViewerImage(stripes);
+    const QRect frame = h.frame().frameRect().toAlignedRect().adjusted(2, 2, -2, -2);
+    ASSERT_LT(frame.width() * 3, stripes.width() * 2);
+    const QImage shown = h.frame().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int lowest = 255, highest = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        const int grey = qGreen(shown.pixel(x, frame.center().y()));
+        lowest = std::min(lowest, grey);
+        highest = std::max(highest, grey);
+    }
+    EXPECT_GT(lowest, 100);
+    EXPECT_LT(highest, 155);
+}
+
 TEST(ViewerPanelView, DragPointsAreRelativeToTheFrameAndDrawAShape) {
     ViewerHarness h;
     h.render();
