@@ -29,6 +29,7 @@ constexpr double kMarkerHitRadius = 5;
 }  // namespace
 
 TimeColumn::TimeColumn(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("timeColumn"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -71,7 +71,8 @@ TimelineView::TimelineView(AppState& state, QWidget* parent) : QWidget(parent), 
     // sideways, so the name column never leaves the left edge.
     timeViewport_ = new QWidget(rowsArea);
     timeViewport_->installEventFilter(this);
-    rowsLayout->addWidget(timeViewport_, 1);
+    // Top-aligned: a strip shorter than the panel would otherwise sit in its middle, away from the names.
+    rowsLayout->addWidget(timeViewport_, 1, Qt::AlignTop);
     times_ = new TimeColumn(state_, timeViewport_);
     scroll_->setWidget(rowsArea);
     bodyLayout->addWidget(scroll_, 1);

@@ -69,6 +69,13 @@ struct ViewFixture {
     TimelineView view{s};
 };
 
+// Rows shorter than the panel: the bars stay beside their names, the ruler at the top.
+TEST(TimelineView, TheTimeColumnStandsAtTheTopBesideTheNames) {
+    ViewFixture f;
+    ASSERT_LT(f.times()->height(), f.view.height() / 2);
+    EXPECT_EQ(f.times()->mapTo(&f.view, QPoint()).y(), f.view.nameColumn()->mapTo(&f.view, QPoint()).y());
+}
+
 TEST(TimelineView, RulerClickAndDragMoveThePlayhead) {
     ViewFixture f;
     struct Case {
