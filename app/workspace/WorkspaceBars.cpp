@@ -67,6 +67,7 @@ WorkspaceTopBar::WorkspaceTopBar(AppState& state, QWidget* parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(13);
     mono.setWeight(QFont::Medium);
+    timecode_->setObjectName(QStringLiteral("timecode"));
     timecode_->setFont(mono);
     setTextColour(*timecode_, Theme::accent());
 

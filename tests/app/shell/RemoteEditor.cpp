@@ -185,6 +185,24 @@ bool RemoteEditor::bringForward(const QString& key, const QString& title) {
     return menu({QStringLiteral("Window"), title});
 }
 
+std::optional<Shown> RemoteEditor::scrollTo(const QString& area, const std::function<bool(const Shown&)>& match) {
+    for (int turn = 0; turn < 40; ++turn) {
+        const Screen screen = describe();
+        const auto box = screen.named(area);
+        const auto found = screen.find(match);
+        if (!box) return std::nullopt;
+        if (found && box->rect().contains(found->rect())) return found;
+        // Buttons 4 and 5 are the wheel's up and down.
+        const bool up = found && found->rect().top() < box->rect().top();
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(box->centre().x()), QString::number(box->centre().y())});
+        run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"),
+                                        up ? QStringLiteral("4") : QStringLiteral("5")});
+        settle();
+    }
+    return std::nullopt;
+}
+
 void RemoteEditor::fill(const Shown& field, const QString& text, bool enter) {
     click(field.centre());
     key(QStringLiteral("ctrl+a"));

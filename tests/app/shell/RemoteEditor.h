@@ -71,6 +71,8 @@ public:
     // Brings the panel forward by its tab (`key` as the workspace stores it), or through the
     // Window menu's item `title` when no tab shows it.
     bool bringForward(const QString& key, const QString& title);
+    // Wheel-scrolls the widget named `area` until a widget matching `match` lies wholly inside it.
+    std::optional<Shown> scrollTo(const QString& area, const std::function<bool(const Shown&)>& match);
     // Clicks the field, selects what it holds and types `text` (then Return when `enter`).
     void fill(const Shown& field, const QString& text, bool enter);
     // Opens the picker and picks `item` by typing its text, as a person does in a long list.

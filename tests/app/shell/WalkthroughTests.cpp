@@ -2,6 +2,7 @@
 // key presses and clicks from outside, with a screenshot after each step in
 // <build>/screenshots/walkthrough for the developer to look at.
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDir>
@@ -92,6 +93,15 @@ protected:
     void launchWithSplash() { launch(true); }
     void newProjectAndComposition();
     void importFootage();
+    void textLayerWithKeys();
+    void timelineShowsTwoKeys();
+    void blurOnText();
+    void playbackAndPreview();
+    void scrubRuler();
+    void undoAndRedo();
+    void renderMovie();
+    void saveQuitAndReopen();
+    void wrongInput();
 
     QTemporaryDir dir_;
     std::unique_ptr<RemoteEditor> editor_;
@@ -127,10 +137,12 @@ void Walkthrough::launch(bool expectSplashTexts) {
     }
     const Shown main = *mainWindow(*shown);
     EXPECT_EQ(main.rect().size(), QSize(1440, 900));
-    // The Default workspace: viewer, timeline, project panel and inspector in their places.
+    editor_->shot(QStringLiteral("main-window"));
+    // The Default workspace on a first launch: viewer, timeline, project panel and inspector in their
+    // places. A later launch restores the workspace as it was left.
+    if (!expectSplashTexts) return;
     for (const char* panel : {"viewerPanel", "timelinePanel", "tab-project", "tab-effects", "tab-effectControls"})
         EXPECT_TRUE(shown->named(QString::fromLatin1(panel))) << panel << " is not shown";
-    editor_->shot(QStringLiteral("main-window"));
 }
 
 // 2. File ▸ New Project; Composition ▸ New Composition… (Ctrl+N) at a 1920×1080 preset.
@@ -194,11 +206,12 @@ void Walkthrough::importFootage() {
     for (const auto& [name, base, size] :
          {std::tuple{QStringLiteral("still.png"), QStringLiteral("still"), QStringLiteral("320×200")},
           std::tuple{QStringLiteral("movie.mp4"), QStringLiteral("movie"), QStringLiteral("640×360")}}) {
+        const QString item = base;  // clang 14 lambdas cannot capture a structured binding
         editor_->key(QStringLiteral("ctrl+i"));
         ASSERT_TRUE(editor_->chooseFile(file(name))) << "Ctrl+I showed no file panel for " << name.toStdString();
-        const auto row = editor_->waitFor([&](const Screen& s) { return projectRow(s, base).has_value(); });
+        const auto row = editor_->waitFor([&](const Screen& s) { return projectRow(s, item).has_value(); });
         ASSERT_TRUE(row) << name.toStdString() << " is not in the project panel";
-        EXPECT_EQ(projectRow(*row, base)->field("size"), size);
+        EXPECT_EQ(projectRow(*row, item)->field("size"), size);
     }
     editor_->shot(QStringLiteral("footage-imported"));
     // Import places each file in the composition; the Layer panel shows the newest one.
@@ -208,7 +221,309 @@ void Walkthrough::importFootage() {
     })) << "the movie did not become the selected layer";
 }
 
-TEST_F(Walkthrough, aPersonMakesACompositionAndImportsFootage) {
+// 4. Layer ▸ New ▸ Text; words in the text section; position keys at 0 s and 2 s by the stopwatch
+// and a changed value.
+void Walkthrough::textLayerWithKeys() {
+    ASSERT_TRUE(editor_->menu({QStringLiteral("Layer"), QStringLiteral("New"), QStringLiteral("Text")}));
+    ASSERT_TRUE(
+        editor_->waitForWidget([](const Shown& w) { return w.name() == QStringLiteral("panelBody-inspector"); }));
+    const auto words = editor_->scrollTo(QStringLiteral("panelBody-inspector"), [](const Shown& w) {
+        return w.cls() == QStringLiteral("QPlainTextEdit") && w.tip().startsWith(QStringLiteral("Text:"));
+    });
+    ASSERT_TRUE(words) << "the inspector shows no text section";
+    editor_->fill(*words, kWords, false);
+    ASSERT_TRUE(waitForText(kWords));
+
+    goToFrame(0);
+    const auto stopwatch = editor_->describe().named(QStringLiteral("stopwatch:positionX"));
+    ASSERT_TRUE(stopwatch);
+    editor_->click(stopwatch->centre());
+    goToFrame(60);
+    const auto x = editor_->describe().named(QStringLiteral("value:positionX"));
+    ASSERT_TRUE(x);
+    editor_->fill(*x, QStringLiteral("1300"), true);
+    editor_->shot(QStringLiteral("text-keyed"));
+    timelineShowsTwoKeys();
+}
+
+// The keys as a person checks them: the value at 0 s and at 2 s.
+void Walkthrough::timelineShowsTwoKeys() {
+    const auto valueAt = [&](int frame) {
+        goToFrame(frame);
+        const auto x = editor_->describe().named(QStringLiteral("value:positionX"));
+        return x ? x->text() : QString();
+    };
+    const QString atStart = valueAt(0);
+    const QString atTwo = valueAt(60);
+    EXPECT_TRUE(atTwo.startsWith(QStringLiteral("1300")) || atTwo.startsWith(QStringLiteral("1,300")))
+        << atTwo.toStdString();
+    EXPECT_NE(atStart, atTwo);
+}
+
+// 5. Gaussian Blur from the effects browser onto the text layer; its radius typed in.
+void Walkthrough::blurOnText() {
+    ASSERT_TRUE(editor_->bringForward(QStringLiteral("effects"), QStringLiteral("Effects & Presets")));
+    const auto search = editor_->waitForWidget([](const Shown& w) {
+        return w.cls() == QStringLiteral("QLineEdit") && w.tip().startsWith(QStringLiteral("Search effects"));
+    });
+    ASSERT_TRUE(search) << "no effects search field";
+    editor_->fill(*search, QStringLiteral("Gaussian"), false);
+    const auto blur =
+        editor_->waitForWidget([](const Shown& w) { return w.name() == QStringLiteral("Gaussian Blur"); });
+    ASSERT_TRUE(blur);
+    editor_->click(blur->centre());
+    editor_->shot(QStringLiteral("blur-applied"));
+
+    ASSERT_TRUE(editor_->bringForward(QStringLiteral("effectControls"), QStringLiteral("Effect Controls")));
+    const auto radius = editor_->waitForWidget([](const Shown& w) {
+        return w.name().startsWith(QStringLiteral("value:")) && w.name().endsWith(QStringLiteral(".radius"));
+    });
+    ASSERT_TRUE(radius) << "the effect controls show no Radius";
+    editor_->fill(*radius, QStringLiteral("12"), true);
+    const auto typed = editor_->waitForWidget([](const Shown& w) {
+        return w.name().endsWith(QStringLiteral(".radius")) && w.text().startsWith(QStringLiteral("12"));
+    });
+    EXPECT_TRUE(typed) << "the radius did not take 12";
+    editor_->shot(QStringLiteral("blur-radius"));
+}
+
+// 6. Space plays; 0 builds the RAM preview with "Caching preview" and its bar in the status bar.
+void Walkthrough::playbackAndPreview() {
+    goToFrame(0);
+    const QString before = editor_->describe().named(QStringLiteral("timecode"))->text();
+    editor_->key(QStringLiteral("space"));
+    const auto moving = editor_->waitFor(
+        [&](const Screen& s) {
+            const auto r = s.named(QStringLiteral("timecode"));
+            return r && r->text() != before;
+        },
+        8000);
+    editor_->shot(QStringLiteral("playing"));
+    editor_->key(QStringLiteral("space"));
+    EXPECT_TRUE(moving) << "Space did not start playback (readout stayed " << before.toStdString() << ")";
+
+    goToFrame(0);
+    editor_->key(QStringLiteral("0"));
+    const auto caching = editor_->waitFor(
+        [](const Screen& s) {
+            return s.withText(QStringLiteral("QLabel"), QStringLiteral("Caching preview")) &&
+                   s.named(QStringLiteral("ramBar"));
+        },
+        8000);
+    editor_->shot(QStringLiteral("caching-preview"));
+    EXPECT_TRUE(caching) << "0 showed no \"Caching preview\" with its bar";
+    // It plays once cached; Space stops it.
+    editor_->waitFor([](const Screen& s) { return !s.named(QStringLiteral("ramBar")); }, 30000);
+    editor_->key(QStringLiteral("space"));
+    scrubRuler();
+}
+
+// Scrubbing as a person does it: a drag along the timeline's ruler, which the playhead follows.
+void Walkthrough::scrubRuler() {
+    goToFrame(0);
+    const auto timecode = [&] {
+        const auto shown = editor_->describe().named(QStringLiteral("timecode"));
+        return shown ? shown->text() : QString();
+    };
+    const QString atStart = timecode();
+    const auto column = editor_->describe().named(QStringLiteral("timeColumn"));
+    ASSERT_TRUE(column) << "the timeline shows no time column";
+    // The ruler runs along the column's top.
+    const int y = column->rect().top() + 14;
+    const int x = column->rect().left() + 4;
+    editor_->drag({x, y}, {x + 100, y});
+    const QString partWay = timecode();
+    editor_->drag({x + 100, y}, {x + 200, y});
+    const QString further = timecode();
+    editor_->shot(QStringLiteral("scrubbed"));
+    // Timecodes of one width compare as text in time order.
+    EXPECT_GT(partWay, atStart);
+    EXPECT_GT(further, partWay);
+    std::printf("scrubbed from %s to %s and %s\n", qPrintable(atStart), qPrintable(partWay), qPrintable(further));
+}
+
+// 7. Ctrl+Z three times, Ctrl+Shift+Z twice: each redo shows again the picture it returns to.
+void Walkthrough::undoAndRedo() {
+    goToFrame(30);
+    releaseFocus();
+    std::vector<QImage> states{viewerPixels(QStringLiteral("undo-0"))};
+    for (int i = 1; i <= 3; ++i) {
+        editor_->key(QStringLiteral("ctrl+z"));
+        states.push_back(viewerPixels(QStringLiteral("undo-%1").arg(i)));
+    }
+    const QImage redoOne = (editor_->key(QStringLiteral("ctrl+shift+z")), viewerPixels(QStringLiteral("redo-1")));
+    const QImage redoTwo = (editor_->key(QStringLiteral("ctrl+shift+z")), viewerPixels(QStringLiteral("redo-2")));
+    ASSERT_FALSE(states[0].isNull());
+    EXPECT_GT(meanDifference(states[1], states[2]), 0.05) << "undoing the blur changed nothing on screen";
+    EXPECT_LT(meanDifference(redoOne, states[2]), 0.5);
+    EXPECT_LT(meanDifference(redoTwo, states[1]), 0.5);
+    // The last redo brings back the typed radius.
+    editor_->key(QStringLiteral("ctrl+shift+z"));
+}
+
+// 8. Composition ▸ Add to Render Queue… (Ctrl+M), H.264, Render: the status bar's meter moves and
+// the movie has the composition's size, codec and frames; its frame at 1 s is the viewer's.
+void Walkthrough::renderMovie() {
+    const QString movie = file(QStringLiteral("render.mp4"));
+    releaseFocus();
+    editor_->key(QStringLiteral("ctrl+m"));
+    ASSERT_TRUE(editor_->chooseFile(movie)) << "Ctrl+M asked for no movie file";
+    ASSERT_TRUE(editor_->bringForward(QStringLiteral("renderQueue"), QStringLiteral("Render Queue")));
+    const auto codec = editor_->waitForWidget([](const Shown& w) {
+        return w.cls() == QStringLiteral("QComboBox") && w.tip().startsWith(QStringLiteral("Codec:"));
+    });
+    ASSERT_TRUE(codec) << "the render queue shows no codec picker";
+    ASSERT_TRUE(editor_->choose(*codec, QStringLiteral("H.264"))) << "no H.264 to pick";
+    editor_->shot(QStringLiteral("render-queue"));
+    const auto render = editor_->describe().withText(QStringLiteral("QPushButton"), QStringLiteral("Render"));
+    ASSERT_TRUE(render);
+    editor_->click(render->centre());
+
+    const auto meter =
+        editor_->waitFor([](const Screen& s) { return s.named(QStringLiteral("exportBar")).has_value(); }, 20000);
+    editor_->shot(QStringLiteral("rendering"));
+    EXPECT_TRUE(meter) << "the status bar showed no render meter";
+    const auto done = editor_->waitFor(
+        [&](const Screen& s) { return !s.named(QStringLiteral("exportBar")) && QFile::exists(movie); }, 120000);
+    ASSERT_TRUE(done) << "the render did not finish";
+    editor_->shot(QStringLiteral("rendered"));
+
+    QByteArray probe;
+    ASSERT_TRUE(
+        RemoteEditor::run(QStringLiteral("ffprobe"),
+                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                           QStringLiteral("v:0"), QStringLiteral("-count_frames"), QStringLiteral("-show_entries"),
+                           QStringLiteral("stream=codec_name,width,height,nb_read_frames"), QStringLiteral("-of"),
+                           QStringLiteral("json"), movie},
+                          &probe));
+    const QJsonObject stream =
+        QJsonDocument::fromJson(probe).object().value(QStringLiteral("streams")).toArray().at(0).toObject();
+    EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
+    EXPECT_EQ(stream.value(QStringLiteral("width")).toInt(), 1920);
+    EXPECT_EQ(stream.value(QStringLiteral("height")).toInt(), 1080);
+    EXPECT_EQ(stream.value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("90"));
+
+    // The frame at 1 s beside the viewer's, both at the viewer's size.
+    ASSERT_TRUE(
+        RemoteEditor::run(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                           QStringLiteral("-i"), movie, QStringLiteral("-vf"), QStringLiteral("select=eq(n\\,30)"),
+                           QStringLiteral("-frames:v"), QStringLiteral("1"), file(QStringLiteral("frame30.png"))}));
+    goToFrame(30);
+    const QImage viewer = viewerPixels(QStringLiteral("viewer-at-1s"));
+    QImage rendered(file(QStringLiteral("frame30.png")));
+    ASSERT_FALSE(rendered.isNull());
+    // The composition fits the viewer's frame, centred.
+    const QSize fitted = QSize(1920, 1080).scaled(viewer.size(), Qt::KeepAspectRatio);
+    const QRect inside(QPoint((viewer.width() - fitted.width()) / 2, (viewer.height() - fitted.height()) / 2), fitted);
+    const QImage shown = viewer.copy(inside.adjusted(2, 2, -2, -2));
+    const QImage expected = rendered.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .copy(QRect(QPoint(2, 2), fitted - QSize(4, 4)));
+    const double difference = meanDifference(shown, expected);
+    std::printf("rendered frame at 1 s against the viewer: mean difference %.2f/255\n", difference);
+    RecordProperty("frame_difference_x100", int(difference * 100));
+    EXPECT_LT(difference, 2.0);
+}
+
+// 9. File ▸ Save As… to a new path, quit, start again and open it: every layer, key and effect is
+// back, and saved again it is the same project.
+void Walkthrough::saveQuitAndReopen() {
+    const QString saved = file(QStringLiteral("walk.kavrenvfx"));
+    ASSERT_TRUE(editor_->menu({QStringLiteral("File"), QStringLiteral("Save As…")}));
+    ASSERT_TRUE(editor_->chooseFile(saved));
+    ASSERT_TRUE(waitForText(QStringLiteral("Saved walk"))) << "no \"Saved\" in the status bar";
+    releaseFocus();
+    editor_->key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(editor_->waitForExit(20000)) << "Ctrl+Q did not quit";
+
+    launch(false);
+    if (::testing::Test::HasFatalFailure()) return;
+    editor_->key(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(editor_->chooseFile(saved)) << "Ctrl+O showed no file panel";
+    ASSERT_TRUE(editor_->bringForward(QStringLiteral("project"), QStringLiteral("Project")));
+    const auto opened = editor_->waitFor([](const Screen& s) {
+        return projectRow(s, kComp) && projectRow(s, QStringLiteral("movie")) && projectRow(s, QStringLiteral("still"));
+    });
+    ASSERT_TRUE(opened) << "the reopened project panel lacks an item";
+    editor_->shot(QStringLiteral("reopened"));
+
+    const QString again = file(QStringLiteral("again.kavrenvfx"));
+    editor_->key(QStringLiteral("ctrl+shift+s"));
+    ASSERT_TRUE(editor_->chooseFile(again));
+    ASSERT_TRUE(waitForText(QStringLiteral("Saved again")));
+
+    const Project first = ProjectFile::read(saved.toStdString());
+    const Project second = ProjectFile::read(again.toStdString());
+    EXPECT_TRUE(first.compositions == second.compositions) << "the reopened compositions differ from the saved";
+    EXPECT_TRUE(first.footage == second.footage);
+    // New Project starts from the demonstration project, so ours stands beside its composition.
+    const auto ours =
+        std::ranges::find_if(first.compositions, [](const Composition& c) { return c.name == kComp.toStdString(); });
+    ASSERT_NE(ours, first.compositions.end());
+    const Composition& comp = *ours;
+    ASSERT_EQ(comp.layers.size(), 3u);  // text, movie, still
+    const Layer& text = comp.layers[0];
+    EXPECT_EQ(text.anim(PropID::positionX).keyframes.size(), 2u);
+    ASSERT_EQ(text.effects.size(), 1u);
+    EXPECT_EQ(text.effects[0].kind, EffectKind::gaussianBlur);
+}
+
+// 10. Wrong input: a cut project file, a text file named .png, a movie cut in half. Each says so in
+// the window, and the open project stays as it was.
+void Walkthrough::wrongInput() {
+    QFile whole(file(QStringLiteral("walk.kavrenvfx")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const auto writeFile = [&](const QString& name, const QByteArray& data) {
+        QFile out(file(name));
+        return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+    };
+    ASSERT_TRUE(writeFile(QStringLiteral("cut.kavrenvfx"), bytes.left(bytes.size() / 2)));
+    ASSERT_TRUE(writeFile(QStringLiteral("notes.png"), "These are notes, not a picture.\n"));
+    QFile movie(file(QStringLiteral("movie.mp4")));
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    const QByteArray movieBytes = movie.readAll();
+    ASSERT_TRUE(writeFile(QStringLiteral("half.mp4"), movieBytes.left(movieBytes.size() / 2)));
+    const std::size_t rowsBefore = [&] {
+        std::size_t n = 0;
+        for (const Shown& w : editor_->describe().widgets()) n += w.cls() == QStringLiteral("projectRow");
+        return n;
+    }();
+
+    editor_->key(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(editor_->chooseFile(file(QStringLiteral("cut.kavrenvfx"))));
+    const auto refused = waitForText(QStringLiteral("That file couldn’t be opened as a Kavren VFX project."));
+    editor_->shot(QStringLiteral("cut-project-refused"));
+    EXPECT_TRUE(refused) << "no message for a cut project file";
+    editor_->key(QStringLiteral("Return"));
+
+    const struct {
+        QString name;
+        QString message;
+    } imports[] = {{QStringLiteral("notes.png"), QStringLiteral("Couldn’t read notes.png")},
+                   {QStringLiteral("half.mp4"), QStringLiteral("half")}};
+    for (const auto& [name, says] : imports) {
+        const QString message = says;  // clang 14 lambdas cannot capture a structured binding
+        editor_->key(QStringLiteral("ctrl+i"));
+        ASSERT_TRUE(editor_->chooseFile(file(name)));
+        const auto said = editor_->waitFor(
+            [&](const Screen& s) {
+                const auto status = s.named(QStringLiteral("status"));
+                return status && status->text().contains(message);
+            },
+            10000);
+        editor_->shot(QStringLiteral("import-") + name);
+        EXPECT_TRUE(said) << "no message naming " << name.toStdString() << "; status: " << statusText().toStdString();
+        std::printf("importing %s: %s\n", qPrintable(name), qPrintable(statusText()));
+    }
+    const Screen after = editor_->describe();
+    std::size_t rowsAfter = 0;
+    for (const Shown& w : after.widgets()) rowsAfter += w.cls() == QStringLiteral("projectRow");
+    EXPECT_EQ(rowsAfter, rowsBefore) << "a refused file changed the project panel";
+    EXPECT_TRUE(projectRow(after, kComp));
+}
+
+TEST_F(Walkthrough, aPersonMakesRendersSavesAndReopensAComposition) {
     const auto step = [&](const char* name, auto run) {
         SCOPED_TRACE(name);
         std::printf("step: %s\n", name);
@@ -219,6 +534,13 @@ TEST_F(Walkthrough, aPersonMakesACompositionAndImportsFootage) {
     if (!step("launch", [this] { launchWithSplash(); })) return;
     if (!step("new project and composition", [this] { newProjectAndComposition(); })) return;
     if (!step("import footage", [this] { importFootage(); })) return;
+    if (!step("text layer with keys", [this] { textLayerWithKeys(); })) return;
+    if (!step("blur on the text", [this] { blurOnText(); })) return;
+    if (!step("playback and RAM preview", [this] { playbackAndPreview(); })) return;
+    if (!step("undo and redo", [this] { undoAndRedo(); })) return;
+    if (!step("render a movie", [this] { renderMovie(); })) return;
+    if (!step("save, quit and reopen", [this] { saveQuitAndReopen(); })) return;
+    step("wrong input", [this] { wrongInput(); });
     editor_->key(QStringLiteral("ctrl+q"));
     editor_->waitForExit(10000);
 }
