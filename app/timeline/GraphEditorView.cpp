@@ -127,6 +127,10 @@ QString GraphEditorView::placeholderText() {
 
 QColor GraphEditorView::errorColour() { return QColor::fromRgbF(0.9f, 0.45f, 0.4f); }
 
+// A focused field reports its editing finished while the base class destroys it, by then no
+// longer a part of this view.
+GraphEditorView::~GraphEditorView() { QObject::disconnect(expression_, nullptr, this, nullptr); }
+
 GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
     : QWidget(parent),
       state_(state),

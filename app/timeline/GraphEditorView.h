@@ -38,6 +38,7 @@ public:
     static QColor errorColour();
 
     explicit GraphEditorView(AppState& state, QWidget* parent = nullptr);
+    ~GraphEditorView() override;
 
     QLabel* titleLabel() const { return title_; }
     QWidget* graphArea() const;
