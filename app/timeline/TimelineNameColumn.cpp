@@ -46,6 +46,7 @@ private:
 
 LayerRow::LayerRow(AppState& state, const Uuid& layerID, QWidget* parent)
     : QWidget(parent), state_(state), layerID_(layerID), pickWhip_(new PickWhipButton(*this, this)) {
+    setObjectName(QStringLiteral("layerRow"));
     setFont(rowFont(font()));
     pickWhip_->setGeometry(rowItemRect({RowItem::pickWhip}, 0));
     pickWhip_->setPopupMode(QToolButton::InstantPopup);

@@ -258,6 +258,39 @@ void Walkthrough::timelineShowsTwoKeys() {
     EXPECT_TRUE(atTwo.startsWith(QStringLiteral("1300")) || atTwo.startsWith(QStringLiteral("1,300")))
         << atTwo.toStdString();
     EXPECT_NE(atStart, atTwo);
+
+    // The text layer, on top, twirled open in the timeline: its Position X lane shows two diamonds.
+    const Screen s = editor_->describe();
+    const auto column = s.named(QStringLiteral("timeColumn"));
+    std::optional<Shown> top;
+    for (const Shown& w : s.widgets())
+        if (w.name() == QStringLiteral("layerRow") && (!top || w.rect().top() < top->rect().top())) top = w;
+    ASSERT_TRUE(column && top) << "the timeline shows no layer rows";
+    editor_->click({top->rect().left() + 8, top->centre().y()});
+    const auto lane = editor_->waitForWidget([&](const Shown& w) {
+        return w.cls() == QStringLiteral("QLabel") && w.text() == QStringLiteral("Position X") &&
+               w.rect().right() < column->rect().left() && w.rect().top() > top->rect().top();
+    });
+    ASSERT_TRUE(lane) << "the twirled text layer shows no Position X row";
+    goToFrame(30);  // the playhead between the keys
+    const QImage screen = editor_->shot(QStringLiteral("timeline-two-keys"));
+    // Runs of coloured pixels along the lane's middle; the playhead's line is too thin to count.
+    const int y = lane->centre().y();
+    const int right =
+        std::min(column->rect().right(), editor_->describe().named(QStringLiteral("timelinePanel"))->rect().right());
+    int diamonds = 0, run = 0;
+    for (int x = column->rect().left(); x <= right + 1; ++x) {
+        const QRgb c = x <= right ? screen.pixel(x, y) : 0;
+        const int spread = std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)});
+        if (x <= right && spread > 80) {
+            ++run;
+            continue;
+        }
+        diamonds += run >= 5;
+        run = 0;
+    }
+    EXPECT_EQ(diamonds, 2) << "the Position X lane shows " << diamonds << " diamonds";
+    editor_->click({top->rect().left() + 8, top->centre().y()});
 }
 
 // 5. Gaussian Blur from the effects browser onto the text layer; its radius typed in.
