@@ -17,17 +17,10 @@
 #include "model/effects/EffectCatalog.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/state/PrimaryLayer.h"
+#include "tests/support/Keys.h"
 
 namespace kavren::testing {
 namespace {
-
-AnimProp1::Key key(double time, double value) {
-    AnimProp1::Key k;
-    k.id = Uuid::random();
-    k.time = time;
-    k.value = value;
-    return k;
-}
 
 Layer layerWith(std::vector<EffectInstance> effects) {
     const Composition comp = Composition::make("C", 64, 36, 25, 8);

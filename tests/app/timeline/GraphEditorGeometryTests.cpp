@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "model/animation/Evaluate.h"
+#include "tests/support/Keys.h"
 
 namespace kavren::timeline {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-AnimProp1::Key key(double time, double value) {
-    AnimProp1::Key k;
-    k.id = Uuid::random();
-    k.time = time;
-    k.value = value;
-    return k;
-}
+using kavren::testing::key;
 
 // Static value 5, keys 10, 20, 30 at 0.5, 1.5 and 3 seconds, stored in that order.
 AnimProp1 keyed(std::vector<AnimProp1::Key> keys = {key(0.5, 10), key(1.5, 20), key(3.0, 30)}) {

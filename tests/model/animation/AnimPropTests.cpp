@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "model/animation/AnimProp.h"
+#include "tests/support/Keys.h"
 
 namespace kavren {
 namespace {
 
-AnimProp1::Key key(double time, double value, KeyInterpolation mode = KeyInterpolation::linear) {
-    return {Uuid::random(), time, value, mode, TemporalEase::linear, TemporalEase::linear};
-}
+using kavren::testing::key;
 
 TEST(AnimProp1, Animates) {
     auto p = AnimProp1::constant(5);

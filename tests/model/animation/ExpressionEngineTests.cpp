@@ -11,15 +11,14 @@
 #include "model/animation/ExpressionCache.h"
 #include "model/animation/ExpressionEngine.h"
 #include "model/animation/ExpressionEval.h"
+#include "tests/support/Keys.h"
 
 namespace kavren {
 namespace {
 
 using Keys = std::vector<AnimProp1::Key>;
 
-AnimProp1::Key key(double time, double value) {
-    return {Uuid::random(), time, value, KeyInterpolation::linear, TemporalEase::linear, TemporalEase::linear};
-}
+using kavren::testing::key;
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

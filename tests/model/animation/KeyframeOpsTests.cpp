@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/animation/KeyframeOps.h"
+#include "tests/support/Keys.h"
 
 namespace kavren {
 namespace {
@@ -16,9 +17,7 @@ namespace ops = KeyframeOps;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-AnimProp1::Key key(double time, double value, KeyInterpolation mode = KeyInterpolation::linear) {
-    return {Uuid::random(), time, value, mode, TemporalEase::linear, TemporalEase::linear};
-}
+using kavren::testing::key;
 
 AnimProp1 keyed(std::vector<AnimProp1::Key> keys, double value = 0) { return {value, std::move(keys), std::nullopt}; }
 

@@ -8,14 +8,13 @@
 #include "model/effects/EffectCatalog.h"
 #include "model/effects/EffectInstance.h"
 #include "model/effects/PK.h"
+#include "tests/support/Keys.h"
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
 namespace {
 
-AnimProp1::Key key(double time, double value, KeyInterpolation mode = KeyInterpolation::linear) {
-    return {Uuid::random(), time, value, mode, TemporalEase::linear, TemporalEase::linear};
-}
+using kavren::testing::key;
 
 TEST(EffectInstanceMake, FillsEveryControlOfEveryKindWithConstants) {
     for (const auto kind : json::allCases<EffectKind>()) {
