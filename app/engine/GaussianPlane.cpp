@@ -76,24 +76,25 @@ void scatterRows(const FloatPlane& p, int y0, const float* lanes) {
     }
 }
 
-// Small σ along the rows, four at a time with the engine's row taps, each end pixel repeated r
-// pixels beyond. σ ≤ kDirectBlurLimit keeps r within the taps' kMaxRowRadius.
+// Small σ along the rows, row by row: each row in scratch with its end values repeated r floats
+// outward (and over the padding), the taps reading the neighbours k floats to either side, the
+// result straight into the plane, the floats past the width left as they were.
 void directRows(const FloatPlane& p, const PlaneRowSource& source, const std::vector<float>& w) {
     const int r = int(w.size()) - 1, width = p.width, padded = p.paddedWidth();
-    const std::size_t run = std::size_t(padded + 2 * r) * 4;
-    parallelRows(0, (p.height + 3) / 4, std::int64_t{width} * (r + 1), [&](int qa, int qb) {
-        float* in = threadScratch<float, 5>(3 * run);
-        float* out = in + run;
-        float* rows = out + run;
-        float* c = in + 4 * r;
-        for (int q = qa; q < qb; ++q) {
-            gatherRows(p, source, 4 * q, rows, c);
-            for (int k = 1; k <= r; ++k) {
-                std::memcpy(c - 4 * k, c, 4 * sizeof(float));
-                std::memcpy(c + 4 * (width - 1 + k), c + 4 * (width - 1), 4 * sizeof(float));
-            }
-            taps::applyAlongRow(c, out, std::size_t(padded) * 4, w.data(), r);
-            scatterRows(p, 4 * q, out);
+    parallelRows(0, p.height, std::int64_t{width} * (r + 1) / 4, [&](int ya, int yb) {
+        float* c = threadScratch<float, 5>(std::size_t(padded + 2 * r)) + r;
+        const float** near = tapPointers(r);
+        const float** far = near + r + 1;
+        for (int k = 1; k <= r; ++k) near[k] = c - k, far[k] = c + k;
+        for (int y = ya; y < yb; ++y) {
+            source(y, c);
+            std::fill(c - r, c, c[0]);
+            std::fill(c + width, c + padded + r, c[width - 1]);
+            float* row = p.row(y);
+            float past[4];
+            std::copy(row + width, row + padded, past);
+            taps::apply({c, near, far, row, std::size_t(padded), w.data(), r});
+            std::copy(past, past + (padded - width), row + width);
         }
     });
 }
@@ -177,26 +178,57 @@ void recursiveColumns(const FloatPlane& p, const recursive::Coefficients& rec, b
 
 int gaussianReach(double sigma) { return sigma > 0 ? taps::kernelRadius(sigma) : 0; }
 
-void clampedGaussianBlur(const FloatPlane& plane, double sigmaIn, const PlaneRowSource& source) {
-    if (!plane.data || plane.width <= 0 || plane.height <= 0) return;
+DeferredColumns clampedGaussianBlurRows(const FloatPlane& plane, double sigmaIn, const PlaneRowSource& source) {
+    DeferredColumns deferred;
+    if (!plane.data || plane.width <= 0 || plane.height <= 0) return deferred;
     if (!(sigmaIn > 0)) {
         parallelRows(0, plane.height, plane.width, [&](int ya, int yb) {
             for (int y = ya; y < yb; ++y) source(y, plane.row(y));
         });
-        return;
+        return deferred;
     }
     const double sigma = std::min(sigmaIn, std::hypot(double(plane.width), double(plane.height)));
     if (sigma <= kDirectBlurLimit) {
         const std::vector<double> k = taps::halfKernel(sigma);
-        const std::vector<float> w(k.begin(), k.end());
-        directRows(plane, source, w);
-        directColumns(plane, w);
-        return;
+        deferred.weights_.assign(k.begin(), k.end());
+        directRows(plane, source, deferred.weights_);
+        return deferred;
     }
     const recursive::Coefficients rec(sigma);
     const bool wide = sigma > recursive::kFloatStateLimit;
     recursiveRows(plane, source, rec, wide);
     recursiveColumns(plane, rec, wide);
+    return deferred;
+}
+
+void DeferredColumns::rows(const FloatPlane& p, int y, int n, float* const* out) const {
+    const int r = int(weights_.size()) - 1;
+    // The rows from y − r to y + n − 1 + r, the plane's ends repeated; run i's neighbours lie in it.
+    const int count = n + 2 * r;
+    const float** around = threadScratch<const float*, 6>(2 * std::size_t(count));
+    for (int m = 0; m < count; ++m) around[m] = p.row(std::clamp(y - r + m, 0, p.height - 1));
+    // Pointers by distance, below[k] = around[i + r − k] and above[k] = around[i + r + k]: the
+    // first runs downward and the second upward from the centre, index 0 unused as the taps ask.
+    const float** reversed = around + count;
+    std::reverse_copy(around, around + count, reversed);
+    taps::Run runs[kMaxRows];
+    for (int i = 0; i < n; ++i)
+        runs[i] = {around[i + r],
+                   reversed + (n + r - 1 - i),
+                   around + i + r,
+                   out[i],
+                   std::size_t(p.paddedWidth()),
+                   weights_.data(),
+                   r};
+    taps::applyRuns(runs, n);
+}
+
+void DeferredColumns::finish(const FloatPlane& plane) const {
+    if (pending()) directColumns(plane, weights_);
+}
+
+void clampedGaussianBlur(const FloatPlane& plane, double sigma, const PlaneRowSource& source) {
+    clampedGaussianBlurRows(plane, sigma, source).finish(plane);
 }
 
 void clampedGaussianBlur(const FloatPlane& plane, double sigma) {

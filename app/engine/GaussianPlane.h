@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace kavren::img {
 
@@ -32,6 +33,28 @@ using PlaneRowSource = std::function<void(int y, float* out)>;
 // the image's. The result matches clampedGaussianBlur of a grey picture of the rows up to float
 // rounding.
 void clampedGaussianBlur(const FloatPlane& plane, double sigma, const PlaneRowSource& source);
+
+// The same blur with its second pass left to the caller where that pays: for σ that takes the
+// direct blur, only the rows are blurred (from `source`, into the plane) and the result holds the
+// columns' weights, so that a caller reading each blurred row once or twice runs `row` as it reads
+// instead of the plane being blurred down its columns in place and read back. For any other σ the
+// whole blur is done, as clampedGaussianBlur does it, and the result is empty.
+class DeferredColumns {
+public:
+    bool pending() const { return !weights_.empty(); }
+    // Rows y … y + n − 1 (within the plane, n ≤ kMaxRows) blurred down the columns, end rows
+    // repeated, into out[0 … n − 1] (paddedWidth floats each): float for float what the in-place
+    // pass leaves in those rows. Successive rows together share their reads.
+    static constexpr int kMaxRows = 8;
+    void rows(const FloatPlane& plane, int y, int n, float* const* out) const;
+    // The second pass over the whole plane, in place.
+    void finish(const FloatPlane& plane) const;
+
+private:
+    friend DeferredColumns clampedGaussianBlurRows(const FloatPlane&, double, const PlaneRowSource&);
+    std::vector<float> weights_;
+};
+DeferredColumns clampedGaussianBlurRows(const FloatPlane& plane, double sigma, const PlaneRowSource& source);
 
 // The plane blurred in place, the same way. σ ≤ 0 or NaN: the plane as it is.
 void clampedGaussianBlur(const FloatPlane& plane, double sigma);

@@ -2,6 +2,7 @@
 
 #define KAVREN_TAPS_ENTRY applyBaseline
 #define KAVREN_TAPS_ROW_ENTRY applyAlongRowBaseline
+#define KAVREN_TAPS_RUNS_ENTRY applyRunsBaseline
 #define KAVREN_TAPS_FLOATS 4
 #include "app/engine/GaussianTapsKernels.inc"
 
@@ -41,6 +42,15 @@ void apply(const Run& run) {
         applyAvx2(run);
     else
         applyBaseline(run);
+}
+
+void applyRuns(const Run* runs, int n) {
+    if (hasAvx512())
+        applyRunsAvx512(runs, n);
+    else if (hasAvx2())
+        applyRunsAvx2(runs, n);
+    else
+        applyRunsBaseline(runs, n);
 }
 
 void applyAlongRow(const float* centre, float* out, std::size_t floats, const float* w, int r) {

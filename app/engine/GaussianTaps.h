@@ -31,6 +31,10 @@ struct Run {
 };
 
 void apply(const Run& run);
+// `apply` for n runs of the same length, a stretch of floats of each in turn, so that runs whose
+// neighbours overlap (successive rows down a plane's columns) find them in the first level cache
+// rather than each reading whole rows from further away. Each float gets `apply`'s operations.
+void applyRuns(const Run* runs, int n);
 
 // The row pass's case, `apply` with below[k] = centre − 4k and above[k] = centre + 4k (the same
 // channel of the pixels k to either side), for r = 1 … kMaxRowRadius: the same operations in the
@@ -43,6 +47,9 @@ void applyBaseline(const Run& run);
 void applyAvx2(const Run& run);
 void applyAvx512(const Run& run);
 void applyReference(const Run& run);
+void applyRunsBaseline(const Run* runs, int n);
+void applyRunsAvx2(const Run* runs, int n);
+void applyRunsAvx512(const Run* runs, int n);
 void applyAlongRowBaseline(const float* centre, float* out, std::size_t floats, const float* w, int r);
 void applyAlongRowAvx2(const float* centre, float* out, std::size_t floats, const float* w, int r);
 void applyAlongRowAvx512(const float* centre, float* out, std::size_t floats, const float* w, int r);

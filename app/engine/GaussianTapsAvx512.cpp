@@ -3,5 +3,6 @@
 
 #define KAVREN_TAPS_ENTRY applyAvx512
 #define KAVREN_TAPS_ROW_ENTRY applyAlongRowAvx512
+#define KAVREN_TAPS_RUNS_ENTRY applyRunsAvx512
 #define KAVREN_TAPS_FLOATS 16
 #include "app/engine/GaussianTapsKernels.inc"

@@ -1,6 +1,8 @@
 #include "app/render/effects/DropShadow.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -59,7 +61,7 @@ void alphaOf(const float* pixels, int n, float* out) {
 // Floats of zero either side of each row of the alpha plane: the bilinear read just past the
 // plane's edge, and a vector's reach past the last column, find zeros there (four on the left keep
 // the rows on 16-byte boundaries).
-constexpr int kLeftGuard = 4, kRightGuard = 8;
+constexpr int kLeftGuard = 16, kRightGuard = 8;
 
 // Reads of the shadow along one output row: pixel k of a run starting at plane column i reads
 // columns i + k and i + k + 1 of plane rows j and j + 1, weighted gx, fx and gy, fy. The reads and
@@ -100,6 +102,37 @@ void layerOverShadow(const ShadeRow& r, int i, int n, const float* in, f4 colour
     }
 }
 
+// The shadow's plane rows, blurred down the columns as they are first read when that pass was
+// left to the reader: a batch of successive rows at a time (they share their reads), up to the
+// last one a run of output rows reads, and the row before the batch kept, since an output row
+// reads a pair. Rows just outside the plane are its zero rows.
+struct BlurredRows {
+    static constexpr int kBatch = img::DeferredColumns::kMaxRows;
+    const img::FloatPlane& plane;
+    const img::DeferredColumns& columns;
+    int last;  // the last row to be read
+    // kLeftGuard + padded width + kRightGuard floats each, zero in the guards; the last one keeps
+    // the row before the batch.
+    std::array<float*, kBatch + 1> room;
+    int first = INT_MIN, count = 0, kept = INT_MIN;
+
+    const float* at(int j) {
+        if (!columns.pending() || j < 0 || j >= plane.height) return plane.row(j);
+        if (j >= first && j < first + count) return room[std::size_t(j - first)] + kLeftGuard;
+        if (j == kept) return room[kBatch] + kLeftGuard;
+        if (j - 1 >= first && j - 1 < first + count) {
+            std::swap(room[std::size_t(j - 1 - first)], room[kBatch]);
+            kept = j - 1;
+        }
+        first = j;
+        count = std::max(1, std::min({kBatch, last - j + 1, plane.height - j}));
+        std::array<float*, kBatch> out;
+        for (int b = 0; b < count; ++b) out[std::size_t(b)] = room[std::size_t(b)] + kLeftGuard;
+        columns.rows(plane, j, count, out.data());
+        return out[0];
+    }
+};
+
 }  // namespace
 
 Image dropShadow(const Image& input, const DropShadow& s) {
@@ -132,8 +165,9 @@ Image dropShadow(const Image& input, const DropShadow& s) {
             std::fill(row + width, row - kLeftGuard + rowFloats, 0.0f);
         }
     });
-    // The layer's alpha goes straight into the blur's first pass.
-    img::clampedGaussianBlur(alpha, p.sigma, [&](int j, float* out) {
+    // The layer's alpha goes straight into the blur's first pass; a small softness leaves the second
+    // pass to the rows below, which blur each row of the shadow as they first read it.
+    const img::DeferredColumns columns = img::clampedGaussianBlurRows(alpha, p.sigma, [&](int j, float* out) {
         const int y = span.y0 + j;
         if (y < data.y0 || y >= data.y1) {
             std::fill_n(out, width, 0.0f);
@@ -160,13 +194,28 @@ Image dropShadow(const Image& input, const DropShadow& s) {
     const IRect in = input.window().intersected(w);
     const f4 colour = p.colour;
     img::parallelRows(w.y0, w.y1, std::int64_t{w.width()} * 2, [&](int ya, int yb) {
-        float* scratch = img::threadScratch<float, 7>(std::size_t(std::max(in.width(), 1)) * 4);
+        const std::size_t layerFloats = std::size_t(std::max(in.width(), 1)) * 4;
+        // The blurred rows on 64-byte boundaries, as the plane's rows are, so that no vector read of
+        // the column pass straddles two cache lines.
+        const std::size_t room = (std::size_t(rowFloats) + 15) / 16 * 16;
+        float* scratch = img::threadScratch<float, 7>(layerFloats + (BlurredRows::kBatch + 1) * room + 16);
+        float* rooms = scratch + layerFloats;
+        rooms += (16 - (reinterpret_cast<std::uintptr_t>(rooms) / sizeof(float)) % 16) % 16;
+        BlurredRows blurred{alpha, columns, yb - span.y0 + iy, {}};
+        for (std::size_t b = 0; b <= BlurredRows::kBatch; ++b) {
+            blurred.room[b] = rooms + b * room;
+            if (!columns.pending()) break;
+            std::fill_n(blurred.room[b], kLeftGuard, 0.0f);
+            std::fill(blurred.room[b] + kLeftGuard + alpha.paddedWidth(), blurred.room[b] + rowFloats, 0.0f);
+        }
         for (int y = ya; y < yb; ++y) {
             float* row = out.row(y) - std::ptrdiff_t(w.x0) * 4;  // indexed by engine column
             const bool shaded = y >= shadow.y0 && y < shadow.y1;
             const int j = y - span.y0 + iy;
-            const ShadeRow r{
-                shaded ? alpha.row(j) : nullptr, shaded ? alpha.row(j + 1) : nullptr, 1 - fx, fx, 1 - fy, fy};
+            // In this order: the second read keeps the first one's row.
+            const float* below = shaded ? blurred.at(j) : nullptr;
+            const float* above = shaded ? blurred.at(j + 1) : nullptr;
+            const ShadeRow r{below, above, 1 - fx, fx, 1 - fy, fy};
             const int s0 = shaded ? std::clamp(shadow.x0, w.x0, w.x1) : w.x1,
                       s1 = shaded ? std::clamp(shadow.x1, s0, w.x1) : w.x1;
             const bool layered = y >= in.y0 && y < in.y1;

@@ -242,6 +242,47 @@ TEST(GaussianBlur, DirectTapsMatchThePlainLoopToTheBit) {
     }
 }
 
+// Runs side by side (successive rows down a plane) get what each gets alone, in every build.
+TEST(GaussianBlur, DirectTapsOverSeveralRunsMatchOneAtATime) {
+    constexpr int floats = 44, rows = 30;
+    std::vector<float> plane(std::size_t(floats) * rows);
+    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = noisePixel(int(i), 3, 4, -0.5f, 2.0f).r;
+    const auto row = [&](int y) { return plane.data() + std::size_t(std::clamp(y, 0, rows - 1)) * floats; };
+    for (const int r : {1, 8}) {
+        SCOPED_TRACE(r);
+        std::vector<float> w(std::size_t(r) + 1);
+        for (int k = 0; k <= r; ++k) w[std::size_t(k)] = 1.0f / float(2 * k + 3);
+        constexpr int n = 5, y0 = 3;
+        std::vector<std::vector<const float*>> below(n), above(n);
+        std::vector<float> want(std::size_t(floats) * n, -1);
+        std::vector<taps::Run> runs;
+        for (int i = 0; i < n; ++i) {
+            below[std::size_t(i)].resize(std::size_t(r) + 1), above[std::size_t(i)].resize(std::size_t(r) + 1);
+            for (int k = 1; k <= r; ++k)
+                below[std::size_t(i)][std::size_t(k)] = row(y0 + i - k),
+                above[std::size_t(i)][std::size_t(k)] = row(y0 + i + k);
+            runs.push_back({row(y0 + i), below[std::size_t(i)].data(), above[std::size_t(i)].data(),
+                            want.data() + i * floats, floats, w.data(), r});
+            taps::applyReference(runs.back());
+        }
+        struct Build {
+            const char* name;
+            bool runs;
+            void (*apply)(const taps::Run*, int);
+        };
+        for (const Build& b :
+             {Build{"baseline", true, taps::applyRunsBaseline}, Build{"AVX2", hasAvx2(), taps::applyRunsAvx2},
+              Build{"AVX-512", hasAvx512(), taps::applyRunsAvx512}}) {
+            if (!b.runs) continue;
+            std::vector<float> got(want.size(), -2);
+            std::vector<taps::Run> into = runs;
+            for (int i = 0; i < n; ++i) into[std::size_t(i)].out = got.data() + i * floats;
+            b.apply(into.data(), n);
+            EXPECT_EQ(got, want) << b.name;
+        }
+    }
+}
+
 TEST(DirectionalBlur, NoRadiusReturnsTheSameImage) {
     const Image im = noise({0, 0, 5, 5});
     for (const double r : {0.0, -1.0, std::nan("")}) EXPECT_TRUE(directionalBlur(im, r, 0.3).isSameImage(im));

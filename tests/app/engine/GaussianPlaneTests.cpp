@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,6 +65,51 @@ TEST(GaussianPlane, MatchesTheFourChannelBlurOfAGreyPicture) {
                 for (std::ptrdiff_t x = t.plane().paddedWidth(); x < t.stride; ++x)
                     ASSERT_EQ(t.floats[std::size_t(y * t.stride + x)], 50.0f) << "past the padding";
         }
+}
+
+// A caller that blurs the columns as it reads the rows gets, to the bit, what the in-place pass
+// leaves, in batches of any size; a σ the recursion takes is blurred whole instead.
+TEST(GaussianPlane, ColumnsLeftToTheReaderGiveTheInPlaceRows) {
+    struct Row {
+        const char* name;
+        int width, height;
+        float (*value)(int, int);
+    };
+    const std::vector<Row> rows{{"one pixel", 1, 1, noise},
+                                {"a tall column", 1, 45, noise},
+                                {"ragged", 13, 5, noise},
+                                {"block", 21, 70, block}};
+    for (const Row& r : rows)
+        for (const double sigma : {0.3, 1.3, kDirectBlurLimit, 7.5})
+            for (const int batch : {1, 3, DeferredColumns::kMaxRows}) {
+                SCOPED_TRACE(std::string(r.name) + " at sigma " + std::to_string(sigma) + " in batches of " +
+                             std::to_string(batch));
+                TestPlane whole(r.width, r.height, r.value), left(r.width, r.height, r.value);
+                const TestPlane source(r.width, r.height, r.value);
+                clampedGaussianBlur(whole.plane(), sigma);
+                const FloatPlane plane = left.plane();
+                const DeferredColumns columns = clampedGaussianBlurRows(plane, sigma, [&](int y, float* out) {
+                    std::copy_n(source.floats.begin() + y * source.stride, r.width, out);
+                });
+                // σ is held to the plane's diagonal first, as the whole blur holds it.
+                EXPECT_EQ(columns.pending(), std::min(sigma, std::hypot(r.width, r.height)) <= kDirectBlurLimit);
+                const int padded = plane.paddedWidth();
+                for (int y = 0; y < r.height; y += batch) {
+                    const int n = std::min(batch, r.height - y);
+                    std::vector<float> got(std::size_t(n * padded), -7.0f);
+                    std::vector<float*> out;
+                    for (int i = 0; i < n; ++i) out.push_back(got.data() + i * padded);
+                    if (columns.pending())
+                        columns.rows(plane, y, n, out.data());
+                    else
+                        for (int i = 0; i < n; ++i) std::copy_n(plane.row(y + i), padded, out[std::size_t(i)]);
+                    for (int i = 0; i < n; ++i)
+                        for (int x = 0; x < padded; ++x)
+                            ASSERT_EQ(got[std::size_t(i * padded + x)],
+                                      whole.floats[std::size_t((y + i) * whole.stride + x)])
+                                << "row " << y + i << ", float " << x;
+                }
+            }
 }
 
 TEST(GaussianPlane, NoRadiusLeavesThePlane) {

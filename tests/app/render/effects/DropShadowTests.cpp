@@ -27,7 +27,8 @@ struct Layer {
 };
 
 // Layers of awkward sizes: content in a border, content on the extent's edge, a single pixel,
-// more rows than a recursive group, a fractional extent about the origin.
+// more rows than a recursive group, a fractional extent about the origin, and one wide enough that
+// its rows are shared out among several tasks.
 std::vector<Layer> layers() {
     return {
         {"padded", noiseOver({3, 2, 14, 9}, img::Rect::xywh(0, 0, 19, 13))},
@@ -36,6 +37,7 @@ std::vector<Layer> layers() {
         {"tall", noiseOver({1, 0, 4, 45}, img::Rect::xywh(0, 0, 6, 45))},
         {"fractional extent", noiseOver({-5, -3, 6, 4}, img::Rect{-8.4, -6.2, 9.3, 8.7})},
         {"solid block", Image::constant({0.2f, 0.3f, 0.1f, 0.8f}, img::Rect::xywh(0, 0, 23, 17), {5, 4, 15, 12})},
+        {"wide", noiseOver({2, 1, 298, 118}, img::Rect::xywh(0, 0, 300, 120))},
     };
 }
 
