@@ -1,7 +1,10 @@
 #include "app/controls/DarkAppearance.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include "app/controls/Theme.h"
 
@@ -36,8 +39,37 @@ QPalette darkPalette() {
     return p;
 }
 
+namespace {
+
+// Fusion, with check boxes and radio buttons outlined in the secondary text colour: Fusion's own
+// outline is a shade of the window colour, and on this palette an unticked box all but vanishes.
+class DarkStyle final : public QProxyStyle {
+public:
+    explicit DarkStyle(QStyle* fusion) : QProxyStyle(fusion) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor edge = Theme::dim();
+        if (!(option->state & State_Enabled)) edge = edge.darker(160);
+        painter->setPen(QPen(edge, 1));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -1.5, -1.5);
+        if (element == PE_IndicatorRadioButton)
+            painter->drawEllipse(box);
+        else
+            painter->drawRoundedRect(box, 1.5, 1.5);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 void applyDarkAppearance() {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new DarkStyle(fusion));
     QApplication::setPalette(darkPalette());
 }
 

@@ -8,12 +8,12 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/controls/ColorWell.h"
+#include "app/controls/DarkAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/preferences/PreferencesView.h"
 #include "app/preferences/SheetStyle.h"
@@ -34,7 +34,7 @@ ColorWell* findWell(QWidget* row) {
 // The main window the dialogs are opened over, in the editor's dark style.
 struct Host {
     Host() {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        applyDarkAppearance();
         QApplication::setPalette(sheetStyle::palette());
         window.setWindowTitle(QStringLiteral("Kavren VFX"));
         window.resize(1100, 700);
