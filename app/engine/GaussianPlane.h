@@ -36,7 +36,7 @@ void clampedGaussianBlur(const FloatPlane& plane, double sigma, const PlaneRowSo
 
 // The same blur with its second pass left to the caller where that pays: for σ that takes the
 // direct blur, only the rows are blurred (from `source`, into the plane) and the result holds the
-// columns' weights, so that a caller reading each blurred row once or twice runs `row` as it reads
+// columns' weights, so that a caller reading each blurred row once or twice runs `rows` as it reads
 // instead of the plane being blurred down its columns in place and read back. For any other σ the
 // whole blur is done, as clampedGaussianBlur does it, and the result is empty.
 class DeferredColumns {

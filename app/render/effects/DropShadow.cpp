@@ -59,8 +59,8 @@ void alphaOf(const float* pixels, int n, float* out) {
 }
 
 // Floats of zero either side of each row of the alpha plane: the bilinear read just past the
-// plane's edge, and a vector's reach past the last column, find zeros there (four on the left keep
-// the rows on 16-byte boundaries).
+// plane's edge, and a vector's reach past the last column, find zeros there (sixteen on the left keep
+// the rows on 64-byte boundaries, so that no vector read down the columns straddles two cache lines).
 constexpr int kLeftGuard = 16, kRightGuard = 8;
 
 // Reads of the shadow along one output row: pixel k of a run starting at plane column i reads
