@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/KavrenMark.h"
 #include "app/controls/NumberRow.h"

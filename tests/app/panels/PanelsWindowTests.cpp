@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/panels/FrameArea.h"
 #include "app/panels/GuideGeometry.h"

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/Theme.h"
 #include "app/project/CameraSettingsSheet.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/shell/MenuBar.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/state/StateTestSupport.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/EditorAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/DockGeometry.h"
