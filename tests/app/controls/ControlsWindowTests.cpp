@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/KavrenMark.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
 #include "app/settings/ShortcutStore.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/settings/TestSettings.h"

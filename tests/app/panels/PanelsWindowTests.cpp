@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/panels/FrameArea.h"
 #include "app/panels/GuideGeometry.h"
@@ -27,6 +26,7 @@
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/WorkspaceStore.h"
 #include "model/scene/Lens.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/state/StateTestSupport.h"
 

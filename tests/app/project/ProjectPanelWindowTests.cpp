@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
@@ -21,6 +20,7 @@
 #include "app/project/ProjectPanelRules.h"
 #include "app/project/ProjectPanelStyle.h"
 #include "app/project/ProjectRowsView.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/project/ShownPanel.h"

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/controls/ColorWell.h"
 #include "app/controls/Theme.h"
 #include "app/project/CameraSettingsSheet.h"
@@ -18,6 +17,7 @@
 #include "app/project/DialogLayout.h"
 #include "app/project/LightSettingsSheet.h"
 #include "app/project/SolidSettingsSheet.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/project/SheetTestSupport.h"

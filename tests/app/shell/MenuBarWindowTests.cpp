@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/shell/MenuBar.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/state/StateTestSupport.h"
 #include "tests/app/workspace/WorkspaceTestSupport.h"

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/EditorAppearance.h"
 #include "app/controls/Theme.h"
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/DockGeometry.h"
@@ -17,6 +16,7 @@
 #include "app/workspace/PanelGroupActions.h"
 #include "app/workspace/PanelGroupView.h"
 #include "app/workspace/SplitDockView.h"
+#include "tests/app/EditorAppearance.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
