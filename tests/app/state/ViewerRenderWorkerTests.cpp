@@ -37,6 +37,14 @@ public:
     bool waitEntered() {
         return QTest::qWaitFor([this] { return entered_.load(); }, kWaitMs);
     }
+    // The same without turning the event loop, so that a frame the thread finished before it
+    // entered stays on its way, undelivered.
+    bool waitEnteredQuietly() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!entered_)
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        return true;
+    }
     void release() { released_ = true; }
 
 private:
@@ -159,7 +167,9 @@ TEST(ViewerRenderWorker, DestroyedWithAFrameInFlightEndsCleanlyAndNothingArrives
         ViewerRenderWorker worker([&](QImage) { ++arrivals; }, [] { return 0.0; });
         worker.request(plain({1, 0, 0, 1}));
         worker.post(held.message());
-        ASSERT_TRUE(held.waitEntered());
+        // The thread may render the first frame before it takes the message: that frame is then
+        // on its way when the worker goes, and must not arrive either.
+        ASSERT_TRUE(held.waitEnteredQuietly());
         worker.request(plain({0, 1, 0, 1}));
         // The destructor waits for the thread, which is held until after it has begun.
         releaser = std::thread([&] {
