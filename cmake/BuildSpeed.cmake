@@ -25,3 +25,23 @@ function(kavren_test_program target)
   kavren_precompile(${target} <gtest/gtest.h> <algorithm> <cmath> <functional> <memory> <optional> <string>
     <vector> model/core/Json.h ${ARGN})
 endfunction()
+
+# Unity builds: each target's sources compile in batches, so the headers every file shares (the JSON
+# library, Qt, GoogleTest) are parsed and their templates instantiated once a batch rather than once
+# a file. File-local helpers therefore need names unique within their target.
+if(KAVREN_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # gcc takes every file after a batch's first for a header, and warns of its own types that use its
+  # anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+
+# mold links the test programs, each carrying the libraries' debug information, several times faster
+# than the default linker.
+find_program(KAVREN_MOLD ld.mold)
+if(KAVREN_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()

@@ -15,7 +15,7 @@ namespace kavren::img {
 namespace {
 
 // Room for the neighbours' pointers of both sides, r + 1 each (index 0 unused).
-const float** tapPointers(int r) { return threadScratch<const float*, 6>(2 * std::size_t(r) + 2); }
+const float** planeTapPointers(int r) { return threadScratch<const float*, 6>(2 * std::size_t(r) + 2); }
 
 using f4 = float __attribute__((vector_size(16)));
 
@@ -83,7 +83,7 @@ void directRows(const FloatPlane& p, const PlaneRowSource& source, const std::ve
     const int r = int(w.size()) - 1, width = p.width, padded = p.paddedWidth();
     parallelRows(0, p.height, std::int64_t{width} * (r + 1) / 4, [&](int ya, int yb) {
         float* c = threadScratch<float, 5>(std::size_t(padded + 2 * r)) + r;
-        const float** near = tapPointers(r);
+        const float** near = planeTapPointers(r);
         const float** far = near + r + 1;
         for (int k = 1; k <= r; ++k) near[k] = c - k, far[k] = c + k;
         for (int y = ya; y < yb; ++y) {
@@ -107,7 +107,7 @@ void directColumns(const FloatPlane& p, const std::vector<float>& w) {
     const int strips = (padded + kStrip - 1) / kStrip;
     tbb::parallel_for(tbb::blocked_range<int>(0, strips, 1), [&](const tbb::blocked_range<int>& range) {
         float* ring = threadScratch<float, 5>(std::size_t(r + 1) * kStrip);
-        const float** near = tapPointers(r);
+        const float** near = planeTapPointers(r);
         const float** far = near + r + 1;
         const auto kept = [&](int y) { return ring + std::size_t(y % (r + 1)) * kStrip; };
         for (int s = range.begin(); s < range.end(); ++s) {

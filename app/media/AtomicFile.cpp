@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/media/FileTexts.h"
+
 namespace kavren::media {
 
 namespace fs = std::filesystem;
@@ -24,12 +26,6 @@ constexpr int kRandomDigits = 8;
 constexpr long kNameOverhead = 2 + kRandomDigits + static_cast<long>(kSuffix.size());
 
 DiskCalls diskCalls{&::write, &::fsync};
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-std::string inQuotes(const fs::path& p) { return "“" + p.string() + "”"; }
-
-std::string errnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // Flushes a folder to the disk, so that a rename in it survives a crash.
 void syncFolder(const fs::path& folder) {

@@ -4,18 +4,13 @@
 #include <system_error>
 
 #include "app/media/ExportMessages.h"
+#include "app/media/FileTexts.h"
 
 namespace kavren::media {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-std::string inQuotes(const std::string& p) { return "“" + p + "”"; }
-
-std::string errnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 std::string folderOf(const std::string& target) {
     std::error_code ec;

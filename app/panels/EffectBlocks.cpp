@@ -2,16 +2,11 @@
 
 #include <QFileInfo>
 
+#include "app/controls/QtText.h"
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectCatalog.h"
 
 namespace kavren {
-
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 QString lutButtonTitle(const std::optional<std::string>& path) {
     if (!path) return QStringLiteral("Choose .cube LUT");

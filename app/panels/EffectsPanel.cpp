@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/PanelChrome.h"
+#include "app/controls/QtText.h"
 #include "app/controls/Theme.h"
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
@@ -15,8 +16,6 @@
 namespace kavren {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // A plain row: name over summary, the whole padded rectangle clickable, no bezel.
 class EffectRow : public QAbstractButton {

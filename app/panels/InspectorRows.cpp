@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/QtText.h"
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
 #include "model/project/LayerKinds.h"
@@ -9,8 +10,6 @@
 namespace kavren {
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 ValueRange transformRange(PropID prop) {
     switch (prop) {

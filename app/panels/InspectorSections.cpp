@@ -10,6 +10,7 @@
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
+#include "app/controls/QtText.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
 #include "app/panels/PanelColumn.h"
@@ -19,8 +20,6 @@
 namespace kavren {
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The picker with its label, as one row of the section.
 QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const QString& help) {

@@ -39,7 +39,7 @@ RGBA colourAt(const AnimColor& c, double time) {
             evaluateProp(c.a, time, 0.4)};
 }
 
-const QString kColorHelp = QStringLiteral("Text color: click to change it");
+const QString kTextColorHelp = QStringLiteral("Text color: click to change it");
 
 }  // namespace
 
@@ -106,7 +106,7 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
 
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(new QLabel(QStringLiteral("Color")));
-    well_ = new ColorWell(RGBA::white, kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
+    well_ = new ColorWell(RGBA::white, kTextColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
     well_->setFixedSize(44, 22);
     colourRow->addWidget(well_);
     colourRow->addStretch(1);
@@ -176,7 +176,7 @@ void TextSection::display(const TextContent& text) {
     tracking_->setModel(numberRow(QStringLiteral("Tracking"), QStringLiteral("tracking"), text.tracking, {-40, 80},
                                   [this](double v) { state_.setTracking(v); }));
     const double time = state_.currentTime();
-    well_->updateFrom(colourAt(text.color, time), kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
+    well_->updateFrom(colourAt(text.color, time), kTextColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
 
     // The blocks follow the animators by id and kind; a changed list is built again.
     if (!blocksFollow(blocks_, text.animators)) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/controls/QtText.h"
 #include "app/controls/Tips.h"
 #include "app/project/NewLayerMenu.h"
 #include "app/settings/ShortcutStore.h"
@@ -14,8 +15,6 @@
 namespace kavren {
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 MenuEntry separator() { return {}; }
 

@@ -12,8 +12,6 @@ const TemporalEase TemporalEase::easy{33.3333, 0};
 
 namespace {
 
-constexpr double kSameTime = 1e-7;
-
 TemporalEase resetEase(KeyInterpolation mode) {
     return mode == KeyInterpolation::ease ? TemporalEase::easy : TemporalEase::linear;
 }

@@ -10,6 +10,9 @@
 
 namespace kavren {
 
+// Two key times closer than this are one time.
+inline constexpr double kSameTime = 1e-7;
+
 // The ease on one side of a keyframe: influence in percent of the segment, speed in units per second.
 struct TemporalEase {
     double influence = 0;

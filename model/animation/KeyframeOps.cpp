@@ -10,7 +10,6 @@ namespace kavren::KeyframeOps {
 
 namespace {
 
-constexpr double kSameTime = 1e-7;
 // The second search of a key toggle, so that a key updated with a zero tolerance is still found.
 constexpr double kFoundAgain = 0.0001;
 

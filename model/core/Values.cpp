@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace kavren {
 
@@ -75,8 +76,6 @@ Mat4 Mat4::scale(const Vec3& v) {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // Sets the upper-left 3×3 block from rows.
 Mat4 fromRows(double r00, double r01, double r02, double r10, double r11, double r12, double r20, double r21,
               double r22) {
@@ -90,17 +89,17 @@ Mat4 fromRows(double r00, double r01, double r02, double r10, double r11, double
 }  // namespace
 
 Mat4 Mat4::rotationX(double degrees) {
-    const double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+    const double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
     return fromRows(1, 0, 0, 0, c, -s, 0, s, c);
 }
 
 Mat4 Mat4::rotationY(double degrees) {
-    const double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+    const double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
     return fromRows(c, 0, s, 0, 1, 0, -s, 0, c);
 }
 
 Mat4 Mat4::rotationZ(double degrees) {
-    const double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
+    const double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
     return fromRows(c, -s, 0, s, c, 0, 0, 0, 1);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // One iterator per thread: creating one loads the break rules, and an iterator is not safe to
 // share between threads.
-icu::BreakIterator* characterIterator() {
+icu::BreakIterator* textCharacterIterator() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> it(
@@ -31,7 +31,7 @@ double atLeast64(double v) { return std::isfinite(v) && v >= 64 ? v : 64; }
 std::size_t graphemeCount(std::string_view utf8) {
     if (utf8.empty()) return 0;
     const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    icu::BreakIterator* it = characterIterator();
+    icu::BreakIterator* it = textCharacterIterator();
     if (it == nullptr) return static_cast<std::size_t>(text.countChar32());  // no break data: code points
     it->setText(text);
     std::size_t count = 0;

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 
 namespace kavren {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Halves away from zero; 0 for values that do not fit a frame count.
 std::int64_t nearestCount(double x) {
@@ -38,13 +37,13 @@ double focalLengthForZoom(double zoom, double compWidth, double filmWidth) {
 
 double angleOfViewDegrees(double zoom, double compWidth) {
     if (!(zoom > 1)) return 170;
-    return 2 * std::atan(compWidth / (2 * zoom)) * 180 / kPi;
+    return 2 * std::atan(compWidth / (2 * zoom)) * 180 / std::numbers::pi;
 }
 
 double zoomForAngleOfView(double angle, double compWidth) {
     // NaN stays NaN through the min, so it reaches the t > 0 guard below.
     const double capped = 170 < angle ? 170 : angle;
-    const double half = angle <= 1 ? 0.008726646259971648 : capped * kPi / 360;
+    const double half = angle <= 1 ? 0.008726646259971648 : capped * std::numbers::pi / 360;
     const double t = std::tan(half);
     if (!(t > 0)) return compWidth;
     const double z = compWidth / (2 * t);

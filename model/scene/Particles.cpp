@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kavren {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 double hashFraction(double index, double seed) {
     const double h = std::sin(index * 127.1 + seed * 311.7) * 43758.5453;
@@ -38,7 +37,7 @@ std::vector<ParticleDot> simulateParticles(double time, double width, double hei
         if (!(age >= 0 && age <= lifeSpan)) continue;
         const double r1 = hashFraction(i, seed);
         const double r2 = hashFraction(i + 3, seed + 9);
-        const double angle = ((r1 + r1 - 1) * spread - 90) * kPi / 180;
+        const double angle = ((r1 + r1 - 1) * spread - 90) * std::numbers::pi / 180;
         const double speed = (((r2 + r2 - 1) * 0.5 + 0.5) * 0.7 + 0.65) * velocity;
         const double x = width * originX + age * (speed * std::cos(angle));
         const double y = (std::sin(angle) * speed * age + height * originY) + age * (age * (gravity * 0.5));

@@ -1,6 +1,6 @@
 # Window tests: programs that open real windows on the xcb platform, one application per program
-# and one CTest test per program, labelled "window". The test command runs them under one Xvfb
-# server; run alone, each starts its own. Screenshots go to <build>/screenshots.
+# and one CTest test per program, labelled "window". Each starts a private Xvfb server, so they run
+# side by side. Screenshots go to <build>/screenshots.
 set(KAVREN_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
 # kavren_add_window_test(<target> <sources>... LIBRARIES <libraries>...)
@@ -15,9 +15,7 @@ function(kavren_add_window_test target)
   target_compile_options(${target} PRIVATE -Wno-psabi)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tests/app/with-display.sh $<TARGET_FILE:${target}>)
-  # RESOURCE_LOCK: private servers started side by side could pick the same display number.
-  set_tests_properties(${target} PROPERTIES LABELS window RESOURCE_LOCK xserver
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  set_tests_properties(${target} PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endfunction()
 
 # kavren_add_offscreen_test(<target> <sources>... LIBRARIES <libraries>...)

@@ -28,8 +28,6 @@ constexpr int kMaxZoomPasses = 12;
 constexpr int kZoomRadix = 8;
 static_assert(kZoomRadix - 1 <= radialrows::Reads::kMax);
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The pixels whose values can reach `data` through reads at c + (p − c)·f: those p with
 // c + (p − c)·f in the data, and the data itself.
 IRect zoomReach(const IRect& data, Vec2 c, double f) {

@@ -19,9 +19,9 @@ bool valid(std::int64_t size, std::span<const float> data, const CubeDomain& dom
 
 // Per axis, the domain's start and 1 / its width: 0 and 1 for the usual domain, so that such
 // tables look up exactly what they did before domains were read.
-struct AxisMap {
+struct TableAxisMap {
     float start[3], scale[3];
-    explicit AxisMap(const CubeDomain& d) {
+    explicit TableAxisMap(const CubeDomain& d) {
         for (std::size_t k = 0; k < 3; ++k) start[k] = d.min[k], scale[k] = 1.0f / (d.max[k] - d.min[k]);
     }
 };
@@ -33,7 +33,7 @@ inline void axis(float c, int n, int& i, float& f) {
     f = x - float(i);
 }
 
-inline f4 lookup(f4 p, int n, const float* data, const AxisMap& m) {
+inline f4 lookup(f4 p, int n, const float* data, const TableAxisMap& m) {
     const float a = p[3];
     if (!(a > 0.0f)) return splat(0.0f);
     const f4 c = p / a;
@@ -58,7 +58,7 @@ img::Image applyColourTable(const img::Image& image, std::int64_t size, std::spa
     if (!valid(size, data, domain)) return image;
     const int n = int(size);
     const float* table = data.data();
-    const AxisMap map(domain);
+    const TableAxisMap map(domain);
     return img::mapPixels(image, img::Rect::infinite(), true, [=](const float* in, float* out, int count) {
         for (int i = 0; i < count; ++i) store(out + 4 * i, lookup(load(in + 4 * i), n, table, map));
     });

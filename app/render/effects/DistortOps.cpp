@@ -15,8 +15,6 @@ using namespace img::simd;
 
 namespace {
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 double radiusOf(double r) { return std::isnan(r) ? 1.0 : std::clamp(r, 1.0, 1e9); }
 
 // Fills the circle's bounding box (with the image's own data outside the circle) by reading the

@@ -18,8 +18,6 @@ using namespace img::simd;
 
 namespace {
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // Reads the three rows around y over [x0 − 1, x0 + n + 1) for a 3 × 3 neighbourhood.
 struct Neighbourhood {
     const float* below;

@@ -10,7 +10,7 @@ namespace kavren::masks {
 
 namespace {
 
-float unit(double v) { return v > 0 ? (v < 1 ? float(v) : 1.0f) : 0.0f; }  // NaN gives 0
+float coverageUnit(double v) { return v > 0 ? (v < 1 ? float(v) : 1.0f) : 0.0f; }  // NaN gives 0
 
 float clampUnit(float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; }
 
@@ -40,7 +40,7 @@ float joinedAt(const float* combined, const float* drawn, const MaskShaping& sha
 }  // namespace
 
 float shapedCoverage(float drawn, const MaskShaping& shaping) {
-    const float m = clampUnit(drawn * unit(shaping.opacity));
+    const float m = clampUnit(drawn * coverageUnit(shaping.opacity));
     return shaping.inverted ? 1 - m : m;
 }
 

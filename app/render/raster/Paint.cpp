@@ -13,7 +13,7 @@ namespace kavren::Raster {
 
 namespace {
 
-double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN fails v > 0
+double channelUnit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN fails v > 0
 
 QPen makePen(const RGBA& color, double width, Qt::PenCapStyle cap) {
     // Qt's plain MiterJoin clips long miters at a distance instead of bevelling them; the SVG
@@ -32,7 +32,8 @@ bool allFinite(const std::vector<QPointF>& points) {
 }  // namespace
 
 QColor toQColor(const RGBA& color) {
-    return QColor::fromRgbF(float(unit(color.r)), float(unit(color.g)), float(unit(color.b)), float(unit(color.a)));
+    return QColor::fromRgbF(float(channelUnit(color.r)), float(channelUnit(color.g)), float(channelUnit(color.b)),
+                            float(channelUnit(color.a)));
 }
 
 void fillPath(QPainter& painter, const Path& path, const RGBA& color) {

@@ -10,7 +10,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace blend_mode_tests {
 
 using test::pixelNear;
 
@@ -372,5 +372,5 @@ TEST(BlendOperation, OpacityScalesTheLayerBeforeBlending) {
                           {0.375f, 0.25f, 0, 0.625f}, 1e-7));
 }
 
-}  // namespace
+}  // namespace blend_mode_tests
 }  // namespace kavren::img

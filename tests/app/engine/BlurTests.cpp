@@ -12,7 +12,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace blur_tests {
 
 using namespace test;
 
@@ -352,5 +352,5 @@ TEST(DirectionalBlur, KeepsFlatAreasFlatAndGrowsTheExtentByTheSmear) {
     EXPECT_TRUE(pixelNear(out.at(20, 20), {0.3f, 0.3f, 0.3f, 1}, 1e-5));
 }
 
-}  // namespace
+}  // namespace blur_tests
 }  // namespace kavren::img

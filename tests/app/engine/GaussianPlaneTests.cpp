@@ -10,7 +10,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace gaussian_plane_tests {
 
 using namespace test;
 
@@ -122,5 +122,5 @@ TEST(GaussianPlane, NoRadiusLeavesThePlane) {
     }
 }
 
-}  // namespace
+}  // namespace gaussian_plane_tests
 }  // namespace kavren::img

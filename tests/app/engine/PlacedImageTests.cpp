@@ -12,7 +12,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace placed_image_tests {
 
 using test::imagesNear;
 using test::makeImage;
@@ -244,5 +244,5 @@ TEST(PlacedImage, AStackBlendedInBandsGivesWhatLayerByLayerGives) {
     }
 }
 
-}  // namespace
+}  // namespace placed_image_tests
 }  // namespace kavren::img

@@ -12,7 +12,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace resample_tests {
 
 using test::imagesNear;
 using test::makeImage;
@@ -163,5 +163,5 @@ TEST(Resample, WideBuildGivesTheBaselineBits) {
     }
 }
 
-}  // namespace
+}  // namespace resample_tests
 }  // namespace kavren::img

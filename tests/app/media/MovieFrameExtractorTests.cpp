@@ -17,7 +17,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
-namespace {
+namespace movie_frame_extractor_tests {
 
 using namespace kavren::media::test;
 
@@ -418,5 +418,5 @@ TEST_F(MovieFrameExtractorTest, Vp9WithAlphaKeepsItsTransparency) {
     }
 }
 
-}  // namespace
+}  // namespace movie_frame_extractor_tests
 }  // namespace kavren::media

@@ -20,7 +20,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
-namespace {
+namespace movie_writer_tests {
 
 using namespace kavren::media::test;
 namespace fs = std::filesystem;
@@ -525,5 +525,5 @@ TEST_F(MovieWriterTest, AWriterDroppedBeforeFinishingLeavesNothingBehind) {
     EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"movie.mov"});
 }
 
-}  // namespace
+}  // namespace movie_writer_tests
 }  // namespace kavren::media

@@ -20,7 +20,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace character_panel_tests {
 
 using namespace character;
 
@@ -246,5 +246,5 @@ TEST(CharacterPanel, ALockedLayerRefusesEveryControl) {
     EXPECT_EQ(panel.alignPicker()->currentText(), QStringLiteral("Center"));
 }
 
-}  // namespace
+}  // namespace character_panel_tests
 }  // namespace kavren::testing

@@ -10,7 +10,7 @@
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace shortcut_editor_model_tests {
 
 using C = CommandID;
 namespace se = shortcutEditor;
@@ -189,5 +189,5 @@ TEST(ShortcutEditorModel, ARecordedKeyThatCouldNotBeStoredIsReported) {
     EXPECT_FALSE(se::recordedKeyRefused(*h.shortcuts, 1));
 }
 
-}  // namespace
+}  // namespace shortcut_editor_model_tests
 }  // namespace kavren::testing

@@ -16,7 +16,7 @@
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace shortcut_editor_view_tests {
 
 using C = CommandID;
 
@@ -277,5 +277,5 @@ TEST(ShortcutEditorView, RefusedWritesSaySoInTheStatus) {
     }
 }
 
-}  // namespace
+}  // namespace shortcut_editor_view_tests
 }  // namespace kavren::testing

@@ -8,7 +8,7 @@
 #include "app/settings/ShortcutStore.h"
 
 namespace kavren {
-namespace {
+namespace key_event_translation_tests {
 
 constexpr auto kShift = modifierBits::shift;
 constexpr auto kCommand = modifierBits::command;
@@ -135,5 +135,5 @@ TEST(KeyEventTranslation, EveryBuiltInChordIsReachedFromItsQtKey) {
     }
 }
 
-}  // namespace
+}  // namespace key_event_translation_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace app_state_tests {
 
 using Field = AppState::Field;
 
@@ -303,5 +303,5 @@ TEST(CompSettingsDraftType, DefaultsInFieldOrder) {
     EXPECT_EQ(d.tab, "Basic");
 }
 
-}  // namespace
+}  // namespace app_state_tests
 }  // namespace kavren::testing

@@ -14,7 +14,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace auto_save_copies_tests {
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -203,5 +203,5 @@ TEST(AutoSaveCopies, ARelativeFolderMeansTheDefaultOne) {
     }
 }
 
-}  // namespace
+}  // namespace auto_save_copies_tests
 }  // namespace kavren::testing

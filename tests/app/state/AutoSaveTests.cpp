@@ -13,7 +13,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace auto_save_tests {
 
 void setAutoSave(StateHarness& h, bool enabled, double minutes, const QString& folder = {}) {
     AppPreferences prefs = h.preferences->data();
@@ -202,5 +202,5 @@ TEST(AutoSave, AFailedWriteIsNotReportedAsSaved) {
     }
 }
 
-}  // namespace
+}  // namespace auto_save_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace command_dispatch_tests {
 
 QString titleText(CommandID id) { return QString::fromUtf8(title(id).data(), qsizetype(title(id).size())); }
 
@@ -391,5 +391,5 @@ TEST(CommandDispatch, NewLayerCommandsTakeOneUndoStep) {
     }
 }
 
-}  // namespace
+}  // namespace command_dispatch_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace comp_draft_editing_tests {
 
 using Field = AppState::Field;
 
@@ -436,5 +436,5 @@ TEST(ResizeShift, SameSizeAndBadIndexMoveNothing) {
     EXPECT_TRUE(r.fields.empty());
 }
 
-}  // namespace
+}  // namespace comp_draft_editing_tests
 }  // namespace kavren::testing

@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace composition_commands_tests {
 
 using Field = AppState::Field;
 
@@ -375,5 +375,5 @@ TEST(RequiredComp, TheActiveOneOrANewComp1) {
     }
 }
 
-}  // namespace
+}  // namespace composition_commands_tests
 }  // namespace kavren::testing

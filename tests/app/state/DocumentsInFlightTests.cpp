@@ -19,7 +19,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace documents_in_flight_tests {
 
 const QString saveFailed = QStringLiteral("The project couldn\u2019t be saved.");
 const QString openFailed = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
@@ -265,5 +265,5 @@ TEST_F(DocumentsInFlight, AnEditorGoneWithASaveInFlightStillWritesIt) {
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{"shot.kavrenvfx"});
 }
 
-}  // namespace
+}  // namespace documents_in_flight_tests
 }  // namespace kavren::testing

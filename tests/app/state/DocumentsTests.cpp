@@ -17,7 +17,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace documents_tests {
 
 const QString openFailed = QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project.");
 const QString saveFailed = QStringLiteral("The project couldn\u2019t be saved.");
@@ -312,5 +312,5 @@ TEST_F(Documents, AFailedSaveLeavesTheEarlierFileWhole) {
     EXPECT_EQ(contents(url), before);
 }
 
-}  // namespace
+}  // namespace documents_tests
 }  // namespace kavren::testing

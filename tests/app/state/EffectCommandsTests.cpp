@@ -14,7 +14,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace effect_commands_tests {
 
 const QString kLayerLocked = QStringLiteral("Unlock Red to edit it. The lock switch still turns it off.");
 const QString kRadius = QStringLiteral("radius");
@@ -357,5 +357,5 @@ TEST_F(ChooseLUT, LockedLayerCachesTheTableButKeepsThePath) {
     EXPECT_EQ(f.state().status(), kLayerLocked);
 }
 
-}  // namespace
+}  // namespace effect_commands_tests
 }  // namespace kavren::testing

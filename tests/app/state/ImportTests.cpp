@@ -13,7 +13,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace import_tests {
 
 using Field = AppState::Field;
 constexpr int kWaitMs = 60000;
@@ -206,5 +206,5 @@ TEST_F(Import, AnEmptyListStillRefreshes) {
     EXPECT_TRUE(s().status().startsWith(QStringLiteral("Small  64\u00D736")));
 }
 
-}  // namespace
+}  // namespace import_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace keyboard_entry_tests {
 
 constexpr std::uint16_t deleteCode = 51;
 constexpr std::uint16_t escapeCode = 53;
@@ -179,5 +179,5 @@ TEST(KeyboardEntry, AnUnboundKeyIsNotUsedAndChangesNothing) {
     }
 }
 
-}  // namespace
+}  // namespace keyboard_entry_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace keyframe_editing_tests {
 
 const QString kLayerLocked = QStringLiteral("Unlock Red to edit it. The lock switch still turns it off.");
 
@@ -299,5 +299,5 @@ TEST(KeyframeEditing, ApplyInterpolationWithOnlyACameraTrackDoesNothing) {
     EXPECT_EQ(f.key(f.keys[2]).interpolation, KeyInterpolation::linear);
 }
 
-}  // namespace
+}  // namespace keyframe_editing_tests
 }  // namespace kavren::testing

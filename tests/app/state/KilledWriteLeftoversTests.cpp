@@ -17,7 +17,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace killed_write_leftovers_tests {
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -166,5 +166,5 @@ TEST(KilledWriteLeftovers, OpeningClearsKilledExportsButNotRunningWriters) {
     EXPECT_EQ(everything(dir.path()), (QStringList{QStringLiteral("renders"), QStringLiteral("shot.kavrenvfx")}));
 }
 
-}  // namespace
+}  // namespace killed_write_leftovers_tests
 }  // namespace kavren::testing

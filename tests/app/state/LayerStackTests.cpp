@@ -8,7 +8,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace layer_stack_tests {
 
 using Field = AppState::Field;
 
@@ -411,5 +411,5 @@ TEST(ExpandLayer, Toggles) {
     EXPECT_TRUE(f.s.undoStack().empty());
 }
 
-}  // namespace
+}  // namespace layer_stack_tests
 }  // namespace kavren::testing

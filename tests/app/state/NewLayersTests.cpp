@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace new_layers_tests {
 
 using Field = AppState::Field;
 
@@ -631,5 +631,5 @@ TEST(NewLayers, CamerasAndLightsAreNamedByTheirKind) {
     EXPECT_TRUE(s.activeComposition()->layers.empty());
 }
 
-}  // namespace
+}  // namespace new_layers_tests
 }  // namespace kavren::testing

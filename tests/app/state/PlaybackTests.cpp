@@ -11,7 +11,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace playback_tests {
 
 using Field = AppState::Field;
 constexpr int kWaitMs = 20000;
@@ -388,5 +388,5 @@ TEST(RamPreview, NoActiveCompositionChangesNothing) {
     EXPECT_EQ(w.s().frameCache().size(), 1u);
 }
 
-}  // namespace
+}  // namespace playback_tests
 }  // namespace kavren::testing

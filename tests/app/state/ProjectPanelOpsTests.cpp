@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_panel_ops_tests {
 
 using Kind = ProjectToken::Kind;
 
@@ -506,5 +506,5 @@ TEST(ProjectPanel, NoPendingFolderDeletesNothing) {
     EXPECT_TRUE(f.s.undoStack().empty());
 }
 
-}  // namespace
+}  // namespace project_panel_ops_tests
 }  // namespace kavren::testing

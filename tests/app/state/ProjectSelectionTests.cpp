@@ -6,7 +6,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_selection_tests {
 
 using Kind = ProjectToken::Kind;
 
@@ -90,5 +90,5 @@ TEST(ProjectSelection, RemovingTheFirstFolderHandsOverToTheNext) {
     EXPECT_EQ(s.first(Kind::bin), b);
 }
 
-}  // namespace
+}  // namespace project_selection_tests
 }  // namespace kavren::testing

@@ -17,7 +17,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace render_queue_tests {
 
 namespace mt = media::test;
 constexpr int kWaitMs = 120000;
@@ -431,5 +431,5 @@ TEST_F(RenderQueue, SendingAnEntryNotDoneRaisesTheAlertOnly) {
     }
 }
 
-}  // namespace
+}  // namespace render_queue_tests
 }  // namespace kavren::testing

@@ -20,7 +20,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace save_on_full_disk_tests {
 
 const QString saveFailed = QStringLiteral("The project couldn\u2019t be saved.");
 
@@ -171,5 +171,5 @@ TEST(SaveOnAFullDisk, AFileSizeLimitFailsTheSaveAndKeepsTheFile) {
     EXPECT_EQ(everything(dir.path()), QStringList{QStringLiteral("limited.kavrenvfx")});
 }
 
-}  // namespace
+}  // namespace save_on_full_disk_tests
 }  // namespace kavren::testing

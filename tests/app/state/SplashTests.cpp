@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace splash_tests {
 
 using Field = AppState::Field;
 
@@ -126,5 +126,5 @@ TEST(Splash, TheDefaultProjectsFirstFrameAtHalfScale) {
     EXPECT_EQ(h.state->status(), QStringLiteral("Comp 1  1920\u00D71080  00:00:00:00"));
 }
 
-}  // namespace
+}  // namespace splash_tests
 }  // namespace kavren::testing

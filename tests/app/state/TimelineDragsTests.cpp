@@ -7,11 +7,10 @@
 
 #include "app/state/AppState.h"
 #include "tests/app/state/StateTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::testing {
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+namespace timeline_drags_tests {
 
 struct Timing {
     double in = 1, out = 3, start = 1;
@@ -256,5 +255,5 @@ TEST(TimelineDrags, ScrubIsEqualByKindAndPayload) {
     EXPECT_TRUE(recorder.saw(AppState::Field::scrub));
 }
 
-}  // namespace
+}  // namespace timeline_drags_tests
 }  // namespace kavren::testing

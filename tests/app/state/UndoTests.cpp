@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace undo_tests {
 
 using Field = AppState::Field;
 
@@ -340,5 +340,5 @@ TEST_F(Prune, OtherSelectionFieldsAreLeftAlone) {
     EXPECT_EQ(s.fieldText().size(), 1u);
 }
 
-}  // namespace
+}  // namespace undo_tests
 }  // namespace kavren::testing

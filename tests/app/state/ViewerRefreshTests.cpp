@@ -13,7 +13,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace viewer_refresh_tests {
 
 using Field = AppState::Field;
 
@@ -326,5 +326,5 @@ TEST(RefreshViewer, ALiveFrameInFlightNeverLandsOverARamPreviewFrame) {
     EXPECT_EQ(qBlue(h.state->viewerImage().pixel(0, 0)), 255);
 }
 
-}  // namespace
+}  // namespace viewer_refresh_tests
 }  // namespace kavren::testing

@@ -12,7 +12,7 @@
 #include "app/state/ViewerRenderWorker.h"
 
 namespace kavren::testing {
-namespace {
+namespace viewer_render_worker_tests {
 
 constexpr int kWaitMs = 30000;
 
@@ -183,5 +183,5 @@ TEST(ViewerRenderWorker, DestroyedWithAFrameInFlightEndsCleanlyAndNothingArrives
     EXPECT_EQ(arrivals, 0);
 }
 
-}  // namespace
+}  // namespace viewer_render_worker_tests
 }  // namespace kavren::testing

@@ -7,11 +7,10 @@
 
 #include "model/animation/Evaluate.h"
 #include "tests/support/Keys.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::timeline {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using kavren::testing::key;
 

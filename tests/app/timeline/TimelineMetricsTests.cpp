@@ -4,11 +4,10 @@
 
 #include <limits>
 
+#include "tests/support/NonFinite.h"
+
 namespace kavren::timeline {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(TimelineMetrics, ColumnWidthCoversTheDurationAndNeverFallsBelow400) {
     struct Case {

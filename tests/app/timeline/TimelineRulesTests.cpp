@@ -6,12 +6,10 @@
 
 #include "app/timeline/TimelineMetrics.h"
 #include "model/project/LayerFactories.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::timeline {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A 10 s composition of three null layers, "A" on top; "B" is shy.
 Composition threeLayers() {

@@ -14,7 +14,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace panel_group_tests {
 
 using testing::StoreHarness;
 
@@ -170,5 +170,5 @@ TEST(PanelBodyTest, FactoriesPlugInAndPlaceholdersShowTheTitle) {
     EXPECT_FALSE(PanelBody::hasFactory(PanelID::info));
 }
 
-}  // namespace
+}  // namespace panel_group_tests
 }  // namespace kavren

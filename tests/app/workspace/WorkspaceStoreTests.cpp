@@ -13,7 +13,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace workspace_store_tests {
 
 using testing::StoreHarness;
 
@@ -386,5 +386,5 @@ TEST(WorkspaceStoreScreen, QtCoordinatesFlipToALowerLeftOrigin) {
     EXPECT_EQ(WorkspaceStore::fromScreenRect(QRectF(10, 680, 400, 300), 1080), QRectF(10, 100, 400, 300));
 }
 
-}  // namespace
+}  // namespace workspace_store_tests
 }  // namespace kavren

@@ -8,7 +8,7 @@
 #include "model/animation/Evaluate.h"
 
 namespace kavren {
-namespace {
+namespace evaluate_tests {
 
 using Keys = std::vector<AnimProp1::Key>;
 constexpr auto linear = KeyInterpolation::linear;
@@ -278,5 +278,5 @@ TEST(AnimColorEvaluated, ChannelsAreNotClamped) {
     EXPECT_EQ(c.a, 2);
 }
 
-}  // namespace
+}  // namespace evaluate_tests
 }  // namespace kavren

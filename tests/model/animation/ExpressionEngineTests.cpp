@@ -14,7 +14,7 @@
 #include "tests/support/Keys.h"
 
 namespace kavren {
-namespace {
+namespace expression_engine_tests {
 
 using Keys = std::vector<AnimProp1::Key>;
 
@@ -189,5 +189,5 @@ TEST(ExpressionCache, EvaluatePropFromManyThreads) {
     EXPECT_EQ(mismatches.load(), 0);
 }
 
-}  // namespace
+}  // namespace expression_engine_tests
 }  // namespace kavren

@@ -8,14 +8,12 @@
 
 #include "model/animation/KeyframeOps.h"
 #include "tests/support/Keys.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren {
-namespace {
+namespace keyframe_ops_tests {
 
 namespace ops = KeyframeOps;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using kavren::testing::key;
 
@@ -393,5 +391,5 @@ TEST(KeyframeOps, KeyHitTest) {
     EXPECT_EQ(ops::keyID(0, {}, 100, 30), std::nullopt);
 }
 
-}  // namespace
+}  // namespace keyframe_ops_tests
 }  // namespace kavren

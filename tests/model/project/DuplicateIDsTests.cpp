@@ -8,7 +8,7 @@
 #include "tests/model/project/ProjectFixtures.h"
 
 namespace kavren {
-namespace {
+namespace duplicate_i_ds_tests {
 
 // Main is composition 0 of the rich project; its layer 0 holds every optional field, layer 2 is
 // the shape layer and layer 3 the adjustment layer with every effect.
@@ -115,5 +115,5 @@ TEST(DuplicateIDs, ReferencesKeepNamingTheFirstHolder) {
     EXPECT_EQ(renewedMain.layers.at(7).precompID, nested);
 }
 
-}  // namespace
+}  // namespace duplicate_i_ds_tests
 }  // namespace kavren

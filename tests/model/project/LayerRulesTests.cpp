@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "model/project/LayerRules.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren {
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+namespace layer_rules_tests {
 
 Layer makeLayer(LayerKind kind, const std::string& name = "Layer") { return Layer(name, kind, 1920, 1080, 10); }
 
@@ -204,5 +203,5 @@ TEST(LayerRules, ParentCycleCheckEndsOnALoopThatLeavesTheChildOut) {
     EXPECT_TRUE(parentWouldCycle(comp.layers[2].id, comp.layers[0].id, comp));
 }
 
-}  // namespace
+}  // namespace layer_rules_tests
 }  // namespace kavren

@@ -8,7 +8,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace layer_tests {
 
 const char* const kRequiredKeys[] = {
     "id",           "name",        "kind",       "label",     "visible",    "solo",         "shy",
@@ -192,5 +192,5 @@ TEST(Layer, ValuesReadBackAsStored) {
     EXPECT_EQ(json::fromJson<Layer>(json::toJson(l)), l);
 }
 
-}  // namespace
+}  // namespace layer_tests
 }  // namespace kavren

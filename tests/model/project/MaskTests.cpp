@@ -7,7 +7,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace mask_tests {
 
 MaskPoint point(double x, double y, double inX = 0, double inY = 0, double outX = 0, double outY = 0) {
     return {Uuid::random(), x, y, inX, inY, outX, outY};
@@ -164,5 +164,5 @@ TEST(Mask, ModesAndKinds) {
     EXPECT_EQ(json::enumFromRaw<MaskKind>("Ellipse"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace mask_tests
 }  // namespace kavren

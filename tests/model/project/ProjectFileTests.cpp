@@ -11,7 +11,7 @@
 #include "tests/model/project/ProjectFixtures.h"
 
 namespace kavren {
-namespace {
+namespace project_file_tests {
 
 // Every object at every depth has its keys in ascending order in the written text (an ordered
 // tree keeps the text's order; the project's own tree would sort on parsing).
@@ -371,5 +371,5 @@ TEST(ProjectFile, NonFiniteNumbersFailToWrite) {
     EXPECT_THROW(ProjectFile::data(badText), json::WriteError);
 }
 
-}  // namespace
+}  // namespace project_file_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "model/project/ProjectOps.h"
 
 namespace kavren {
-namespace {
+namespace project_ops_tests {
 
 namespace ops = ProjectOps;
 
@@ -207,5 +207,5 @@ TEST(ProjectOpsPrecompose, TheWholeStackAndTheBoundsOfTheNewComposition) {
     EXPECT_EQ(names(out.compositions.back()), (std::vector<std::string>{"L0", "L1"}));
 }
 
-}  // namespace
+}  // namespace project_ops_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace shape_content_tests {
 
 ShapeItem rectangle() {
     return ShapeItem{Uuid::random(), ShapeItemKind::rectangle, 200, 120, 8, {}, std::nullopt, std::nullopt};
@@ -189,5 +189,5 @@ TEST(ShapeItemKind, RawValues) {
     EXPECT_EQ(json::enumFromRaw<ShapeItemKind>("star"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace shape_content_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace text_content_tests {
 
 TextAnimator positionAnimator() {
     return TextAnimator{Uuid::random(),           TextAnimatorKind::position, "Position",
@@ -211,5 +211,5 @@ TEST(TextContent, AlignmentsAndAnimatorKinds) {
     }
 }
 
-}  // namespace
+}  // namespace text_content_tests
 }  // namespace kavren

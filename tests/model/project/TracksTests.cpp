@@ -9,7 +9,7 @@
 #include "model/project/Tracks.h"
 
 namespace kavren {
-namespace {
+namespace tracks_tests {
 
 Layer cameraLayer() {
     Layer l("Camera", LayerKind::camera, 1920, 1080, 10);
@@ -198,5 +198,5 @@ TEST(KeyValuePrompt, EqualityOverAllFields) {
     EXPECT_NE(a, b);
 }
 
-}  // namespace
+}  // namespace tracks_tests
 }  // namespace kavren

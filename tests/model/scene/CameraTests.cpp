@@ -15,14 +15,13 @@
 #include "model/scene/Camera.h"
 #include "model/scene/LayerTransform.h"
 #include "model/scene/SeedOffsets.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren {
-namespace {
+namespace camera_tests {
 
 using namespace scenetest;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 const double kHalfRoot2 = std::sqrt(0.5);
 
 // A 3D camera layer at `position` (anchor 0) aiming at `poi`, with every lens value constant.
@@ -440,5 +439,5 @@ TEST(LayerLocalPoint, InvertsTheWorldMatrix) {
     EXPECT_FALSE(layerLocalPoint({120, 100}, layer, compWith({layer}), 0));
 }
 
-}  // namespace
+}  // namespace camera_tests
 }  // namespace kavren

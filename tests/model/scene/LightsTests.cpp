@@ -12,13 +12,12 @@
 #include "model/scene/LayerTransform.h"
 #include "model/scene/Lights.h"
 #include "model/scene/SeedOffsets.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren {
 namespace {
 
 using namespace scenetest;
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 LightEval light(LightType type, double intensity, Vec3 position = {}, Vec3 direction = {0, 0, 1},
                 RGBA color = RGBA::white) {

@@ -7,7 +7,7 @@
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {
-namespace {
+namespace dock_node_ops_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -143,5 +143,5 @@ TEST(DockNode, SettingRatio) {
     });
 }
 
-}  // namespace
+}  // namespace dock_node_ops_tests
 }  // namespace kavren

@@ -10,7 +10,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace workspace_file_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -243,5 +243,5 @@ TEST(WorkspaceFile, ANonFiniteNumberFailsTheWrite) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_file_tests
 }  // namespace kavren

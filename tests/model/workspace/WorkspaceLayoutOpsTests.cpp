@@ -8,7 +8,7 @@
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {
-namespace {
+namespace workspace_layout_ops_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -208,5 +208,5 @@ TEST(WorkspaceLayout, OperationsKeepTheOtherMembers) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_layout_ops_tests
 }  // namespace kavren

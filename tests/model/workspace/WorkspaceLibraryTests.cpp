@@ -8,7 +8,7 @@
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {
-namespace {
+namespace workspace_library_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -214,5 +214,5 @@ TEST(WorkspaceLibrary, StoredRoundTripAfterOperations) {
     EXPECT_THROW(workspaceFile::read(j.dump()), json::ReadError);
 }
 
-}  // namespace
+}  // namespace workspace_library_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "app/render/effects/EffectGeometry.h"
 
 namespace kavren {
-namespace {
+namespace apply_effect_tests {
 
 using namespace fxtest;
 using K = EffectKind;
@@ -92,5 +92,5 @@ TEST(ApplyEffect, FractionsAreMeasuredFromTheContentsTopLeft) {
     EXPECT_EQ(corner.at(12, 2), in.at(12, 2));
 }
 
-}  // namespace
+}  // namespace apply_effect_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "app/render/effects/BlurOps.h"
 
 namespace kavren {
-namespace {
+namespace blur_effects_tests {
 
 using namespace fxtest;
 using K = EffectKind;
@@ -150,5 +150,5 @@ TEST(BlurArms, RadialBlurSpinSwitchIsStrict) {
         imagesNear(run(in, makeEffect(K::radialBlur, {{"spin", 1}, {"amount", 0}}), c), in, {0, 0, 24, 24}, 1e-6));
 }
 
-}  // namespace
+}  // namespace blur_effects_tests
 }  // namespace kavren

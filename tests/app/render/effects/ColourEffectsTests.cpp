@@ -11,7 +11,7 @@
 #include "model/effects/PK.h"
 
 namespace kavren {
-namespace {
+namespace colour_effects_tests {
 
 using namespace test;
 
@@ -329,5 +329,5 @@ TEST(ColourArms, ReturnTheInputExtentAndLeaveTransparencyAlone) {
     }
 }
 
-}  // namespace
+}  // namespace colour_effects_tests
 }  // namespace kavren

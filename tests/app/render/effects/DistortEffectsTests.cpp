@@ -6,7 +6,7 @@
 #include "app/render/effects/DistortOps.h"
 
 namespace kavren {
-namespace {
+namespace distort_effects_tests {
 
 using namespace fxtest;
 using K = EffectKind;
@@ -97,5 +97,5 @@ TEST(AffineTile, TheArmHoldsTheScale) {
     EXPECT_TRUE(allFinite(run(in, makeEffect(K::motionTile, {{"scale", INFINITY}}), contentOf(content))));
 }
 
-}  // namespace
+}  // namespace distort_effects_tests
 }  // namespace kavren

@@ -20,7 +20,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren {
-namespace {
+namespace ffmpeg_lut3d_tests {
 
 namespace fs = std::filesystem;
 using img::Image;
@@ -145,5 +145,5 @@ TEST_F(FfmpegLut3d, AgreesOnAWiderDomain) {
     compare(file);
 }
 
-}  // namespace
+}  // namespace ffmpeg_lut3d_tests
 }  // namespace kavren

@@ -15,9 +15,10 @@
 #include "app/render/effects/TransformEffects.h"
 #include "app/render/effects/WipeEffects.h"
 #include "model/effects/PK.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren {
-namespace {
+namespace generator_effects_robustness_tests {
 
 using namespace test;
 
@@ -72,7 +73,6 @@ const std::vector<Kind>& kinds() {
     return ::testing::AssertionSuccess();
 }
 
-const double kInf = std::numeric_limits<double>::infinity();
 const std::vector<double> kWildValues{std::nan(""), kInf, -kInf, 1e300, -1e300, 1e7, -1e7};
 
 TEST(ArmRobustness, WildNumbersKeepThePictureWellFormed) {
@@ -133,5 +133,5 @@ TEST(ArmRobustness, OddContentAndPictures) {
     }
 }
 
-}  // namespace
+}  // namespace generator_effects_robustness_tests
 }  // namespace kavren

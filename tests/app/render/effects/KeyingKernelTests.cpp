@@ -10,7 +10,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren {
-namespace {
+namespace keying_kernel_tests {
 
 using img::Image;
 using img::Pixel;
@@ -143,5 +143,5 @@ TEST(KeyingKernels, MatchTheirTables) {
                            {0, 0, 16, 16}, 0.03));
 }
 
-}  // namespace
+}  // namespace keying_kernel_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "app/render/effects/StylizeOps.h"
 
 namespace kavren {
-namespace {
+namespace stylize_effects_tests {
 
 using namespace fxtest;
 using K = EffectKind;
@@ -204,5 +204,5 @@ TEST(StylizeArms, ReadTheirParametersAndLimits) {
     }
 }
 
-}  // namespace
+}  // namespace stylize_effects_tests
 }  // namespace kavren

@@ -12,7 +12,7 @@
 #include "model/effects/PK.h"
 
 namespace kavren {
-namespace {
+namespace wipe_effects_tests {
 
 using namespace test;
 
@@ -244,5 +244,5 @@ TEST(SoftPlane, CellsHoldTheMeanOfTheirPixels) {
     EXPECT_NEAR(half.at(18.5, 4.5), 0.0f, 1e-6);
 }
 
-}  // namespace
+}  // namespace wipe_effects_tests
 }  // namespace kavren

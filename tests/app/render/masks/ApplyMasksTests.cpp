@@ -10,7 +10,7 @@
 #include "tests/app/render/masks/MaskTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace apply_masks_tests {
 
 using masks::test::box;
 using masks::test::fromTop;
@@ -147,5 +147,5 @@ TEST(ApplyMasks, PictureOfFractionalSizeIsMaskedOverItsPixels) {
     EXPECT_FLOAT_EQ(coverageAt(masked, 8, 1), 0);
 }
 
-}  // namespace
+}  // namespace apply_masks_tests
 }  // namespace kavren

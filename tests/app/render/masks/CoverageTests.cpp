@@ -7,13 +7,12 @@
 
 #include "app/render/masks/Coverage.h"
 #include "tests/app/render/masks/MaskTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::masks {
 namespace {
 
 using test::sameImage;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Coverage, ShapingAppliesOpacityThenInversion) {
     struct Row {

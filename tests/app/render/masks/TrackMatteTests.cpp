@@ -8,7 +8,7 @@
 #include "tests/app/render/masks/MaskTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace track_matte_tests {
 
 using masks::test::fromTop;
 using masks::test::pixelNear;
@@ -110,5 +110,5 @@ TEST(ActiveCamera, FirstVisibleCameraInItsTimeRangeFromTheTop) {
     }
 }
 
-}  // namespace
+}  // namespace track_matte_tests
 }  // namespace kavren

@@ -18,7 +18,7 @@
 #include "tests/support/ProcessCounts.h"
 
 namespace kavren {
-namespace {
+namespace footage_cache_tests {
 
 using test::descriptorCount;
 using test::render;
@@ -139,5 +139,5 @@ TEST_F(FootageCacheTest, ForgettingAStillReadsItsFileAgain) {
     EXPECT_TRUE(srgbNear(srgbAt(show(b), 4, 4), {0, 0, 200, 255}));
 }
 
-}  // namespace
+}  // namespace footage_cache_tests
 }  // namespace kavren

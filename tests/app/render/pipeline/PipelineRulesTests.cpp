@@ -10,12 +10,10 @@
 
 #include "PipelineTestSupport.h"
 #include "model/project/LayerFactories.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::pipeline {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Gate, TolerancesSoloAndMatteRules) {
     const Composition comp = test::smallComp(32, 32);

@@ -12,6 +12,7 @@
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Paint.h"
 #include "tests/app/render/raster/RasterTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
 namespace {
@@ -19,9 +20,6 @@ namespace {
 using test::pixelIs;
 using test::readBack;
 using test::Rgba8;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(RasterCanvas, SizesAreFlooredAtOneAndAbsurdSizesAreRefused) {
     struct Case {

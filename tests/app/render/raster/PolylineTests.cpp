@@ -8,11 +8,10 @@
 
 #include "app/render/raster/Path.h"
 #include "app/render/raster/Polyline.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string describe(const Polyline& line) {
     std::ostringstream s;

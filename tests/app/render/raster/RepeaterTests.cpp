@@ -7,14 +7,12 @@
 #include "app/render/raster/Shape.h"
 #include "tests/app/render/raster/RasterTestSupport.h"
 #include "tests/app/render/raster/ShapeTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
 namespace {
 
 using namespace test;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 ShapeContent repeated(std::vector<ShapeItem> items, double copies, double offsetX, double offsetY, double rotation,
                       double scale) {

@@ -14,13 +14,13 @@
 #include "model/animation/Evaluate.h"
 #include "tests/app/render/raster/RasterTestSupport.h"
 #include "tests/app/render/raster/ShapeTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace shape_tests {
 
 using namespace test;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Rgba8 kOpaqueRed{255, 0, 0, 255};
 const Rgba8 kOpaqueBlue{0, 0, 255, 255};
 const Rgba8 kClear{0, 0, 0, 0};
@@ -293,5 +293,5 @@ TEST(RasterShape, AbsurdValuesDrawSafely) {
     EXPECT_FALSE(shape(filled({}), kMaxCanvasSide + 1, 10, 0, 0).has_value());
 }
 
-}  // namespace
+}  // namespace shape_tests
 }  // namespace kavren::Raster

@@ -8,13 +8,13 @@
 
 #include "app/render/raster/SingleMask.h"
 #include "tests/app/render/raster/RasterTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace single_mask_tests {
 
 using namespace test;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Rgba8 kWhite{255, 255, 255, 255};
 
 Mask boxMask(MaskKind kind, double x, double y, double w, double h, double expansion = 0) {
@@ -160,5 +160,5 @@ TEST(RasterExpanded, AShrinkPastTheCentroidStopsThere) {
     }
 }
 
-}  // namespace
+}  // namespace single_mask_tests
 }  // namespace kavren::Raster

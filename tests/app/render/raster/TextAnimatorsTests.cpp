@@ -7,11 +7,10 @@
 
 #include "app/render/raster/TextAnimators.h"
 #include "model/animation/Evaluate.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 AnimatorValues ranged(TextAnimatorKind kind, double start, double end, double offset = 0) {
     AnimatorValues v;

@@ -11,7 +11,7 @@
 #include "tests/app/render/raster/TextTestSupport.h"
 
 namespace kavren::Raster {
-namespace {
+namespace text_drawing_tests {
 
 using namespace test;
 
@@ -142,5 +142,5 @@ TEST_F(TextDrawing, ValuesThatAreNotFiniteLeaveOnlyTheirCharacterOut) {
     EXPECT_TRUE(inkWithin(image, first, 1).isEmpty()) << "not drawn at all";
 }
 
-}  // namespace
+}  // namespace text_drawing_tests
 }  // namespace kavren::Raster

@@ -8,13 +8,13 @@
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/Text.h"
 #include "tests/app/render/raster/TextTestSupport.h"
+#include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace text_layout_tests {
 
 using namespace test;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kW = 240, kH = 160;
 
 TextContent content(std::string string, TextAlign align = TextAlign::left, double tracking = 0, double size = 40) {
@@ -203,5 +203,5 @@ TEST_F(TextLayout, AbsurdSizesDrawNothingOrAreBounded) {
     }
 }
 
-}  // namespace
+}  // namespace text_layout_tests
 }  // namespace kavren::Raster
