@@ -312,5 +312,67 @@ TEST_F(Documents, AFailedSaveLeavesTheEarlierFileWhole) {
     EXPECT_EQ(contents(url), before);
 }
 
+// Saving a project whose file is a link writes the file the link names, also when that file is
+// missing (the link left dangling): the link stays a link. Where no file can be made there, the
+// save fails with its alert and leaves the link as it was.
+TEST_F(Documents, SaveWritesThroughALinkEvenToAMissingFile) {
+    struct Case {
+        const char* name;
+        QStringList links;    // "name>target", made in order; the project's file is the first
+        const char* written;  // the file the save writes, relative to the folder; null: it fails
+    };
+    const std::vector<Case> cases{
+        {"a link to a file", {"shot.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a link to a missing file", {"shot.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a relative link into a folder", {"shot.kavrenvfx>work/real.kavrenvfx"}, "work/real.kavrenvfx"},
+        {"a chain of links", {"shot.kavrenvfx>middle.kavrenvfx", "middle.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a link into a missing folder", {"shot.kavrenvfx>gone/real.kavrenvfx"}, nullptr},
+        {"a link to itself", {"shot.kavrenvfx>shot.kavrenvfx"}, nullptr},
+        {"two links to each other", {"shot.kavrenvfx>other.kavrenvfx", "other.kavrenvfx>shot.kavrenvfx"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectFolder folder;
+        ASSERT_TRUE(folder.dir.mkdir(QStringLiteral("work")));
+        if (std::string_view(c.name) == "a link to a file") folder.putProject("real.kavrenvfx", smallProject("Old"));
+        for (const QString& link : c.links) {
+            const QStringList parts = link.split(QLatin1Char('>'));
+            std::filesystem::create_symlink(parts[1].toStdString(), folder.dir.filePath(parts[0]).toStdString());
+        }
+        const QString path = folder.dir.filePath(QStringLiteral("shot.kavrenvfx"));
+        const QString before = QFile::symLinkTarget(path);
+        const QStringList entries = folder.dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        StateHarness local;
+        AppState& st = *local.state;
+        show(st, smallProject("Mine"));
+        st.setStatus(QStringLiteral("Before"));
+
+        const bool written = st.write(QUrl::fromLocalFile(path));
+        EXPECT_EQ(written, c.written != nullptr);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(QFile::symLinkTarget(path), before);
+        if (!c.written) {
+            EXPECT_EQ(st.errorMessage(), saveFailed);
+            EXPECT_EQ(st.status(), "Before");
+            EXPECT_EQ(folder.dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+                      entries);
+            continue;
+        }
+        EXPECT_FALSE(st.errorMessage());
+        EXPECT_EQ(st.status(), "Saved shot.kavrenvfx");
+        EXPECT_EQ(st.fileURL(), QUrl::fromLocalFile(path));
+        const QString target = folder.dir.filePath(QString::fromUtf8(c.written));
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        const auto saved = ProjectFolder::readBack(QUrl::fromLocalFile(target));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->compositions.front().name, "Mine");
+        // Written over its own file the next time, not taken for another editor's change.
+        st.autoSave();
+        ASSERT_TRUE(waitForDocuments(st));
+        EXPECT_EQ(st.status(), "Auto-saved");
+        EXPECT_FALSE(st.errorMessage());
+    }
+}
+
 }  // namespace
 }  // namespace kavren::testing
