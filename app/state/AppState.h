@@ -788,7 +788,8 @@ private:
     void buildRAM(RamBuild build);
     void finishRAM(const RamBuild& build);
     void importNext(std::shared_ptr<ImportRun> run);
-    // One file: its probe, then item, undo step and layer together. The failure text, if any.
+    // One file: its probe, then item, undo step and layer together. What the user must still see
+    // after the import, if anything: why the file failed, or where a movie cut short ends.
     std::optional<QString> importFile(const QUrl& url);
     void commitImport(const FootageItem& item);
     void queueRenderStep(const std::shared_ptr<RenderRun>& run);
