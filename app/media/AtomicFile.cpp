@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -47,13 +49,18 @@ std::string temporaryStem(const std::string& name, const fs::path& folder) {
     return name.substr(0, cut);
 }
 
-bool isTemporaryName(const std::string& entry, const std::string& stem) {
-    if (entry.size() != stem.size() + kNameOverhead || entry[0] != '.' || entry.compare(1, stem.size(), stem) != 0 ||
-        entry[stem.size() + 1] != '.' || !entry.ends_with(kSuffix))
-        return false;
-    const std::string_view digits(entry.data() + stem.size() + 2, kRandomDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+// The target name (as temporaryStem left it) that a temporary name of this naming was made for;
+// none for any other name.
+std::optional<std::string_view> stemOfTemporary(std::string_view entry) {
+    if (entry.size() < static_cast<std::size_t>(kNameOverhead) || entry[0] != '.' || !entry.ends_with(kSuffix))
+        return std::nullopt;
+    const std::size_t stemSize = entry.size() - static_cast<std::size_t>(kNameOverhead);
+    if (entry[stemSize + 1] != '.') return std::nullopt;
+    const std::string_view digits = entry.substr(stemSize + 2, kRandomDigits);
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return std::nullopt;
+    return entry.substr(1, stemSize);
 }
 
 bool sameFile(int fd, const fs::path& path) {
@@ -63,11 +70,14 @@ bool sameFile(int fd, const fs::path& path) {
            held.st_ino == named.st_ino;
 }
 
-// Removes temporary files of this naming that no running writer holds: left by a crash or a kill.
-void removeStaleTemporaries(const fs::path& folder, const std::string& stem) {
+// Removes temporary files of this naming, made for a target whose stem `ours` accepts, that no
+// running writer holds: left by a crash or a kill.
+void removeStaleTemporaries(const fs::path& folder, const std::function<bool(std::string_view stem)>& ours) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isTemporaryName(it->path().filename().string(), stem)) continue;
+        const std::string name = it->path().filename().string();
+        const std::optional<std::string_view> stem = stemOfTemporary(name);
+        if (!stem || !ours(*stem)) continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
@@ -76,6 +86,10 @@ void removeStaleTemporaries(const fs::path& folder, const std::string& stem) {
             ::unlink(it->path().c_str());
         ::close(fd);
     }
+}
+
+void removeStaleTemporaries(const fs::path& folder, const std::string& stem) {
+    removeStaleTemporaries(folder, [&stem](std::string_view candidate) { return candidate == stem; });
 }
 
 // Renames `from` to `to` unless something is at `to`: 0, EEXIST, or the errno of another failure.
@@ -221,6 +235,11 @@ void removeLeftovers(const std::string& target) {
     const fs::path path = absoluteTarget(target);
     if (!path.has_filename()) return;
     removeStaleTemporaries(path.parent_path(), temporaryStem(path.filename().string(), path.parent_path()));
+}
+
+void removeLeftoversIn(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget) {
+    if (isBlank(folder) || !isTarget) return;
+    removeStaleTemporaries(absoluteTarget(folder), isTarget);
 }
 
 ScopedDiskCalls::ScopedDiskCalls(DiskCalls calls) : earlier_(diskCalls) { diskCalls = calls; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ private:
 // Removes the unlocked leftovers of AtomicFile's naming beside `target` (left by a killed or crashed
 // writer), never the temporary file of a running writer. Anything that cannot be checked stays.
 void removeLeftovers(const std::string& target);
+// The same for every target in `folder` whose name `isTarget` accepts: for a folder of files
+// named by a rule (the autosave copies), where the target a leftover was meant for may never have
+// been placed. A target name near the folder's name limit reaches `isTarget` shortened, as the
+// temporary name holds it.
+void removeLeftoversIn(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
 
 // The system calls the writer makes to put bytes on the disk, replaceable by tests to play a disk
 // that fills or a flush that fails. `write` and `fsync` behave as the system's do (-1 and errno on

@@ -45,4 +45,8 @@ std::string errorText(int code);
 // printed. Idempotent and cheap.
 void quietLibraryLogs();
 
+// The video stream to show: the demuxer's best choice unless that is cover art, else the first
+// real video stream. Negative when there is none.
+int chooseVideoStream(AVFormatContext* input);
+
 }  // namespace kavren::media::ff

@@ -77,20 +77,6 @@ bool isFullRangeYuv(const AVFrame* frame) {
     }
 }
 
-// The video stream to show: the demuxer's best choice unless that is cover art, else the first
-// real video stream. Negative when there is none.
-int chooseVideoStream(AVFormatContext* input) {
-    const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    auto isMovingVideo = [input](int i) {
-        const AVStream* s = input->streams[i];
-        return s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (s->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
-    };
-    if (best >= 0 && isMovingVideo(best)) return best;
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (isMovingVideo(static_cast<int>(i))) return static_cast<int>(i);
-    return -1;
-}
-
 // FFmpeg's own VP8 and VP9 decoders drop the alpha that WebM keeps beside the picture (and flags
 // with the "alpha_mode" tag); libvpx's decoders read it. Without them the movie plays opaque.
 const AVCodec* decoderFor(const AVFormatContext* input, const AVStream* stream) {
@@ -185,7 +171,7 @@ bool MovieFrameExtractor::State::open() {
         error = "The file isn’t a movie that can be read.";
         return false;
     }
-    streamIndex = chooseVideoStream(input.get());
+    streamIndex = ff::chooseVideoStream(input.get());
     if (streamIndex < 0) {
         error = "The movie has no video track.";
         return false;

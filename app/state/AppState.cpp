@@ -48,6 +48,8 @@ AppState::AppState(const AppSeams& seams, QObject* parent)
     connect(&autoSaveTimer_, &QTimer::timeout, this,
             [this] { QMetaObject::invokeMethod(this, &AppState::autoSave, Qt::QueuedConnection); });
     preferencesChanged();
+    // What autosaves of an editor killed while writing left behind goes at start.
+    sweepAutoSaveFolder();
 
     splashStart_ = now();
     splashTimer_.setInterval(kSplashTickMs);

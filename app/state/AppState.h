@@ -172,11 +172,17 @@ public:
     // is written into the autosave folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with
     // the first free N from 2; the name is taken by the rename itself, so no other project's copy
     // is overwritten, not even by another editor autosaving at the same moment ("Auto-saved a
-    // copy"). The copy becomes its file. An empty or relative autosave folder means the default
-    // one. A failed write leaves the alert and the status as `write` left them. Runs like
+    // copy"). The copy of a project whose file changed on disk becomes its file. That of an
+    // untitled project becomes only `autoSaveCopy`: its later autosaves rewrite it ("Auto-saved")
+    // while it is as they left it, but the project keeps no file, so Save still asks where, and it
+    // stays modified until the user saves it. An empty or relative autosave folder means the
+    // default one. A failed write leaves the alert and the status as `write` left them. Runs like
     // `saveTo`, on the documents' thread; while a save or open is in flight it waits until they
     // are all published, then runs once over the project as it is then.
     void autoSave();
+    // The copy the autosaves of this untitled project go to; none before the first, and none again
+    // after New or an open.
+    const std::optional<QUrl>& autoSaveCopy() const { return autoSaveCopy_; }
 
     // ---- The composition settings draft (the sheet's edits with side effects)
     // The typed size; with the lock on, the other side follows the aspect (halves away from zero)
@@ -713,6 +719,13 @@ private:
     // The autosave of a project that goes into the autosave folder; `changed` is its own file that
     // changed on disk, if any.
     void startAutoSaveCopy(const std::optional<QUrl>& changed);
+    // The later autosaves of an untitled project, over its copy.
+    void rewriteAutoSaveCopy(const QUrl& copy);
+    // Removes what killed autosaves left in the autosave folder, on the documents' thread.
+    void sweepAutoSaveFolder();
+    // The autosave copy of the untitled project shown, and its file as last written there.
+    std::optional<QUrl> autoSaveCopy_;
+    media::FileStamp autoSaveCopyStamp_;
     // Publishes a save that ended: the file, its stamp and the saved point when `epoch` is still
     // the document's.
     void publishSave(const QUrl& url, const Project& snapshot, std::uint64_t epoch, const media::FileStamp& stamp);
@@ -775,7 +788,8 @@ private:
     void buildRAM(RamBuild build);
     void finishRAM(const RamBuild& build);
     void importNext(std::shared_ptr<ImportRun> run);
-    // One file: its probe, then item, undo step and layer together. The failure text, if any.
+    // One file: its probe, then item, undo step and layer together. What the user must still see
+    // after the import, if anything: why the file failed, or where a movie cut short ends.
     std::optional<QString> importFile(const QUrl& url);
     void commitImport(const FootageItem& item);
     void queueRenderStep(const std::shared_ptr<RenderRun>& run);

@@ -48,6 +48,11 @@ void AppState::autoSave() {
         startSave(*fileURL_, QStringLiteral("Auto-saved"), {});
         return;
     }
+    // A copy someone else changed or removed meanwhile is left to them; a new one is made.
+    if (!fileURL_ && autoSaveCopy_ && sameContents(projectFileStamp(*autoSaveCopy_), autoSaveCopyStamp_)) {
+        rewriteAutoSaveCopy(*autoSaveCopy_);
+        return;
+    }
     startAutoSaveCopy(fileURL_);
 }
 
@@ -64,8 +69,14 @@ void AppState::startAutoSaveCopy(const std::optional<QUrl>& changed) {
                 setErrorMessage(saveFailedMessage());
                 return;
             }
-            // As any write of the project to its file: the copy is now its file.
-            publishSave(*copy.url, *snapshot, epoch, copy.stamp);
+            if (changed) {
+                // The file the alert names from now on; unless the user chose another meanwhile.
+                if (fileURL_ == changed) publishSave(*copy.url, *snapshot, epoch, copy.stamp);
+            } else if (epoch == documentEpoch_ && !fileURL_) {
+                // Only the autosave's own: the project the user never saved keeps asking where.
+                autoSaveCopy_ = copy.url;
+                autoSaveCopyStamp_ = copy.stamp;
+            }
             setStatus(QStringLiteral("Auto-saved a copy"));
             if (changed)
                 setErrorMessage(
@@ -73,6 +84,33 @@ void AppState::startAutoSaveCopy(const std::optional<QUrl>& changed) {
                                    "autosave went to %2 instead.")
                         .arg(QFileInfo(changed->path()).fileName(), copy.url->toLocalFile()));
         };
+    });
+}
+
+void AppState::rewriteAutoSaveCopy(const QUrl& copy) {
+    const QString folder = QFileInfo(copy.toLocalFile()).path();
+    auto snapshot = std::make_shared<const Project>(project_);
+    const std::uint64_t epoch = documentEpoch_;
+    ++savesInFlight_;
+    documentWorker_->post([this, folder, copy, epoch, snapshot = std::move(snapshot)]() -> DocumentWorker::Publish {
+        removeLeftoversOfKilledAutoSaves(folder);
+        const SavedFile saved = saveProjectFile(*snapshot, copy);
+        return [this, copy, epoch, saved] {
+            --savesInFlight_;
+            if (!saved.written) {
+                setErrorMessage(saveFailedMessage());
+                return;
+            }
+            if (epoch == documentEpoch_ && autoSaveCopy_ == copy) autoSaveCopyStamp_ = saved.stamp;
+            setStatus(QStringLiteral("Auto-saved"));
+        };
+    });
+}
+
+void AppState::sweepAutoSaveFolder() {
+    documentWorker_->post([folder = autoSaveFolder(seams_.preferences->data()).path()]() -> DocumentWorker::Publish {
+        removeLeftoversOfKilledAutoSaves(folder);
+        return {};
     });
 }
 

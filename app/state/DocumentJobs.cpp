@@ -1,8 +1,11 @@
 #include "app/state/DocumentJobs.h"
 
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <system_error>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,19 @@ namespace {
 
 QString copyName(int n) {
     return n == 1 ? QStringLiteral("Autosave.kavrenvfx") : QStringLiteral("Autosave %1.kavrenvfx").arg(n);
+}
+
+// Whether `name` is one copyName gives: the plain name, or a number from 2 in its plain decimal form.
+bool isCopyName(std::string_view name) {
+    constexpr std::string_view plain = "Autosave.kavrenvfx";
+    constexpr std::string_view head = "Autosave ";
+    constexpr std::string_view tail = ".kavrenvfx";
+    if (name == plain) return true;
+    if (!name.starts_with(head) || !name.ends_with(tail)) return false;
+    const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() && end == digits.data() + digits.size() && n >= 2 && digits.front() != '0';
 }
 
 ReadProject refused(QString reason) { return {std::nullopt, 0, std::move(reason), {}}; }
@@ -39,8 +55,13 @@ SavedFile saveProjectFile(const Project& project, const QUrl& url) {
     return saved;
 }
 
+void removeLeftoversOfKilledAutoSaves(const QString& folder) {
+    media::removeLeftoversIn(QFile::encodeName(folder).toStdString(), isCopyName);
+}
+
 SavedCopy saveAutoSaveCopy(const Project& project, const QString& folder) {
     const QDir dir(folder);
+    removeLeftoversOfKilledAutoSaves(folder);
     const auto bytes = encodeProject(project);
     // The plain name first, then the first numbered one free. Looking first skips the names taken
     // long ago cheaply; the rename that refuses an existing name settles a race with another

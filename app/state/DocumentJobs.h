@@ -30,7 +30,13 @@ struct SavedCopy {
 
 // Writes the project into the folder as "Autosave.kavrenvfx", or "Autosave N.kavrenvfx" with the
 // first free N from 2; a name is taken by the rename itself, so no other file is overwritten.
+// First removes what killed autosaves left in the folder (removeLeftoversOfKilledAutoSaves).
 SavedCopy saveAutoSaveCopy(const Project& project, const QString& folder);
+
+// Removes the temporary files that autosaves killed while writing a copy left in the autosave
+// folder, whichever copy they were meant for; never one that a running editor still writes, and
+// nothing else in the folder.
+void removeLeftoversOfKilledAutoSaves(const QString& folder);
 
 // A read project with its repeated ids renewed, or the reason it could not be read.
 struct ReadProject {

@@ -63,6 +63,8 @@ void AppState::replaceDocument(Project project, std::optional<QUrl> url) {
     savedProject_ = project;
     setProject(std::move(project));
     setFileURL(std::move(url));
+    // Another project's copy is never written over by this one's autosaves.
+    autoSaveCopy_.reset();
     setActiveCompID(firstCompositionID(project_));
     clearSelection();
     assignCurrentTime(0);

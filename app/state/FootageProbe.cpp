@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/media/MovieDataEnd.h"
 #include "app/media/MovieFrameExtractor.h"
 #include "app/render/footage/StillLoader.h"
 
@@ -40,6 +41,10 @@ FootageProbe probeMovie(const QString& path) {
     probe.outcome = FootageProbe::Outcome::readable;
     probe.size = QSize(std::max(info.size.width(), 1), std::max(info.size.height(), 1));
     probe.duration = std::isfinite(info.duration) && info.duration > 0 ? info.duration : 0;
+    if (const std::optional<double> end = media::movieDataEnd(localPath(path)); end && *end < probe.duration) {
+        probe.statedDuration = probe.duration;
+        probe.duration = *end;
+    }
     probe.frameRate = std::isfinite(info.frameRate) ? info.frameRate : 0;
     return probe;
 }

@@ -4,6 +4,8 @@
 // and, for a movie, its duration and rate. Apart from the editor state so that it can be tested
 // alone.
 
+#include <optional>
+
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -17,6 +19,9 @@ struct FootageProbe {
     QSize size;            // displayed pixels, each side at least 1
     double duration = 0;   // seconds, finite and not negative; movies only
     double frameRate = 0;  // nominal, as the file says; movies only
+    // A movie whose data ends early: the length its header states, while `duration` is where its
+    // data ends.
+    std::optional<double> statedDuration;
 
     bool readable() const { return outcome == Outcome::readable; }
 };
@@ -26,7 +31,8 @@ struct FootageProbe {
 bool isMovieFile(const QUrl& url);
 
 // Opens the movie and reads its first video stream's displayed size, duration and rate. A file that
-// opens but holds no video stream is `noVideoTrack`; every other failure `unreadable`.
+// opens but holds no video stream is `noVideoTrack`; every other failure `unreadable`. A movie cut
+// short (see media::movieDataEnd) has the length of its data as its duration.
 FootageProbe probeMovie(const QString& path);
 
 // Reads the still's header only, never its pixels: the size it is shown at (its orientation

@@ -10,6 +10,7 @@
 #include "app/state/FileDialogs.h"
 #include "app/state/FootageProbe.h"
 #include "model/project/LayerFactories.h"
+#include "model/scene/Lens.h"
 
 namespace kavren {
 
@@ -31,14 +32,21 @@ QStringList importFilters() {
 
 QString localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.path(); }
 
+// "<file> ends at <where its data ends> of <the length its header states>", in timecode at the
+// movie's rate, so the user knows the rest of the footage is missing before a render shows it.
+QString cutShortNotice(const QString& file, double end, double stated, double fps) {
+    auto timecode = [fps](double t) { return QString::fromStdString(timecodeString(t, fps, false, 0)); };
+    return file + QStringLiteral(" ends at ") + timecode(end) + QStringLiteral(" of ") + timecode(stated);
+}
+
 }  // namespace
 
 // The files of one import and how far it has got.
 struct AppState::ImportRun {
     QList<QUrl> urls;
     qsizetype next = 0;
-    // The last file's failure, shown again after the closing refresh.
-    std::optional<QString> failure;
+    // The last file's failure or warning, shown again after the closing refresh.
+    std::optional<QString> notice;
 };
 
 void AppState::importFootage() {
@@ -58,9 +66,9 @@ void AppState::importURLs(const QList<QUrl>& urls) {
 void AppState::importNext(std::shared_ptr<ImportRun> run) {
     if (run->next < run->urls.size()) {
         const QUrl url = run->urls.at(run->next++);
-        if (auto failure = importFile(url)) {
-            setStatus(*failure);
-            run->failure = failure;
+        if (auto notice = importFile(url)) {
+            setStatus(*notice);
+            run->notice = notice;
         }
         QMetaObject::invokeMethod(
             this, [this, run] { importNext(run); }, Qt::QueuedConnection);
@@ -68,8 +76,9 @@ void AppState::importNext(std::shared_ptr<ImportRun> run) {
     }
     --importsRunning_;
     refreshViewer();
-    // The refresh writes the frame readout over everything; a file that failed must still be seen.
-    if (run->failure) setStatus(*run->failure);
+    // The refresh writes the frame readout over everything; a file that failed or ends early must
+    // still be seen.
+    if (run->notice) setStatus(*run->notice);
 }
 
 std::optional<QString> AppState::importFile(const QUrl& url) {
@@ -101,6 +110,7 @@ std::optional<QString> AppState::importFile(const QUrl& url) {
     item.folderID = selectedBinID();
     commitImport(item);
     if (movie) setStatus(QStringLiteral("Imported ") + QString::fromStdString(item.name));
+    if (probe.statedDuration) return cutShortNotice(file.fileName(), item.duration, *probe.statedDuration, item.fps);
     return std::nullopt;
 }
 

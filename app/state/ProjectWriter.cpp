@@ -1,9 +1,11 @@
 #include "app/state/ProjectWriter.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
+
+namespace fs = std::filesystem;
 
 std::optional<std::string> encodeProject(const Project& project) {
     try {
@@ -20,16 +24,42 @@ std::optional<std::string> encodeProject(const Project& project) {
     }
 }
 
+namespace {
+
+// As many links in a row as the system itself follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
+// The file a save of `path` replaces: the end of the chain of links it starts, each followed as the
+// system would, so that a link to a file that is missing (yet) is written through as well as one
+// to a file that exists. None for a chain that loops or runs too long.
+std::optional<fs::path> fileBehindLinks(fs::path path) {
+    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 ProjectWrite writeProjectFile(const QUrl& url, const std::string& bytes, media::ExistingFile existing,
                               media::FileStamp& written) {
     if (!url.isLocalFile()) return ProjectWrite::failed;
-    const QFileInfo info(url.toLocalFile());
-    const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.filePath();
-    const QByteArray encoded = QFile::encodeName(path);
-    if (existing == media::ExistingFile::replace && info.exists() && ::access(encoded.constData(), W_OK) != 0)
+    fs::path path(QFile::encodeName(url.toLocalFile()).toStdString());
+    // With `keep` a link, dangling or not, is something at the target and stays.
+    if (existing == media::ExistingFile::replace) {
+        const std::optional<fs::path> behind = fileBehindLinks(path);
+        if (!behind) return ProjectWrite::failed;
+        path = *behind;
+    }
+    std::error_code ec;
+    if (existing == media::ExistingFile::replace && fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)
         return ProjectWrite::failed;
     try {
-        media::AtomicFile file(encoded.toStdString());
+        media::AtomicFile file(path.string());
         file.write(bytes);
         if (!file.commit(existing)) return ProjectWrite::taken;
         written = file.committedStamp();

@@ -29,7 +29,9 @@ enum class ProjectWrite {
 
 // Writes the bytes to a local file through a temporary file beside it that is flushed and renamed
 // over it, so the earlier file stays whole whatever fails (a full disk included). The folder must
-// exist. A link is followed to the file it names; an existing file that is not writable is refused.
+// exist. With `replace` a link is followed, through a chain of them, to the file it names, which
+// is made when it is missing (a link left dangling): the link stays a link. A chain that loops, and
+// an existing file that is not writable, are refused.
 // `written` receives the stamp of the file as it was placed.
 ProjectWrite writeProjectFile(const QUrl& url, const std::string& bytes, media::ExistingFile existing,
                               media::FileStamp& written);

@@ -13,6 +13,7 @@
 
 #include "model/core/JsonSetAside.h"
 #include "model/core/JsonWriter.h"
+#include "model/core/TextSniff.h"
 
 namespace kavren {
 
@@ -142,6 +143,9 @@ Project project(std::string_view bytes) {
     std::optional<Project> read = readByComposition(bytes);
     if (read && read->format == Project::formatTag) return std::move(*read);
     read.reset();
+    // A movie or an image chosen by mistake: what the JSON reader would say of its bytes ("UTF-32
+    // text") means nothing to the person who chose it.
+    if (!text::looksLikeText(bytes)) throw ProjectReadError(std::string(notAProjectMessage));
     Project p;
     try {
         Tree tree;

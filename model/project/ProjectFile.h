@@ -11,8 +11,9 @@
 namespace kavren {
 
 // Every failure to open a project file. It is also a json::ReadError with the reader's path and
-// problem unchanged, so callers may catch either; a well-formed project of another format fails
-// with the one message "This file is not a Kavren VFX project.".
+// problem unchanged, so callers may catch either; a well-formed project of another format, and a
+// file that is not text at all (a movie, an image), fail with the one message "This file is not a
+// Kavren VFX project.".
 class ProjectReadError : public json::ReadError {
 public:
     explicit ProjectReadError(const std::string& message);
@@ -41,8 +42,8 @@ inline constexpr std::string_view outOfMemoryMessage = json::outOfMemoryMessage;
 std::string data(const Project& project);
 
 // The project in the bytes. Throws ProjectReadError when they are more than maxFileBytes, are not
-// UTF-8 JSON, a record is incomplete or mistyped at any depth, memory runs out, or "format" is not
-// exactly "kavrenvfx". The version is not checked.
+// text (text::looksLikeText), are not UTF-8 JSON, a record is incomplete or mistyped at any depth,
+// memory runs out, or "format" is not exactly "kavrenvfx". The version is not checked.
 Project project(std::string_view bytes);
 
 // The reason a read failed, as a sentence for the person who chose the file: the reader's own

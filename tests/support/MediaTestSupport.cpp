@@ -97,6 +97,25 @@ void makeMarkerMovie(const std::string& path, int width, int height, int count, 
     makeMovieFromRgbFrames(path, width, height, fps, frames, outputArguments);
 }
 
+void makeCutShortMovie(const std::string& path, int count, int fps, double cutAt, bool bFrames) {
+    QStringList encoding{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-f", "mp4"};
+    if (!bFrames)
+        encoding << "-bf"
+                 << "0";
+    makeMarkerMovie(path, 32, 16, count, fps, encoding);
+    // Packets in storing order, each "dts_time,pos".
+    const QByteArray packets =
+        runTool(ffprobeTool(), {"-v", "error", "-select_streams", "v", "-show_entries", "packet=dts_time,pos", "-of",
+                                "csv=p=0", QString::fromStdString(path)});
+    for (const QByteArray& line : packets.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() != 2 || fields[0].toDouble() < cutAt - 1e-6) continue;
+        std::filesystem::resize_file(path, fields[1].toULongLong());
+        return;
+    }
+    ADD_FAILURE() << "no frame stored at or after " << cutAt << " s in " << path;
+}
+
 nlohmann::json probe(const std::string& path) {
     const QByteArray out =
         runTool(ffprobeTool(), {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-show_entries",

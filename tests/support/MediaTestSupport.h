@@ -48,6 +48,12 @@ void makeMarkerMovie(const std::string& path, int width, int height, int count, 
 void makeMovieFromRgbFrames(const std::string& path, int width, int height, int fps, const std::vector<QImage>& frames,
                             const QStringList& outputArguments, bool withAlpha = false);
 
+// A movie broken off as an interrupted copy is: `count` marker frames at `fps` in H.264, its header
+// first (so that it still opens and still states the whole length), and the file cut where the
+// first frame stored at or after `cutAt` seconds begins. Without B-frames exactly the frames before
+// `cutAt` remain; with them (the encoder's default) also the few shown after it but stored before.
+void makeCutShortMovie(const std::string& path, int count, int fps, double cutAt, bool bFrames);
+
 // ffprobe's JSON for a file: format, streams (with counted frames) and every frame's timing.
 nlohmann::json probe(const std::string& path);
 

@@ -62,12 +62,12 @@ TEST(AutoSaveCopiesHelper, RacingEditor) {
     ASSERT_EQ(std::fread(&go, 1, 1, stdin), 1u);
     s.autoSave();
     ASSERT_TRUE(waitForDocuments(s));
-    tellParent("first", s.fileURL() ? s.fileURL()->toLocalFile() : QStringLiteral("none"));
+    tellParent("first", s.autoSaveCopy() ? s.autoSaveCopy()->toLocalFile() : QStringLiteral("none"));
     project.name = parts[1].toStdString() + " later";
     s.setProject(project);
     s.autoSave();
     ASSERT_TRUE(waitForDocuments(s));
-    tellParent("second", s.fileURL() ? s.fileURL()->toLocalFile() : QStringLiteral("none"));
+    tellParent("second", s.autoSaveCopy() ? s.autoSaveCopy()->toLocalFile() : QStringLiteral("none"));
 }
 
 // Two editors autosaving untitled projects at the same moment each keep a copy of their own, and
@@ -195,11 +195,11 @@ TEST(AutoSaveCopies, ARelativeFolderMeansTheDefaultOne) {
         ASSERT_TRUE(waitForDocuments(s));
         QDir::setCurrent(before);
         EXPECT_EQ(s.status(), "Auto-saved a copy");
-        ASSERT_TRUE(s.fileURL());
-        EXPECT_EQ(QFileInfo(s.fileURL()->toLocalFile()).absolutePath(), defaultFolder);
-        EXPECT_TRUE(QFile::exists(s.fileURL()->toLocalFile()));
+        ASSERT_TRUE(s.autoSaveCopy());
+        EXPECT_EQ(QFileInfo(s.autoSaveCopy()->toLocalFile()).absolutePath(), defaultFolder);
+        EXPECT_TRUE(QFile::exists(s.autoSaveCopy()->toLocalFile()));
         EXPECT_EQ(everything(working.path()), QStringList{});
-        QFile::remove(s.fileURL()->toLocalFile());
+        QFile::remove(s.autoSaveCopy()->toLocalFile());
     }
 }
 

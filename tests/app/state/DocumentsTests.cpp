@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "model/project/ProjectFile.h"
 #include "tests/app/state/StateTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
 namespace documents_tests {
@@ -154,6 +158,70 @@ TEST_F(Documents, AFailedOpenChangesNothingButTheAlert) {
         EXPECT_EQ(st.fileURL(), current);
         EXPECT_EQ(st.undoStack().size(), 1u);
         EXPECT_EQ(st.status(), status);
+    }
+}
+
+// A movie, a picture or an archive opened as a project by mistake: the alert's second line says it
+// is no project, not what its bytes would be as text. Text files keep the reasons a fix starts from.
+TEST_F(Documents, AFileThatIsNotTextIsNoProject) {
+    const QString notAProject = QStringLiteral("This file is not a Kavren VFX project.");
+    auto movie = [](const QStringList& encoding) {
+        return [encoding](const QString& path) {
+            media::test::makeMarkerMovie(path.toStdString(), 32, 16, 5, 25, encoding);
+        };
+    };
+    auto picture = [](const char* format) {
+        return [format](const QString& path) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            ASSERT_TRUE(image.save(path, format));
+        };
+    };
+    auto bytes = [](const QByteArray& data) {
+        return [data](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+    };
+    QByteArray noise(4096, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const QString&)> make;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {"an H.264 movie", "movie.mp4", movie({"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"}), notAProject},
+        {"a QuickTime movie", "movie.mov", movie({"-c:v", "mjpeg", "-f", "mov"}), notAProject},
+        {"a PNG", "picture.png", picture("PNG"), notAProject},
+        {"a JPEG", "picture.jpg", picture("JPEG"), notAProject},
+        {"random bytes", "noise.bin", bytes(noise), notAProject},
+        {"zero bytes", "zeros.bin", bytes(QByteArray(64, '\0')), notAProject},
+        // Text, if not the right text: the reader's own reasons stay.
+        {"UTF-16 text", "wide.kavrenvfx", bytes(QByteArray("\xFF\xFE{\0\"\0n\0", 8)),
+         QStringLiteral("The data is UTF-16 text, not UTF-8 text.")},
+        {"UTF-32 text", "wider.kavrenvfx", bytes(QByteArray("\0\0\0{\0\0\0}", 8)),
+         QStringLiteral("The data is UTF-32 text, not UTF-8 text.")},
+        {"Latin-1 text", "latin.kavrenvfx", bytes("{\"name\": \"caf\xE9\"}"),
+         QStringLiteral("The data is not valid JSON: the text at line 1, column 15 is not UTF-8.")},
+        {"plain text", "notes.txt", bytes("Shot list\n"),
+         QStringLiteral("The data is not valid JSON: unexpected text at line 1, column 1.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.file));
+        c.make(path);
+        s.setErrorMessage(std::nullopt);
+        s.open(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(waitForDocuments(s));
+        EXPECT_EQ(s.errorMessage(), openFailed + QLatin1Char('\n') + c.reason);
+        EXPECT_FALSE(s.fileURL());
     }
 }
 
@@ -310,6 +378,68 @@ TEST_F(Documents, AFailedSaveLeavesTheEarlierFileWhole) {
     s.write(url);
     EXPECT_EQ(s.errorMessage(), saveFailed);
     EXPECT_EQ(contents(url), before);
+}
+
+// Saving a project whose file is a link writes the file the link names, also when that file is
+// missing (the link left dangling): the link stays a link. Where no file can be made there, the
+// save fails with its alert and leaves the link as it was.
+TEST_F(Documents, SaveWritesThroughALinkEvenToAMissingFile) {
+    struct Case {
+        const char* name;
+        QStringList links;    // "name>target", made in order; the project's file is the first
+        const char* written;  // the file the save writes, relative to the folder; null: it fails
+    };
+    const std::vector<Case> cases{
+        {"a link to a file", {"shot.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a link to a missing file", {"shot.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a relative link into a folder", {"shot.kavrenvfx>work/real.kavrenvfx"}, "work/real.kavrenvfx"},
+        {"a chain of links", {"shot.kavrenvfx>middle.kavrenvfx", "middle.kavrenvfx>real.kavrenvfx"}, "real.kavrenvfx"},
+        {"a link into a missing folder", {"shot.kavrenvfx>gone/real.kavrenvfx"}, nullptr},
+        {"a link to itself", {"shot.kavrenvfx>shot.kavrenvfx"}, nullptr},
+        {"two links to each other", {"shot.kavrenvfx>other.kavrenvfx", "other.kavrenvfx>shot.kavrenvfx"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectFolder folder;
+        ASSERT_TRUE(folder.dir.mkdir(QStringLiteral("work")));
+        if (std::string_view(c.name) == "a link to a file") folder.putProject("real.kavrenvfx", smallProject("Old"));
+        for (const QString& link : c.links) {
+            const QStringList parts = link.split(QLatin1Char('>'));
+            std::filesystem::create_symlink(parts[1].toStdString(), folder.dir.filePath(parts[0]).toStdString());
+        }
+        const QString path = folder.dir.filePath(QStringLiteral("shot.kavrenvfx"));
+        const QString before = QFile::symLinkTarget(path);
+        const QStringList entries = folder.dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        StateHarness local;
+        AppState& st = *local.state;
+        show(st, smallProject("Mine"));
+        st.setStatus(QStringLiteral("Before"));
+
+        const bool written = st.write(QUrl::fromLocalFile(path));
+        EXPECT_EQ(written, c.written != nullptr);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(QFile::symLinkTarget(path), before);
+        if (!c.written) {
+            EXPECT_EQ(st.errorMessage(), saveFailed);
+            EXPECT_EQ(st.status(), "Before");
+            EXPECT_EQ(folder.dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+                      entries);
+            continue;
+        }
+        EXPECT_FALSE(st.errorMessage());
+        EXPECT_EQ(st.status(), "Saved shot.kavrenvfx");
+        EXPECT_EQ(st.fileURL(), QUrl::fromLocalFile(path));
+        const QString target = folder.dir.filePath(QString::fromUtf8(c.written));
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        const auto saved = ProjectFolder::readBack(QUrl::fromLocalFile(target));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->compositions.front().name, "Mine");
+        // Written over its own file the next time, not taken for another editor's change.
+        st.autoSave();
+        ASSERT_TRUE(waitForDocuments(st));
+        EXPECT_EQ(st.status(), "Auto-saved");
+        EXPECT_FALSE(st.errorMessage());
+    }
 }
 
 }  // namespace documents_tests

@@ -8,6 +8,7 @@
 #include "app/render/footage/StillLoader.h"
 #include "app/state/FootageProbe.h"
 #include "tests/app/state/FootageFixtureFiles.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
 namespace {
@@ -70,6 +71,27 @@ TEST(FootageProbe, FilesGiveTheirShownSizeOrTheirFailure) {
             EXPECT_DOUBLE_EQ(probe.frameRate, 10);
         }
     }
+}
+
+// A movie broken off at 2 s of its 5 lasts as long as its data; the length its header states is
+// kept beside it for the user's notice. A whole movie has none.
+TEST(FootageProbe, AMovieCutShortLastsAsLongAsItsData) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString half = dir.filePath(QStringLiteral("half.mp4"));
+    media::test::makeCutShortMovie(half.toStdString(), 125, 25, 2.0, false);
+    const FootageProbe cut = probeMovie(half);
+    ASSERT_TRUE(cut.readable());
+    EXPECT_NEAR(cut.duration, 2.0, 1e-9);
+    ASSERT_TRUE(cut.statedDuration);
+    EXPECT_NEAR(*cut.statedDuration, 5.0, 1e-9);
+    EXPECT_DOUBLE_EQ(cut.frameRate, 25);
+
+    const QString whole = dir.filePath(QStringLiteral("whole.mov"));
+    writeTurnedMovie(whole);
+    const FootageProbe intact = probeMovie(whole);
+    ASSERT_TRUE(intact.readable());
+    EXPECT_FALSE(intact.statedDuration);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/app/render/footage/FootageFixtures.h"
 #include "tests/app/state/FootageFixtureFiles.h"
 #include "tests/app/state/StateTestSupport.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
 namespace import_tests {
@@ -198,6 +199,61 @@ TEST_F(Import, SeveralFilesOneUndoStepEachIntoANewComposition) {
     // The first file's step was taken before "Comp 1" was made.
     EXPECT_TRUE(s().project().footage.empty());
     EXPECT_TRUE(s().project().compositions.empty());
+}
+
+// A movie whose data ends before the length its header states (a copy broken off) lasts as long as
+// its data, so no frame past it is shown as the placeholder; the status line says which file ends
+// early and where, and stays after the closing refresh and after files imported behind it.
+TEST_F(Import, AMovieCutShortLastsAsLongAsItsDataAndSaysWhereItEnds) {
+    struct Case {
+        const char* name;
+        bool bFrames;
+        QList<const char*> after;  // files imported behind it
+        double earliest;           // the item lasts [earliest, latest]
+        double latest;
+        QString status;  // empty: starts with "half.mp4 ends at 00:00:02:" and goes on " of 00:00:05:00"
+    };
+    const std::vector<Case> cases{
+        {"alone", false, {}, 2.0, 2.0, QStringLiteral("half.mp4 ends at 00:00:02:00 of 00:00:05:00")},
+        {"before a still",
+         false,
+         {"after.png"},
+         2.0,
+         2.0,
+         QStringLiteral("half.mp4 ends at 00:00:02:00 of 00:00:05:00")},
+        {"with B-frames", true, {}, 2.0, 2.2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(s(), smallProject());
+        QList<QUrl> urls{file("half.mp4", [&](const QString& path) {
+            media::test::makeCutShortMovie(path.toStdString(), 125, 25, 2.0, c.bFrames);
+        })};
+        for (const char* name : c.after) urls.push_back(file(name, writePng));
+        importAll(urls);
+
+        ASSERT_EQ(s().project().footage.size(), std::size_t(1 + c.after.size()));
+        const FootageItem& item = s().project().footage[0];
+        EXPECT_GE(item.duration, c.earliest - 1e-9);
+        EXPECT_LE(item.duration, c.latest + 1e-9);
+        EXPECT_DOUBLE_EQ(item.fps, 25);
+        const Layer& layer = comp().layers[std::size_t(c.after.size())];
+        EXPECT_EQ(layer.footageID, item.id);
+        EXPECT_DOUBLE_EQ(layer.outPoint, item.duration);
+        if (!c.status.isEmpty()) {
+            EXPECT_EQ(s().status(), c.status);
+        } else {
+            EXPECT_TRUE(s().status().startsWith(QStringLiteral("half.mp4 ends at 00:00:02:")))
+                << s().status().toStdString();
+            EXPECT_TRUE(s().status().endsWith(QStringLiteral(" of 00:00:05:00"))) << s().status().toStdString();
+        }
+        EXPECT_FALSE(s().errorMessage());
+    }
+
+    // A whole movie says nothing of the kind.
+    show(s(), smallProject());
+    importAll({file("whole.mov", writeTurnedMovie)});
+    EXPECT_TRUE(s().status().startsWith(QStringLiteral("Small  64\u00D736"))) << s().status().toStdString();
 }
 
 TEST_F(Import, AnEmptyListStillRefreshes) {

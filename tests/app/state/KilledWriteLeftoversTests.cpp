@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "app/media/AtomicFile.h"
 #include "model/project/ProjectFile.h"
+#include "tests/app/settings/TestSettings.h"
 #include "tests/app/state/ChildProcess.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -164,6 +167,73 @@ TEST(KilledWriteLeftovers, OpeningClearsKilledExportsButNotRunningWriters) {
     }
     EXPECT_EQ(everything(renders), QStringList{});
     EXPECT_EQ(everything(dir.path()), (QStringList{QStringLiteral("renders"), QStringLiteral("shot.kavrenvfx")}));
+}
+
+// An editor killed while it autosaved an untitled project leaves a hidden temporary file in the
+// autosave folder, meant for a copy that may never be placed (or one that exists, whose name no new
+// copy takes). The next editor's start, and each autosave into the folder, remove such files; never
+// the file of a copy another editor is still writing, nor anything that is not an autosave's.
+TEST(KilledWriteLeftovers, TheAutosaveFolderIsSweptAtStartAndBeforeEachAutosave) {
+    enum class When { atStart, beforeAFirstCopy, beforeALaterCopy };
+    const std::vector<std::pair<const char*, When>> whens{{"at start", When::atStart},
+                                                          {"before a first copy", When::beforeAFirstCopy},
+                                                          {"before a later copy", When::beforeALaterCopy}};
+    for (const auto& [name, when] : whens) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        auto put = [&](const QString& file, const QByteArray& bytes) {
+            QFile f(folder + QLatin1Char('/') + file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const QByteArray earlier = QByteArray::fromStdString(ProjectFile::data(smallProject("Earlier")));
+        put(QStringLiteral("Autosave.kavrenvfx"), earlier);
+        put(QStringLiteral("Autosave 2.kavrenvfx"), earlier);
+        put(QStringLiteral("notes.txt"), "mine");
+
+        TestSettings settings;
+        PreferencesStore preferences(settings.open());
+        ShortcutStore shortcuts(settings.open());
+        AppPreferences prefs = preferences.data();
+        prefs.autoSaveFolder = folder.toStdString();
+        preferences.setData(prefs);
+
+        QStringList killed;
+        QStringList kept;
+        std::unique_ptr<QProcess> live;
+        auto leaveFiles = [&] {
+            for (const char* copy : {"Autosave 2.kavrenvfx", "Autosave 7.kavrenvfx"})
+                killed.push_back(leftoverOf(kKilledWriter, folder + QLatin1Char('/') + QLatin1String(copy)));
+            kept.push_back(leftoverOf(kKilledWriter, folder + QStringLiteral("/Shot.kavrenvfx")));
+            live = startChild(QString::fromLatin1(kLiveWriter), folder + QStringLiteral("/Autosave 9.kavrenvfx"));
+            kept.push_back(awaitValue(*live, QStringLiteral("temporary")));
+        };
+
+        if (when == When::atStart) leaveFiles();
+        StateFakes fakes;
+        AppState s(fakes.seams(preferences, shortcuts));
+        ASSERT_TRUE(waitForDocuments(s));
+        if (when == When::beforeALaterCopy) {
+            s.autoSave();
+            ASSERT_TRUE(waitForDocuments(s));
+            ASSERT_TRUE(s.autoSaveCopy());
+        }
+        if (when != When::atStart) {
+            leaveFiles();
+            s.autoSave();
+            ASSERT_TRUE(waitForDocuments(s));
+            EXPECT_FALSE(s.errorMessage());
+            EXPECT_EQ(s.autoSaveCopy(), QUrl::fromLocalFile(folder + QStringLiteral("/Autosave 3.kavrenvfx")));
+        }
+        for (const QString& file : killed) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+        for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(contents(folder + QStringLiteral("/Autosave 2.kavrenvfx")), earlier);
+        EXPECT_EQ(contents(folder + QStringLiteral("/notes.txt")), "mine");
+
+        live->closeWriteChannel();
+        EXPECT_TRUE(live->waitForFinished(60000));
+    }
 }
 
 }  // namespace killed_write_leftovers_tests

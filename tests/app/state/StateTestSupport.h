@@ -4,6 +4,7 @@
 // preferences store of its own.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -72,9 +73,13 @@ public:
 
     std::vector<std::optional<QUrl>> answers;
     std::vector<Request> requests;
+    // Runs while a panel is up, before it answers: what the event loop delivers meanwhile (a due
+    // autosave, say).
+    std::function<void()> whileUp;
 
 private:
     std::optional<QUrl> next() {
+        if (whileUp) whileUp();
         if (answers.empty()) return std::nullopt;
         auto answer = answers.front();
         answers.erase(answers.begin());
