@@ -121,16 +121,25 @@ void NumberRow::textEdited(const QString& text) {
 }
 
 void NumberRow::editFinished() {
-    if (!model_.commitOnFinish || !model_.onChange) return;
     // Only text the user typed and has not been taken yet.
     const auto typed = store_.fieldText().find(model_.field);
     if (typed == store_.fieldText().end()) return;
-    if (const auto number = numberrow::readTypedNumber(typed->second)) std::function(model_.onChange)(*number);
+    const QString text = typed->second;
+    if (model_.commitOnFinish && model_.onChange)
+        if (const auto number = numberrow::readTypedNumber(text)) std::function(model_.onChange)(*number);
+    // The edit is over: from here the field shows what the store holds, so text it refused ("abc",
+    // "1e309") or a number it clamped does not stay on screen as if it had been taken.
+    auto entries = store_.fieldText();
+    if (entries.erase(model_.field) > 0) store_.setFieldText(std::move(entries));
 }
 
 void NumberRow::sliderMoved(int position) {
     if (const auto value = numberrow::sliderValue(position, model_.range); value && model_.onChange)
         std::function(model_.onChange)(*value);
+    // The owner's redraw has given the stored value by now; a refused or clamped move does not leave
+    // the handle where the pointer put it.
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));
 }
 
 void NumberRow::showFieldText() {

@@ -41,8 +41,10 @@ struct NumberRowModel {
 //
 // The field shows `AppState::displayNumber` of the row's key and value. Every edit of it stores the
 // raw text in `AppState::fieldText` first, then reports the value when the whole text reads as a
-// decimal number (`numberrow::readTypedNumber`); refused text stays shown. The row never clears its
-// own entry. Help texts end in the chord of `keyedCommand()` and follow rebinding at once.
+// decimal number (`numberrow::readTypedNumber`); refused text stays shown while the user types. When
+// the edit ends (Return, or the focus leaving the field) the row drops its own entry, so the field
+// shows the stored value again; after each slider move the slider shows it too. Help texts end in
+// the chord of `keyedCommand()` and follow rebinding at once.
 class NumberRow : public QWidget {
 public:
     static constexpr int kSpacing = 6;

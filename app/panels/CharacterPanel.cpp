@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -98,14 +97,7 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
         stack->addLayout(row);
     };
 
-    font_ = new QComboBox;
-    font_->addItems(textFontNames());
-    font_->setToolTip(QStringLiteral("Font: choose a typeface. You can change it again at any time."));
-    // activated: the user's pick only, so an unknown stored name stays until the user chooses.
-    connect(font_, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < textFontNames().size()) state_.setFontName(textFontNames()[i]);
-        refresh();  // a refused pick (a locked layer) changes nothing, yet the picker snaps back
-    });
+    font_ = textFontPicker(state_);
     titled(QStringLiteral("Font"), font_, true);
 
     size_ = new NumberRow(state_, {}, nullptr, shortcuts);
@@ -113,17 +105,7 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
     stack->addWidget(size_);
     stack->addWidget(tracking_);
 
-    align_ = new QComboBox;
-    for (const TextAlign a : json::allCases<TextAlign>()) {
-        const std::string_view t = title(a);
-        align_->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
-    }
-    align_->setToolTip(QStringLiteral("Align: left, center, or right. Switch any time."));
-    connect(align_, &QComboBox::activated, this, [this](int i) {
-        const auto aligns = json::allCases<TextAlign>();
-        if (i >= 0 && i < int(aligns.size())) state_.setAlignment(aligns[std::size_t(i)]);
-        refresh();
-    });
+    align_ = textAlignPicker(state_);
     titled(QStringLiteral("Align"), align_, true);
 
     well_ = new ColorWell(RGBA::white, kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
@@ -174,12 +156,8 @@ void CharacterPanel::display(const TextContent& text) {
         text_->moveCursor(QTextCursor::End);
         fitTextField();
     }
-    {
-        const QSignalBlocker b1(font_), b2(align_);
-        font_->setCurrentIndex(character::fontIndex(text.fontName));
-        const auto aligns = json::allCases<TextAlign>();
-        align_->setCurrentIndex(int(std::ranges::find(aligns, text.alignment) - aligns.begin()));
-    }
+    font_->showStored();
+    align_->showStored();
     size_->setModel(numberRow(QStringLiteral("Size"), QStringLiteral("fontSize"), text.fontSize, character::kSizeRange,
                               [this](double v) { state_.setFontSize(v); }));
     tracking_->setModel(numberRow(QStringLiteral("Tracking"), QStringLiteral("tracking"), text.tracking,

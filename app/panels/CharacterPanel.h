@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include "app/controls/NumberRowRules.h"
+#include "app/controls/Picker.h"
 #include "model/core/Values.h"
 #include "model/project/TextContent.h"
 
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -48,10 +48,10 @@ public:
     QLabel* emptyLabel() const { return empty_; }
     QWidget* controls() const { return controls_; }
     QPlainTextEdit* textField() const { return text_; }
-    QComboBox* fontPicker() const { return font_; }
+    Picker* fontPicker() const { return font_; }
     NumberRow* sizeRow() const { return size_; }
     NumberRow* trackingRow() const { return tracking_; }
-    QComboBox* alignPicker() const { return align_; }
+    Picker* alignPicker() const { return align_; }
     ColorWell* colorWell() const { return well_; }
 
     void refresh();
@@ -64,10 +64,10 @@ private:
     QLabel* empty_;
     QWidget* controls_;
     QPlainTextEdit* text_;
-    QComboBox* font_;
+    Picker* font_;
     NumberRow* size_;
     NumberRow* tracking_;
-    QComboBox* align_;
+    Picker* align_;
     ColorWell* well_;
 };
 

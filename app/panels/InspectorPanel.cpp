@@ -1,6 +1,5 @@
 #include "app/panels/InspectorPanel.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 
 #include "app/controls/NumberRow.h"
 #include "app/controls/PanelChrome.h"
+#include "app/controls/Picker.h"
 #include "app/controls/Theme.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/InspectorSections.h"
@@ -72,29 +72,39 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
 
     auto* pickers = new QFormLayout;
     pickers->setContentsMargins(0, 0, 0, 0);
-    blend_ = new QComboBox;
-    blend_->addItems(blendModeTitles());
+    blend_ = new Picker(
+        [this] {
+            const Layer* layer = state_.primaryLayer();
+            const auto modes = json::allCases<LayerBlendMode>();
+            return layer ? int(std::ranges::find(modes, layer->blendMode) - modes.begin()) : -1;
+        },
+        [this](int i) { state_.setBlend(json::allCases<LayerBlendMode>()[std::size_t(i)]); });
+    blend_->setEntries(blendModeTitles());
     blend_->setToolTip(
         QStringLiteral("Blend: how this layer mixes with the picture below. You can switch modes both ways."));
-    connect(blend_, &QComboBox::activated, this, [this](int i) {
-        const auto modes = json::allCases<LayerBlendMode>();
-        if (i >= 0 && i < int(modes.size())) state_.setBlend(modes[std::size_t(i)]);
-    });
-    matte_ = new QComboBox;
-    matte_->addItems(trackMatteTitles());
+    matte_ = new Picker(
+        [this] {
+            const Layer* layer = state_.primaryLayer();
+            const auto mattes = json::allCases<TrackMatte>();
+            return layer ? int(std::ranges::find(mattes, layer->trackMatte) - mattes.begin()) : -1;
+        },
+        [this](int i) { state_.setMatte(json::allCases<TrackMatte>()[std::size_t(i)]); });
+    matte_->setEntries(trackMatteTitles());
     matte_->setToolTip(QStringLiteral("Track Matte: use the layer above as a matte. Choose None to turn it off."));
-    connect(matte_, &QComboBox::activated, this, [this](int i) {
-        const auto mattes = json::allCases<TrackMatte>();
-        if (i >= 0 && i < int(mattes.size())) state_.setMatte(mattes[std::size_t(i)]);
-    });
-    parent_ = new QComboBox;
+    parent_ = new Picker(
+        [this] {
+            const Layer* layer = state_.primaryLayer();
+            if (!layer) return -1;
+            const auto chosen =
+                std::ranges::find_if(parentChoices_, [&](const ParentOption& o) { return o.id == layer->parentID; });
+            return chosen == parentChoices_.end() ? -1 : int(chosen - parentChoices_.begin());
+        },
+        [this](int i) {
+            const auto id = state_.primaryLayerID();
+            if (id && i < int(parentChoices_.size())) state_.setParent(parentChoices_[std::size_t(i)].id, *id);
+        });
     parent_->setToolTip(
         QStringLiteral("Parent: the layer this one follows. Choose None to unparent. Unlock the layer to change it."));
-    connect(parent_, &QComboBox::activated, this, [this](int i) {
-        const auto id = state_.primaryLayerID();
-        if (!id || i < 0 || i >= int(parentChoices_.size())) return;
-        state_.setParent(parentChoices_[std::size_t(i)].id, *id);
-    });
     pickers->addRow(QStringLiteral("Blend"), blend_);
     pickers->addRow(QStringLiteral("Track Matte"), matte_);
     pickers->addRow(QStringLiteral("Parent"), parent_);
@@ -210,22 +220,16 @@ void InspectorPanel::refresh() {
     // snaps the field back to the stored name.
     if (name_->text() != name) name_->setText(name);
     kind_->setText(kindLine(*layer));
-    {
-        const QSignalBlocker b1(blend_), b2(matte_), b3(parent_);
-        const auto modes = json::allCases<LayerBlendMode>();
-        blend_->setCurrentIndex(int(std::ranges::find(modes, layer->blendMode) - modes.begin()));
-        const auto mattes = json::allCases<TrackMatte>();
-        matte_->setCurrentIndex(int(std::ranges::find(mattes, layer->trackMatte) - mattes.begin()));
-        const std::vector<ParentOption> options = parentOptions(*comp, layer->id);
-        if (options != parentChoices_) {
-            parentChoices_ = options;
-            parent_->clear();
-            for (const ParentOption& o : options) parent_->addItem(o.title);
-        }
-        const auto chosen =
-            std::ranges::find_if(options, [&](const ParentOption& o) { return o.id == layer->parentID; });
-        parent_->setCurrentIndex(chosen == options.end() ? -1 : int(chosen - options.begin()));
+    blend_->showStored();
+    matte_->showStored();
+    const std::vector<ParentOption> options = parentOptions(*comp, layer->id);
+    if (options != parentChoices_) {
+        parentChoices_ = options;
+        QStringList titles;
+        for (const ParentOption& o : options) titles << o.title;
+        parent_->setEntries(titles);
     }
+    parent_->showStored();
     showTransform(*layer);
     if (camera_ && layer->camera) camera_->display(*layer->camera);
     if (light_ && layer->light) light_->display(*layer->light);

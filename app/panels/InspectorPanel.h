@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
+#include "app/controls/Picker.h"
 #include "app/panels/InspectorRows.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -37,9 +37,9 @@ public:
     QLabel* emptyText() const { return empty_; }
     QLineEdit* nameField() const { return name_; }
     QLabel* kindLabel() const { return kind_; }
-    QComboBox* blendPicker() const { return blend_; }
-    QComboBox* mattePicker() const { return matte_; }
-    QComboBox* parentPicker() const { return parent_; }
+    Picker* blendPicker() const { return blend_; }
+    Picker* mattePicker() const { return matte_; }
+    Picker* parentPicker() const { return parent_; }
     // The transform rows in order.
     const std::vector<NumberRow*>& transformRows() const { return transformRows_; }
     const std::vector<InspectorSection>& sections() const { return sections_; }
@@ -62,9 +62,9 @@ private:
     QWidget* layerPart_;
     QLineEdit* name_;
     QLabel* kind_;
-    QComboBox* blend_;
-    QComboBox* matte_;
-    QComboBox* parent_;
+    Picker* blend_;
+    Picker* matte_;
+    Picker* parent_;
     std::vector<ParentOption> parentChoices_;
     QVBoxLayout* sectionsLayout_;
     std::vector<InspectorSection> sections_;

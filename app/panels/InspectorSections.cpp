@@ -1,7 +1,6 @@
 #include "app/panels/InspectorSections.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
+#include "app/controls/Picker.h"
 #include "app/controls/QtText.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
@@ -22,15 +22,20 @@ namespace kavren {
 namespace {
 
 // The picker with its label, as one row of the section.
-QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const QString& help) {
+Picker* labelledPicker(QVBoxLayout* column, Picker* picker, const QStringList& options, const QString& help) {
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new QComboBox;
-    picker->addItems(options);
+    picker->setEntries(options);
     picker->setToolTip(help);
     form->addRow(QStringLiteral("Type"), picker);
     column->addLayout(form);
     return picker;
+}
+
+template <class E>
+int caseIndex(E value) {
+    const auto all = json::allCases<E>();
+    return int(std::ranges::find(all, value) - all.begin());
 }
 
 double at(const AnimProp1& prop, const AppState& state) { return evaluateProp(prop, state.currentTime(), 0); }
@@ -73,13 +78,17 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
     QVBoxLayout* column = sectionColumn(this, "CAMERA");
     QStringList types;
     for (CameraNodeType t : json::allCases<CameraNodeType>()) types << qs(title(t));
-    type_ = labelledPicker(column, types,
-                           QStringLiteral("Camera type: one-node looks along its orientation. Two-node aims at a "
-                                          "point of interest. Switch either way."));
-    connect(type_, &QComboBox::activated, this, [this](int i) {
-        const auto types = json::allCases<CameraNodeType>();
-        if (i >= 0 && i < int(types.size())) state_.setCameraNode(types[std::size_t(i)]);
-    });
+    type_ =
+        labelledPicker(column,
+                       new Picker(
+                           [this] {
+                               const Layer* layer = state_.primaryLayer();
+                               return layer && layer->camera ? caseIndex(layer->camera->nodeType) : -1;
+                           },
+                           [this](int i) { state_.setCameraNode(json::allCases<CameraNodeType>()[std::size_t(i)]); }),
+                       types,
+                       QStringLiteral("Camera type: one-node looks along its orientation. Two-node aims at a "
+                                      "point of interest. Switch either way."));
     dof_ = new QCheckBox(QStringLiteral("Depth of Field"));
     dof_->setToolTip(
         QStringLiteral("Depth of Field: blur 3D layers that are out of focus. Click again to turn it off."));
@@ -93,11 +102,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
 }
 
 void CameraSection::display(const CameraSettings& camera) {
-    {
-        const QSignalBlocker block(type_);
-        const auto types = json::allCases<CameraNodeType>();
-        type_->setCurrentIndex(int(std::ranges::find(types, camera.nodeType) - types.begin()));
-    }
+    type_->showStored();
     dof_->setChecked(camera.depthOfField);
     const auto& specs = cameraRowSpecs();
     for (std::size_t i = 0; i < specs.size(); ++i) {
@@ -129,12 +134,14 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     QStringList types;
     for (LightType t : json::allCases<LightType>()) types << qs(title(t));
     type_ = labelledPicker(
-        column, types,
-        QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));
-    connect(type_, &QComboBox::activated, this, [this](int i) {
-        const auto types = json::allCases<LightType>();
-        if (i >= 0 && i < int(types.size())) state_.setLightType(types[std::size_t(i)]);
-    });
+        column,
+        new Picker(
+            [this] {
+                const Layer* layer = state_.primaryLayer();
+                return layer && layer->light ? caseIndex(layer->light->lightType) : -1;
+            },
+            [this](int i) { state_.setLightType(json::allCases<LightType>()[std::size_t(i)]); }),
+        types, QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));
     auto* colourRow = new QHBoxLayout;
     auto* colourLabel = new QLabel(QStringLiteral("Color"));
     colourLabel->setFixedWidth(96);
@@ -159,11 +166,7 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
 }
 
 void LightSection::display(const LightSettings& light) {
-    {
-        const QSignalBlocker block(type_);
-        const auto types = json::allCases<LightType>();
-        type_->setCurrentIndex(int(std::ranges::find(types, light.lightType) - types.begin()));
-    }
+    type_->showStored();
     well_->updateFrom(light.color, QStringLiteral("Light color: click to change it"),
                       [this](RGBA c) { state_.setLightColor(c); });
     shadows_->setChecked(light.castsShadows.value_or(false));

@@ -7,11 +7,11 @@
 #include <QWidget>
 
 #include "app/controls/NumberRowRules.h"
+#include "app/controls/Picker.h"
 #include "model/project/CameraLightSettings.h"
 #include "model/project/Tracks.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -49,14 +49,14 @@ public:
     CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
     void display(const CameraSettings& camera);
 
-    QComboBox* typePicker() const { return type_; }
+    Picker* typePicker() const { return type_; }
     QCheckBox* depthOfFieldSwitch() const { return dof_; }
     // Rows in the order of cameraRowSpecs().
     const std::vector<NumberRow*>& rows() const { return rows_; }
 
 private:
     AppState& state_;
-    QComboBox* type_;
+    Picker* type_;
     QCheckBox* dof_;
     std::vector<NumberRow*> rows_;
 };
@@ -67,7 +67,7 @@ public:
     LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
     void display(const LightSettings& light);
 
-    QComboBox* typePicker() const { return type_; }
+    Picker* typePicker() const { return type_; }
     ColorWell* colorWell() const { return well_; }
     QCheckBox* shadowsSwitch() const { return shadows_; }
     // The shown number rows' titles in order.
@@ -76,7 +76,7 @@ public:
 
 private:
     AppState& state_;
-    QComboBox* type_;
+    Picker* type_;
     ColorWell* well_;
     QCheckBox* shadows_;
     std::vector<NumberRow*> rows_;  // every possible row, in the spot order

@@ -1,7 +1,6 @@
 #include "app/panels/MaskSection.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,8 +97,18 @@ MaskSection::MaskSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
 }
 
 MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
-    MaskBlock b{mask.id, mask.kind, new QWidget, new QLabel, new QComboBox, new QCheckBox(QStringLiteral("Inverted")),
-                {},      nullptr};
+    const Uuid id = mask.id;
+    auto* mode = new Picker(
+        [this, id] {
+            const Layer* layer = state_.primaryLayer();
+            if (!layer) return -1;
+            const auto shown = std::ranges::find_if(layer->masks, [&](const Mask& m) { return m.id == id; });
+            if (shown == layer->masks.end()) return -1;
+            const auto modes = json::allCases<MaskMode>();
+            return int(std::ranges::find(modes, shown->mode) - modes.begin());
+        },
+        [this, id](int i) { state_.setMaskMode(id, json::allCases<MaskMode>()[std::size_t(i)]); });
+    MaskBlock b{id, mask.kind, new QWidget, new QLabel, mode, new QCheckBox(QStringLiteral("Inverted")), {}, nullptr};
     auto* rows = new QVBoxLayout(b.box);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
@@ -110,13 +119,8 @@ MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
 
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
-    b.mode->addItems(maskModeTitles());
+    b.mode->setEntries(maskModeTitles());
     b.mode->setToolTip(kModeHelp);
-    connect(b.mode, &QComboBox::activated, this, [this, id = mask.id](int i) {
-        const auto modes = json::allCases<MaskMode>();
-        if (i >= 0 && i < int(modes.size())) state_.setMaskMode(id, modes[std::size_t(i)]);
-        redisplay();
-    });
     form->addRow(QStringLiteral("Mode"), b.mode);
     rows->addLayout(form);
 
@@ -155,15 +159,11 @@ void MaskSection::display(const Layer& layer) {
             blockColumn_->addWidget(blocks_.back().box);
         }
     }
-    const auto modes = json::allCases<MaskMode>();
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         const Mask& mask = layer.masks[i];
         MaskBlock& b = blocks_[i];
         b.name->setText(QString::fromStdString(mask.name));
-        {
-            const QSignalBlocker quiet(b.mode);
-            b.mode->setCurrentIndex(int(std::ranges::find(modes, mask.mode) - modes.begin()));
-        }
+        b.mode->showStored();
         b.inverted->setChecked(mask.inverted);
         const std::vector<MaskRowSpec> specs = maskRowSpecs(mask.kind);
         for (std::size_t r = 0; r < specs.size(); ++r) b.rows[r]->setModel(maskRow(state_, specs[r], mask));

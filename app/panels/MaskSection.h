@@ -8,11 +8,11 @@
 #include <QWidget>
 
 #include "app/controls/NumberRow.h"
+#include "app/controls/Picker.h"
 #include "app/settings/CommandID.h"
 #include "model/project/Layer.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -69,7 +69,7 @@ public:
         MaskKind kind;
         QWidget* box;
         QLabel* name;
-        QComboBox* mode;
+        Picker* mode;
         QCheckBox* inverted;
         std::vector<NumberRow*> rows;  // in the order of maskRowSpecs(kind)
         QLabel* hint;                  // null for a box mask

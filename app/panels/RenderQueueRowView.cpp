@@ -1,14 +1,15 @@
 #include "app/panels/RenderQueueRowView.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/controls/Picker.h"
 #include "app/controls/Theme.h"
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
@@ -34,13 +35,17 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
     path_->setMaximumHeight(QFontMetrics(path_->font()).lineSpacing() * 2 + 2);
     setTextColour(path_, Theme::dim());
 
-    codec_ = new QComboBox;
-    codec_->addItems(renderCodecTitles());
+    codec_ = new Picker(
+        [this] {
+            const auto& queue = state_.project().renderQueue;
+            const auto item = std::ranges::find_if(queue, [this](const RenderItem& i) { return i.id == row_.id; });
+            if (item == queue.end()) return -1;
+            const auto codecs = json::allCases<ExportCodec>();
+            return int(std::ranges::find(codecs, item->codec) - codecs.begin());
+        },
+        [this](int index) { state_.setRenderCodec(row_.id, json::allCases<ExportCodec>()[std::size_t(index)]); });
+    codec_->setEntries(renderCodecTitles());
     codec_->setToolTip(QStringLiteral("Codec: ProRes, H.264, or HEVC. You can change it until the render finishes."));
-    connect(codec_, &QComboBox::activated, this, [this](int index) {
-        const auto codecs = json::allCases<ExportCodec>();
-        if (index >= 0 && index < int(codecs.size())) state_.setRenderCodec(row_.id, codecs[std::size_t(index)]);
-    });
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Codec"), codec_);
@@ -76,10 +81,7 @@ void RenderQueueRowView::display(const RenderQueueRow& row) {
     row_ = row;
     name_->setText(row.name);
     path_->setText(row.outputPath);
-    {
-        const QSignalBlocker block(codec_);
-        codec_->setCurrentIndex(row.codecIndex);
-    }
+    codec_->showStored();
     workArea_->setChecked(row.useWorkArea);
     render_->setEnabled(row.renderEnabled);
     render_->setToolTip(row.renderHelp);

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
+#include "app/controls/Picker.h"
 #include "app/panels/RenderQueuePanel.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -26,7 +26,7 @@ public:
 
     QLabel* nameLabel() const { return name_; }
     QLabel* pathLabel() const { return path_; }
-    QComboBox* codecPicker() const { return codec_; }
+    Picker* codecPicker() const { return codec_; }
     QCheckBox* workAreaSwitch() const { return workArea_; }
     QPushButton* renderButton() const { return render_; }
     QPushButton* sendButton() const { return send_; }
@@ -37,7 +37,7 @@ private:
     RenderQueueRow row_;
     QLabel* name_;
     QLabel* path_;
-    QComboBox* codec_;
+    Picker* codec_;
     QCheckBox* workArea_;
     QPushButton* render_;
     QPushButton* send_;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +54,43 @@ QString animatorLabel(const TextAnimator& animator, double time) {
            whole(evaluateProp(animator.rangeEnd, time, 0)) + QStringLiteral("%");
 }
 
+QStringList textAlignTitles() {
+    QStringList out;
+    for (const TextAlign a : json::allCases<TextAlign>()) {
+        const std::string_view t = title(a);
+        out << QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    return out;
+}
+
+int storedFontIndex(const AppState& state) {
+    const Layer* layer = state.primaryLayer();
+    return layer && layer->text ? int(textFontNames().indexOf(QString::fromStdString(layer->text->fontName))) : -1;
+}
+
+int storedAlignIndex(const AppState& state) {
+    const Layer* layer = state.primaryLayer();
+    if (!layer || !layer->text) return -1;
+    const auto aligns = json::allCases<TextAlign>();
+    return int(std::ranges::find(aligns, layer->text->alignment) - aligns.begin());
+}
+
+Picker* textFontPicker(AppState& state) {
+    auto* picker = new Picker([&state] { return storedFontIndex(state); },
+                              [&state](int i) { state.setFontName(textFontNames()[i]); });
+    picker->setEntries(textFontNames());
+    picker->setToolTip(QStringLiteral("Font: choose a typeface. You can change it again at any time."));
+    return picker;
+}
+
+Picker* textAlignPicker(AppState& state) {
+    auto* picker = new Picker([&state] { return storedAlignIndex(state); },
+                              [&state](int i) { state.setAlignment(json::allCases<TextAlign>()[std::size_t(i)]); });
+    picker->setEntries(textAlignTitles());
+    picker->setToolTip(QStringLiteral("Align: left, center, or right. Switch any time."));
+    return picker;
+}
+
 TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent)
     : QWidget(parent), state_(state), shortcuts_(shortcuts) {
     auto* column = new QVBoxLayout(this);
@@ -78,12 +114,7 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
             showWords(QString::fromStdString(layer->text->string));
     });
     form->addRow(QStringLiteral("Text"), text_);
-    font_ = new QComboBox;
-    font_->addItems(textFontNames());
-    font_->setToolTip(QStringLiteral("Font: choose a typeface. You can change it again at any time."));
-    connect(font_, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < textFontNames().size()) state_.setFontName(textFontNames()[i]);
-    });
+    font_ = textFontPicker(state_);
     form->addRow(QStringLiteral("Font"), font_);
     column->addLayout(form);
 
@@ -94,13 +125,7 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
 
     auto* alignForm = new QFormLayout;
     alignForm->setContentsMargins(0, 0, 0, 0);
-    align_ = new QComboBox;
-    align_->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-    align_->setToolTip(QStringLiteral("Align: left, center, or right. Switch any time."));
-    connect(align_, &QComboBox::activated, this, [this](int i) {
-        const auto aligns = json::allCases<TextAlign>();
-        if (i >= 0 && i < int(aligns.size())) state_.setAlignment(aligns[std::size_t(i)]);
-    });
+    align_ = textAlignPicker(state_);
     alignForm->addRow(QStringLiteral("Align"), align_);
     column->addLayout(alignForm);
 
@@ -165,12 +190,8 @@ void TextSection::showWords(const QString& words) {
 
 void TextSection::display(const TextContent& text) {
     showWords(QString::fromStdString(text.string));
-    {
-        const QSignalBlocker b1(font_), b2(align_);
-        font_->setCurrentIndex(int(textFontNames().indexOf(QString::fromStdString(text.fontName))));
-        const auto aligns = json::allCases<TextAlign>();
-        align_->setCurrentIndex(int(std::ranges::find(aligns, text.alignment) - aligns.begin()));
-    }
+    font_->showStored();
+    align_->showStored();
     size_->setModel(numberRow(QStringLiteral("Size"), QStringLiteral("fontSize"), text.fontSize, {8, 400},
                               [this](double v) { state_.setFontSize(v); }));
     tracking_->setModel(numberRow(QStringLiteral("Tracking"), QStringLiteral("tracking"), text.tracking, {-40, 80},

@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/controls/Picker.h"
 #include "model/core/Uuid.h"
 #include "model/project/TextContent.h"
 
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
@@ -27,6 +27,14 @@ const QStringList& textFontNames();
 // "<name>  ·  range <start>–<end>%": the start's stored constant and the end at `time` (seed 0),
 // both truncated toward zero; a value with no whole-number form prints as it is.
 QString animatorLabel(const TextAnimator& animator, double time);
+// The font and alignment pickers' entries, and the index of the primary layer's stored choice among
+// them (-1 without a text layer, or for a font name the list lacks).
+QStringList textAlignTitles();
+int storedFontIndex(const AppState& state);
+int storedAlignIndex(const AppState& state);
+// The pickers over the primary layer's font and alignment, which the Character panel shares.
+Picker* textFontPicker(AppState& state);
+Picker* textAlignPicker(AppState& state);
 
 // The Text field grows a line at a time with the words, from two lines up to twelve, then scrolls.
 inline constexpr int kTextFieldMinLines = 2;
@@ -42,8 +50,8 @@ public:
     void display(const TextContent& text);
 
     QPlainTextEdit* textField() const { return text_; }
-    QComboBox* fontPicker() const { return font_; }
-    QComboBox* alignPicker() const { return align_; }
+    Picker* fontPicker() const { return font_; }
+    Picker* alignPicker() const { return align_; }
     NumberRow* sizeRow() const { return size_; }
     NumberRow* trackingRow() const { return tracking_; }
     ColorWell* colorWell() const { return well_; }
@@ -66,10 +74,10 @@ private:
     AppState& state_;
     ShortcutStore* shortcuts_;
     QPlainTextEdit* text_;
-    QComboBox* font_;
+    Picker* font_;
     NumberRow* size_;
     NumberRow* tracking_;
-    QComboBox* align_;
+    Picker* align_;
     ColorWell* well_;
     QToolButton* add_;
     QVBoxLayout* animators_;

@@ -31,12 +31,27 @@ bool KeyCatcher::takesText(const QWidget* focus) {
     return false;
 }
 
+bool KeyCatcher::endsEdit(const QWidget* focus, int key) {
+    if (!takesText(focus)) return false;
+    if (key == Qt::Key_Escape) return true;
+    const bool multiLine = qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && !multiLine;
+}
+
 bool KeyCatcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_ || event->type() != QEvent::KeyPress || !state_) return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window()->windowHandle() != window_) focus = nullptr;
-    if (takesText(focus)) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (endsEdit(focus, key->key())) {
+        // The field takes the key as it would anyway (a number is taken, a rename confirmed), then
+        // lets go of the focus: the keys belong to the editor again.
+        const QPointer<QWidget> field(focus);
+        QCoreApplication::sendEvent(focus, event);
+        if (field && field->hasFocus()) field->clearFocus();
+        return true;
+    }
+    if (takesText(focus)) return false;
     const std::optional<KeyPress> press = translateKeyEvent(key->key(), key->modifiers());
     if (!press) return false;
     return state_->handleKey(press->code, press->characters, press->flagsRaw);

@@ -14,7 +14,9 @@ class AppState;
 // platform window, so it sees each key press once, before any widget: while the focused widget
 // takes text the press goes on to it untouched; otherwise the press becomes a `KeyPress` and goes
 // to `AppState::handleKey`, and it is consumed only when the state used it. A lone modifier, a key
-// no chord can hold and a key the state does not use reach the focused widget as usual.
+// no chord can hold and a key the state does not use reach the focused widget as usual. A key that
+// ends the edit in a field (`endsEdit`) goes to the field first, then the field gives up the focus,
+// so the next key reaches the editor's shortcuts at once.
 class KeyCatcher final : public QObject {
 public:
     // Watches `window` (a top-level widget; its platform window is created here when it has none
@@ -25,6 +27,9 @@ public:
     // Whether a focused widget wants typed keys for itself: line and text edits, spin boxes and
     // editable combo boxes (and whatever a proxy hands focus to). None wants nothing.
     static bool takesText(const QWidget* focus);
+    // Whether `key` ends the edit in a focused field that takes text: Escape in any, Return and
+    // Enter in a one-line field (in a multi-line text field they start a new line).
+    static bool endsEdit(const QWidget* focus, int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/controls/ControlRules.h"
 #include "app/controls/DarkAppearance.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
@@ -20,7 +21,7 @@
 #include "app/state/EncoderHandoff.h"
 #include "app/workspace/WorkspaceStore.h"
 
-// The editor's entry: the dark appearance, the editor state over the desktop's seams, the main
+// The editor's entry: the dark appearance and the controls' rules, the editor state over the desktop's seams, the main
 // window with its bars, dock, panels, sheets and menus, key capture, then the splash, which hides the main window
 // until it ends. Files named on the command line open once the event loop runs.
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kavren VFX"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kavren::kApplicationID));
     kavren::applyDarkAppearance();
+    kavren::installControlRules();
 
     kavren::MainWindow window;
     window.resize(1440, 900);

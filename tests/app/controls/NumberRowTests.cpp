@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -144,6 +145,52 @@ TEST_F(NumberRowTest, TypedTextStaysUntilTheStateClearsIt) {
     EXPECT_EQ(row->valueField()->text(), QStringLiteral("4."));
     harness.state->setFieldText({});
     EXPECT_EQ(row->valueField()->text(), QStringLiteral("4"));
+}
+
+// An owner whose store holds 0 to 100 and refuses what does not read: whatever ends the edit, the
+// field then shows the stored value.
+TEST_F(NumberRowTest, TheEndOfAnEditShowsTheStoredValue) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        Qt::Key ending;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"letters, Return", "abc", Qt::Key_Return, "50"},          {"not a number", "nan", Qt::Key_Return, "50"},
+        {"too large for a double", "1e309", Qt::Key_Enter, "100"},  // "1e30" was taken, clamped
+        {"clamped by the store", "150", Qt::Key_Return, "100"},    {"taken as typed", "25", Qt::Key_Return, "25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.state->setFieldText({});
+        NumberRowModel m = model(QStringLiteral("Opacity"), 50);
+        auto row = makeRow(m);
+        row->setModel([&] {
+            NumberRowModel clamping = m;
+            clamping.onChange = [&row, m](double v) {
+                NumberRowModel stored = row->model();
+                stored.value = std::clamp(v, m.range.low, m.range.high);
+                row->setModel(std::move(stored));
+            };
+            return clamping;
+        }());
+        row->valueField()->setFocus();
+        row->valueField()->selectAll();
+        QTest::keyClicks(row->valueField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(row->valueField()->text(), QString::fromLatin1(c.typed)) << "shown while typed";
+        QTest::keyClick(row->valueField(), c.ending);
+        EXPECT_EQ(row->valueField()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(stored(), std::nullopt);
+    }
+}
+
+TEST_F(NumberRowTest, ARefusedSlideLeavesTheSliderOnTheStoredValue) {
+    auto row = makeRow(model(QStringLiteral("Opacity"), 40));
+    // This owner records and refuses: the model keeps 40.
+    row->slider()->setValue(9000);
+    EXPECT_EQ(changes, (std::vector<double>{90}));
+    EXPECT_EQ(row->slider()->value(), 4000);
 }
 
 TEST_F(NumberRowTest, ShowingAValueIsNotAMovement) {

@@ -215,6 +215,72 @@ TEST(InspectorPanel, PickersCallTheState) {
     EXPECT_EQ(panel.kindLabel()->text(), QString::fromUtf8("Solid  \u00B7  ") + blendModeTitles()[2]);
 }
 
+// Each refused choice, made as the pop-up makes it (the entry shown, then reported), leaves the
+// picker on the stored entry.
+TEST(InspectorPanel, RefusedChoicesShowTheStoredEntry) {
+    struct Case {
+        const char* name;
+        bool locked;
+        Picker* (InspectorPanel::*picker)() const;
+        int choice;  // -1: the layer that is already Plate's child
+    };
+    const std::vector<Case> cases{
+        {"blend on a locked layer", true, &InspectorPanel::blendPicker, 2},
+        {"matte on a locked layer", true, &InspectorPanel::mattePicker, 1},
+        {"parent on a locked layer", true, &InspectorPanel::parentPicker, 1},
+        {"a parent that makes a loop", false, &InspectorPanel::parentPicker, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InspectorFixture f;
+        // The layer under Plate follows it, so taking it as Plate's parent would make a loop.
+        Project project = f.s.project();
+        Layer& child = project.compositions.front().layers[1];
+        child.parentID = f.id;
+        const QString childName = QString::fromStdString(child.name);
+        f.s.setProject(project);
+        if (c.locked) f.s.toggleSwitch(LayerSwitch::lock, f.id);
+        InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+        Picker* picker = (panel.*c.picker)();
+        const int stored = picker->currentIndex();
+        const int choice = c.choice >= 0 ? c.choice : int(picker->entries().indexOf(childName));
+        ASSERT_NE(choice, stored);
+        const Layer before = f.layer();
+        picker->setCurrentIndex(choice);
+        Q_EMIT picker->activated(choice);
+        EXPECT_EQ(f.layer(), before);
+        EXPECT_EQ(picker->currentIndex(), stored);
+        if (c.locked)
+            EXPECT_TRUE(f.s.status().startsWith("Unlock Plate")) << f.s.status().toStdString();
+        else
+            EXPECT_EQ(f.s.errorMessage(), std::optional<QString>("That parent would make a loop."));
+    }
+}
+
+// Refused text stays while it is typed; once the edit ends the field shows the stored number, and
+// nothing brings the refused text back.
+TEST(InspectorPanel, RefusedNumbersLeaveTheFieldWhenTheEditEnds) {
+    for (const char* typed : {"abc", "nan", "1e309"}) {
+        SCOPED_TRACE(typed);
+        InspectorFixture f;
+        InspectorPanel panel(f.s, nullptr, f.h.shortcuts.get());
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        f.s.setProp(PropID::anchorX, 1050);
+        NumberRow* anchor = panel.transformRows()[0];
+        QLineEdit* field = anchor->valueField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(f.layer().anchorX.value, 1050);
+        EXPECT_EQ(field->text(), "1050");
+        f.s.undo();
+        EXPECT_EQ(field->text(), AppState::format(f.layer().anchorX.value)) << "undo shows the stored value too";
+    }
+}
+
 }  // namespace
 }  // namespace kavren::testing
 

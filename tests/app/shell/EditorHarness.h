@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/controls/ControlRules.h"
 #include "app/controls/DarkAppearance.h"
 #include "app/shell/EditorWindow.h"
 #include "app/shell/MainWindow.h"
@@ -23,6 +24,7 @@ namespace kavren::testing {
 struct Editor {
     Editor() {
         applyDarkAppearance();
+        installControlRules();
         furnishMainWindow(window, *h.state, workspaces);
         window.resize(1440, 900);
         window.show();

@@ -124,5 +124,55 @@ TEST(KeyCatcher, ABoundKeyIsConsumed) {
     EXPECT_TRUE(w.sink->keys.empty());
 }
 
+TEST(KeyCatcher, WhichKeysEndAnEdit) {
+    QLineEdit line;
+    QSpinBox spin;
+    QPlainTextEdit plain;
+    QPushButton button;
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        int key;
+        bool ends;
+    };
+    const std::vector<Case> cases{
+        {"Return in a line edit", &line, Qt::Key_Return, true},
+        {"Enter in a spin box", &spin, Qt::Key_Enter, true},
+        {"Escape in a line edit", &line, Qt::Key_Escape, true},
+        {"Return in a multi-line field", &plain, Qt::Key_Return, false},
+        {"Escape in a multi-line field", &plain, Qt::Key_Escape, true},
+        {"a letter in a line edit", &line, Qt::Key_Q, false},
+        {"Return on a button", &button, Qt::Key_Return, false},
+        {"Escape with no focus", nullptr, Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeyCatcher::endsEdit(c.focus, c.key), c.ends);
+    }
+}
+
+TEST(KeyCatcher, ReturnAndEscapeInAFieldGiveTheKeysBack) {
+    for (const Qt::Key ending : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(ending == Qt::Key_Return ? "Return" : "Escape");
+        StateHarness h;
+        h.enterWorkspace();
+        KeyWindow w(*h.state);
+        ASSERT_TRUE(w.active);
+        int finished = 0;
+        QObject::connect(w.field, &QLineEdit::editingFinished, [&] { ++finished; });
+        w.field->setFocus();
+        w.press(Qt::Key_Q);
+        EXPECT_EQ(w.field->text(), "q") << "typing in a field triggers nothing";
+        const EditTool before = h.state->editTool();
+        EXPECT_NE(before, EditTool::mask);
+        w.press(ending);
+        EXPECT_FALSE(w.field->hasFocus());
+        EXPECT_EQ(finished, 1) << "the field's edit ended once";
+        w.press(Qt::Key_Q);
+        EXPECT_EQ(h.state->editTool(), EditTool::mask) << "the next key is a shortcut";
+        EXPECT_EQ(w.field->text(), "q");
+    }
+}
+
 }  // namespace
 }  // namespace kavren::testing
