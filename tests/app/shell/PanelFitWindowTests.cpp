@@ -1,13 +1,20 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "app/panels/EffectsPanel.h"
+#include "app/panels/FrameArea.h"
+#include "app/panels/TransportButtons.h"
+#include "app/panels/ViewerPanel.h"
 #include "model/effects/EffectCatalog.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
@@ -81,6 +88,75 @@ TEST(PanelFitWindow, EffectsBrowserFillsItsPanelAndADoubleClickAppliesOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(e.layer(id), second) == 1; }, 10000));
     EXPECT_EQ(countOf(e.layer(id), first), 1u) << "a double-click applies its effect once";
     EXPECT_EQ(e.layer(id).effects.size(), 2u);
+}
+
+// Each control the viewer's rows hold is inside its row's view (reachable without scrolling) and
+// at least as wide as its own content (nothing cut), and the rows sit above the frame, apart.
+void expectRowsWhole(Editor& e, ViewerPanel* viewer) {
+    std::vector<std::pair<std::string, QWidget*>> controls{
+        {"play", viewer->transport()->button(panelTexts::Transport::play)},
+        {"RAM Preview", viewer->transport()->button(panelTexts::Transport::ramPreview)},
+        {"resolution", viewer->resolution()},
+        {"readout", viewer->readout()},
+    };
+    for (const auto& [tool, name] : json::EnumTraits<EditTool>::cases)
+        controls.emplace_back(std::string(name), viewer->toolButton(tool));
+    const QRect panel = e.rectOf(viewer);
+    for (const auto& [name, w] : controls) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(w->isVisible());
+        const QRect r = e.rectOf(w);
+        EXPECT_TRUE(panel.contains(r)) << "inside the panel";
+        QScrollArea* row = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !row; p = p->parentWidget()) row = qobject_cast<QScrollArea*>(p);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(e.rectOf(row->viewport()).contains(r)) << "in view without scrolling";
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        if (w != viewer->resolution()) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << "not cut";
+        }
+    }
+    EXPECT_FALSE(viewer->readout()->text().isEmpty());
+    const QRect tools = e.rectOf(viewer->toolButton(EditTool::selection)->parentWidget());
+    const QRect readout = e.rectOf(viewer->readout());
+    EXPECT_GT(tools.top(), readout.bottom());
+    EXPECT_GT(e.rectOf(viewer->frameArea()).top(), e.rectOf(viewer->toolButton(EditTool::camera)).bottom());
+    EXPECT_GT(viewer->frameArea()->height(), 100);
+}
+
+TEST(PanelFitWindow, ViewerRowsKeepEveryControlAtTheSmallestSizes) {
+    struct Case {
+        const char* name;
+        QSize window;
+        bool layerPanel;
+    };
+    const std::vector<Case> cases{
+        {"minimum window", QSize(1100, 700), false},
+        {"layer panel beside the viewer", QSize(1440, 900), true},
+        {"minimum window with the layer panel", QSize(1100, 700), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+        e.window.resize(c.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.window.size() == c.window; }));
+        if (c.layerPanel) e.front(PanelID::inspector);
+        settle(e);
+        ViewerPanel* viewer = e.find<ViewerPanel>();
+        ASSERT_NE(viewer, nullptr);
+        expectRowsWhole(e, viewer);
+        ASSERT_FALSE(saveScreenshot(e.grab(),
+                                    QStringLiteral("panel-fit-viewer-") + QString::fromLatin1(c.name).replace(' ', '-'))
+                         .isEmpty());
+        ASSERT_FALSE(saveScreenshot(viewer->grab().toImage(), QStringLiteral("panel-fit-viewer-rows-") +
+                                                                  QString::fromLatin1(c.name).replace(' ', '-'))
+                         .isEmpty());
+
+        // The last tool answers a click where it shows.
+        QTest::mouseClick(viewer->toolButton(EditTool::camera), Qt::LeftButton);
+        EXPECT_EQ(e.h.state->editTool(), EditTool::camera);
+    }
 }
 
 }  // namespace
