@@ -9,8 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
   libtbb-dev qt6-base-dev qt6-image-formats-plugins libgl-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg
-  fonts-liberation python3 clang-format
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg libfontconfig-dev
+  # The faces that stand in for the text families (app/render/raster/FontFamilies.conf).
+  fonts-liberation fonts-urw-base35 fonts-beteckna fonts-adf-gillius
+  python3 clang-format
   xvfb xauth xdotool
   libxcb-cursor0 libxkbcommon-x11-0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0
   libxcb-render-util0 libxcb-shape0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "app/controls/Theme.h"
@@ -28,10 +29,14 @@ QFont PanelChrome::titleFont() {
     return font;
 }
 
-Qt::Alignment PanelChrome::contentAlignment(const QSizePolicy& policy) {
+Qt::Alignment PanelChrome::contentAlignment(const QSizePolicy& policy, Qt::Orientations layoutExpands) {
+    Qt::Orientations expands = policy.expandingDirections();
+    if ((policy.horizontalPolicy() & QSizePolicy::GrowFlag) && (layoutExpands & Qt::Horizontal))
+        expands |= Qt::Horizontal;
+    if ((policy.verticalPolicy() & QSizePolicy::GrowFlag) && (layoutExpands & Qt::Vertical)) expands |= Qt::Vertical;
     Qt::Alignment alignment;
-    if (!(policy.expandingDirections() & Qt::Horizontal)) alignment |= Qt::AlignLeft;
-    if (!(policy.expandingDirections() & Qt::Vertical)) alignment |= Qt::AlignTop;
+    if (!(expands & Qt::Horizontal)) alignment |= Qt::AlignLeft;
+    if (!(expands & Qt::Vertical)) alignment |= Qt::AlignTop;
     return alignment;
 }
 
@@ -56,7 +61,12 @@ PanelChrome::PanelChrome(const QString& title, QWidget* content, QWidget* parent
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    if (content_) bodyLayout->addWidget(content_, 1, contentAlignment(content_->sizePolicy()));
+    if (content_) {
+        const QLayout* own = content_->layout();
+        bodyLayout->addWidget(
+            content_, 1,
+            contentAlignment(content_->sizePolicy(), own ? own->expandingDirections() : Qt::Orientations()));
+    }
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

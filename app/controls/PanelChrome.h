@@ -18,8 +18,10 @@ public:
     // The header font: the application font at 11 points, semibold, tracked by 0.6 points.
     static QFont titleFont();
     // Where content sits in the room it is given: a direction it does not expand in is pinned to the
-    // top or the left, so content smaller than the panel shows in its top-left corner.
-    static Qt::Alignment contentAlignment(const QSizePolicy& policy);
+    // top or the left, so content smaller than the panel shows in its top-left corner. Content
+    // expands where its policy says so, or, as Qt's layouts judge a widget, where its policy may
+    // grow and its own layout (`layoutExpands`) expands: a plain widget holding a list fills.
+    static Qt::Alignment contentAlignment(const QSizePolicy& policy, Qt::Orientations layoutExpands = {});
 
     QWidget* header() const { return header_; }
     QLabel* titleLabel() const { return titleLabel_; }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,6 +45,9 @@ public:
     QSize sizeHint() const override { return layout()->sizeHint(); }
 
 protected:
+    // The second press of a double-click is not a click of its own: the first press and release
+    // already applied the effect, and applying it again would stack a second copy.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void paintEvent(QPaintEvent*) override {
         // Plain: only a faint wash while pressed.
         if (isDown()) {
@@ -92,7 +96,7 @@ EffectsPanel::EffectsPanel(AppState& state, QWidget* parent) : QWidget(parent), 
     column->addWidget(searchHost);
     connect(search_, &QLineEdit::textEdited, this, [this] { rebuild(); });
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = scroll_ = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -8,6 +8,7 @@
 #include "model/effects/EffectCatalog.h"
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kavren {
@@ -34,6 +35,7 @@ public:
     explicit EffectsPanel(AppState& state, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return search_; }
+    QScrollArea* listArea() const { return scroll_; }
     // The list's entries top to bottom: a header's text in upper case, or an effect's name.
     QStringList shownEntries() const;
     // The row button of an effect, or null when it is not shown.
@@ -44,6 +46,7 @@ private:
 
     AppState& state_;
     QLineEdit* search_;
+    QScrollArea* scroll_;
     QVBoxLayout* list_;
 };
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,27 +13,13 @@
 #include "app/panels/PanelColumn.h"
 #include "app/panels/TransportButtons.h"
 #include "app/panels/ViewerLayout.h"
+#include "app/panels/WrapRow.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
 
 namespace {
-
-// A row that scrolls sideways, without bars, when the panel is narrower than its content, so a
-// narrow dock never cuts a button's title or the readout.
-QScrollArea* sidewaysRow(QWidget* strip, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    strip->setAutoFillBackground(false);
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height());
-    return scroll;
-}
 
 QFont sizedFont(int points) {
     QFont font;
@@ -53,19 +38,23 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Transport row.
-    auto* transportRow = new QWidget;
-    transportRow->setFont(sizedFont(12));
-    auto* row = new QHBoxLayout(transportRow);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(8);
-    transport_ = new TransportButtons(state_, shortcuts_, transportRow);
-    row->addWidget(transport_);
-    row->addStretch(1);
-    auto* resolutionLabel = new QLabel(QStringLiteral("Resolution"), transportRow);
+    // Transport row: the buttons, flexible space, then the picker with its label and the readout,
+    // which keep to the right; lines wrap in a narrow panel.
+    auto* transportRow = new WrapRow(QMargins(8, 6, 8, 6), {.horizontal = 8, .vertical = 6}, content);
+    transportRow->setObjectName(QStringLiteral("transportRow"));
+    transportRow->strip()->setFont(sizedFont(12));
+    transport_ = new TransportButtons(state_, shortcuts_);
+    transportRow->addWidget(transport_);
+    transportRow->addStretch();
+    // The label and its picker wrap as one.
+    auto* picker = new QWidget;
+    auto* pickerRow = new QHBoxLayout(picker);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    pickerRow->setSpacing(8);
+    auto* resolutionLabel = new QLabel(QStringLiteral("Resolution"), picker);
     setTextColour(resolutionLabel, Theme::dim());
-    row->addWidget(resolutionLabel);
-    resolution_ = new QComboBox(transportRow);
+    pickerRow->addWidget(resolutionLabel);
+    resolution_ = new QComboBox(picker);
     resolution_->setObjectName(QStringLiteral("resolution"));
     resolution_->setFixedWidth(140);
     resolution_->setFocusPolicy(Qt::NoFocus);
@@ -77,21 +66,20 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
         state_.setViewerScale(viewerLayout::kResolutions[std::size_t(index)].scale);
         state_.step(0);
     });
-    row->addWidget(resolution_);
-    readout_ = new QLabel(transportRow);
+    pickerRow->addWidget(resolution_);
+    transportRow->addWidget(picker);
+    readout_ = new QLabel;
     readout_->setObjectName(QStringLiteral("readout"));
     readout_->setFont(sizedFont(11));
     setTextColour(readout_, Theme::dim());
-    row->addWidget(readout_);
-    column->addWidget(sidewaysRow(transportRow, content));
+    transportRow->addWidget(readout_);
+    column->addWidget(transportRow);
 
-    // Tool row.
-    auto* toolStrip = new QWidget;
-    auto* tools = new QHBoxLayout(toolStrip);
-    tools->setContentsMargins(8, 0, 8, 4);
-    tools->setSpacing(4);
+    // Tool row: one button per tool, wrapping in a narrow panel.
+    auto* tools = new WrapRow(QMargins(8, 0, 8, 4), {.horizontal = 4, .vertical = 4}, content);
+    tools->setObjectName(QStringLiteral("toolRow"));
     for (const auto& [tool, name] : json::EnumTraits<EditTool>::cases) {
-        QToolButton* button = makeFlatButton(toolStrip);
+        QToolButton* button = makeFlatButton(tools->strip());
         button->setObjectName(QStringLiteral("tool-") + QString::fromUtf8(name.data(), qsizetype(name.size())));
         button->setText(viewerLayout::toolTitle(tool));
         // A copy: clang 14 cannot capture a structured binding.
@@ -100,8 +88,7 @@ ViewerPanel::ViewerPanel(AppState& state, PreferencesStore& preferences, Shortcu
         tools->addWidget(button);
         tools_.push_back(button);
     }
-    tools->addStretch(1);
-    column->addWidget(sidewaysRow(toolStrip, content));
+    column->addWidget(tools);
 
     frame_ = new FrameArea(state_, preferences, shortcuts_, content);
     column->addWidget(frame_, 1);

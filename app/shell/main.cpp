@@ -5,6 +5,7 @@
 
 #include "app/controls/ControlRules.h"
 #include "app/controls/DarkAppearance.h"
+#include "app/render/raster/FontFamilies.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/shell/DesktopFileDialogs.h"
@@ -25,6 +26,8 @@
 // window with its bars, dock, panels, sheets and menus, key capture, then the splash, which hides the main window
 // until it ends. Files named on the command line open once the event loop runs.
 int main(int argc, char** argv) {
+    // Before the application object, so its font database starts with the text families' faces.
+    kavren::Raster::loadFontFamilies();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavren VFX"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kavren::kApplicationID));

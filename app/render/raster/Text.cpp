@@ -14,6 +14,7 @@
 #include <QTextOption>
 
 #include "app/render/raster/Canvas.h"
+#include "app/render/raster/FontFamilies.h"
 #include "app/render/raster/Paint.h"
 
 namespace kavren::Raster {
@@ -159,6 +160,7 @@ bool mayShow(const TextCell& cell, int width, int height) {
 }  // namespace
 
 QFont textFont(const TextContent& text, const QPaintDevice* device) {
+    loadFontFamilies();
     QFont font;
     font.setFamilies({QString::fromStdString(text.fontName)});
     font.setStyleHint(QFont::SansSerif);

@@ -1,8 +1,12 @@
 #include <vector>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QSizePolicy>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -14,21 +18,26 @@ namespace {
 
 TEST(PanelChrome, ContentAlignment) {
     using P = QSizePolicy::Policy;
+    const Qt::Orientations none, both = Qt::Horizontal | Qt::Vertical;
     struct Case {
         const char* name;
         P horizontal, vertical;
+        Qt::Orientations layoutExpands;
         Qt::Alignment alignment;
     };
     const std::vector<Case> cases{
-        {"fixed content sits top-left", P::Fixed, P::Fixed, Qt::AlignLeft | Qt::AlignTop},
-        {"preferred content sits top-left", P::Preferred, P::Preferred, Qt::AlignLeft | Qt::AlignTop},
-        {"a row fills the width at the top", P::Expanding, P::Fixed, Qt::AlignTop},
-        {"a column fills the height at the left", P::Fixed, P::MinimumExpanding, Qt::AlignLeft},
-        {"expanding content fills", P::Expanding, P::Expanding, Qt::Alignment()},
+        {"fixed content sits top-left", P::Fixed, P::Fixed, none, Qt::AlignLeft | Qt::AlignTop},
+        {"preferred content sits top-left", P::Preferred, P::Preferred, none, Qt::AlignLeft | Qt::AlignTop},
+        {"a row fills the width at the top", P::Expanding, P::Fixed, none, Qt::AlignTop},
+        {"a column fills the height at the left", P::Fixed, P::MinimumExpanding, none, Qt::AlignLeft},
+        {"expanding content fills", P::Expanding, P::Expanding, none, Qt::Alignment()},
+        {"preferred content over an expanding list fills", P::Preferred, P::Preferred, both, Qt::Alignment()},
+        {"a layout expanding one way fills that way", P::Preferred, P::Preferred, Qt::Vertical, Qt::AlignLeft},
+        {"fixed content stays fixed over any layout", P::Fixed, P::Maximum, both, Qt::AlignLeft | Qt::AlignTop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PanelChrome::contentAlignment(QSizePolicy(c.horizontal, c.vertical)), c.alignment);
+        EXPECT_EQ(PanelChrome::contentAlignment(QSizePolicy(c.horizontal, c.vertical), c.layoutExpands), c.alignment);
     }
 }
 
@@ -76,6 +85,30 @@ TEST(PanelChrome, AnExpandingRowTakesTheWholeWidth) {
     chrome.show();
     EXPECT_EQ(content->width(), 300);
     EXPECT_EQ(content->mapTo(&chrome, QPoint(0, 0)), QPoint(0, chrome.header()->height()));
+}
+
+// A plain widget holding a field over a list, as a panel builds its content: the list fills the
+// panel below the field at every size, not the content's preferred size at the top left.
+TEST(PanelChrome, ContentHoldingAListFillsThePanelAtEverySize) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    auto* list = new QScrollArea;
+    column->addWidget(list, 1);
+    PanelChrome chrome(QStringLiteral("Effects & Presets"), content);
+    chrome.show();
+    for (const QSize size : {QSize(429, 444), QSize(700, 800), QSize(300, 260)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        chrome.resize(size);
+        QApplication::processEvents();
+        const int top = chrome.header()->height();
+        EXPECT_EQ(content->geometry().size(), QSize(size.width(), size.height() - top));
+        EXPECT_EQ(list->width(), size.width());
+        EXPECT_EQ(list->mapTo(&chrome, QPoint(0, list->height())).y(), size.height()) << "the list reaches the bottom";
+    }
 }
 
 }  // namespace
