@@ -31,7 +31,6 @@ KeyTrackView::KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // No background: the row behind the lane shows through.
     setAttribute(Qt::WA_NoSystemBackground);
-    if (!track_) return;
     connect(&state, &AppState::changed, this, [this](EditorFields::Field field) {
         using F = EditorFields::Field;
         if (field == F::project || field == F::activeCompID || field == F::currentTime || field == F::selectedKeyIDs ||
@@ -40,23 +39,31 @@ KeyTrackView::KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane
     });
 }
 
+TimeAxis KeyTrackView::axis() const {
+    if (const auto* host = dynamic_cast<const TimeAxisHost*>(parentWidget())) return host->timeAxis();
+    return {state_.pixelsPerSecond(), 0};
+}
+
 LaneKeys KeyTrackView::lane() const {
     LaneKeys out;
-    out.pixelsPerSecond = state_.pixelsPerSecond();
+    out.pixelsPerSecond = axis().pixelsPerSecond;
     if (const auto track = commands_.storedTrack(); track && track_) out.keys = track->keyframes;
     return out;
 }
 
 void KeyTrackView::paintEvent(QPaintEvent*) {
-    if (!track_) return;
     const Composition* comp = state_.activeComposition();
     if (!comp || !comp->layer(layerID_)) return;
-    const LaneKeys now = lane();
+    const TimeAxis mapping = axis();
     QPainter painter(this);
-    painter.fillRect(playheadRect(state_.currentTime(), now.pixelsPerSecond, height()), playheadColour());
+    // A group title's spacer carries the playhead too, so the line runs unbroken down the column.
+    if (const QRectF line = playheadRect(state_.currentTime(), mapping, height()); line.intersects(QRectF(rect())))
+        painter.fillRect(line, playheadColour());
+    if (!track_) return;
+    const LaneKeys now = lane();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const LaneDiamond& diamond : laneDiamonds(now.keys, state_.selectedKeyIDs(), now.pixelsPerSecond, height())) {
+    for (const LaneDiamond& diamond : laneDiamonds(now.keys, state_.selectedKeyIDs(), mapping, width(), height())) {
         painter.setBrush(diamond.colour);
         painter.drawPolygon(diamond.shape);
     }
@@ -64,8 +71,9 @@ void KeyTrackView::paintEvent(QPaintEvent*) {
 
 void KeyTrackView::feed(QMouseEvent* event, LaneInput::Kind kind, int clickCount) {
     const Qt::KeyboardModifiers mods = event->modifiers();
+    // The controller measures along the unscrolled span, as the model's hit test does.
     controller_.handle({.kind = kind,
-                        .x = event->position().x(),
+                        .x = axis().spanX(event->position().x()),
                         .shift = mods.testFlag(Qt::ShiftModifier),
                         .alt = mods.testFlag(Qt::AltModifier),
                         .clickCount = clickCount},
@@ -95,7 +103,7 @@ void KeyTrackView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void KeyTrackView::contextMenuEvent(QContextMenuEvent* event) {
-    if (!track_ || !controller_.contextPress(event->pos().x(), lane())) return;
+    if (!track_ || !controller_.contextPress(axis().spanX(event->pos().x()), lane())) return;
     if (menu_) menu_->deleteLater();
     menu_ = new QMenu(this);
     menu_->setAttribute(Qt::WA_DeleteOnClose);

@@ -8,15 +8,18 @@
 
 #include "app/timeline/LaneController.h"
 #include "app/timeline/LaneStateCommands.h"
+#include "app/timeline/TimelineMetrics.h"
 #include "model/project/TrackLanes.h"
 
 namespace kavren::timeline {
 
 // The time column's strip beside one lane of an expanded layer: for a property lane, the track's
 // keys as diamonds with the playhead, and the pointer's gestures turned into editor commands
-// through a LaneController; for a header lane, a blank spacer. x 0 is time 0; the host gives the
-// width. Everything shown is read from the state at each paint, so a layer that is gone draws
-// nothing.
+// through a LaneController; for a header lane, a spacer that only carries the playhead on. Time
+// lies along x by the host's mapping (the time column's, margin and scroll included; without such a
+// host, unscrolled at the state's zoom), read afresh for every paint and every event so that what
+// is drawn and what is hit stay in step. Everything shown is read from the state at each paint, so
+// a layer that is gone draws nothing.
 class KeyTrackView : public QWidget {
 public:
     KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane& lane, QWidget* parent = nullptr);
@@ -34,6 +37,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    TimeAxis axis() const;
     // The stored keys of the track now (none when the layer or track is gone) and the zoom.
     LaneKeys lane() const;
     void feed(QMouseEvent* event, LaneInput::Kind kind, int clickCount);

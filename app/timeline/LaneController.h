@@ -42,7 +42,8 @@ public:
 };
 
 // One pointer event as the lane sees it: only x counts, a press anywhere in the lane's height hits
-// the key at that x.
+// the key at that x. x is measured along the span, where a key at t lies at t × pixels per second
+// (`TimeAxis::spanX` of the pointer), so the margin and the scroll never reach the gestures.
 struct LaneInput {
     enum class Kind { press, drag, release };
     Kind kind = Kind::press;

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include "app/timeline/TimelineMetrics.h"
 #include "model/animation/AnimProp.h"
 #include "model/core/Uuid.h"
 
@@ -21,11 +22,12 @@ struct LaneDiamond {
 };
 
 // One pixel wide from the playhead's x, the lane's full height; Theme::playhead at alpha 0.9.
-QRectF playheadRect(double playhead, double pixelsPerSecond, double height);
+QRectF playheadRect(double playhead, const TimeAxis& axis, double height);
 QColor playheadColour();
 
-// Amber (Theme::accent) when selected, else blue (Theme::key); centred on the lane's middle.
+// Amber (Theme::accent) when selected, else blue (Theme::key); centred on the lane's middle. Only
+// the keys that reach into a lane `width` wide: a key years away lies beyond what a painter takes.
 std::vector<LaneDiamond> laneDiamonds(const std::vector<AnimProp1::Key>& keys, const std::set<Uuid>& selected,
-                                      double pixelsPerSecond, double height);
+                                      const TimeAxis& axis, double width, double height);
 
 }  // namespace kavren::timeline

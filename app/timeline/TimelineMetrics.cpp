@@ -5,17 +5,65 @@
 
 namespace kavren::timeline {
 
-double columnWidth(double duration, double pixelsPerSecond) {
-    const double width = duration * pixelsPerSecond + 40;
-    return std::isfinite(width) ? std::max(width, 400.0) : 400.0;
+namespace {
+
+constexpr double kSpanTail = 40;       // room after the composition's end
+constexpr double kMinSpanWidth = 400;  // a short composition still gets a usable strip
+
+// Whether the span runs to the duration plus its tail rather than to the fixed minimum. Also true
+// when the product is too large for a double: the span then only exists in time, never in pixels.
+bool spanFollowsDuration(double duration, double pixelsPerSecond) {
+    return std::isfinite(duration) && pixelsPerSecond > 0 && duration * pixelsPerSecond + kSpanTail >= kMinSpanWidth;
 }
 
-double xAtTime(double seconds, double pixelsPerSecond) { return seconds * pixelsPerSecond; }
+}  // namespace
 
-double timeAtX(double x, double pixelsPerSecond) {
-    if (!(pixelsPerSecond > 0)) return 0;
-    const double t = x / pixelsPerSecond;
+double columnWidth(double duration, double pixelsPerSecond) {
+    return spanFollowsDuration(duration, pixelsPerSecond) ? duration * pixelsPerSecond + kSpanTail : kMinSpanWidth;
+}
+
+double TimeAxis::x(double seconds) const { return kTimeMargin + (seconds - start) * pixelsPerSecond; }
+
+double TimeAxis::time(double x) const {
+    if (!(pixelsPerSecond > 0)) return start;
+    return start + (x - kTimeMargin) / pixelsPerSecond;
+}
+
+double TimeAxis::pointerTime(double x) const {
+    const double t = time(x);
     return std::isfinite(t) && t > 0 ? t : 0;
+}
+
+double TimeAxis::spanX(double x) const { return x - kTimeMargin + start * pixelsPerSecond; }
+
+double TimeAxis::spanEnd(double duration) const {
+    if (spanFollowsDuration(duration, pixelsPerSecond)) return this->x(duration) + kSpanTail - kTimeMargin;
+    return this->x(0) - kTimeMargin + kMinSpanWidth;
+}
+
+double TimeScroll::startAt(int step) const { return std::min(maxStart, std::max(0, step) * stepSeconds); }
+
+int TimeScroll::stepAt(double start) const {
+    if (!(stepSeconds > 0) || !std::isfinite(start)) return 0;
+    return int(std::clamp(std::round(start / stepSeconds), 0.0, double(steps)));
+}
+
+int TimeScroll::stepsFor(double pixels, double pixelsPerSecond) const {
+    if (!(stepSeconds > 0) || !(pixelsPerSecond > 0)) return 1;
+    return int(std::clamp(std::round(pixels / pixelsPerSecond / stepSeconds), 1.0, double(kMaxScrollSteps)));
+}
+
+TimeScroll timeScroll(double duration, double pixelsPerSecond, double visibleWidth) {
+    if (!(pixelsPerSecond > 0) || !std::isfinite(pixelsPerSecond)) return {};
+    TimeScroll out;
+    // In seconds throughout: the span of a very long composition does not fit a pixel count.
+    out.maxStart = spanFollowsDuration(duration, pixelsPerSecond)
+                       ? duration - (visibleWidth - kSpanTail) / pixelsPerSecond
+                       : (kMinSpanWidth - visibleWidth) / pixelsPerSecond;
+    out.maxStart = std::isfinite(out.maxStart) ? std::max(0.0, out.maxStart) : 0;
+    out.stepSeconds = std::max(1 / pixelsPerSecond, out.maxStart / kMaxScrollSteps);
+    out.steps = int(std::min<double>(kMaxScrollSteps, std::ceil(out.maxStart / out.stepSeconds)));
+    return out;
 }
 
 }  // namespace kavren::timeline

@@ -236,23 +236,48 @@ QMenu* NameColumn::makeHeadMenu() {
     return menu;
 }
 
+namespace {
+
+const QString& headHelp() {
+    static const QString help = QStringLiteral("Right-click to add a layer");
+    return help;
+}
+
+void popUpHeadMenu(NameColumn& column, const QPoint& globalPos) {
+    QMenu* menu = column.makeHeadMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+}  // namespace
+
 void NameColumn::contextMenuEvent(QContextMenuEvent* event) {
     // Rows take their own right-clicks; what reaches the column is the head or the blank below.
-    QMenu* menu = makeHeadMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    popUpHeadMenu(*this, event->globalPos());
 }
 
 bool NameColumn::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (help->pos().y() < kHeadHeight)
-            QToolTip::showText(help->globalPos(), QStringLiteral("Right-click to add a layer"), this);
+            QToolTip::showText(help->globalPos(), headHelp(), this);
         else
             QToolTip::hideText();
         return true;
     }
     return QWidget::event(event);
 }
+
+NameHead::NameHead(NameColumn& column, QWidget* parent) : QWidget(parent), column_(column) {
+    setObjectName(QStringLiteral("nameHead"));
+    setFixedSize(kNameColumnWidth, kHeadHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::panel());
+    setPalette(palette);
+    setToolTip(headHelp());
+}
+
+void NameHead::contextMenuEvent(QContextMenuEvent* event) { popUpHeadMenu(column_, event->globalPos()); }
 
 }  // namespace kavren::timeline

@@ -66,4 +66,17 @@ private:
     std::vector<QWidget*> widgets_;
 };
 
+// The name column's blank head beside the ruler, standing at the top while the rows scroll under
+// it: its help and its right-click menu are the column's head's.
+class NameHead : public QWidget {
+public:
+    NameHead(NameColumn& column, QWidget* parent);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    NameColumn& column_;
+};
+
 }  // namespace kavren::timeline

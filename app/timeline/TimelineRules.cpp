@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/controls/Theme.h"
-#include "app/timeline/TimelineMetrics.h"
 
 namespace kavren::timeline {
 
@@ -57,27 +56,48 @@ std::optional<std::size_t> rowAt(const std::vector<TimelineRow>& rows, double y)
     return std::size_t(it - rows.begin());
 }
 
-std::vector<std::int64_t> tickSeconds(double duration) {
+std::vector<std::int64_t> rulerTicks(double duration, const TimeAxis& axis, double width, double labelWidth) {
     // 2^63 itself does not fit; the largest double below it does.
-    if (!std::isfinite(duration) || duration < 0 || std::ceil(duration) >= 9223372036854775808.0) return {};
+    constexpr double kBeyondInt64 = 9223372036854775808.0;
+    const double pps = axis.pixelsPerSecond;
+    if (!std::isfinite(duration) || duration < 0 || std::ceil(duration) >= kBeyondInt64 || !(pps > 0) || !(width > 0))
+        return {};
     const auto last = std::int64_t(std::ceil(duration));
-    // A duration of years would ask for millions of labels; the list still has one per second, as
-    // the ruler promises, and only the visible ones are drawn.
+    // Labels sit at their second's x and run right: the first that shows is the one whose label
+    // still reaches past the strip's left edge.
+    const double from = std::max(0.0, std::ceil(axis.time(-std::max(0.0, labelWidth))));
+    const double to = std::min(double(last), std::floor(axis.time(width)));
+    if (!std::isfinite(from) || !std::isfinite(to) || from > to) return {};
+    const double strideWanted = std::ceil((std::max(0.0, labelWidth) + kRulerLabelGap) / pps);
+    // A stride past the last second leaves 0 alone, which is what any longer stride would leave.
+    const std::int64_t stride =
+        !(strideWanted <= double(last)) ? last + 1 : std::max<std::int64_t>(1, std::int64_t(strideWanted));
+    const auto hi = std::int64_t(to);
+    std::int64_t s = std::int64_t(from);
+    s = (s / stride + (s % stride != 0)) * stride;
     std::vector<std::int64_t> ticks;
-    ticks.reserve(std::size_t(std::min<std::int64_t>(last + 1, 1 << 20)));
-    for (std::int64_t s = 0; s <= last; ++s) ticks.push_back(s);
+    for (; s <= hi; s += stride) {
+        ticks.push_back(s);
+        if (hi - s < stride) break;  // the next step would pass the end, or overflow
+    }
     return ticks;
 }
 
-QRectF workBandRect(const Composition& comp, double pixelsPerSecond) {
-    const double width = std::max(4.0, (comp.workAreaEnd - comp.workAreaStart) * pixelsPerSecond);
-    return {xAtTime(comp.workAreaStart, pixelsPerSecond), 0, width, 6};
+QRectF workBandRect(const Composition& comp, const TimeAxis& axis) {
+    const double width = std::max(4.0, (comp.workAreaEnd - comp.workAreaStart) * axis.pixelsPerSecond);
+    return {axis.x(comp.workAreaStart), 0, width, 6};
 }
 
-QRectF barRect(const Layer& layer, double pixelsPerSecond, double rowY) {
-    const double width = std::max(6.0, (layer.outPoint - layer.inPoint) * pixelsPerSecond);
-    return {xAtTime(layer.inPoint, pixelsPerSecond), rowY + (kLayerRowHeight - kBarHeight) / 2.0, width,
-            double(kBarHeight)};
+QRectF bookmarkRect(const TimeAxis& axis, double time) { return {axis.x(time), kHeadHeight - 10.0, 6, 9}; }
+
+QRectF barRect(const Layer& layer, const TimeAxis& axis, double rowY) {
+    const double width = std::max(6.0, (layer.outPoint - layer.inPoint) * axis.pixelsPerSecond);
+    return {axis.x(layer.inPoint), rowY + (kLayerRowHeight - kBarHeight) / 2.0, width, double(kBarHeight)};
+}
+
+QColor withAlpha(QColor colour, double alpha) {
+    colour.setAlphaF(float(alpha));
+    return colour;
 }
 
 QColor barColour(const RGBA& label, bool visible) {
@@ -92,8 +112,8 @@ Scrub barDragKind(double t0, double inPoint, double outPoint, const Uuid& layerI
     return Scrub::slide(layerID);
 }
 
-const Scrub& BarDrag::kind(const Layer& layer, double pixelsPerSecond) {
-    if (!kind_) kind_ = barDragKind(pressX_ / pixelsPerSecond, layer.inPoint, layer.outPoint, layerID_);
+const Scrub& BarDrag::kind(const Layer& layer) {
+    if (!kind_) kind_ = barDragKind(pressTime_, layer.inPoint, layer.outPoint, layerID_);
     return *kind_;
 }
 

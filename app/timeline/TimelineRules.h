@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "app/state/Scrub.h"
+#include "app/timeline/TimelineMetrics.h"
 #include "model/core/Uuid.h"
 #include "model/core/Values.h"
 #include "model/project/Composition.h"
@@ -49,15 +50,27 @@ int columnHeight(const std::vector<TimelineRow>& rows);
 // The index of the row under y, or none (the head, or below the last row).
 std::optional<std::size_t> rowAt(const std::vector<TimelineRow>& rows, double y);
 
-// The seconds the ruler labels: 0, 1, … ceil(duration); empty for a negative or non-finite duration
-// or one whose ceiling does not fit a signed 64-bit integer.
-std::vector<std::int64_t> tickSeconds(double duration);
+// The whole seconds the ruler labels in a strip `width` wide: of 0, 1, … ceil(duration), those
+// whose label, `labelWidth` wide from its second's x, reaches into the strip. When neighbouring
+// labels would overlap, only every k-th is kept, k the least whole number that leaves a gap after
+// each label, counted from 0 so that the labels stay put while the column scrolls. Empty for a
+// negative or non-finite duration or one whose ceiling does not fit a signed 64-bit integer. Only
+// the strip is walked: the list is as short as the strip is wide, whatever the duration.
+std::vector<std::int64_t> rulerTicks(double duration, const TimeAxis& axis, double width, double labelWidth);
+// The blank kept between two ruler labels.
+inline constexpr double kRulerLabelGap = 8;
+// The top of the ruler's labels; a marker's bookmark sits under them, so it never covers one.
+inline constexpr double kRulerLabelTop = 8;
 
 // The work-area band at the ruler's top: 6 high, at least 4 wide.
-QRectF workBandRect(const Composition& comp, double pixelsPerSecond);
+QRectF workBandRect(const Composition& comp, const TimeAxis& axis);
+// A composition marker's bookmark: 6 wide and 9 high from the marker's x, at the ruler's foot.
+QRectF bookmarkRect(const TimeAxis& axis, double time);
 // The layer's bar inside a 24-high row starting at `rowY`: from the in point, at least 6 wide,
 // 14 high and centred.
-QRectF barRect(const Layer& layer, double pixelsPerSecond, double rowY);
+QRectF barRect(const Layer& layer, const TimeAxis& axis, double rowY);
+// The colour at `alpha`, for the translucent strokes of the column (track line, work band).
+QColor withAlpha(QColor colour, double alpha);
 // The label colour with its alpha times 0.9 for a visible layer, 0.35 for a hidden one.
 QColor barColour(const RGBA& label, bool visible);
 
@@ -69,15 +82,16 @@ Scrub barDragKind(double t0, double inPoint, double outPoint, const Uuid& layerI
 // layer as it stood then: a trim that carries the edge away from the start point stays a trim.
 class BarDrag {
 public:
-    BarDrag(const Uuid& layerID, double pressX) : layerID_(layerID), pressX_(pressX) {}
+    // `pressTime`: the time under the press, unclamped.
+    BarDrag(const Uuid& layerID, double pressTime) : layerID_(layerID), pressTime_(pressTime) {}
     const Uuid& layerID() const { return layerID_; }
-    double pressX() const { return pressX_; }
+    double pressTime() const { return pressTime_; }
     // The kind for this change; the first call fixes it.
-    const Scrub& kind(const Layer& layer, double pixelsPerSecond);
+    const Scrub& kind(const Layer& layer);
 
 private:
     Uuid layerID_;
-    double pressX_;
+    double pressTime_;
     std::optional<Scrub> kind_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/timeline/TimelineView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include "app/state/AppState.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
+#include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineTimeColumn.h"
 
 namespace kavren::timeline {
@@ -67,14 +69,21 @@ TimelineView::TimelineView(AppState& state, QWidget* parent) : QWidget(parent), 
     rowsLayout->setSpacing(0);
     names_ = new NameColumn(state_, rowsArea);
     rowsLayout->addWidget(names_, 0, Qt::AlignTop);
-    // The time column sits inside a strip of its own that clips it; the scroll bar below moves it
-    // sideways, so the name column never leaves the left edge.
-    timeViewport_ = new QWidget(rowsArea);
-    timeViewport_->installEventFilter(this);
-    // Top-aligned: a strip shorter than the panel would otherwise sit in its middle, away from the names.
-    rowsLayout->addWidget(timeViewport_, 1, Qt::AlignTop);
-    times_ = new TimeColumn(state_, timeViewport_);
+    // Only as wide as the panel leaves it: the scroll bar below moves its window over the span, so
+    // the name column never leaves the left edge. Top-aligned: a column shorter than the panel would
+    // otherwise sit in its middle, away from the names.
+    times_ = new TimeColumn(state_, rowsArea);
+    times_->installEventFilter(this);
+    rowsLayout->addWidget(times_, 1, Qt::AlignTop);
     scroll_->setWidget(rowsArea);
+    // Children of the viewport other than the scrolled widget stay put: these two stand over the
+    // rows' own blank top and cover the rows that scroll up under them.
+    scroll_->viewport()->installEventFilter(this);
+    head_ = new NameHead(*names_, scroll_->viewport());
+    ruler_ = new TimeRuler(state_, *times_, scroll_->viewport());
+    times_->setRuler(ruler_);
+    head_->raise();
+    ruler_->raise();
     bodyLayout->addWidget(scroll_, 1);
 
     auto* barRow = new QHBoxLayout;
@@ -82,7 +91,7 @@ TimelineView::TimelineView(AppState& state, QWidget* parent) : QWidget(parent), 
     hbar_ = new QScrollBar(Qt::Horizontal, body_);
     barRow->addWidget(hbar_);
     bodyLayout->addLayout(barRow);
-    connect(hbar_, &QScrollBar::valueChanged, this, [this] { placeTimeColumn(); });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int step) { times_->setStart(span_.startAt(step)); });
     layout->addWidget(body_, 1);
 
     connect(&state_, &AppState::changed, this, [this](Field f) { onChanged(f); });
@@ -157,7 +166,10 @@ QWidget* TimelineView::makeHeader() {
 
 void TimelineView::onChanged(Field field) {
     switch (field) {
-    case Field::currentTime: times_->update(); break;
+    case Field::currentTime:
+        times_->update();
+        ruler_->update();
+        break;
     case Field::project:
     case Field::activeCompID:
     case Field::expandedLayerIDs:
@@ -189,22 +201,38 @@ void TimelineView::refresh() {
         laidOut_ = true;
         names_->setRows(rows_);
         times_->setRows(rows_);
-        timeViewport_->setFixedHeight(columnHeight(rows_));
     }
-    times_->setColumnWidth(int(std::ceil(columnWidth(comp->duration, state_.pixelsPerSecond()))));
     placeTimeColumn();
     names_->update();
     times_->update();
+    ruler_->update();
 }
 
 void TimelineView::placeTimeColumn() {
-    hbar_->setRange(0, std::max(0, times_->width() - timeViewport_->width()));
-    hbar_->setPageStep(std::max(1, timeViewport_->width()));
-    times_->move(-hbar_->value(), 0);
+    const Composition* comp = state_.activeComposition();
+    const double pps = state_.pixelsPerSecond();
+    span_ = timeScroll(comp ? comp->duration : 0, pps, times_->width());
+    {
+        // The start is kept across zoom and resize, as far as the new span allows.
+        const QSignalBlocker quiet(hbar_);
+        hbar_->setRange(0, span_.steps);
+        hbar_->setPageStep(span_.stepsFor(times_->width(), pps));
+        hbar_->setSingleStep(span_.stepsFor(20, pps));
+        hbar_->setValue(span_.stepAt(times_->start()));
+    }
+    times_->setStart(span_.startAt(hbar_->value()));
+}
+
+void TimelineView::placeHeads() {
+    head_->move(0, 0);
+    ruler_->setGeometry(kNameColumnWidth, 0, std::max(0, scroll_->viewport()->width() - kNameColumnWidth), kHeadHeight);
 }
 
 bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == timeViewport_ && event->type() == QEvent::Resize) placeTimeColumn();
+    if (event->type() == QEvent::Resize) {
+        if (watched == times_) placeTimeColumn();
+        if (watched == scroll_->viewport()) placeHeads();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

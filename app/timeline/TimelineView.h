@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/state/EditorFields.h"
+#include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineRules.h"
 
 class QCheckBox;
@@ -21,12 +22,16 @@ class AppState;
 namespace kavren::timeline {
 
 class NameColumn;
+class NameHead;
 class TimeColumn;
+class TimeRuler;
 
 // The timeline panel's upper pane: the header of composition-wide controls over the name column
 // and the time column, which scroll up and down together while only the time column scrolls
-// sideways. Both columns take their rows from `timelineRows`, so they stay level; row widgets are
-// made anew only when that layout changes, and everything else repaints from the state.
+// sideways, over a span that may be far wider than any widget. The names' head and the ruler stand
+// over the rows at the top and stay there while the rows scroll. Both columns take their rows from
+// `timelineRows`, so they stay level; row widgets are made anew only when that layout changes, and
+// everything else repaints from the state.
 class TimelineView : public QWidget {
 public:
     // The zoom slider works in tenths of a pixel per second.
@@ -42,6 +47,8 @@ public:
     QSlider* zoomSlider() const { return zoom_; }
     NameColumn* nameColumn() const { return names_; }
     TimeColumn* timeColumn() const { return times_; }
+    TimeRuler* ruler() const { return ruler_; }
+    NameHead* nameHead() const { return head_; }
     QScrollArea* scrollArea() const { return scroll_; }
     QScrollBar* timeScrollBar() const { return hbar_; }
     QLabel* emptyLabel() const { return empty_; }
@@ -56,7 +63,10 @@ private:
     // Reads the state into the header, the layout and the column width, then repaints.
     void refresh();
     void syncHeader();
+    // The scroll bar's range over the span, and the column's start from it.
     void placeTimeColumn();
+    // The head and the ruler over the top of the rows' viewport.
+    void placeHeads();
 
     AppState& state_;
     QCheckBox* shy_ = nullptr;
@@ -68,10 +78,12 @@ private:
     QLabel* empty_ = nullptr;
     QWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QWidget* timeViewport_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     NameColumn* names_ = nullptr;
     TimeColumn* times_ = nullptr;
+    NameHead* head_ = nullptr;
+    TimeRuler* ruler_ = nullptr;
+    TimeScroll span_;
     std::vector<TimelineRow> rows_;
     bool laidOut_ = false;
 };

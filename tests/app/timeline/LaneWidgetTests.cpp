@@ -30,13 +30,14 @@ TrackLane laneFor(const Layer& layer, const std::string& id) {
     return {};
 }
 
-// A lane over position X, whose keys 0.5, 1.5 and 3 s sit at x 45, 135 and 270 at 90 px a second.
+// A lane over position X, whose keys 0.5, 1.5 and 3 s sit at 45, 135 and 270 along the span at
+// 90 px a second, the lane's own x being the margin more.
 struct LaneFixture {
     LaneFixture() : view(f.state(), f.layerID, laneFor(f.layer(), "xf-positionX")) {
         view.resize(500, kPropertyRowHeight);
         view.show();
     }
-    QPoint at(double x) const { return QPoint(int(x), kPropertyRowHeight / 2); }
+    QPoint at(double spanX) const { return QPoint(int(spanX + kTimeMargin), kPropertyRowHeight / 2); }
 
     KeyedLayer f;
     KeyTrackView view;

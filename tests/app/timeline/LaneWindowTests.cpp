@@ -66,7 +66,7 @@ TEST(LaneWindow, PropertyRowsBesideTheirLanes) {
     const QImage image = host.grab().toImage();
     ASSERT_FALSE(saveScreenshot(image, QStringLiteral("timeline-lanes")).isEmpty());
 
-    // Geometry: the header, then eight rows of 22, each lane level with its row, x 0 at time 0.
+    // Geometry: the header, then eight rows of 22, each lane level with its row, time 0 a margin in.
     ASSERT_EQ(lanes.size(), 9u);
     int y = 0;
     for (const TrackLane& lane : lanes) {
@@ -84,19 +84,19 @@ TEST(LaneWindow, PropertyRowsBesideTheirLanes) {
     EXPECT_EQ(positionRow->valueField()->text(), QStringLiteral("15"));
 
     // Key pixels: diamonds on the position X lane, the playhead through every lane.
-    const QPoint lane = laneViews["xf-positionX"]->mapTo(&host, QPoint(0, kPropertyRowHeight / 2));
+    const QPoint lane = laneViews["xf-positionX"]->mapTo(&host, QPoint(int(kTimeMargin), kPropertyRowHeight / 2));
     expectColour(image, lane + QPoint(135, 0), Theme::accent(), 2, "selected diamond amber");
     expectColour(image, lane + QPoint(45, 0), Theme::key(), 2, "first diamond blue");
     expectColour(image, lane + QPoint(270, 3), Theme::key(), 2, "last diamond blue, below its centre");
     expectColour(image, lane + QPoint(135 + 8, 0), Theme::panel(), 2, "beside a diamond, the row shows");
     const QColor playhead = over(Theme::playhead(), 0.9, Theme::panel());
+    // The group title's spacer carries it too, so the line runs unbroken; beside it the spacer is blank.
     for (const char* id : {"xf-positionX", "xf-opacity", "header-transform"}) {
-        const QPoint top = laneViews[id]->mapTo(&host, QPoint(90, 1));
-        if (std::string(id) == "header-transform")
-            expectColour(image, top, Theme::panel(), 2, "a header lane is blank");
-        else
-            expectColour(image, top, playhead, 3, id);
+        const QPoint top = laneViews[id]->mapTo(&host, QPoint(int(kTimeMargin) + 90, 1));
+        expectColour(image, top, playhead, 3, id);
     }
+    expectColour(image, laneViews["header-transform"]->mapTo(&host, QPoint(int(kTimeMargin) + 60, 8)), Theme::panel(),
+                 2, "a header lane is otherwise blank");
     // The position X row: its stopwatch lit, its key diamond empty (no key within half a frame).
     const auto inHost = [&](const QWidget* w) { return QRect(w->mapTo(&host, QPoint(0, 0)), w->size()); };
     EXPECT_GT(countNear(image, inHost(positionRow->stopwatchButton()), Theme::accent(), 12), 6);

@@ -105,7 +105,9 @@ TEST(TimelineRules, RowAtFindsTheRowUnderY) {
     }
 }
 
-TEST(TimelineRules, TickSecondsCoverTheDurationBothEndsIncluded) {
+// A strip wide enough for the whole composition, with labels that fit a second apart: every
+// second, both ends included, as far as the duration's ceiling.
+TEST(TimelineRules, RulerTicksCoverTheDurationBothEndsIncluded) {
     struct Case {
         double duration;
         std::vector<std::int64_t> ticks;
@@ -114,38 +116,91 @@ TEST(TimelineRules, TickSecondsCoverTheDurationBothEndsIncluded) {
          {Case{2, {0, 1, 2}}, Case{2.5, {0, 1, 2, 3}}, Case{0, {0}}, Case{0.2, {0, 1}}, Case{-1, {}}, Case{kNaN, {}},
           Case{kInf, {}}, Case{-kInf, {}}, Case{1e19, {}}, Case{9223372036854775808.0, {}}}) {
         SCOPED_TRACE(c.duration);
-        EXPECT_EQ(tickSeconds(c.duration), c.ticks);
+        EXPECT_EQ(rulerTicks(c.duration, {90, 0}, 400, 60), c.ticks);
     }
+}
+
+// Only the seconds whose labels reach into the strip; where labels a second apart would overlap,
+// every k-th, counted from 0 so that they stay put while the column scrolls.
+TEST(TimelineRules, RulerTicksListOnlyTheStripAndSkipLabelsThatWouldOverlap) {
+    struct Case {
+        const char* name;
+        double duration;
+        TimeAxis axis;
+        double width, labelWidth;
+        std::vector<std::int64_t> ticks;
+    };
+    const std::vector<Case> cases{
+        {"the lowest zoom: every fourth second", 10, {20, 0}, 400, 60, {0, 4, 8}},
+        {"labels just fit a second apart", 3, {68, 0}, 400, 60, {0, 1, 2, 3}},
+        {"one pixel short: every second one", 3, {67, 0}, 400, 60, {0, 2}},
+        {"a wider label skips more", 100, {20, 0}, 400, 96, {0, 6, 12, 18}},
+        {"scrolled: a label reaching in from the left", 10, {90, 2.5}, 200, 60, {2, 3, 4}},
+        {"scrolled at the lowest zoom keeps the same seconds", 30, {20, 5}, 300, 60, {4, 8, 12, 16}},
+        {"a hundred million seconds, scrolled to the end",
+         1e8,
+         {90, 1e8 - 5},
+         500,
+         76,
+         {99999995, 99999996, 99999997, 99999998, 99999999, 100000000}},
+        {"a stride longer than the composition", 3, {1, 0}, 400, 60, {0}},
+        {"no strip", 10, {90, 0}, 0, 60, {}},
+        {"no zoom", 10, {0, 0}, 400, 60, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ticks = rulerTicks(c.duration, c.axis, c.width, c.labelWidth);
+        EXPECT_EQ(ticks, c.ticks);
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_GE(c.axis.x(double(ticks[i])) - c.axis.x(double(ticks[i - 1])), c.labelWidth + kRulerLabelGap)
+                << "labels " << ticks[i - 1] << " and " << ticks[i] << " overlap";
+    }
+    // However long the composition, the list is as short as the strip is wide.
+    EXPECT_LE(rulerTicks(1e15, {20, 4e14}, 2000, 100).size(), 2000u / 100 + 2);
+}
+
+// The bookmark sits under the labels, inside the ruler, so it never covers a timecode.
+TEST(TimelineRules, MarkerBookmarksSitUnderTheLabels) {
+    const QRectF mark = bookmarkRect({90, 0}, 2);
+    EXPECT_EQ(mark, QRectF(188, 18, 6, 9));
+    const double labelBottom = kRulerLabelTop + 10;  // a 9-pixel font's digits end above this
+    EXPECT_GE(mark.top(), labelBottom);
+    EXPECT_LE(mark.bottom(), kHeadHeight);
 }
 
 TEST(TimelineRules, WorkBandAndBarRectanglesKeepTheirMinimumWidths) {
     struct Band {
         const char* name;
-        double start, end, pps;
+        double start, end;
+        TimeAxis axis;
         QRectF rect;
     };
-    for (const Band& c : {Band{"two seconds", 1, 3, 90, {90, 0, 180, 6}}, Band{"zero length", 2, 2, 90, {180, 0, 4, 6}},
-                          Band{"inverted", 3, 1, 90, {270, 0, 4, 6}}}) {
+    for (const Band& c :
+         {Band{"two seconds", 1, 3, {90, 0}, {98, 0, 180, 6}}, Band{"zero length", 2, 2, {90, 0}, {188, 0, 4, 6}},
+          Band{"inverted", 3, 1, {90, 0}, {278, 0, 4, 6}}, Band{"scrolled", 1, 3, {90, 2}, {-82, 0, 180, 6}}}) {
         SCOPED_TRACE(c.name);
         Composition comp = threeLayers();
         comp.workAreaStart = c.start;
         comp.workAreaEnd = c.end;
-        EXPECT_EQ(workBandRect(comp, c.pps), c.rect);
+        EXPECT_EQ(workBandRect(comp, c.axis), c.rect);
     }
     struct Bar {
         const char* name;
-        double in, out, pps, rowY;
+        double in, out;
+        TimeAxis axis;
+        double rowY;
         QRectF rect;
     };
     for (const Bar& c :
-         {Bar{"whole", 0, 2, 90, 28, {0, 33, 180, 14}}, Bar{"offset", 1, 1.5, 100, 52, {100, 57, 50, 14}},
-          Bar{"empty", 2, 2, 90, 28, {180, 33, 6, 14}}, Bar{"inverted", 2, 1, 90, 28, {180, 33, 6, 14}}}) {
+         {Bar{"whole", 0, 2, {90, 0}, 28, {8, 33, 180, 14}}, Bar{"offset", 1, 1.5, {100, 0}, 52, {108, 57, 50, 14}},
+          Bar{"empty", 2, 2, {90, 0}, 28, {188, 33, 6, 14}}, Bar{"inverted", 2, 1, {90, 0}, 28, {188, 33, 6, 14}},
+          Bar{"scrolled", 1, 1.5, {100, 1}, 52, {8, 57, 50, 14}}}) {
         SCOPED_TRACE(c.name);
         Composition comp = threeLayers();
         Layer layer = comp.layers[0];
         layer.inPoint = c.in;
         layer.outPoint = c.out;
-        EXPECT_EQ(barRect(layer, c.pps, c.rowY), c.rect);
+        EXPECT_EQ(barRect(layer, c.axis, c.rowY), c.rect);
     }
 }
 
@@ -198,11 +253,11 @@ TEST(TimelineRules, BarDragKindIsFixedAtTheFirstChange) {
     Layer layer = comp.layers[0];
     layer.inPoint = 1;
     layer.outPoint = 5;
-    BarDrag drag(layer.id, 99);  // 1.1 s at 90 px/s
-    EXPECT_EQ(drag.kind(layer, 90), Scrub::trimIn(layer.id));
+    BarDrag drag(layer.id, 1.1);
+    EXPECT_EQ(drag.kind(layer), Scrub::trimIn(layer.id));
     layer.inPoint = 2.5;  // the trim moved the edge away from the start point
-    EXPECT_EQ(drag.kind(layer, 90), Scrub::trimIn(layer.id));
-    EXPECT_EQ(barDragKind(99.0 / 90, layer.inPoint, layer.outPoint, layer.id), Scrub::slide(layer.id))
+    EXPECT_EQ(drag.kind(layer), Scrub::trimIn(layer.id));
+    EXPECT_EQ(barDragKind(1.1, layer.inPoint, layer.outPoint, layer.id), Scrub::slide(layer.id))
         << "judged afresh it would have turned into a slide";
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRowWidgets.h"
+#include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineTimeColumn.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/state/StateTestSupport.h"
@@ -26,11 +29,11 @@ using namespace kavren::timeline;
 // A 10 s composition at 25 fps with "Top" (2…6 s), "Shy" (shy) and "Bottom", shown in a timeline
 // view at the start zoom of 90 pixels per second.
 struct ViewFixture {
-    ViewFixture() {
+    explicit ViewFixture(double duration = 10) {
         Project p = smallProject();
         Composition& comp = p.compositions.front();
-        comp.duration = 10;
-        comp.workAreaEnd = 10;
+        comp.duration = duration;
+        comp.workAreaEnd = duration;
         comp.layers.clear();
         for (const char* name : {"Top", "Shy", "Bottom"}) {
             Layer layer = LayerFactory::null(name, comp);
@@ -52,16 +55,17 @@ struct ViewFixture {
     // The middle of a layer's bar row, at time t.
     QPoint barPoint(std::size_t rowIndex, double t) const {
         const TimelineRow& row = view.rows().at(rowIndex);
-        return {int(std::lround(t * s.pixelsPerSecond())), row.y + row.height / 2};
+        return {int(std::lround(times()->timeAxis().x(t))), row.y + row.height / 2};
     }
-    void drag(QPoint from, std::vector<QPoint> through) {
-        QTest::mousePress(times(), Qt::LeftButton, {}, from);
+    void drag(QPoint from, std::vector<QPoint> through) { dragOn(times(), from, std::move(through)); }
+    static void dragOn(QWidget* w, QPoint from, std::vector<QPoint> through) {
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
         for (QPoint p : through) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), times()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(times(), &move);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(w, &move);
         }
-        QTest::mouseRelease(times(), Qt::LeftButton, {}, through.empty() ? from : through.back());
+        QTest::mouseRelease(w, Qt::LeftButton, {}, through.empty() ? from : through.back());
     }
 
     StateHarness h;
@@ -76,6 +80,48 @@ TEST(TimelineView, TheTimeColumnStandsAtTheTopBesideTheNames) {
     EXPECT_EQ(f.times()->mapTo(&f.view, QPoint()).y(), f.view.nameColumn()->mapTo(&f.view, QPoint()).y());
 }
 
+// Rows taller than the panel scrolled to their end: the names' head and the ruler still stand at
+// the top of the rows' viewport, over the rows that went up under them.
+TEST(TimelineView, TheHeadAndTheRulerStayAtTheTopWhileTheRowsScroll) {
+    ViewFixture f;
+    for (std::size_t i = 0; i < 3; ++i) f.s.toggleExpanded(f.id(i));
+    f.view.resize(1300, 300);
+    QScrollBar* rowsBar = f.view.scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsBar->maximum() > 0; }, 5000)) << "the rows overflow the panel";
+    QWidget* viewport = f.view.scrollArea()->viewport();
+    const QPoint top = viewport->mapTo(&f.view, QPoint());
+    rowsBar->setValue(rowsBar->maximum());
+    QApplication::processEvents();
+    EXPECT_LT(f.times()->mapTo(&f.view, QPoint()).y(), top.y()) << "the rows went up";
+    for (QWidget* head : {static_cast<QWidget*>(f.view.ruler()), static_cast<QWidget*>(f.view.nameHead())}) {
+        SCOPED_TRACE(head->objectName().toStdString());
+        EXPECT_EQ(head->mapTo(&f.view, QPoint()).y(), top.y());
+        EXPECT_EQ(head->height(), kHeadHeight);
+        EXPECT_EQ(viewport->childAt(head->geometry().center()), head) << "nothing stands over it";
+    }
+    EXPECT_EQ(f.view.ruler()->mapTo(&f.view, QPoint()).x(), f.times()->mapTo(&f.view, QPoint()).x());
+    EXPECT_EQ(f.view.ruler()->width(), f.times()->width());
+}
+
+// A composition of a hundred million seconds: the column keeps its width within the panel, the
+// scroll bar runs to the end, and there the ruler reaches the last seconds.
+TEST(TimelineView, AVeryLongCompositionKeepsItsColumnAndReachesItsEnd) {
+    const double duration = 1e8;
+    ViewFixture f(duration);
+    EXPECT_GT(f.times()->width(), 300);
+    EXPECT_LE(f.times()->width(), f.view.width());
+    QScrollBar* bar = f.view.timeScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const TimeAxis axis = f.times()->timeAxis();
+    EXPECT_LE(axis.x(duration), f.times()->width()) << "the end is in view";
+    for (double t : {duration - 1, duration}) {
+        SCOPED_TRACE(t);
+        QTest::mouseClick(f.view.ruler(), Qt::LeftButton, {}, QPoint(int(std::lround(axis.x(t))), 10));
+        EXPECT_NEAR(f.s.currentTime(), t, 0.02);
+    }
+}
+
 TEST(TimelineView, RulerClickAndDragMoveThePlayhead) {
     ViewFixture f;
     struct Case {
@@ -83,12 +129,13 @@ TEST(TimelineView, RulerClickAndDragMoveThePlayhead) {
         std::vector<int> xs;  // press, then moves
         double time;
     };
-    for (const Case& c : {Case{"click", {90}, 1.0}, Case{"drag left past the edge", {90, 40, -5}, 0.0},
-                          Case{"past the end", {900, 2000}, 10.0}}) {
+    // Time 0 lies 8 in from the ruler's left edge.
+    for (const Case& c : {Case{"click", {98}, 1.0}, Case{"drag left past the edge", {98, 48, -5}, 0.0},
+                          Case{"past the end", {908, 2008}, 10.0}}) {
         SCOPED_TRACE(c.name);
         std::vector<QPoint> moves;
         for (std::size_t i = 1; i < c.xs.size(); ++i) moves.push_back({c.xs[i], 10});
-        f.drag({c.xs.front(), 10}, moves);
+        ViewFixture::dragOn(f.view.ruler(), {c.xs.front(), 10}, moves);
         EXPECT_DOUBLE_EQ(f.s.currentTime(), c.time);
     }
     EXPECT_TRUE(f.s.undoStack().empty()) << "the playhead records no undo step";
@@ -134,19 +181,19 @@ TEST(TimelineView, ABarDragOnALockedLayerOnlySaysWhy) {
     EXPECT_EQ(f.s.project(), before);
 }
 
-TEST(TimelineView, ZoomSliderWidensTheColumnWithinItsRange) {
+TEST(TimelineView, ZoomSliderWidensTheSpanWithinItsRange) {
     ViewFixture f;
-    EXPECT_EQ(f.times()->width(), 940);
+    EXPECT_EQ(f.times()->spanWidth(), 940);
     QSlider* zoom = f.view.zoomSlider();
     EXPECT_EQ(zoom->value(), 900);
     zoom->setValue(1800);
     EXPECT_DOUBLE_EQ(f.s.pixelsPerSecond(), 180);
-    EXPECT_EQ(f.times()->width(), 1840);
+    EXPECT_EQ(f.times()->spanWidth(), 1840);
     zoom->setValue(5000);
     EXPECT_DOUBLE_EQ(f.s.pixelsPerSecond(), 280);
     zoom->setValue(0);
     EXPECT_DOUBLE_EQ(f.s.pixelsPerSecond(), 20);
-    EXPECT_EQ(f.times()->width(), 400);
+    EXPECT_EQ(f.times()->spanWidth(), 400);
     f.s.setPixelsPerSecond(120);
     EXPECT_EQ(zoom->value(), 1200) << "the slider follows the state";
     EXPECT_TRUE(f.s.undoStack().empty());
@@ -294,14 +341,18 @@ TEST(TimelineView, ExpandedLanesComeFromTheHooksLevelInBothColumns) {
                 continue;
             }
             ASSERT_NE(lane, nullptr);
-            EXPECT_EQ(lane->geometry(), QRect(0, rows[i].y, 940, rows[i].height));
+            EXPECT_EQ(lane->geometry(), QRect(0, rows[i].y, f.times()->width(), rows[i].height));
             EXPECT_EQ(static_cast<QLabel*>(lane)->text(), QString::fromStdString("lane " + rows[i].lane->id));
         }
         // An edit that keeps the layout makes no new rows.
         f.s.toggleSwitch(LayerSwitch::solo, f.id(0));
         EXPECT_EQ(made, int(lanes));
+        const int scrollBefore = f.view.timeScrollBar()->maximum();
         f.view.zoomSlider()->setValue(1800);
-        EXPECT_EQ(f.view.timeColumn()->laneWidget(1)->width(), 1840) << "lanes follow the column's width";
+        EXPECT_GT(f.view.timeScrollBar()->maximum(), scrollBefore) << "a wider span scrolls further";
+        f.view.resize(1100, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(f.view.timeColumn()->laneWidget(1)->width(), f.times()->width()) << "lanes follow the column";
     }
     setPropertyRowFactory({});
     setKeyLaneFactory({});

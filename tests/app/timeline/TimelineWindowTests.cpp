@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -14,6 +16,7 @@
 #include "app/settings/PreferencesStore.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
+#include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineTimeColumn.h"
 #include "app/timeline/TimelineView.h"
 #include "tests/app/PixelChecks.h"
@@ -34,6 +37,17 @@ struct TimelineEditor : Editor {
     }
     // A point of the time column in window coordinates.
     QPoint inWindow(QPoint atColumn) const { return view->timeColumn()->mapTo(&window, atColumn); }
+    // The x of a time in the time column, and in the ruler, which lies level with it.
+    int xOf(double t) const { return int(std::lround(view->timeColumn()->timeAxis().x(t))); }
+    // The top layer selected and twirled open, its Position X keyed at the playhead; that track.
+    TrackProp keyTopPositionX() {
+        const Uuid id = layer(0).id;
+        const TrackProp track = TrackProp::transform(PropID::positionX);
+        s.select(id, false);
+        s.toggleExpanded(id);
+        s.toggleTrackStopwatch(track, id);
+        return track;
+    }
     const Layer& layer(std::size_t i) const { return s.activeComposition()->layers.at(i); }
     void moveWithButton(QWidget* w, QPoint p) {
         QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
@@ -63,11 +77,8 @@ TEST(TimelineWindow, KeyframeLanesOfAnExpandedKeyedLayer) {
     ASSERT_NE(e.view, nullptr);
     AppState& s = e.s;
     const Uuid id = e.layer(0).id;
-    const TrackProp track = TrackProp::transform(PropID::positionX);
-    s.select(id, false);
-    s.toggleExpanded(id);
     const double start = e.layer(0).anim(PropID::positionX).value;
-    s.toggleTrackStopwatch(track, id);
+    const TrackProp track = e.keyTopPositionX();
     for (const auto& [t, v] : std::vector<std::pair<double, double>>{{1, start + 300}, {2, start - 200}}) {
         s.setCurrentTime(t);
         s.setTrackValue(track, id, v);
@@ -87,16 +98,15 @@ TEST(TimelineWindow, KeyframeLanesOfAnExpandedKeyedLayer) {
     const auto row = std::ranges::find_if(
         rows, [&](const TimelineRow& r) { return r.lane && r.lane->track() && *r.lane->track() == track; });
     ASSERT_NE(row, rows.end()) << "a Position X lane";
-    const double pps = s.pixelsPerSecond();
     const int mid = row->y + row->height / 2;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(i);
-        expectColour(shot, e.inWindow(QPoint(int(keys[i].time * pps), mid)), i == 1 ? Theme::accent() : Theme::key(),
-                     30, "diamond");
+        expectColour(shot, e.inWindow(QPoint(e.xOf(keys[i].time), mid)), i == 1 ? Theme::accent() : Theme::key(), 30,
+                     "diamond");
     }
     for (const TimelineRow& r : rows) {
         if (!r.lane || !r.lane->track()) continue;
-        const QRect line(e.inWindow(QPoint(int(1.5 * pps) - 1, r.y + 2)), QSize(3, r.height - 4));
+        const QRect line(e.inWindow(QPoint(e.xOf(1.5) - 1, r.y + 2)), QSize(3, r.height - 4));
         EXPECT_GT(countNear(shot, line, Theme::playhead(), 60), 0) << "playhead through " << r.lane->id;
     }
 }
@@ -144,22 +154,21 @@ TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
     EXPECT_EQ(countNear(shot, hiddenVideo, Theme::accent(), 30), 0) << "a hidden layer's eye is dim";
 
     // Label-coloured bars, the hidden layer's faded; read just inside each bar's left end.
-    const double pps = s.pixelsPerSecond();
     for (const auto& [layerID, alpha] : std::vector<std::pair<Uuid, double>>{{first, 0.9}, {hidden, 0.35}}) {
         const Uuid id = layerID;  // clang 14 lambdas cannot capture a structured binding
         const auto r = std::ranges::find_if(rows, [&](const TimelineRow& x) { return x.layerID == id; });
         const Layer& l =
             *std::ranges::find_if(s.activeComposition()->layers, [&](const Layer& x) { return x.id == id; });
-        const QRectF bar = barRect(l, pps, r->y);
+        const QRectF bar = barRect(l, e.view->timeColumn()->timeAxis(), r->y);
         expectColour(shot, e.inWindow(QPoint(int(bar.left()) + 4, int(bar.center().y()))),
                      over(labelColour(s, l), alpha, Theme::bg()), 6, alpha > 0.5 ? "visible bar" : "hidden bar");
     }
     // The work band across the ruler's top and the playhead line through a bar row.
-    expectColour(shot, e.inWindow(QPoint(int(0.5 * pps) + 10, 2)), over(Theme::accent(), 0.35, Theme::header()), 6,
+    expectColour(shot, e.inWindow(QPoint(e.xOf(0.5) + 10, 2)), over(Theme::accent(), 0.35, Theme::header()), 6,
                  "work band");
-    expectColour(shot, e.inWindow(QPoint(int(pps) + 20, 7)), Theme::header(), 6, "no band below 6");
-    expectColour(shot, e.inWindow(QPoint(int(pps), rows[0].y + 2)), Theme::playhead(), 6, "playhead in a bar row");
-    expectColour(shot, e.inWindow(QPoint(int(pps), 2)), Theme::playhead(), 6, "playhead in the ruler");
+    expectColour(shot, e.inWindow(QPoint(e.xOf(1) + 20, 7)), Theme::header(), 6, "no band below 6");
+    expectColour(shot, e.inWindow(QPoint(e.xOf(1), rows[0].y + 2)), Theme::playhead(), 6, "playhead in a bar row");
+    expectColour(shot, e.inWindow(QPoint(e.xOf(1), 2)), Theme::playhead(), 6, "playhead in the ruler");
 }
 
 TEST(TimelineWindow, GesturesInTheRealWindow) {
@@ -171,7 +180,7 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     const double pps = s.pixelsPerSecond();
 
     // Ruler click: the playhead and the viewer move.
-    QTest::mouseClick(times, Qt::LeftButton, {}, QPoint(int(pps), 12));
+    QTest::mouseClick(e.view->ruler(), Qt::LeftButton, {}, QPoint(e.xOf(1), 12));
     EXPECT_DOUBLE_EQ(s.currentTime(), 1.0);
     EXPECT_TRUE(waitForViewer(s));
 
@@ -179,7 +188,7 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     const Uuid id = e.layer(0).id;
     const double in = e.layer(0).inPoint, out = e.layer(0).outPoint;
     const int rowY = e.view->rows()[0].y + 12;
-    const int bodyX = int((in + (out - in) / 2) * pps);
+    const int bodyX = e.xOf(in + (out - in) / 2);
     QTest::mousePress(times, Qt::LeftButton, {}, QPoint(bodyX, rowY));
     e.moveWithButton(times, QPoint(bodyX + 20, rowY));
     e.moveWithButton(times, QPoint(bodyX + 45, rowY));
@@ -188,7 +197,7 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     EXPECT_NE(e.layer(0).outPoint, out);
     EXPECT_FALSE(s.scrub().has_value());
     const double in2 = e.layer(0).inPoint, out2 = e.layer(0).outPoint;
-    const int inX = int(in2 * pps) + 4;
+    const int inX = e.xOf(in2) + 4;
     QTest::mousePress(times, Qt::LeftButton, {}, QPoint(inX, rowY));
     e.moveWithButton(times, QPoint(inX + 30, rowY));
     e.moveWithButton(times, QPoint(inX + 60, rowY));
@@ -207,12 +216,12 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     option.orientation = Qt::Horizontal;
     const QPoint handle =
         zoom->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, zoom).center();
-    const int widthBefore = times->width();
+    const double spanBefore = times->spanWidth();
     QTest::mousePress(zoom, Qt::LeftButton, {}, handle);
     e.moveWithButton(zoom, handle + QPoint(40, 0));
     QTest::mouseRelease(zoom, Qt::LeftButton, {}, handle + QPoint(40, 0));
     EXPECT_GT(s.pixelsPerSecond(), pps);
-    EXPECT_GT(times->width(), widthBefore);
+    EXPECT_GT(times->spanWidth(), spanBefore);
 
     // Shy: the shy layer's row vanishes.
     s.toggleSwitch(LayerSwitch::shy, e.layer(1).id);
@@ -254,6 +263,162 @@ TEST(TimelineWindow, GesturesInTheRealWindow) {
     if (s.activeComposition()->layers.size() > layersBefore) {
         EXPECT_EQ(e.view->rows().front().layerID, s.activeComposition()->layers.front().id) << "a new top row";
     }
+}
+
+// The panel's part of a window grab, saved under `name`.
+void savePanel(TimelineEditor& e, const QImage& shot, const char* name) {
+    QWidget* panel = e.window.findChild<QWidget*>(QStringLiteral("timelinePanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(saveScreenshot(shot.copy(e.rectOf(panel)), name).isEmpty());
+}
+
+// Three layers twirled open overflow the panel; scrolled to their end, the ruler and the names'
+// head still stand at the top of the rows, and the playhead runs unbroken down the column, over
+// the group titles' spacers too.
+TEST(TimelineWindow, TheRulerStaysAtTheTopWhenTheRowsScroll) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    while (s.activeComposition()->layers.size() < 3) s.addNullLayer();
+    for (std::size_t i = 0; i < 3; ++i) s.toggleExpanded(e.layer(i).id);
+    s.setCurrentTime(1.25);
+    QScrollBar* rowsBar = e.view->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsBar->maximum() > 0; }, 5000)) << "the rows overflow the panel";
+    rowsBar->setValue(rowsBar->maximum());
+    const QImage shot = e.grab();
+    savePanel(e, shot, "timeline-scrolled-rows");
+
+    QWidget* viewport = e.view->scrollArea()->viewport();
+    const QRect rows = e.rectOf(viewport);
+    const QRect ruler = e.rectOf(e.view->ruler());
+    EXPECT_EQ(ruler.top(), rows.top()) << "the ruler stands at the top of the rows";
+    EXPECT_EQ(e.rectOf(e.view->nameHead()).top(), rows.top());
+    EXPECT_EQ(ruler.left(), e.rectOf(e.view->timeColumn()).left());
+    EXPECT_LT(e.view->timeColumn()->mapTo(viewport, QPoint()).y(), -kHeadHeight) << "the rows went up";
+    // On screen: the ruler's colour across its foot beside the labels, and its labels in the dim colour.
+    EXPECT_GT(countNear(shot, QRect(ruler.left(), ruler.top() + 20, ruler.width(), 6), Theme::header(), 6), 600);
+    EXPECT_GT(countNear(shot, QRect(ruler.left(), ruler.top() + 8, e.xOf(1), 12), Theme::dim(), 40), 4)
+        << "the first label reads";
+    // The playhead: every pixel row from the ruler down to the last row's end has it.
+    const int x = ruler.left() + e.xOf(1.25);
+    const TimelineRow& last = e.view->rows().back();
+    const int bottom = std::min(rows.bottom(), e.inWindow(QPoint(0, last.y + last.height - 1)).y());
+    int broken = 0;
+    for (int y = rows.top(); y <= bottom; ++y)
+        if (countNear(shot, QRect(x - 1, y, 3, 1), Theme::playhead(), 40) == 0) ++broken;
+    EXPECT_EQ(broken, 0) << "pixel rows without the playhead between " << rows.top() << " and " << bottom;
+}
+
+// A key at 0 s and the playhead at 0 draw whole, inside the lane and the column: time 0 lies a
+// margin in from the column's left edge, in the lanes, the bars and the ruler alike.
+TEST(TimelineWindow, AKeyAtZeroDrawsWholeInsideItsLane) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    s.setCurrentTime(0);
+    const TrackProp track = e.keyTopPositionX();
+    ASSERT_EQ(e.layer(0).anim(PropID::positionX).keyframes.size(), 1u);
+    ASSERT_DOUBLE_EQ(e.layer(0).anim(PropID::positionX).keyframes[0].time, 0);
+    s.setCurrentTime(2);  // the playhead away from the key, so the diamond shows alone
+    const QImage atKey = e.grab();
+    savePanel(e, atKey, "timeline-key-at-zero");
+
+    const auto& rows = e.view->rows();
+    const auto row = std::ranges::find_if(
+        rows, [&](const TimelineRow& r) { return r.lane && r.lane->track() && *r.lane->track() == track; });
+    ASSERT_NE(row, rows.end());
+    QWidget* lane = e.view->timeColumn()->laneWidget(std::size_t(row - rows.begin()));
+    ASSERT_NE(lane, nullptr);
+    const QRect laneRect = e.rectOf(lane);
+    const int centre = laneRect.left() + e.xOf(0);
+    const int mid = laneRect.top() + row->height / 2;
+    EXPECT_GE(centre - 6, laneRect.left()) << "the diamond's left tip lies inside the lane";
+    // The centre falls on a pixel boundary: the left half is the 7 pixels before it, the right the 7 from it.
+    const int left = countNear(atKey, QRect(centre - 7, laneRect.top(), 7, row->height), Theme::key(), 40);
+    const int right = countNear(atKey, QRect(centre, laneRect.top(), 7, row->height), Theme::key(), 40);
+    EXPECT_GT(right, 10);
+    EXPECT_NEAR(left, right, 4) << "both halves of the diamond show";
+    expectColour(atKey, QPoint(centre - 4, mid), Theme::key(), 40, "the left half");
+
+    // The playhead at 0: a whole line in the ruler and in the bar row, inside the column.
+    s.setCurrentTime(0);
+    const QImage atZero = e.grab();
+    savePanel(e, atZero, "timeline-playhead-at-zero");
+    const QRect ruler = e.rectOf(e.view->ruler());
+    EXPECT_GE(e.xOf(0), 1);
+    expectColour(atZero, QPoint(ruler.left() + e.xOf(0), ruler.top() + 24), Theme::playhead(), 6, "ruler");
+    expectColour(atZero, e.inWindow(QPoint(e.xOf(0), rows[0].y + 3)), Theme::playhead(), 6, "bar row");
+    // The bar from 0 starts there too, whole.
+    expectColour(atZero, e.inWindow(QPoint(e.xOf(0) + 3, rows[0].y + rows[0].height / 2)),
+                 over(labelColour(s, e.layer(0)), 0.9, Theme::bg()), 8, "the bar's start");
+}
+
+// A composition of a hundred million seconds, set through the composition sheet's command: the
+// time column keeps its width, the scroll bar dragged to its end shows the last seconds, and a
+// click there puts the playhead on the very end. At the lowest zoom the labels keep apart.
+TEST(TimelineWindow, TheEndOfAHundredMillionSecondCompositionIsReachable) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    const double duration = 1e8;
+    s.beginCompSettings();
+    CompSettingsDraft draft = s.compDraft();
+    draft.duration = QStringLiteral("100000000");
+    s.setCompDraft(draft);
+    s.applyCompSettings();
+    ASSERT_DOUBLE_EQ(s.activeComposition()->duration, duration);
+    s.addMarker();  // at 0, under the first label
+    QApplication::processEvents();
+
+    TimeColumn* times = e.view->timeColumn();
+    EXPECT_GT(times->width(), 300) << "the column keeps its width";
+    EXPECT_GT(e.view->ruler()->width(), 300);
+    QScrollBar* bar = e.view->timeScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // The scroll bar's handle dragged past its right end, as a person would.
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->value();
+    option.pageStep = bar->pageStep();
+    option.orientation = Qt::Horizontal;
+    const QPoint handle =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    e.moveWithButton(bar, QPoint(bar->width() + 50, handle.y()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() + 50, handle.y()));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    const QImage shot = e.grab();
+    savePanel(e, shot, "timeline-hundred-million-seconds-end");
+    const int endX = e.xOf(duration);
+    EXPECT_GT(endX, 0);
+    EXPECT_LT(endX, times->width()) << "the end is in view";
+    const QRect ruler = e.rectOf(e.view->ruler());
+    EXPECT_GT(countNear(shot, QRect(ruler.left(), ruler.top() + 8, ruler.width(), 12), Theme::dim(), 40), 20)
+        << "labels near the end";
+    QTest::mouseClick(e.view->ruler(), Qt::LeftButton, {}, QPoint(endX, 12));
+    EXPECT_NEAR(s.currentTime(), duration, 0.02);
+    QTest::mouseClick(e.view->ruler(), Qt::LeftButton, {}, QPoint(e.xOf(duration - 3), 12));
+    EXPECT_NEAR(s.currentTime(), duration - 3, 0.02) << "a second near the end";
+
+    // Back at the start at the lowest zoom: the labels that show keep apart, the bookmark under them.
+    bar->setValue(0);
+    e.view->zoomSlider()->setValue(e.view->zoomSlider()->minimum());
+    const QImage low = e.grab();
+    savePanel(e, low, "timeline-lowest-zoom-labels");
+    const double labelWidth = e.view->ruler()->labelWidth(*s.activeComposition());
+    const auto ticks = rulerTicks(duration, times->timeAxis(), e.view->ruler()->width(), labelWidth);
+    ASSERT_GE(ticks.size(), 2u);
+    const int gapX = ruler.left() + int(std::ceil(times->timeAxis().x(double(ticks[0])) + labelWidth)) + 1;
+    EXPECT_EQ(countNear(low, QRect(gapX, ruler.top() + 8, 4, 12), Theme::dim(), 40), 0)
+        << "blank between the first two labels";
+    const QRectF mark = bookmarkRect(times->timeAxis(), 0);
+    EXPECT_GT(countNear(low, QRect(ruler.left() + int(mark.left()), ruler.top() + int(mark.top()), 6, 9),
+                        Theme::accent(), 40),
+              10)
+        << "the bookmark shows under the labels";
 }
 
 }  // namespace
