@@ -6,6 +6,7 @@
 #include "app/state/AppState.h"
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/EditorSheets.h"
+#include "app/workspace/FloatingPanelController.h"
 #include "app/workspace/WorkspaceStore.h"
 #include "app/workspace/WorkspaceView.h"
 
@@ -18,6 +19,9 @@ void furnishMainWindow(MainWindow& window, AppState& state, WorkspaceStore& work
     view->setCentre(new DockContainer(workspaces));
     window.setCentralWidget(view);
     window.attach(state);
+    // Quitting keeps the floating panels in the stored workspace: their windows close with the
+    // editor, not one by one as a person closes a panel.
+    window.setWhenClosed([&workspaces] { workspaces.floats().closeAllForQuit(); });
     installMenuBar(window, state, workspaces, state.shortcutStore());
 }
 

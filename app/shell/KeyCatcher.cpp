@@ -15,11 +15,13 @@
 
 namespace kavren {
 
-KeyCatcher::KeyCatcher(QWidget& window, AppState& state, QObject* parent) : QObject(parent), state_(&state) {
-    QWidget* top = window.window();
-    if (!top->windowHandle()) top->winId();
-    window_ = top->windowHandle();
-    if (window_) window_->installEventFilter(this);
+KeyCatcher::KeyCatcher(QWidget& window, AppState& state, QObject* parent)
+    : QObject(parent), main_(window.window()), state_(&state) {
+    qApp->installEventFilter(this);
+}
+
+KeyCatcher::~KeyCatcher() {
+    if (qApp) qApp->removeEventFilter(this);
 }
 
 bool KeyCatcher::takesText(const QWidget* focus) {
@@ -38,10 +40,22 @@ bool KeyCatcher::endsEdit(const QWidget* focus, int key) {
     return (key == Qt::Key_Return || key == Qt::Key_Enter) && !multiLine;
 }
 
+bool KeyCatcher::catchesKeysIn(const QWidget* window, const QWidget* main) {
+    if (!window || !main) return false;
+    if (window == main) return true;
+    const QWidget* owner = window->parentWidget();
+    return window->windowType() == Qt::Window && owner && owner->window() == main;
+}
+
 bool KeyCatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || event->type() != QEvent::KeyPress || !state_) return false;
+    // A key press reaches the platform window first, then the focused widget: only the first counts.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !state_ || !main_) return false;
+    QWidget* top = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+        if (candidate->windowHandle() == watched) top = candidate;
+    if (!catchesKeysIn(top, main_)) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window()->windowHandle() != window_) focus = nullptr;
+    if (focus && focus->window() != top) focus = nullptr;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (endsEdit(focus, key->key())) {
         // The field takes the key as it would anyway (a number is taken, a rename confirmed), then

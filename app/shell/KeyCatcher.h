@@ -2,27 +2,26 @@
 
 #include <QObject>
 #include <QPointer>
-
-class QWidget;
-class QWindow;
+#include <QWidget>
 
 namespace kavren {
 
 class AppState;
 
-// Hands the main window's key presses to the editor state's key handler. It watches the window's
-// platform window, so it sees each key press once, before any widget: while the focused widget
-// takes text the press goes on to it untouched; otherwise the press becomes a `KeyPress` and goes
-// to `AppState::handleKey`, and it is consumed only when the state used it. A lone modifier, a key
-// no chord can hold and a key the state does not use reach the focused widget as usual. A key that
-// ends the edit in a field (`endsEdit`) goes to the field first, then the field gives up the focus,
-// so the next key reaches the editor's shortcuts at once.
+// Hands the key presses of the editor's windows (the main window and the floating panel windows
+// it owns) to the editor state's key handler. It watches the application's platform windows, so it
+// sees each key press once, before any widget: while the focused widget takes text the press goes
+// on to it untouched; otherwise the press becomes a `KeyPress` and goes to `AppState::handleKey`,
+// and it is consumed only when the state used it. A lone modifier, a key no chord can hold and a
+// key the state does not use reach the focused widget as usual; dialogs and menus keep their keys.
+// A key that ends the edit in a field (`endsEdit`) goes to the field first, then the field gives up
+// the focus, so the next key reaches the editor's shortcuts at once.
 class KeyCatcher final : public QObject {
 public:
-    // Watches `window` (a top-level widget; its platform window is created here when it has none
-    // yet) for as long as both it and the catcher live. The state must outlive the catcher or be
-    // gone before the next key press.
+    // Watches the windows of `window` (the main window) for as long as both it and the catcher live.
+    // The state must outlive the catcher or be gone before the next key press.
     KeyCatcher(QWidget& window, AppState& state, QObject* parent = nullptr);
+    ~KeyCatcher() override;
 
     // Whether a focused widget wants typed keys for itself: line and text edits, spin boxes and
     // editable combo boxes (and whatever a proxy hands focus to). None wants nothing.
@@ -30,12 +29,16 @@ public:
     // Whether `key` ends the edit in a focused field that takes text: Escape in any, Return and
     // Enter in a one-line field (in a multi-line text field they start a new line).
     static bool endsEdit(const QWidget* focus, int key);
+    // Whether key presses in the top-level widget `window` are the editor's: the main window's own
+    // and those of a plain window it owns (a floating panel); not a dialog's, a menu's or a window
+    // of no concern to the main window.
+    static bool catchesKeysIn(const QWidget* window, const QWidget* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QWindow> window_;
+    QPointer<QWidget> main_;
     QPointer<AppState> state_;
 };
 

@@ -36,6 +36,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (whenClosed_) whenClosed_();
 }
 
 }  // namespace kavren

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -29,6 +31,10 @@ public:
     // own editors show it ("*Kavren VFX — …").
     static QString titleWithMark(const QString& title);
 
+    // Runs once the window has agreed to close, before it goes: closing the main window ends the
+    // editor, and what belongs to it (the floating panel windows) goes with it.
+    void setWhenClosed(std::function<void()> closed) { whenClosed_ = std::move(closed); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -36,6 +42,7 @@ private:
     void showTitle();
 
     QPointer<AppState> state_;
+    std::function<void()> whenClosed_;
 };
 
 }  // namespace kavren

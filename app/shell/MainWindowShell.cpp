@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app/shell/SplashView.h"
+#include "app/shell/WindowStacking.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
@@ -115,16 +116,15 @@ void MainWindowShell::closeAndRevealMain() {
         if (ownsSplash_) splash->deleteLater();
         ownsSplash_ = false;
     }
-    // The floating panels (and anything else) hidden during the splash come back with the main
-    // window, which is shown last so that it ends up in front.
+    // The floating panels and any alert raised meanwhile, hidden during the splash, come back with
+    // the main window, and stay in front of it: an alert behind the window it blocks would leave
+    // the editor deaf to every click and key.
     std::vector<QPointer<QWidget>> hidden;
     hidden.swap(hidden_);
+    if (main_) main_->show();
     for (const QPointer<QWidget>& window : hidden)
         if (window && window != main_) window->show();
-    if (!main_) return;
-    main_->show();
-    main_->raise();
-    main_->activateWindow();
+    bringMainForward(main_);
 }
 
 }  // namespace kavren

@@ -45,8 +45,9 @@ public:
     void bringForward();
 
     // Stops watching, closes the splash when it is still up, then shows the windows the splash
-    // hid and brings the main window forward. A second call only raises the main window; with no
-    // main window the splash still closes.
+    // hid and brings the main window forward with the windows that belong to it in front of it (a
+    // waiting alert frontmost, with the keys). A second call only raises them again; with no main
+    // window the splash still closes.
     void closeAndRevealMain() override;
 
     // The frame of a window of `size` centred in `available`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/controls/Theme.h"
 
@@ -66,6 +67,38 @@ QRect floatingWindowRect(const FloatingFrame& frame, double screenHeight) {
     // The stored y is the content's lower edge above the screen's bottom.
     const int top = toLength(screenHeight - frame.y - frame.height, -kMaxLength);
     return {x, top, width, height};
+}
+
+QRectF placeFloating(const QRectF& wanted, const QRectF& area, const QMarginsF& frame) {
+    // Along one axis: the content's start and length, with `before` and `after` of frame around it.
+    const auto fit = [](double start, double length, double minimum, double low, double high, double before,
+                        double after) {
+        if (!std::isfinite(start)) start = low;
+        if (!std::isfinite(length)) length = minimum;
+        length = std::max(std::min(length, high - low - before - after), minimum);
+        start = std::min(start, high - after - length);
+        start = std::max(start, low + before);
+        return std::pair{start, length};
+    };
+    const auto [x, width] =
+        fit(wanted.x(), wanted.width(), kFloatMinWidth, area.left(), area.right(), frame.left(), frame.right());
+    const auto [y, height] =
+        fit(wanted.y(), wanted.height(), kFloatMinHeight, area.top(), area.bottom(), frame.top(), frame.bottom());
+    return {x, y, width, height};
+}
+
+std::optional<std::size_t> screenHolding(const QRectF& rect, const std::vector<QRectF>& screens) {
+    std::optional<std::size_t> best;
+    double most = 0;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const QRectF shared = screens[i].intersected(rect);
+        const double held = shared.width() * shared.height();
+        if (held > most) {
+            most = held;
+            best = i;
+        }
+    }
+    return best;
 }
 
 }  // namespace kavren::dock

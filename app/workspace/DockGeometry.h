@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <QColor>
+#include <QMarginsF>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include "model/workspace/DockNode.h"
@@ -56,5 +60,15 @@ QColor stripColor(bool dragging);
 // screen `screenHeight` high, its size at least 280 × 180. Stored numbers stay as read, so each is
 // held to a sane range before it becomes an int.
 QRect floatingWindowRect(const FloatingFrame& frame, double screenHeight);
+
+// Where a floating window's content goes on a screen whose free area is `area`: `wanted`, at least
+// 280 × 180, shrunk only where the window with its frame (`frame`: the title bar and borders the
+// desktop adds around the content) would not fit in the area, then moved the least distance that puts
+// the whole window inside it. Works in any coordinates whose y grows the way `frame`'s top and bottom
+// say; a screen smaller than the minimum keeps the minimum, flush with the area's left and top.
+QRectF placeFloating(const QRectF& wanted, const QRectF& area, const QMarginsF& frame);
+// The screen a window belongs on: of `screens`, the one that holds the largest part of `rect`;
+// nothing when no screen holds any of it.
+std::optional<std::size_t> screenHolding(const QRectF& rect, const std::vector<QRectF>& screens);
 
 }  // namespace kavren::dock

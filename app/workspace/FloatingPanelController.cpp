@@ -3,7 +3,10 @@
 #include <set>
 #include <vector>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/controls/Theme.h"
@@ -22,7 +25,7 @@ namespace {
 class FloatingPanelWindow : public QWidget {
 public:
     FloatingPanelWindow(FloatingPanelController& controller, WorkspaceStore& store, const FloatingFrame& frame)
-        : QWidget(nullptr, Qt::Window), controller_(controller) {
+        : QWidget(store.mainWindow(), Qt::Window), controller_(controller) {
         setObjectName(QString::fromStdString(frame.id.text()));
         setWindowTitle(panelGroup::panelTitle(frame.panel));
         setMinimumSize(dock::kFloatMinWidth, dock::kFloatMinHeight);
@@ -47,6 +50,18 @@ private:
     FloatingPanelController& controller_;
 };
 
+// A window's content rectangle (Qt's global coordinates) on the screen that holds most of it, or
+// the primary screen when none does.
+QRect onScreen(const QRect& wanted, const QMargins& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<QRectF> areas;
+    for (const QScreen* screen : screens) areas.emplace_back(screen->geometry());
+    const std::optional<std::size_t> holding = dock::screenHolding(QRectF(wanted), areas);
+    const QScreen* screen = holding ? screens[qsizetype(*holding)] : QGuiApplication::primaryScreen();
+    if (!screen) return wanted;
+    return dock::placeFloating(QRectF(wanted), QRectF(screen->availableGeometry()), QMarginsF(frame)).toRect();
+}
+
 }  // namespace
 
 FloatingPanelController::FloatingPanelController(WorkspaceStore& store, QObject* parent)
@@ -58,6 +73,7 @@ FloatingPanelController::~FloatingPanelController() {
 }
 
 void FloatingPanelController::sync() {
+    if (ended_) return;
     const std::vector<FloatingFrame>& frames = store_.current().floating;
     std::set<Uuid> ids;
     for (const FloatingFrame& frame : frames) ids.insert(frame.id);
@@ -77,19 +93,39 @@ void FloatingPanelController::sync() {
     }
 
     const double screenHeight = WorkspaceStore::primaryScreenHeight();
+    bool made = false;
     for (const FloatingFrame& frame : frames) {
         if (windows_.count(frame.id)) continue;
         auto* window = new FloatingPanelWindow(*this, store_, frame);
-        window->setGeometry(dock::floatingWindowRect(frame, screenHeight));
+        window->setGeometry(onScreen(dock::floatingWindowRect(frame, screenHeight), store_.windowFrameMargins()));
         window->show();
         window->raise();
         window->activateWindow();
         windows_[frame.id] = window;
+        made = true;
+    }
+    // An alert waiting for an answer stays in front of a new window and keeps the keys.
+    if (QWidget* modal = QApplication::activeModalWidget(); made && modal) {
+        modal->raise();
+        modal->activateWindow();
     }
 }
 
+void FloatingPanelController::closeAllForQuit() {
+    ended_ = true;
+    closingFromSync_ = true;
+    std::map<Uuid, QPointer<QWidget>> windows;
+    windows.swap(windows_);
+    for (auto& [id, window] : windows) {
+        if (!window) continue;
+        window->close();
+        panelDrag::retire(window);
+    }
+    closingFromSync_ = false;
+}
+
 void FloatingPanelController::windowClosed(const QString& identifier) {
-    if (closingFromSync_) return;
+    if (closingFromSync_ || ended_) return;
     const std::optional<Uuid> id = Uuid::parse(identifier.toStdString());
     if (!id) return;
     const auto it = windows_.find(*id);

@@ -47,7 +47,7 @@ void FloatingHeader::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
     if (!panelDrag::farEnough(press_, event->position().toPoint())) return;
     pressed_ = false;
-    panelDrag::run(this, store_, panel_);
+    panelDrag::run(this, store_, panel_, window()->size());
 }
 
 }  // namespace floatingParts

@@ -44,8 +44,8 @@ bool take(WorkspaceStore& store, const QMimeData* data, const Uuid& groupID, Doc
     return true;
 }
 
-void run(QWidget* source, WorkspaceStore& store, PanelID panel) {
-    store.beginDrag(panel);
+void run(QWidget* source, WorkspaceStore& store, PanelID panel, QSizeF size) {
+    store.beginDrag(panel, size);
     auto* data = new QMimeData;
     data->setText(rawText(panel));
     QPointer<QDrag> drag = new QDrag(source);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QPoint>
+#include <QSizeF>
 #include <QString>
 
 #include "model/core/Uuid.h"
@@ -30,8 +31,9 @@ bool take(WorkspaceStore& store, const QMimeData* data, const Uuid& groupID, Doc
 
 // Runs a panel drag from `source` (a tab, a floating window's header): `dragging` = panel and
 // `dropAccepted` = false, then the platform's drag. Its loop eats the button's release, so
-// finishDrag is queued when it returns.
-void run(QWidget* source, WorkspaceStore& store, PanelID panel);
+// finishDrag is queued when it returns. `size` is the panel's size where it starts (its group, its
+// floating window), kept if the drag floats it.
+void run(QWidget* source, WorkspaceStore& store, PanelID panel, QSizeF size);
 
 // Whether a press at `press` that moved to `now` has gone far enough to start a drag.
 bool farEnough(QPoint press, QPoint now);

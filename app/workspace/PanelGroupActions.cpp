@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/workspace/DockGeometry.h"
 #include "app/workspace/WorkspaceStore.h"
 
 namespace kavren::panelGroup {
@@ -24,6 +23,10 @@ std::optional<PanelID> frontPanel(const TabGroup& group) {
     return group.selected;
 }
 
+bool showsEmptyHint(const TabGroup& group, const WorkspaceLayout& layout) {
+    return !frontPanel(group) && !layout.openPanels().empty();
+}
+
 std::vector<MenuItem> menuItems(PanelID selected, bool showGraph) {
     std::vector<MenuItem> items;
     if (selected == PanelID::timeline) {
@@ -38,12 +41,10 @@ std::vector<MenuItem> menuItems(PanelID selected, bool showGraph) {
     return items;
 }
 
-void runMenuAction(WorkspaceStore& store, PanelID selected, MenuAction action) {
+void runMenuAction(WorkspaceStore& store, PanelID selected, MenuAction action, std::optional<QSizeF> groupSize) {
     switch (action) {
     case MenuAction::toggleGraph: store.setShowTimelineGraph(!store.showTimelineGraph()); return;
-    case MenuAction::undock:
-        store.applyLayout(store.current().floatingPanel(selected, dock::kUndockX, dock::kUndockY));
-        return;
+    case MenuAction::undock: store.undock(selected, groupSize); return;
     case MenuAction::close: store.applyLayout(store.current().closing(selected)); return;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include <QSizeF>
 #include <QString>
 
 #include "model/workspace/DockNode.h"
 #include "model/workspace/PanelID.h"
+#include "model/workspace/WorkspaceLayout.h"
 
 namespace kavren {
 
@@ -24,6 +27,10 @@ inline const char* const kEmptyHint = "Drag a panel tab here.";
 // The panel shown in a group's body: its selection when that is among its tabs, else nothing
 // (the body shows the hint).
 std::optional<PanelID> frontPanel(const TabGroup& group);
+// Whether the group's body shows the hint: it has no front panel, and a tab could come to it from
+// somewhere, that is some panel of `layout` is open (a tab of any group, or a floating window, whose
+// header drags like a tab). With every panel closed there is nothing to drag, so nothing is asked.
+bool showsEmptyHint(const TabGroup& group, const WorkspaceLayout& layout);
 
 enum class MenuAction { toggleGraph, undock, close };
 struct MenuItem {
@@ -35,8 +42,10 @@ struct MenuItem {
 // switch only for the timeline (its label following `showGraph`), then Undock and Close.
 std::vector<MenuItem> menuItems(PanelID selected, bool showGraph);
 // Runs one menu item on the group's selected panel: the graph switch flips `showTimelineGraph`
-// only; Undock floats the panel at (120, 80); Close closes it.
-void runMenuAction(WorkspaceStore& store, PanelID selected, MenuAction action);
+// only; Undock floats the panel at (120, 80) at the group's size (`groupSize`), on screen; Close
+// closes it.
+void runMenuAction(WorkspaceStore& store, PanelID selected, MenuAction action,
+                   std::optional<QSizeF> groupSize = std::nullopt);
 
 // A click on a tab brings its panel to the front; its close button closes it, front or not.
 void selectTab(WorkspaceStore& store, PanelID panel);

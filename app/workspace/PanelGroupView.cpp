@@ -117,7 +117,9 @@ void PanelTab::mouseMoveEvent(QMouseEvent* event) {
     if (!press_ || !(event->buttons() & Qt::LeftButton)) return;
     if (!panelDrag::farEnough(*press_, event->position().toPoint())) return;
     press_.reset();
-    panelDrag::run(this, store_, panel_);
+    QWidget* group = parentWidget();
+    while (group && !qobject_cast<PanelGroupView*>(group)) group = group->parentWidget();
+    panelDrag::run(this, store_, panel_, group ? QSizeF(group->size()) : QSizeF(size()));
 }
 
 void PanelTab::mouseReleaseEvent(QMouseEvent* event) {
@@ -277,7 +279,7 @@ void PanelGroupView::showFront() {
         bodies_[*front] = made;
         made->show();
     }
-    hint_->setVisible(!front);
+    hint_->setVisible(panelGroup::showsEmptyHint(group_, store_.current()));
     layoutBody();
 }
 
@@ -319,13 +321,16 @@ std::unique_ptr<QMenu> PanelGroupView::makeMenu() const {
     menu->setToolTipsVisible(true);
     const PanelID selected = group_.selected;
     WorkspaceStore* store = &store_;
+    // Undocked, the panel keeps the size it has here: the group's, tab bar and body alike.
+    const QSizeF groupSize = size();
     for (const panelGroup::MenuItem& item : panelGroup::menuItems(selected, store_.showTimelineGraph())) {
         QAction* action = menu->addAction(item.title);
         action->setToolTip(item.tip);
         const panelGroup::MenuAction what = item.action;
         QObject::connect(
             action, &QAction::triggered, store,
-            [store, selected, what] { panelGroup::runMenuAction(*store, selected, what); }, Qt::QueuedConnection);
+            [store, selected, what, groupSize] { panelGroup::runMenuAction(*store, selected, what, groupSize); },
+            Qt::QueuedConnection);
     }
     return menu;
 }

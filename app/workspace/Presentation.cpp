@@ -47,6 +47,9 @@ void Presentation::finished(QDialog* dialog) {
     if (dialog != dialog_) return;
     dialog_ = nullptr;
     dialog->deleteLater();
+    // The window it covered takes the keys back: without a window manager nothing else would give
+    // them, and the menus' keys answer only in an active window.
+    if (host_ && host_->window()->isVisible()) host_->window()->activateWindow();
     if (!closingFromField_) binding_.set(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -14,6 +15,7 @@
 
 #include "app/settings/UserSettings.h"
 #include "app/state/AppState.h"
+#include "app/workspace/DockGeometry.h"
 #include "app/workspace/FloatingPanelController.h"
 #include "model/workspace/WorkspaceFile.h"
 
@@ -90,6 +92,15 @@ WorkspaceStore::WorkspaceStore(std::unique_ptr<QSettings> settings, QObject* par
         if (!mainWindow_ || !mainWindow_->isVisible()) return std::nullopt;
         return toScreenRect(QRectF(mainWindow_->frameGeometry()), primaryScreenHeight());
     };
+    screenArea_ = [this](QPointF point) -> std::optional<ScreenArea> {
+        const double height = primaryScreenHeight();
+        if (height <= 0) return std::nullopt;
+        const QPointF qt(point.x(), height - point.y());
+        const QScreen* screen = QGuiApplication::screenAt(qt.toPoint());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return std::nullopt;
+        return ScreenArea{toScreenRect(QRectF(screen->availableGeometry()), height), QMarginsF(windowFrameMargins())};
+    };
     editorProvider_ = []() -> EditorStateLink* { return AppState::shared(); };
 }
 
@@ -129,7 +140,8 @@ void WorkspaceStore::setDropAccepted(bool accepted) {
     Q_EMIT dropAcceptedChanged();
 }
 
-void WorkspaceStore::beginDrag(PanelID panel) {
+void WorkspaceStore::beginDrag(PanelID panel, std::optional<QSizeF> size) {
+    dragSize_ = size;
     setDragging(panel);
     setDropAccepted(false);
 }
@@ -164,6 +176,7 @@ bool WorkspaceStore::persist() {
 void WorkspaceStore::finishDrag() {
     const std::optional<PanelID> panel = dragging_;
     const bool accepted = dropAccepted_;
+    const std::optional<QSizeF> size = std::exchange(dragSize_, std::nullopt);
     setDragging(std::nullopt);
     setDropAccepted(false);
     if (!panel || accepted) return;
@@ -173,7 +186,25 @@ void WorkspaceStore::finishDrag() {
     if (const std::optional<QRectF> frame = mainFrame_ ? mainFrame_() : std::nullopt) {
         if (frameContains(*frame, *point)) return;
     }
-    applyLayout(library_.current.floatingPanel(*panel, point->x(), point->y()));
+    floatPlaced(*panel,
+                QRectF(*point, size.value_or(QSizeF(WorkspaceLayout::kFloatWidth, WorkspaceLayout::kFloatHeight))));
+}
+
+void WorkspaceStore::undock(PanelID panel, std::optional<QSizeF> size) {
+    floatPlaced(panel, QRectF(QPointF(dock::kUndockX, dock::kUndockY),
+                              size.value_or(QSizeF(WorkspaceLayout::kFloatWidth, WorkspaceLayout::kFloatHeight))));
+}
+
+void WorkspaceStore::floatPlaced(PanelID panel, const QRectF& wanted) {
+    QRectF placed = wanted;
+    const std::optional<QPointF> point = pointer_ ? pointer_() : std::nullopt;
+    if (const std::optional<ScreenArea> screen = point && screenArea_ ? screenArea_(*point) : std::nullopt) {
+        // Screen points grow upwards: the title bar lies on the side of larger y.
+        const QMarginsF frame = screen->frame;
+        placed = dock::placeFloating(wanted, screen->area,
+                                     QMarginsF(frame.left(), frame.bottom(), frame.right(), frame.top()));
+    }
+    applyLayout(library_.current.floatingPanel(panel, placed.x(), placed.y(), placed.width(), placed.height()));
 }
 
 void WorkspaceStore::acceptDrop(PanelID panel, const Uuid& groupID, DockEdge edge) {
@@ -248,6 +279,15 @@ void WorkspaceStore::installMouseUpMonitor() {
 
 void WorkspaceStore::setPointerProvider(PointerProvider provider) { pointer_ = std::move(provider); }
 void WorkspaceStore::setMainFrameProvider(MainFrameProvider provider) { mainFrame_ = std::move(provider); }
+void WorkspaceStore::setScreenAreaProvider(ScreenAreaProvider provider) { screenArea_ = std::move(provider); }
+
+QMargins WorkspaceStore::windowFrameMargins() const {
+    if (!mainWindow_ || !mainWindow_->isVisible()) return {};
+    const QRect outer = mainWindow_->frameGeometry();
+    const QRect inner = mainWindow_->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 void WorkspaceStore::setMainWindow(QWidget* window) { mainWindow_ = window; }
 void WorkspaceStore::setEditorState(std::function<EditorStateLink*()> provider) {
     editorProvider_ = std::move(provider);

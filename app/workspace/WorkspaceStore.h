@@ -5,11 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include <QMargins>
+#include <QMarginsF>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSettings>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +46,14 @@ public:
     using PointerProvider = std::function<std::optional<QPointF>()>;
     // The main window's frame in screen points (lower-left origin); nothing when there is none.
     using MainFrameProvider = std::function<std::optional<QRectF>()>;
+    // The free area (without the desktop's panels) of the screen that holds a point, in screen
+    // points, and the frame the desktop draws around a window's content (`top` is the title bar).
+    struct ScreenArea {
+        QRectF area;
+        QMarginsF frame;
+    };
+    // The screen area at a point in screen points; nothing when no screen is known.
+    using ScreenAreaProvider = std::function<std::optional<ScreenArea>(QPointF)>;
 
     // The store of the process over the user's settings file, built on first use and never
     // released. It installs the mouse-up monitor when an application object exists.
@@ -70,7 +81,9 @@ public:
     bool dropAccepted() const { return dropAccepted_; }
     void setDropAccepted(bool accepted);
     // A tab or a floating header starts a drag: `dragging` = panel, then `dropAccepted` = false.
-    void beginDrag(PanelID panel);
+    // `size` is the content's size where the drag starts (the tab's group, the floating window),
+    // which the panel keeps when the drag floats it; without one it floats at 420 × 320.
+    void beginDrag(PanelID panel, std::optional<QSizeF> size = std::nullopt);
 
     const QString& saveName() const { return saveName_; }
     void setSaveName(const QString& name);
@@ -84,8 +97,14 @@ public:
     // encoded (a number that is not finite) or the settings file cannot be written.
     bool persist();
     // Ends a drag at a left-button release: clears `dragging` and `dropAccepted` always; floats an
-    // untaken drag (420 × 320 at the pointer) when the pointer is outside the main window.
+    // untaken drag when the pointer is outside the main window: its lower-left corner at the
+    // pointer, at the size the drag started with, moved (and shrunk where it must) to lie wholly on
+    // the screen that holds the pointer.
     void finishDrag();
+    // The panel menu's Undock: the panel floats at the size of its group (`size`, at least the
+    // floating minimum; 420 × 320 without one) with its lower-left corner at (120, 80), moved onto
+    // the screen that holds the pointer as a released drag is. Persists.
+    void undock(PanelID panel, std::optional<QSizeF> size);
     // A drop target of the group took `panel` at `edge`: docks, moves or splits it in, persists.
     void acceptDrop(PanelID panel, const Uuid& groupID, DockEdge edge);
     // Floating, or the selected tab of its group.
@@ -114,9 +133,16 @@ public:
     // ---- Seams
     void setPointerProvider(PointerProvider provider);
     void setMainFrameProvider(MainFrameProvider provider);
+    void setScreenAreaProvider(ScreenAreaProvider provider);
     // The window whose frame counts as the main window's (the default frame provider); a hidden
     // or destroyed window counts as none.
     void setMainWindow(QWidget* window);
+    // The main window, owner of the floating panel windows; null when there is none.
+    QWidget* mainWindow() const { return mainWindow_; }
+    // The frame the desktop draws around the main window's content, taken as what it draws around
+    // any window of the editor; none while the main window is hidden or absent (or the desktop has no
+    // window manager).
+    QMargins windowFrameMargins() const;
     // How deleteWorkspace reaches the editor's status line; the default is the shared editor state.
     void setEditorState(std::function<EditorStateLink*()> provider);
 
@@ -140,6 +166,10 @@ Q_SIGNALS:
     void showTimelineGraphChanged();
 
 private:
+    // Floats the panel in a frame of `wanted` (screen points) placed on the screen holding the
+    // pointer, then persists.
+    void floatPlaced(PanelID panel, const QRectF& wanted);
+
     std::unique_ptr<QSettings> settings_;
     WorkspaceLibrary library_;
     std::optional<PanelID> dragging_;
@@ -150,6 +180,8 @@ private:
 
     PointerProvider pointer_;
     MainFrameProvider mainFrame_;
+    ScreenAreaProvider screenArea_;
+    std::optional<QSizeF> dragSize_;
     std::function<EditorStateLink*()> editorProvider_;
     QPointer<QWidget> mainWindow_;
     QObject* monitor_ = nullptr;

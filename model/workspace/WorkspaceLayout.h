@@ -31,6 +31,10 @@ struct FloatingFrame {
 // One named arrangement of the panels: the dock tree and the floating panels in the order they
 // were floated.
 struct WorkspaceLayout {
+    // The size of a floating frame made without one.
+    static constexpr double kFloatWidth = 420;
+    static constexpr double kFloatHeight = 320;
+
     Uuid id;
     std::string name;
     bool builtIn = false;  // one of the layouts that ship with the editor
@@ -64,8 +68,10 @@ struct WorkspaceLayout {
     // The panel, from wherever it was, in a new group beside the group `groupID`; `center` moves it
     // into that group. Splitting a group by its only tab gives a new group in the same place.
     WorkspaceLayout splitting(const Uuid& groupID, PanelID panel, DockEdge edge) const;
-    // The panel closed, then floating in a new 420 × 320 frame at (x, y) appended to the list.
-    WorkspaceLayout floatingPanel(PanelID panel, double x, double y) const;
+    // The panel closed, then floating in a new frame at (x, y), 420 × 320 unless a size is given,
+    // appended to the list.
+    WorkspaceLayout floatingPanel(PanelID panel, double x, double y, double width = kFloatWidth,
+                                  double height = kFloatHeight) const;
     // A floating panel appended to the group `groupID` and selected there; a docked one moved there.
     WorkspaceLayout docking(PanelID panel, const Uuid& groupID) const;
     // The split's ratio clamped to [0.15, 0.85] (NaN: 0.15).

@@ -92,9 +92,9 @@ WorkspaceLayout WorkspaceLayout::splitting(const Uuid& groupID, PanelID panel, D
     return out;
 }
 
-WorkspaceLayout WorkspaceLayout::floatingPanel(PanelID panel, double x, double y) const {
+WorkspaceLayout WorkspaceLayout::floatingPanel(PanelID panel, double x, double y, double width, double height) const {
     WorkspaceLayout out = closing(panel);
-    out.floating.push_back({Uuid::random(), panel, x, y, 420, 320});
+    out.floating.push_back({Uuid::random(), panel, x, y, width, height});
     return out;
 }
 

@@ -2,8 +2,10 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -172,6 +174,74 @@ TEST(KeyCatcher, ReturnAndEscapeInAFieldGiveTheKeysBack) {
         EXPECT_EQ(h.state->editTool(), EditTool::mask) << "the next key is a shortcut";
         EXPECT_EQ(w.field->text(), "q");
     }
+
+TEST(KeyCatcher, TheWindowsWhoseKeysAreTheEditors) {
+    QWidget main;
+    QWidget floating(&main, Qt::Window);
+    QDialog dialog(&main);
+    QMenu menu(&main);
+    QWidget stranger;
+    QWidget strangersWindow(&stranger, Qt::Window);
+    QPushButton child(&main);
+    struct Case {
+        const char* name;
+        const QWidget* window;
+        bool catches;
+    };
+    const std::vector<Case> cases{
+        {"the main window", &main, true},
+        {"a floating panel it owns", &floating, true},
+        {"a dialog over it", &dialog, false},
+        {"a menu", &menu, false},
+        {"a window of its own", &stranger, false},
+        {"a window owned by another", &strangersWindow, false},
+        {"a widget inside it, not a window", &child, false},
+        {"none", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeyCatcher::catchesKeysIn(c.window, &main), c.catches);
+    }
+}
+
+// A floating panel's window, owned by the main window: its keys reach the same handler.
+TEST(KeyCatcher, KeysInAFloatingPanelWindowReachTheState) {
+    StateHarness h;
+    h.enterWorkspace();
+    QWidget main;
+    main.show();
+    KeyCatcher catcher(main, *h.state);
+    QWidget floating(&main, Qt::Window);
+    auto* column = new QVBoxLayout(&floating);
+    auto* field = new QLineEdit;
+    auto* sink = new KeySink;
+    column->addWidget(field);
+    column->addWidget(sink);
+    floating.show();
+    floating.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&floating));
+
+    sink->setFocus();
+    QTest::keyPress(floating.windowHandle(), Qt::Key_H);
+    EXPECT_EQ(h.state->editTool(), EditTool::hand);
+    EXPECT_TRUE(sink->keys.empty()) << "consumed";
+    // A text field in it still takes its letters.
+    field->setFocus();
+    QTest::keyPress(floating.windowHandle(), Qt::Key_Q);
+    EXPECT_EQ(h.state->editTool(), EditTool::hand);
+    EXPECT_EQ(field->text(), QStringLiteral("q"));
+
+    // A dialog over the main window keeps its keys.
+    QDialog dialog(&main);
+    auto* dialogSink = new KeySink;
+    (new QVBoxLayout(&dialog))->addWidget(dialogSink);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialogSink->setFocus();
+    QTest::keyPress(dialog.windowHandle(), Qt::Key_V);
+    EXPECT_EQ(h.state->editTool(), EditTool::hand);
+    EXPECT_FALSE(dialogSink->keys.empty());
 }
 
 }  // namespace

@@ -79,9 +79,13 @@ TEST(MainWindow, ClosingAsksAboutUnsavedChanges) {
         window.show();
         if (c.edited) h.state->addRectangle();
         h.savePrompt.answers = {c.answer};
+        // What belongs to the window (its floating panels) goes only once it has agreed to close.
+        int ended = 0;
+        window.setWhenClosed([&ended] { ++ended; });
         EXPECT_EQ(window.close(), c.closes);
         EXPECT_EQ(window.isVisible(), !c.closes);
         EXPECT_EQ(h.savePrompt.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(ended, c.closes ? 1 : 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -151,6 +152,23 @@ TEST(Splash, WithoutAMainWindowItStillCloses) {
     s.shell.showSplash(*s.state);
     s.shell.closeAndRevealMain();
     EXPECT_EQ(s.shell.splash(), nullptr);
+}
+
+// The file named at launch is read during the splash; its alert waits hidden until the splash
+// ends, and then comes up in front of the main window it blocks, holding the keys.
+TEST(WindowStacking, AnAlertRaisedDuringTheSplashEndsInFrontOfTheMainWindow) {
+    ShellHarness s;
+    s.shell.showSplash(*s.state);
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Kavren VFX"), QStringLiteral("Not a project"),
+                                  QMessageBox::Ok, &s.main);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alert->isVisible(); }, 5000)) << "hidden while the splash is up";
+    s.state->dismissSplash();
+    EXPECT_TRUE(s.main.isVisible());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(alert, 5000)) << "the alert, not the window it blocks, has the keys";
+    delete alert;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,59 @@ TEST(DockGeometry, FloatingWindowRectFlipsToQtAndHoldsTheMinimum) {
     const QRect wild = dock::floatingWindowRect(frame, 1080);
     EXPECT_EQ(wild.x(), 1000000);
     EXPECT_EQ(wild.y(), 1000000);
+}
+
+TEST(DockGeometry, AFloatingWindowIsPlacedWhollyOnItsScreen) {
+    // Qt's coordinates (y down) on a 1920 × 1080 screen whose free area leaves out a 40-high panel.
+    const QRectF area(0, 0, 1920, 1040);
+    const QMarginsF frame(4, 30, 4, 4);  // a title bar and thin borders
+    struct Case {
+        const char* name;
+        QRectF wanted;
+        QMarginsF frame;
+        QRectF placed;
+    };
+    const std::vector<Case> cases = {
+        {"inside: unchanged", {120, 600, 420, 320}, {}, {120, 600, 420, 320}},
+        {"inside with its frame", {120, 600, 420, 320}, frame, {120, 600, 420, 320}},
+        {"past the right edge", {1800, 300, 420, 320}, {}, {1500, 300, 420, 320}},
+        {"past the right edge, with a border", {1800, 300, 420, 320}, frame, {1496, 300, 420, 320}},
+        {"below the free area", {100, 900, 420, 320}, {}, {100, 720, 420, 320}},
+        {"above the screen: the title bar stays on it", {100, -200, 420, 320}, frame, {100, 30, 420, 320}},
+        {"left of the screen", {-300, 100, 420, 320}, frame, {4, 100, 420, 320}},
+        {"wider than the screen: as wide as it allows", {-50, 100, 2500, 320}, frame, {4, 100, 1912, 320}},
+        {"taller than the free area", {0, 0, 400, 2000}, frame, {4, 30, 400, 1006}},
+        {"below the minimum: the minimum", {500, 500, 100, 50}, {}, {500, 500, 280, 180}},
+        {"not a number: the area's corner", {std::nan(""), std::nan(""), 420, 320}, {}, {0, 0, 420, 320}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dock::placeFloating(c.wanted, area, c.frame), c.placed);
+    }
+    // A screen smaller than the minimum keeps the minimum, flush with its top-left corner.
+    EXPECT_EQ(dock::placeFloating({50, 50, 420, 320}, {0, 0, 200, 100}, {}), QRectF(0, 0, 280, 180));
+}
+
+TEST(DockGeometry, TheScreenThatHoldsMostOfAWindow) {
+    const std::vector<QRectF> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* name;
+        QRectF rect;
+        std::optional<std::size_t> screen;
+    };
+    const std::vector<Case> cases = {
+        {"on the first", {100, 100, 400, 300}, 0},
+        {"on the second", {2000, 100, 400, 300}, 1},
+        {"mostly on the first", {1700, 100, 400, 300}, 0},
+        {"mostly on the second", {1800, 100, 400, 300}, 1},
+        {"on neither", {5000, 5000, 400, 300}, std::nullopt},
+        {"shared evenly: the first", {1820, 0, 200, 100}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dock::screenHolding(c.rect, screens), c.screen);
+    }
+    EXPECT_EQ(dock::screenHolding({0, 0, 10, 10}, {}), std::nullopt);
 }
 
 TEST(SplitDragTest, RatioFromThePressStoredOnEveryChange) {

@@ -1,12 +1,17 @@
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,9 +132,13 @@ TEST(DockContainerTest, AGroupWithoutItsSelectionShowsTheHint) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->group().tabs.empty());
     EXPECT_EQ(empty->frontBody(), nullptr);
-    EXPECT_TRUE(empty->hint()->isVisible());
+    // No tab exists anywhere to drag here, so the body asks for none.
+    EXPECT_FALSE(empty->hint()->isVisible());
     EXPECT_EQ(empty->hint()->text(), QStringLiteral("Drag a panel tab here."));
     EXPECT_TRUE(empty->menuButton()->isVisible());
+    // A floating panel's header drags like a tab: now one could come.
+    h.store->applyLayout(h.store->current().floatingPanel(PanelID::info, 100, 100));
+    EXPECT_TRUE(empty->hint()->isVisible());
     EXPECT_TRUE(empty->tabBar()->acceptDrops());
 }
 
@@ -283,6 +292,86 @@ TEST(FloatingPanelTest, TheDockSyncsQueuedAfterAStoreChange) {
     QCoreApplication::processEvents();
     EXPECT_EQ(h.store->floats().windowCount(), 0u);
     EXPECT_TRUE(h.store->current().contains(PanelID::viewer));
+}
+
+TEST(FloatingPanelTest, UndockFromThePanelMenuKeepsTheGroupsSize) {
+    DockHarness h;
+    QCoreApplication::processEvents();
+    PanelGroupView* timeline = groupView(h.dock, PanelID::timeline);
+    ASSERT_NE(timeline, nullptr);
+    const QSize groupSize = timeline->size();
+    ASSERT_GT(groupSize.width(), 420);
+    const std::unique_ptr<QMenu> menu = timeline->makeMenu();
+    QAction* undock = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Undock")) undock = action;
+    ASSERT_NE(undock, nullptr);
+    undock->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.store->current().floating.size(), 1u);
+    const FloatingFrame frame = h.store->current().floating[0];
+    EXPECT_EQ(frame.panel, PanelID::timeline);
+    EXPECT_EQ(QSizeF(frame.width, frame.height), QSizeF(groupSize));
+    EXPECT_EQ(h.storedLibrary(), h.store->library());
+}
+
+TEST(FloatingPanelTest, TheWindowsBelongToTheMainWindowAndQuittingKeepsThemStored) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    s.setMainWindow(&main);
+    s.applyLayout(s.current().floatingPanel(PanelID::timeline, 100, 100).floatingPanel(PanelID::info, 300, 200));
+    s.floats().sync();
+    ASSERT_EQ(s.floats().windowCount(), 2u);
+    for (const FloatingFrame& frame : s.current().floating) {
+        QWidget* window = s.floats().window(frame.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->parentWidget(), &main) << "owned by the main window";
+    }
+    const WorkspaceLayout before = s.current();
+    const std::string stored = h.stored();
+    QWidget* timeline = s.floats().window(before.floating[0].id);
+
+    s.floats().closeAllForQuit();
+    EXPECT_EQ(s.floats().windowCount(), 0u);
+    EXPECT_FALSE(timeline->isVisible());
+    EXPECT_EQ(s.current(), before);
+    EXPECT_EQ(h.stored(), stored) << "the floating panels stay in the stored workspace";
+    // The application's own closing of windows that follows changes nothing, nor does a late sync.
+    s.floats().windowClosed(QString::fromStdString(before.floating[1].id.text()));
+    s.floats().sync();
+    EXPECT_EQ(s.floats().windowCount(), 0u);
+    EXPECT_EQ(s.current(), before);
+    EXPECT_EQ(h.stored(), stored);
+}
+
+TEST(FloatingPanelTest, AStoredFrameOffEveryScreenOpensOnOne) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        double x, y;
+    };
+    const std::vector<Case> cases = {
+        {"far to the right", 20000, 100},
+        {"far below", 100, -20000},
+        {"half off the right edge", available.right() - 200.0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setCurrent(WorkspaceLayout::standard().floatingPanel(PanelID::info, c.x, c.y));
+        const WorkspaceLayout stored = s.current();
+        s.floats().sync();
+        QWidget* window = s.floats().window(stored.floating[0].id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(available.contains(window->geometry())) << "placed on the screen";
+        EXPECT_EQ(window->size(), QSize(420, 320));
+        EXPECT_EQ(s.current(), stored) << "the stored frame stays as it was";
+    }
 }
 
 // After a typed value, a click on the panel's label or empty space takes the keys back from the

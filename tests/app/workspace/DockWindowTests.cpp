@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -17,20 +19,12 @@
 #include "app/workspace/PanelGroupView.h"
 #include "app/workspace/SplitDockView.h"
 #include "tests/app/EditorAppearance.h"
+#include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren::testing {
 namespace {
-
-// Colours on screen are 8-bit; a theme colour may differ from its exact value by one step.
-void expectColour(const QImage& image, QPoint at, const QColor& expected, int tolerance, const char* what) {
-    SCOPED_TRACE(what);
-    const QColor actual = image.pixelColor(at);
-    EXPECT_NEAR(actual.red(), expected.red(), tolerance) << at.x() << "," << at.y();
-    EXPECT_NEAR(actual.green(), expected.green(), tolerance) << at.x() << "," << at.y();
-    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << at.x() << "," << at.y();
-}
 
 QColor over(const QColor& top, const QColor& below) {
     const double a = top.alphaF();
@@ -223,21 +217,47 @@ TEST(DockWindow, TheTimelinesPanelMenu) {
     EXPECT_EQ(timeline->makeMenu()->actions().at(0)->text(), QStringLiteral("Hide Graph Editor"));
 }
 
-TEST(DockWindow, AnEmptyGroupShowsTheHint) {
+// "Drag a panel tab here." asks for a tab only where one could come from.
+TEST(DockWindow, AnEmptyGroupShowsTheHintOnlyWhileATabCouldComeToIt) {
     DockWindow w;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.host));
-    for (PanelID panel : w.store->current().openPanels()) w.store->menuToggle(panel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PanelGroupView* empty = nullptr;
-    for (PanelGroupView* view : w.dock->findChildren<PanelGroupView*>()) {
-        if (view->isVisible()) empty = view;
-    }
-    ASSERT_NE(empty, nullptr);
-    const QImage image = w.grab();
-    ASSERT_FALSE(saveScreenshot(image, QStringLiteral("dock-empty-group")).isEmpty());
-    EXPECT_EQ(empty->geometry().size(), QSize(1200, 800));
+    const auto visibleGroups = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<PanelGroupView*> groups;
+        for (PanelGroupView* view : w.dock->findChildren<PanelGroupView*>())
+            if (view->isVisible()) groups.push_back(view);
+        return groups;
+    };
+
+    // Beside a group that holds a tab, as a stored layout may keep it.
+    WorkspaceLayout layout = WorkspaceLayout::standard();
+    layout.root = DockNode(SplitBox(Uuid::random(), DockAxis::horizontal, 0.5, DockNode(TabGroup(Uuid::random(), {})),
+                                    DockNode(TabGroup(Uuid::random(), {PanelID::project}))));
+    w.store->setCurrent(layout);
+    std::vector<PanelGroupView*> groups = visibleGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    PanelGroupView* empty = groups[0]->group().isEmpty() ? groups[0] : groups[1];
+    QImage image = w.grab();
+    ASSERT_FALSE(saveScreenshot(image, QStringLiteral("dock-empty-group-beside-a-tab")).isEmpty());
     EXPECT_TRUE(empty->hint()->isVisible());
     EXPECT_GE(empty->hint()->width(), empty->hint()->sizeHint().width()) << "the hint is not clipped";
+    const QRect hintRect(empty->hint()->mapTo(&w.host, QPoint(0, 0)), empty->hint()->size());
+    EXPECT_GT(countNear(image, hintRect, Theme::dim(), 30), 20) << "the hint is drawn in the dim colour";
+
+    // Every panel closed: no tab exists anywhere to drag, and the body asks for none.
+    for (PanelID panel : w.store->current().openPanels()) w.store->menuToggle(panel);
+    groups = visibleGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    image = w.grab();
+    ASSERT_FALSE(saveScreenshot(image, QStringLiteral("dock-every-panel-closed")).isEmpty());
+    EXPECT_EQ(groups[0]->geometry().size(), QSize(1200, 800));
+    EXPECT_FALSE(groups[0]->hint()->isVisible());
+    EXPECT_EQ(countNear(image, QRect(0, 26, 1200, 774), Theme::dim(), 30), 0) << "no text in the body";
+
+    // A floating panel's header drags like a tab: the hint is back.
+    w.store->applyLayout(w.store->current().floatingPanel(PanelID::info, 200, 200));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visibleGroups()[0]->hint()->isVisible());
 }
 
 }  // namespace

@@ -93,6 +93,39 @@ TEST(PanelGroupActions, TextsAndTheFrontPanel) {
     EXPECT_EQ(panelGroup::frontPanel(TabGroup(Uuid::random(), {})), std::nullopt);
 }
 
+TEST(PanelGroupActions, TheEmptyGroupsHintOnlyWhereATabCouldComeFrom) {
+    const TabGroup empty(Uuid::random(), {});
+    TabGroup stray;  // a selection that is not among its tabs, as a file may hold it
+    stray.tabs = {PanelID::info};
+    stray.selected = PanelID::viewer;
+    const TabGroup front(Uuid::random(), {PanelID::viewer}, PanelID::viewer);
+    const WorkspaceLayout nothingOpen(Uuid::random(), "Bare", false, DockNode(empty));
+    WorkspaceLayout onlyFloating = nothingOpen;
+    onlyFloating.floating.push_back({Uuid::random(), PanelID::timeline, 120, 80, 420, 320});
+    WorkspaceLayout anotherGroup = WorkspaceLayout::standard();
+    // As a stored file may hold it: the empty group kept beside one with a tab.
+    anotherGroup.root = DockNode(SplitBox(Uuid::random(), DockAxis::horizontal, 0.5, DockNode(empty),
+                                          DockNode(TabGroup(Uuid::random(), {PanelID::project}))));
+    anotherGroup.floating.clear();
+    struct Case {
+        const char* name;
+        TabGroup group;
+        WorkspaceLayout layout;
+        bool hint;
+    };
+    const std::vector<Case> cases = {
+        {"every panel closed: no tab anywhere", empty, nothingOpen, false},
+        {"another group holds a tab", empty, anotherGroup, true},
+        {"a panel floats: its header drags like a tab", empty, onlyFloating, true},
+        {"its own tabs, none in front", stray, WorkspaceLayout::standard(), true},
+        {"a panel in front", front, WorkspaceLayout::standard(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(panelGroup::showsEmptyHint(c.group, c.layout), c.hint);
+    }
+}
+
 // ---- Drops
 
 TEST(PanelDropTest, EveryPayloadBranch) {

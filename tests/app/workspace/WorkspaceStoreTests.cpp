@@ -191,6 +191,91 @@ TEST(WorkspaceStoreFinishDrag, AFloatingPanelReleasedOutsideFloatsAgainInANewFra
     EXPECT_EQ(s.current().floating[0].x, 400);
 }
 
+TEST(WorkspaceStoreFinishDrag, AFloatedPanelKeepsItsSizeAndLiesWhollyOnTheScreen) {
+    // Screen points, y up: a 1920 × 1080 screen with a 40-high panel along the bottom, and a frame
+    // of 4 around the content with a 30-high title bar above it.
+    const WorkspaceStore::ScreenArea screen{QRectF(0, 40, 1920, 1040), QMarginsF(4, 30, 4, 4)};
+    struct Case {
+        const char* name;
+        std::optional<QSizeF> dragSize;
+        QPointF release;
+        QRectF frame;
+    };
+    const std::vector<Case> cases = {
+        {"a tab of a group, well inside", QSizeF(1200, 300), QPointF(200, 300), {200, 300, 1200, 300}},
+        {"a tab near the right edge", QSizeF(600, 400), QPointF(1800, 300), {1316, 300, 600, 400}},
+        {"a tab near the top", QSizeF(600, 400), QPointF(300, 1000), {300, 650, 600, 400}},
+        {"a tab over the panel", QSizeF(600, 400), QPointF(300, 10), {300, 44, 600, 400}},
+        {"a group larger than the screen", QSizeF(2400, 1300), QPointF(300, 300), {4, 44, 1912, 1006}},
+        {"no size: the standard one", std::nullopt, QPointF(1800, 300), {1496, 300, 420, 320}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness h;
+        h.mainFrame = std::nullopt;
+        h.pointer = c.release;
+        h.screen = screen;
+        WorkspaceStore& s = *h.store;
+        s.beginDrag(PanelID::timeline, c.dragSize);
+        s.finishDrag();
+        ASSERT_EQ(s.current().floating.size(), 1u);
+        const FloatingFrame& f = s.current().floating[0];
+        EXPECT_EQ(QRectF(f.x, f.y, f.width, f.height), c.frame);
+        EXPECT_EQ(h.storedLibrary(), s.library());
+    }
+}
+
+TEST(WorkspaceStoreFinishDrag, ASizeBelongsToItsOwnDragOnly) {
+    StoreHarness h;
+    h.mainFrame = std::nullopt;
+    WorkspaceStore& s = *h.store;
+    s.beginDrag(PanelID::info, QSizeF(900, 500));
+    s.acceptDrop(PanelID::info, s.current().root.group(PanelID::timeline)->id, DockEdge::center);
+    s.finishDrag();
+    s.setDragging(PanelID::align);  // a drag that named no size
+    s.finishDrag();
+    ASSERT_EQ(s.current().floating.size(), 1u);
+    EXPECT_EQ(s.current().floating[0].width, 420);
+    EXPECT_EQ(s.current().floating[0].height, 320);
+}
+
+TEST(WorkspaceStoreUndock, AtTheGroupsSizeOnTheScreenUnderThePointer) {
+    struct Case {
+        const char* name;
+        std::optional<QSizeF> size;
+        WorkspaceStore::ScreenArea screen;
+        QRectF frame;
+    };
+    const WorkspaceStore::ScreenArea primary{QRectF(0, 0, 1920, 1080), {}};
+    const std::vector<Case> cases = {
+        {"the timeline's group", QSizeF(1440, 340), primary, {120, 80, 1440, 340}},
+        {"no size given", std::nullopt, primary, {120, 80, 420, 320}},
+        {"a small group: the minimum", QSizeF(200, 120), primary, {120, 80, 280, 180}},
+        {"a group wider than what is left", QSizeF(1900, 300), primary, {20, 80, 1900, 300}},
+        {"the pointer on a second screen to the right",
+         QSizeF(600, 400),
+         {QRectF(1920, 56, 1280, 1024), {}},
+         {1920, 80, 600, 400}},
+        {"a frame around it",
+         QSizeF(600, 400),
+         {QRectF(0, 100, 1920, 980), QMarginsF(2, 24, 2, 2)},
+         {120, 102, 600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness h;
+        h.screen = c.screen;
+        WorkspaceStore& s = *h.store;
+        s.undock(PanelID::timeline, c.size);
+        ASSERT_EQ(s.current().floating.size(), 1u);
+        const FloatingFrame& f = s.current().floating[0];
+        EXPECT_EQ(f.panel, PanelID::timeline);
+        EXPECT_EQ(QRectF(f.x, f.y, f.width, f.height), c.frame);
+        EXPECT_FALSE(s.current().root.group(PanelID::timeline));
+        EXPECT_EQ(h.storedLibrary(), s.library());
+    }
+}
+
 // ---- Drops
 
 TEST(WorkspaceStoreAcceptDrop, EveryBranchAppliesItsLayoutOperation) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A workspace store over a settings file of the test's own, with the pointer, the main window's
-// frame and the editor's status line replaced by plain values.
+// frame, the screen under the pointer and the editor's status line replaced by plain values.
 
 #include <memory>
 #include <optional>
@@ -31,6 +31,8 @@ struct StoreHarness {
     FakeEditor editor;
     std::optional<QPointF> pointer = QPointF(50, 50);
     std::optional<QRectF> mainFrame = QRectF(0, 0, 1000, 800);
+    // In screen points (y up): a 1920 × 1080 screen without panels, and no window manager's frame.
+    std::optional<WorkspaceStore::ScreenArea> screen = WorkspaceStore::ScreenArea{QRectF(0, 0, 1920, 1080), {}};
     std::unique_ptr<WorkspaceStore> store;
 
     StoreHarness() { make(); }
@@ -40,6 +42,7 @@ struct StoreHarness {
         store = std::make_unique<WorkspaceStore>(settings.open());
         store->setPointerProvider([this] { return pointer; });
         store->setMainFrameProvider([this] { return mainFrame; });
+        store->setScreenAreaProvider([this](QPointF) { return screen; });
         store->setEditorState([this]() -> EditorStateLink* { return &editor; });
         return *store;
     }

@@ -1,0 +1,33 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/WindowStacking.h"
+
+namespace kavren::testing {
+namespace {
+
+TEST(WindowStacking, ThePlanOverTheMainWindow) {
+    using R = WindowRole;
+    struct Case {
+        const char* name;
+        std::vector<WindowRole> windows;
+        StackingPlan plan;
+    };
+    const std::vector<Case> cases = {
+        {"the main window alone", {R::main}, {{0}, 0}},
+        {"floating panels over it", {R::owned, R::main, R::owned}, {{1, 0, 2}, 1}},
+        {"an alert listed first still ends in front, with the keys", {R::modal, R::owned, R::main}, {{2, 1, 0}, 0}},
+        {"a dialog that lets it be used: the keys stay with it", {R::dialog, R::main, R::owned}, {{1, 2, 0}, 1}},
+        {"two alerts: the later one in front", {R::modal, R::main, R::modal}, {{1, 0, 2}, 2}},
+        {"no main window", {R::owned}, {{0}, std::nullopt}},
+        {"nothing", {}, {{}, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stackOverMain(c.windows), c.plan);
+    }
+}
+
+}  // namespace
+}  // namespace kavren::testing
