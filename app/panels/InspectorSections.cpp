@@ -1,5 +1,7 @@
 #include "app/panels/InspectorSections.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,6 +17,7 @@
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -34,7 +37,9 @@ QComboBox* labelledPicker(QVBoxLayout* column, const QStringList& options, const
     return picker;
 }
 
-double at(const AnimProp1& prop, const AppState& state) { return evaluateProp(prop, state.currentTime(), 0); }
+double at(const AnimProp1& prop, const AppState& state, double seed) {
+    return evaluateProp(prop, state.currentTime(), seed);
+}
 
 }  // namespace
 
@@ -93,7 +98,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
     column->addWidget(panelLabel(QStringLiteral("Parent this camera to a null to build a rig."), 11, Theme::dim()));
 }
 
-void CameraSection::display(const CameraSettings& camera) {
+void CameraSection::display(const CameraSettings& camera, double layerSeed) {
     {
         const QSignalBlocker block(type_);
         const auto types = json::allCases<CameraNodeType>();
@@ -110,14 +115,15 @@ void CameraSection::display(const CameraSettings& camera) {
         double value = 0;
         std::function<void(double)> change;
         if (s.parameter == QLatin1String("focal")) {
-            value = at(camera.focalLength, state_);
+            // The renderer never reads the focal length (the zoom stands for it): no seed of its own.
+            value = at(camera.focalLength, state_, 0);
             // The state works out the matching zoom.
             change = [this](double mm) { state_.setFocalLength(mm); };
         } else {
-            const AnimProp1& poi = s.parameter == QLatin1String("poiX")   ? camera.pointOfInterestX
-                                   : s.parameter == QLatin1String("poiY") ? camera.pointOfInterestY
-                                                                          : camera.pointOfInterestZ;
-            value = at(poi, state_);
+            const CameraSeeds seeds = cameraSeeds(layerSeed);
+            const bool x = s.parameter == QLatin1String("poiX"), y = s.parameter == QLatin1String("poiY");
+            const AnimProp1& poi = x ? camera.pointOfInterestX : y ? camera.pointOfInterestY : camera.pointOfInterestZ;
+            value = at(poi, state_, x ? seeds.pointOfInterestX : y ? seeds.pointOfInterestY : seeds.pointOfInterestZ);
             change = [this, key = s.parameter](double v) { state_.setCameraNumber(key, v); };
         }
         rows_[i]->setModel(numberRow(s.title, s.field, value, s.range, std::move(change)));
@@ -159,7 +165,7 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11, Theme::dim()));
 }
 
-void LightSection::display(const LightSettings& light) {
+void LightSection::display(const LightSettings& light, double layerSeed) {
     {
         const QSignalBlocker block(type_);
         const auto types = json::allCases<LightType>();
@@ -174,11 +180,13 @@ void LightSection::display(const LightSettings& light) {
         const SectionRowSpec& s = all[i];
         const bool visible = std::ranges::find(shown, s) != shown.end();
         rows_[i]->setVisible(visible);
-        const AnimProp1& prop = s.parameter == QLatin1String("intensity") ? light.intensity
-                                : s.parameter == QLatin1String("cone")    ? light.coneAngle
-                                : s.parameter == QLatin1String("feather") ? light.coneFeather
-                                                                          : light.falloff;
-        rows_[i]->setModel(numberRow(s.title, s.field, at(prop, state_), s.range,
+        const LightSeeds seeds = lightSeeds(layerSeed);
+        const auto [prop, seed] =
+            s.parameter == QLatin1String("intensity") ? std::pair{&light.intensity, seeds.intensity}
+            : s.parameter == QLatin1String("cone")    ? std::pair{&light.coneAngle, seeds.coneAngle}
+            : s.parameter == QLatin1String("feather") ? std::pair{&light.coneFeather, seeds.coneFeather}
+                                                      : std::pair{&light.falloff, seeds.falloff};
+        rows_[i]->setModel(numberRow(s.title, s.field, at(*prop, state_, seed), s.range,
                                      [this, key = s.parameter](double v) { state_.setLightNumber(key, v); }));
     }
 }
