@@ -49,8 +49,8 @@ struct EffectBlock {
 // A key counts as at the playhead when it is strictly closer than this.
 inline constexpr double kEffectKeyTolerance = 0.02;
 
-// The blocks of the layer's effects in stack order at `time`. Parameters evaluate with the seed of
-// the effect's id; colours channel by channel with the seeds 0.1, 0.2, 0.3 and 0.4.
+// The blocks of the layer's effects in stack order at `time`. Parameters and colours are read as the
+// effect engine reads them: EffectInstance::number and ::color with the effect's seed (effectSeed).
 std::vector<EffectBlock> effectBlocks(const Layer& layer, double time);
 
 // The file name of a stored .cube path, or "Choose .cube LUT" without one.

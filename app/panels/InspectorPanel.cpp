@@ -19,6 +19,7 @@
 #include "app/panels/TextSection.h"
 #include "app/state/AppState.h"
 #include "model/project/LayerKinds.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -231,8 +232,8 @@ void InspectorPanel::refresh() {
     }
     parent_->showStored();
     showTransform(*layer);
-    if (camera_ && layer->camera) camera_->display(*layer->camera);
-    if (light_ && layer->light) light_->display(*layer->light);
+    if (camera_ && layer->camera) camera_->display(*layer->camera, layerSeed(*layer));
+    if (light_ && layer->light) light_->display(*layer->light, layerSeed(*layer));
     if (text_ && layer->text) text_->display(*layer->text);
     if (shape_ && layer->shape) shape_->display(*layer->shape);
     if (masks_) masks_->display(*layer);

@@ -4,7 +4,7 @@
 
 #include "app/controls/QtText.h"
 #include "app/state/AppState.h"
-#include "model/animation/Evaluate.h"
+#include "app/timeline/PropertyRowRules.h"
 #include "model/project/LayerKinds.h"
 
 namespace kavren {
@@ -93,7 +93,7 @@ NumberRowModel trackNumberRow(AppState& state, const QString& title, const QStri
     NumberRowModel m;
     m.title = title;
     m.field = field;
-    m.value = evaluateProp(anim, state.currentTime(), stableSeed(layerID));
+    m.value = timeline::trackValueNow(state, track, layerID);  // as the timeline row and the frame read it
     m.range = range;
     m.animated = !anim.keyframes.empty();
     m.keyed = anim.keyNear(state.currentTime(), 0.5 / fps).has_value();

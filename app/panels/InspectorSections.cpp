@@ -1,5 +1,7 @@
 #include "app/panels/InspectorSections.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -38,7 +41,9 @@ int caseIndex(E value) {
     return int(std::ranges::find(all, value) - all.begin());
 }
 
-double at(const AnimProp1& prop, const AppState& state) { return evaluateProp(prop, state.currentTime(), 0); }
+double at(const AnimProp1& prop, const AppState& state, double seed) {
+    return evaluateProp(prop, state.currentTime(), seed);
+}
 
 }  // namespace
 
@@ -101,7 +106,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
     column->addWidget(panelLabel(QStringLiteral("Parent this camera to a null to build a rig."), 11, Theme::dim()));
 }
 
-void CameraSection::display(const CameraSettings& camera) {
+void CameraSection::display(const CameraSettings& camera, double layerSeed) {
     type_->showStored();
     dof_->setChecked(camera.depthOfField);
     const auto& specs = cameraRowSpecs();
@@ -114,14 +119,15 @@ void CameraSection::display(const CameraSettings& camera) {
         double value = 0;
         std::function<void(double)> change;
         if (s.parameter == QLatin1String("focal")) {
-            value = at(camera.focalLength, state_);
+            // The renderer never reads the focal length (the zoom stands for it): no seed of its own.
+            value = at(camera.focalLength, state_, 0);
             // The state works out the matching zoom.
             change = [this](double mm) { state_.setFocalLength(mm); };
         } else {
-            const AnimProp1& poi = s.parameter == QLatin1String("poiX")   ? camera.pointOfInterestX
-                                   : s.parameter == QLatin1String("poiY") ? camera.pointOfInterestY
-                                                                          : camera.pointOfInterestZ;
-            value = at(poi, state_);
+            const CameraSeeds seeds = cameraSeeds(layerSeed);
+            const bool x = s.parameter == QLatin1String("poiX"), y = s.parameter == QLatin1String("poiY");
+            const AnimProp1& poi = x ? camera.pointOfInterestX : y ? camera.pointOfInterestY : camera.pointOfInterestZ;
+            value = at(poi, state_, x ? seeds.pointOfInterestX : y ? seeds.pointOfInterestY : seeds.pointOfInterestZ);
             change = [this, key = s.parameter](double v) { state_.setCameraNumber(key, v); };
         }
         rows_[i]->setModel(numberRow(s.title, s.field, value, s.range, std::move(change)));
@@ -165,7 +171,7 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11, Theme::dim()));
 }
 
-void LightSection::display(const LightSettings& light) {
+void LightSection::display(const LightSettings& light, double layerSeed) {
     type_->showStored();
     well_->updateFrom(light.color, QStringLiteral("Light color: click to change it"),
                       [this](RGBA c) { state_.setLightColor(c); });
@@ -176,11 +182,13 @@ void LightSection::display(const LightSettings& light) {
         const SectionRowSpec& s = all[i];
         const bool visible = std::ranges::find(shown, s) != shown.end();
         rows_[i]->setVisible(visible);
-        const AnimProp1& prop = s.parameter == QLatin1String("intensity") ? light.intensity
-                                : s.parameter == QLatin1String("cone")    ? light.coneAngle
-                                : s.parameter == QLatin1String("feather") ? light.coneFeather
-                                                                          : light.falloff;
-        rows_[i]->setModel(numberRow(s.title, s.field, at(prop, state_), s.range,
+        const LightSeeds seeds = lightSeeds(layerSeed);
+        const auto [prop, seed] =
+            s.parameter == QLatin1String("intensity") ? std::pair{&light.intensity, seeds.intensity}
+            : s.parameter == QLatin1String("cone")    ? std::pair{&light.coneAngle, seeds.coneAngle}
+            : s.parameter == QLatin1String("feather") ? std::pair{&light.coneFeather, seeds.coneFeather}
+                                                      : std::pair{&light.falloff, seeds.falloff};
+        rows_[i]->setModel(numberRow(s.title, s.field, at(*prop, state_, seed), s.range,
                                      [this, key = s.parameter](double v) { state_.setLightNumber(key, v); }));
     }
 }

@@ -47,7 +47,8 @@ std::vector<SectionRowSpec> lightRowSpecs(LightType type);
 class CameraSection : public QWidget {
 public:
     CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
-    void display(const CameraSettings& camera);
+    // `layerSeed` is the camera layer's: the values read as the renderer draws them.
+    void display(const CameraSettings& camera, double layerSeed);
 
     Picker* typePicker() const { return type_; }
     QCheckBox* depthOfFieldSwitch() const { return dof_; }
@@ -65,7 +66,8 @@ private:
 class LightSection : public QWidget {
 public:
     LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
-    void display(const LightSettings& light);
+    // `layerSeed` is the light layer's: the values read as the renderer draws them.
+    void display(const LightSettings& light, double layerSeed);
 
     Picker* typePicker() const { return type_; }
     ColorWell* colorWell() const { return well_; }

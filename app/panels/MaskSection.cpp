@@ -15,6 +15,7 @@
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -50,8 +51,11 @@ QString maskFieldID(const MaskRowSpec& spec, const Uuid& maskID) {
 }
 
 NumberRowModel maskRow(AppState& state, const MaskRowSpec& spec, const Mask& mask) {
-    return numberRow(spec.title, maskFieldID(spec, mask.id), evaluateProp(mask.*spec.property, state.currentTime(), 0),
-                     spec.range, [&state, id = mask.id, key = spec.key](double v) { state.setMaskNumber(id, key, v); });
+    // Masks are drawn with their layer's seed as it is.
+    const Layer* layer = state.primaryLayer();
+    const double value = evaluateProp(mask.*spec.property, state.currentTime(), layer ? layerSeed(*layer) : 0);
+    return numberRow(spec.title, maskFieldID(spec, mask.id), value, spec.range,
+                     [&state, id = mask.id, key = spec.key](double v) { state.setMaskNumber(id, key, v); });
 }
 
 QString maskHint(MaskKind kind) {

@@ -2,7 +2,6 @@
 
 #include "app/state/AppState.h"
 #include "app/state/NumberText.h"
-#include "model/animation/Evaluate.h"
 #include "model/project/LayerKinds.h"
 #include "model/scene/Lens.h"
 
@@ -30,11 +29,10 @@ InfoContent infoContent(const AppState& state) {
     };
     const Layer* layer = state.primaryLayer();
     if (!layer) return out;
-    // Seed 0, not the layer's own: the readout is the same for every layer with the same expression.
-    const double t = state.currentTime();
-    const double x = evaluateProp(layer->positionX, t, 0);
-    const double y = evaluateProp(layer->positionY, t, 0);
-    const double o = evaluateProp(layer->opacity, t, 0);
+    // As the frame draws them, expressions included.
+    const double x = state.propValue(PropID::positionX);
+    const double y = state.propValue(PropID::positionY);
+    const double o = state.propValue(PropID::opacity);
     out.layer = {
         {QStringLiteral("Layer"), QString::fromStdString(layer->name)},
         {QStringLiteral("Kind"), utf8(title(layer->kind))},

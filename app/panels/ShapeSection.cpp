@@ -9,6 +9,7 @@
 #include "app/state/AppState.h"
 #include "model/animation/Evaluate.h"
 #include "model/project/Layer.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -46,7 +47,10 @@ const std::vector<ShapeRowSpec>& shapeRowSpecs() {
 }
 
 NumberRowModel shapeRow(AppState& state, const ShapeRowSpec& spec, const ShapeContent& shape) {
-    return numberRow(spec.title, spec.field, evaluateProp(shape.*spec.property, state.currentTime(), 0), spec.range,
+    // Shape content is drawn with its layer's seed as it is.
+    const Layer* layer = state.primaryLayer();
+    const double value = evaluateProp(shape.*spec.property, state.currentTime(), layer ? layerSeed(*layer) : 0);
+    return numberRow(spec.title, spec.field, value, spec.range,
                      [&state, key = spec.parameter](double v) { state.setShapeNumber(key, v); });
 }
 

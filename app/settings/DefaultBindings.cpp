@@ -71,7 +71,7 @@ std::vector<std::pair<CommandID, KeyChord>> buildTable() {
         bind(C::maximizePanel, "grave", 50, none),
         bind(C::undo, "z", 6, cmd),
         bind(C::redo, "z", 6, cmd | shf),
-        bind(C::addMarker, "8", 28, cmd),
+        bind(C::addMarker, "8", 28, none),
         bind(C::import, "i", 34, cmd),
         bind(C::save, "s", 1, cmd),
         bind(C::open, "o", 31, cmd),

@@ -17,6 +17,15 @@ inline constexpr std::uint64_t command = 0x100000;
 inline constexpr std::uint64_t numericPad = 0x200000;  // informative only; never part of a chord
 }  // namespace modifierBits
 
+// Both Backspace (51, the stored "delete") and Delete (117, the forward delete) delete here: a
+// binding or a rule that names either key answers to both, while each key keeps its own code and
+// is recorded as itself.
+inline constexpr std::uint16_t kBackspaceKeyCode = 51, kForwardDeleteKeyCode = 117;
+constexpr bool sameKey(std::uint16_t boundCode, std::uint16_t pressedCode) {
+    const auto deletes = [](std::uint16_t c) { return c == kBackspaceKeyCode || c == kForwardDeleteKeyCode; };
+    return boundCode == pressedCode || (deletes(boundCode) && deletes(pressedCode));
+}
+
 // A key-down in the form the shortcut store matches and records.
 struct KeyPress {
     std::uint16_t code = 0;  // virtual key code in the stored numbering

@@ -106,6 +106,8 @@ std::optional<CommandID> ShortcutStore::match(std::uint16_t code, std::string_vi
             } else {
                 same = code == c->keyCode;
             }
+            // The two delete keys answer for each other, however the chord was recorded.
+            same = same || (code != c->keyCode && sameKey(c->keyCode, code));
             if (same) return id;
         }
         // Shift and Control do not matter to the arrow fallbacks.
@@ -118,9 +120,15 @@ std::optional<CommandID> ShortcutStore::match(std::uint16_t code, std::string_vi
 
 std::optional<CommandID> ShortcutStore::assign(CommandID id, const KeyChord& newChord, bool replace) {
     std::optional<CommandID> clash;
+    // A press of either delete key runs a chord of the other: with equal modifiers they clash.
+    const auto sameChord = [&](const KeyChord& c) {
+        if (c == newChord) return true;
+        return c.command == newChord.command && c.shift == newChord.shift && c.option == newChord.option &&
+               c.control == newChord.control && c.keyCode != newChord.keyCode && sameKey(c.keyCode, newChord.keyCode);
+    };
     for (const CommandID other : allCommands()) {
         if (other == id) continue;
-        if (chord(other) == newChord) {
+        if (const auto c = chord(other); c && sameChord(*c)) {
             clash = other;
             break;
         }

@@ -41,9 +41,11 @@ MenuEntry submenuOf(QString title, std::vector<MenuEntry> fixedItems,
 MenuEntry item(const char* title, QList<QKeySequence> keys, const char* help, CommandID command,
                ShortcutStore& shortcuts, std::function<void()> action) {
     const QString text = QString::fromUtf8(help);
-    return entry(
+    MenuEntry e = entry(
         QString::fromUtf8(title), std::move(keys),
         [text, command, &shortcuts] { return Tips::text(text, command, shortcuts); }, std::move(action));
+    e.command = command;
+    return e;
 }
 
 // An item whose tooltip is a fixed text.
@@ -154,6 +156,7 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
         newItems.push_back(entry(
             layer.title, newLayerKeys(layer.title), [it, &sc] { return Tips::text(it->help, it->command, sc); },
             [it, s] { runNewLayerItem(*it, *s); }));
+        newItems.back().command = layer.command;
     }
     menus.push_back(
         {QStringLiteral("Layer"),

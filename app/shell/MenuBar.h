@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+
+#include "app/settings/CommandID.h"
 
 class QMainWindow;
 
@@ -26,6 +29,9 @@ struct MenuEntry {
     std::function<bool()> checked;                  // set on the panel toggles only
     std::vector<MenuEntry> submenu;                 // a fixed submenu
     std::function<std::vector<MenuEntry>()> items;  // a submenu that follows the data
+    // The bindable command the item runs, when it runs one: the item's keys and that command's
+    // binding are then two chords of one command, never of two.
+    std::optional<CommandID> command;
 
     bool isSeparator() const { return title.isEmpty() && !action; }
 };

@@ -127,8 +127,9 @@ void AppState::load(const QUrl& url) {
             // A file opened during the splash ends the splash phase; the window still closes on the tick.
             setPhase(AppPhase::workspace);
             refreshViewer();
-            // After the frame readout, which would hide it.
-            if (read->renewedIDs > 0) setStatus(openedStatus(fileName(url), read->renewedIDs));
+            // After the frame readout, which would hide it; without a composition nothing is shown to
+            // say more than that the file opened.
+            if (read->renewedIDs > 0 || !activeComposition()) setStatus(openedStatus(fileName(url), read->renewedIDs));
         };
     });
 }

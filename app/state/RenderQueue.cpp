@@ -161,6 +161,8 @@ void AppState::endRender(const std::shared_ptr<RenderRun>& run, std::optional<QS
         entry.status = statusFailed;
         entry.message = failure->toStdString();
     });
+    // A stopped export's fraction describes nothing running: the meter leaves the status bar.
+    if (renders_.empty()) hooks_.setProgress(0);
     setErrorMessage(*failure);
 }
 

@@ -21,10 +21,18 @@ void AppState::startViewerWorker() {
         [this] { return now(); });
 }
 
+// Without an active composition the viewer shows no image and the status "No composition is open.".
 void AppState::refreshViewer() {
     if (phase_ != AppPhase::workspace) return;
     const Composition* comp = activeComposition();
-    if (!comp) return;
+    if (!comp) {
+        // A composition that is gone (deleted, or undone away) takes its frame along, one still on
+        // its way included, and its readout: the status says so in the timeline's words.
+        viewerWorker_->supersede();
+        setViewerImage(QImage());
+        setStatus(QStringLiteral("No composition is open."));
+        return;
+    }
     // A whole copy for now; it is what the thread may read while the editor edits on.
     viewerWorker_->request({std::make_shared<const Project>(project_), comp->id, currentTime_, viewerScale_});
     setStatus(frameReadout(*comp, currentTime_));

@@ -15,6 +15,7 @@
 
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
+#include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/timeline/TimelineMetrics.h"
@@ -95,6 +96,11 @@ TimelineView::TimelineView(AppState& state, QWidget* parent) : QWidget(parent), 
     layout->addWidget(body_, 1);
 
     connect(&state_, &AppState::changed, this, [this](Field f) { onChanged(f); });
+    // The label chips and the bars take their colours from the preferences.
+    connect(&state_.preferenceStore(), &PreferencesStore::dataChanged, this, [this] {
+        names_->update();
+        times_->update();
+    });
     refresh();
 }
 

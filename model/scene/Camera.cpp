@@ -21,9 +21,10 @@ Mat4 parentWorld(const Layer& layer, const Composition& comp, double time) {
 
 void aimAtPointOfInterest(CameraFrame& frame, const Layer& layer, const CameraSettings& settings,
                           const Composition& comp, double time, double seed) {
-    const Vec3 poi{evaluateProp(settings.pointOfInterestX, time, seed + seedOffset::cameraPointOfInterestX),
-                   evaluateProp(settings.pointOfInterestY, time, seed + seedOffset::cameraPointOfInterestY),
-                   evaluateProp(settings.pointOfInterestZ, time, seed + seedOffset::cameraPointOfInterestZ)};
+    const CameraSeeds seeds = cameraSeeds(seed);
+    const Vec3 poi{evaluateProp(settings.pointOfInterestX, time, seeds.pointOfInterestX),
+                   evaluateProp(settings.pointOfInterestY, time, seeds.pointOfInterestY),
+                   evaluateProp(settings.pointOfInterestZ, time, seeds.pointOfInterestZ)};
     const Vec3 target = parentWorld(layer, comp, time).transformPoint(poi);
     frame.forward = (target - frame.position).normalized({0, 0, 1});
 
@@ -86,13 +87,13 @@ CameraFrame cameraFrame(const Composition& comp, double time) {
     if (!found || !found->camera) return defaultCamera(comp);
     const Layer& layer = *found;
     const CameraSettings& settings = *layer.camera;
-    const double s = stableSeed(layer.id);
+    const double s = layerSeed(layer);
+    const CameraSeeds seeds = cameraSeeds(s);
 
     CameraFrame frame;
-    frame.zoom = atLeast(evaluateProp(settings.zoom, time, trackSeed(s, TrackProp::cameraZoom())), 1);
-    frame.focusDistance =
-        atLeast(evaluateProp(settings.focusDistance, time, trackSeed(s, TrackProp::cameraFocus())), 1);
-    frame.aperture = atLeast(evaluateProp(settings.aperture, time, trackSeed(s, TrackProp::cameraAperture())), 0.1);
+    frame.zoom = atLeast(evaluateProp(settings.zoom, time, seeds.zoom), 1);
+    frame.focusDistance = atLeast(evaluateProp(settings.focusDistance, time, seeds.focusDistance), 1);
+    frame.aperture = atLeast(evaluateProp(settings.aperture, time, seeds.aperture), 0.1);
     frame.position = anchorWorld(layer, comp, time);
     if (settings.nodeType == CameraNodeType::twoNode)
         aimAtPointOfInterest(frame, layer, settings, comp, time, s);

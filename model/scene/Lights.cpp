@@ -21,22 +21,22 @@ bool isActiveLight(const Layer& layer, double time) {
 
 LightEval resolveLight(const Layer& layer, const Composition& comp, double time) {
     const LightSettings& settings = *layer.light;
-    const double s = stableSeed(layer.id);
+    const LightSeeds seeds = lightSeeds(layerSeed(layer));
     LightEval out;
     out.type = settings.lightType;
     out.position = anchorWorld(layer, comp, time);
 
-    const Vec3 poi{evaluateProp(settings.pointOfInterestX, time, s + seedOffset::lightPointOfInterestX),
-                   evaluateProp(settings.pointOfInterestY, time, s + seedOffset::lightPointOfInterestY),
-                   evaluateProp(settings.pointOfInterestZ, time, s + seedOffset::lightPointOfInterestZ)};
+    const Vec3 poi{evaluateProp(settings.pointOfInterestX, time, seeds.pointOfInterestX),
+                   evaluateProp(settings.pointOfInterestY, time, seeds.pointOfInterestY),
+                   evaluateProp(settings.pointOfInterestZ, time, seeds.pointOfInterestZ)};
     const Mat4 parent = layer.parentID ? worldMatrix(*layer.parentID, comp, time) : Mat4::identity();
     out.direction = (parent.transformPoint(poi) - out.position).normalized({0, 0, 1});
 
     out.color = settings.color;
-    out.intensity = evaluateProp(settings.intensity, time, s + seedOffset::lightIntensity);
-    out.coneAngle = evaluateProp(settings.coneAngle, time, s + seedOffset::lightConeAngle);
-    out.coneFeather = evaluateProp(settings.coneFeather, time, s + seedOffset::lightConeFeather);
-    out.falloff = evaluateProp(settings.falloff, time, s + seedOffset::lightFalloff);
+    out.intensity = evaluateProp(settings.intensity, time, seeds.intensity);
+    out.coneAngle = evaluateProp(settings.coneAngle, time, seeds.coneAngle);
+    out.coneFeather = evaluateProp(settings.coneFeather, time, seeds.coneFeather);
+    out.falloff = evaluateProp(settings.falloff, time, seeds.falloff);
     out.castsShadows = settings.castsShadows.value_or(false);
     return out;
 }

@@ -45,10 +45,39 @@ constexpr double forTrack(const TrackProp& track) {
 
 namespace kavren {
 
+// The layer's own seed, to which each of its seeded values adds its offset. Masks and shape and
+// text content read with it as it is.
+inline double layerSeed(const Layer& layer) { return stableSeed(layer.id); }
+
 // The seed a track's expression is evaluated with when its layer is drawn. A key or a value the
 // editor takes from the expression must use the same, or it holds another value than the one
 // shown. `layerSeed` is stableSeed(layer id), for callers that evaluate many tracks of one layer.
 constexpr double trackSeed(double layerSeed, const TrackProp& track) { return layerSeed + seedOffset::forTrack(track); }
 inline double trackSeed(const Layer& layer, const TrackProp& track) { return trackSeed(stableSeed(layer.id), track); }
+
+// The seeds a camera's and a light's numbers are drawn with, from their layer's seed. Whatever
+// shows one of these numbers reads it with the same seed, or a wiggle shows one value and draws
+// another.
+struct CameraSeeds {
+    double zoom, focusDistance, aperture, pointOfInterestX, pointOfInterestY, pointOfInterestZ;
+};
+constexpr CameraSeeds cameraSeeds(double layerSeed) {
+    return {trackSeed(layerSeed, TrackProp::cameraZoom()),     trackSeed(layerSeed, TrackProp::cameraFocus()),
+            trackSeed(layerSeed, TrackProp::cameraAperture()), layerSeed + seedOffset::cameraPointOfInterestX,
+            layerSeed + seedOffset::cameraPointOfInterestY,    layerSeed + seedOffset::cameraPointOfInterestZ};
+}
+
+struct LightSeeds {
+    double pointOfInterestX, pointOfInterestY, pointOfInterestZ, intensity, coneAngle, coneFeather, falloff;
+};
+constexpr LightSeeds lightSeeds(double layerSeed) {
+    return {layerSeed + seedOffset::lightPointOfInterestX, layerSeed + seedOffset::lightPointOfInterestY,
+            layerSeed + seedOffset::lightPointOfInterestZ, layerSeed + seedOffset::lightIntensity,
+            layerSeed + seedOffset::lightConeAngle,        layerSeed + seedOffset::lightConeFeather,
+            layerSeed + seedOffset::lightFalloff};
+}
+
+// An effect's seed: its own id's plus its layer's. EffectInstance::number and ::color add the key's.
+inline double effectSeed(double layerSeed, const EffectInstance& effect) { return stableSeed(effect.id) + layerSeed; }
 
 }  // namespace kavren

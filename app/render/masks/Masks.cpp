@@ -11,6 +11,7 @@
 #include "app/render/raster/Canvas.h"
 #include "app/render/raster/SingleMask.h"
 #include "model/animation/Evaluate.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -30,7 +31,7 @@ img::Image applyMasks(const img::Image& image, const Layer& layer, double time) 
     const std::optional<int> height = Raster::canvasSide(e.height());
     if (!width || !height) return image;
     const img::Rect canvas = img::Rect::xywh(0, 0, *width, *height);
-    const double seed = stableSeed(layer.id);
+    const double seed = layerSeed(layer);
 
     std::optional<img::Image> combined;
     for (const Mask& mask : layer.masks) {

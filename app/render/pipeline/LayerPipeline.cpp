@@ -21,6 +21,7 @@
 #include "app/render/raster/Text.h"
 #include "model/project/LayerRules.h"
 #include "model/scene/LayerTransform.h"
+#include "model/scene/SeedOffsets.h"
 
 namespace kavren {
 
@@ -65,7 +66,7 @@ std::optional<img::Image> fromRaster(int width, int height, const Raster::DrawSt
 
 std::optional<img::Image> FrameRenderer::source(const Layer& layer, Walk& walk, CompStack& stack, int width,
                                                 int height) {
-    const double seed = stableSeed(layer.id);
+    const double seed = layerSeed(layer);
     switch (layer.kind) {
     case LayerKind::footage:
     case LayerKind::image: {
@@ -165,13 +166,12 @@ std::optional<img::PlacedImage> FrameRenderer::placed(const Layer& layer, const 
 
     if (effects) {
         loadLuts(layer);
-        const double layerSeed = stableSeed(layer.id);
+        const double seed = layerSeed(layer);
         const ContentRect content{kLayerPad, kLayerPad, size.width, size.height};
         const img::Rect padded = picture->extent();
         for (const EffectInstance& effect : layer.effects) {
             if (!effect.enabled) continue;
-            picture = img::crop(applyEffect(*picture, effect, content, time, stableSeed(effect.id) + layerSeed, luts_),
-                                padded);
+            picture = img::crop(applyEffect(*picture, effect, content, time, effectSeed(seed, effect), luts_), padded);
         }
     }
 

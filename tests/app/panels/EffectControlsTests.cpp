@@ -16,6 +16,7 @@
 #include "model/animation/Evaluate.h"
 #include "model/effects/EffectCatalog.h"
 #include "model/project/LayerFactories.h"
+#include "model/scene/SeedOffsets.h"
 #include "tests/app/state/PrimaryLayer.h"
 #include "tests/support/Keys.h"
 
@@ -63,16 +64,18 @@ TEST(EffectBlocks, RowsFollowTheCatalogueAtThePlayhead) {
     }
 }
 
-TEST(EffectBlocks, ParametersUseTheEffectsSeedAndExpressionsAloneAreNotAnimation) {
+TEST(EffectBlocks, ParametersUseTheRenderersSeedAndExpressionsAloneAreNotAnimation) {
     EffectInstance a = EffectInstance::make(EffectKind::exposure);
     a.params["ev"] = AnimProp1::constant(0);
     a.params["ev"].expression = "wiggle(5, 3)";
     EffectInstance b = a;
     b.id = Uuid::random();
-    const auto blocks = effectBlocks(layerWith({a, b}), 2.3);
+    const Layer layer = layerWith({a, b});
+    const auto blocks = effectBlocks(layer, 2.3);
     EXPECT_FALSE(blocks[0].params[0].animated);
-    EXPECT_DOUBLE_EQ(blocks[0].params[0].value, evaluateProp(a.params["ev"], 2.3, stableSeed(a.id)));
-    EXPECT_DOUBLE_EQ(blocks[1].params[0].value, evaluateProp(b.params["ev"], 2.3, stableSeed(b.id)));
+    // The effect's id, its layer's and the parameter's key: the seed the frame is drawn with.
+    EXPECT_DOUBLE_EQ(blocks[0].params[0].value, a.number("ev", 2.3, effectSeed(layerSeed(layer), a), 0));
+    EXPECT_DOUBLE_EQ(blocks[1].params[0].value, b.number("ev", 2.3, effectSeed(layerSeed(layer), b), 0));
     EXPECT_NE(blocks[0].params[0].value, blocks[1].params[0].value);
     EXPECT_NE(blocks[0].params[0].field, blocks[1].params[0].field);
 }

@@ -74,7 +74,7 @@ const Row kRows[] = {
     {CommandID::maximizePanel, "grave", 50, "", "`"},
     {CommandID::undo, "z", 6, "c", "Ctrl+Z"},
     {CommandID::redo, "z", 6, "cs", "Ctrl+Shift+Z"},
-    {CommandID::addMarker, "8", 28, "c", "Ctrl+8"},
+    {CommandID::addMarker, "8", 28, "", "8"},
     {CommandID::import, "i", 34, "c", "Ctrl+I"},
     {CommandID::save, "s", 1, "c", "Ctrl+S"},
     {CommandID::open, "o", 31, "c", "Ctrl+O"},

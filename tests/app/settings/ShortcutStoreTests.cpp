@@ -77,6 +77,8 @@ TEST(ShortcutStore, MatchingKeyPresses) {
         {"command t is the type tool", 17, "t", kCommand, CommandID::typeTool},
         {"grave maximizes", 50, "`", 0, CommandID::maximizePanel},
         {"delete deletes the layer", 51, "\x7f", 0, CommandID::deleteLayer},
+        {"the Delete key deletes it too", 117, "\uF728", 0, CommandID::deleteLayer},
+        {"shift and Delete is another chord", 117, "\uF728", kShift, std::nullopt},
         {"keypad zero", 82, "0", modifierBits::numericPad, CommandID::ramPreview},
         {"main-row zero is nothing", 29, "0", 0, std::nullopt},
         {"left arrow steps back", 123, "", 0, CommandID::stepBack},
@@ -158,6 +160,21 @@ TEST(ShortcutStore, AssignWithClashHoldsItWithoutWriting) {
     EXPECT_EQ(bindingSignals, 1);
     EXPECT_NE(settings.text(kBindings), "<absent>");
     EXPECT_EQ(store.match(2, "d", kCommand), CommandID::undo);
+}
+
+// One press of either delete key runs what either is bound to: binding the other key clashes.
+TEST(ShortcutStore, TheTwoDeleteKeysClash) {
+    TestSettings settings;
+    ShortcutStore store(settings.open());
+    // As recording the key makes it: its private-use character as the token.
+    const KeyChord forwardDelete{KeyChord::tokenFor(117, "\uF728"), 117};
+    store.setRecording(CommandID::addMarker);
+    EXPECT_EQ(store.assign(CommandID::addMarker, forwardDelete, false), CommandID::deleteLayer);
+    EXPECT_EQ(store.assign(CommandID::addMarker, KeyChord{forwardDelete.token, 117, false, true}, false), std::nullopt)
+        << "with Shift it is a chord of its own";
+    // Bound so, Backspace runs it as the Delete key does.
+    EXPECT_EQ(store.match(51, "\x7f", kShift), CommandID::addMarker);
+    EXPECT_EQ(store.match(117, "\uF728", kShift), CommandID::addMarker);
 }
 
 TEST(ShortcutStore, AssignWithoutClash) {

@@ -1,4 +1,6 @@
 #include <functional>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/settings/DefaultBindings.h"
+#include "app/settings/KeyEventTranslation.h"
 #include "app/shell/MenuBar.h"
 #include "tests/app/state/StateTestSupport.h"
 #include "tests/app/workspace/WorkspaceTestSupport.h"
@@ -47,6 +51,51 @@ const MenuEntry* find(const std::vector<MenuSpec>& table, const QString& path) {
         return found;
     }
     return nullptr;
+}
+
+// Every chord a person can press runs one command: no two menu items, no two default bindings, and
+// no menu item and the default binding of another command share one. A menu item that runs a
+// bindable command may share its chord with that command's binding.
+TEST(MenuBar, EveryChordRunsOneCommand) {
+    MenuHarness h;
+    using Chord = std::tuple<std::uint16_t, bool, bool, bool, bool>;  // key, Ctrl, Shift, Alt, Meta
+    const auto chordOf = [](std::uint16_t code, bool command, bool shift, bool option, bool control) {
+        // The two delete keys are one key to the matcher.
+        return Chord{sameKey(kBackspaceKeyCode, code) ? kBackspaceKeyCode : code, command, shift, option, control};
+    };
+    std::map<Chord, QString> owners;
+    QStringList clashes;
+    const auto claim = [&](const Chord& chord, const QString& owner, const QString& shown) {
+        const auto [it, fresh] = owners.emplace(chord, owner);
+        if (!fresh && it->second != owner) clashes << shown + QStringLiteral(": ") + it->second + " and " + owner;
+    };
+    const auto commandOwner = [](CommandID id) {
+        const std::string_view raw = json::rawValue(id);
+        return QStringLiteral("command ") + QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+    };
+
+    std::function<void(const std::vector<MenuEntry>&, const QString&)> walk = [&](const auto& entries,
+                                                                                  const QString& path) {
+        for (const MenuEntry& e : entries) {
+            walk(e.submenu, path + e.title + QLatin1Char('/'));
+            const QString owner = e.command ? commandOwner(*e.command) : QStringLiteral("menu item ") + path + e.title;
+            for (const QKeySequence& keys : e.keys) {
+                const QKeyCombination k = keys[0];
+                const std::optional<KeyPress> press = translateKeyEvent(int(k.key()), k.keyboardModifiers());
+                ASSERT_TRUE(press.has_value()) << owner.toStdString();
+                const std::uint64_t f = press->flagsRaw;
+                claim(chordOf(press->code, f & modifierBits::command, f & modifierBits::shift, f & modifierBits::option,
+                              f & modifierBits::control),
+                      owner, keys.toString());
+            }
+        }
+    };
+    for (const MenuSpec& menu : h.table()) walk(menu.entries, menu.title + QLatin1Char('/'));
+    for (const auto& [id, chord] : defaultBindings())
+        claim(chordOf(chord.keyCode, chord.command, chord.shift, chord.option, chord.control), commandOwner(id),
+              QString::fromStdString(chord.display()));
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(owners.size(), 70u) << "the walk reached the menus and the bindings";
 }
 
 TEST(MenuBar, MenusTitlesAndKeysInOrder) {

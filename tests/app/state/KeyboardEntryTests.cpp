@@ -12,6 +12,7 @@ namespace kavren::testing {
 namespace keyboard_entry_tests {
 
 constexpr std::uint16_t deleteCode = 51;
+constexpr std::uint16_t forwardDeleteCode = 117;
 constexpr std::uint16_t escapeCode = 53;
 
 struct KeyCase {
@@ -50,6 +51,24 @@ const std::vector<KeyCase>& keyCases() {
              }},
         {.name = "Delete without keys goes to its binding",
          .key = {deleteCode, "", 0},
+         .used = true,
+         .check =
+             [](KeyedLayer& f) {
+                 EXPECT_TRUE(f.state().activeComposition()->layers.empty());
+                 EXPECT_EQ(f.state().status(), QStringLiteral("Delete Layer"));
+             }},
+        // Linux keyboards delete with both keys: the Delete key answers as Backspace does.
+        {.name = "Forward Delete with keys selected deletes them",
+         .keysSelected = true,
+         .key = {forwardDeleteCode, "\uF728", 0},
+         .used = true,
+         .check =
+             [](KeyedLayer& f) {
+                 EXPECT_EQ(keyCount(f), 1u);
+                 EXPECT_EQ(f.state().activeComposition()->layers.size(), 1u);
+             }},
+        {.name = "Forward Delete without keys deletes the layer",
+         .key = {forwardDeleteCode, "\uF728", 0},
          .used = true,
          .check =
              [](KeyedLayer& f) {

@@ -192,6 +192,7 @@ TEST_F(RenderQueue, ACancelAtAFreshPathLeavesTheShorterMovie) {
     EXPECT_EQ(item().message, "Export canceled.");
     EXPECT_EQ(s().errorMessage(), QStringLiteral("Export canceled."));
     EXPECT_EQ(s().status(), "Before");
+    EXPECT_EQ(s().hooks().progress(), 0) << "nothing runs: no fraction for the meter to show";
     const int frames = frameCount(path(QStringLiteral("cut.mov")));
     EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 30);

@@ -252,8 +252,10 @@ TEST_F(Prune, UndoingTheActiveCompositionsCreationEmptiesTheSelection) {
     EXPECT_TRUE(s.selectedLayerIDs().empty());
     EXPECT_FALSE(s.primaryLayerID());
     EXPECT_TRUE(s.selectedKeyIDs().empty());
-    EXPECT_EQ(s.viewerImage(), image);
-    EXPECT_EQ(s.status(), "Made it");
+    // No composition to show: the viewer is empty and says so.
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(s.viewerImage().isNull());
+    EXPECT_EQ(s.status(), "No composition is open.");
 }
 
 TEST_F(Prune, APrimaryLayerStillPresentStaysPrimaryWhenDeselected) {

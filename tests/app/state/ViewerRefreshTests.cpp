@@ -44,17 +44,59 @@ TEST(RefreshViewer, NothingDuringTheSplash) {
     EXPECT_EQ(h.state->status(), "Ready");
 }
 
-TEST(RefreshViewer, WithoutAnActiveCompositionImageAndStatusStay) {
+TEST(RefreshViewer, WithoutAnActiveCompositionTheViewerEmpties) {
     StateHarness h;
     showSmallProject(h);
-    const QImage before = h.state->viewerImage();
-    h.state->setStatus(QStringLiteral("Kept"));
+    ASSERT_FALSE(h.state->viewerImage().isNull());
+    h.state->setStatus(QStringLiteral("Before"));
     h.state->setActiveCompID(Uuid::random());
     Recorder r(*h.state);
     h.state->refreshViewer();
-    EXPECT_TRUE(r.fields.empty());
-    EXPECT_EQ(h.state->status(), "Kept");
-    EXPECT_EQ(h.state->viewerImage(), before);
+    EXPECT_EQ(r.fields, (std::vector<AppState::Field>{AppState::Field::viewerImage, AppState::Field::status}));
+    EXPECT_EQ(h.state->status(), "No composition is open.");
+    EXPECT_TRUE(h.state->viewerImage().isNull());
+}
+
+// The frame and the readout of a composition that is no longer active leave with it, whichever
+// way it went; a frame still being rendered for it never arrives.
+TEST(RefreshViewer, AGoneCompositionTakesItsFrameAndReadoutAlong) {
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> takeAway;
+    };
+    const std::vector<Case> cases{
+        {"deleted in the project panel",
+         [](AppState& s) {
+             s.setSelectedProjectIDs(
+                 ProjectSelection{ProjectToken{ProjectToken::Kind::comp, *s.activeCompID()}.text()});
+             s.deleteSelectedProjectItems();
+         }},
+        {"its folder deleted",
+         [](AppState& s) {
+             Project p = s.project();
+             p.bins.push_back(ProjectBin{Uuid::random(), "Folder", std::nullopt, 0});
+             p.compositions.front().folderID = p.bins.back().id;
+             s.setProject(p);
+             s.setFolderPendingDelete(p.bins.back().id);
+             s.deleteFolderIfConfirmed();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        showSmallProject(h);
+        ASSERT_FALSE(h.state->viewerImage().isNull());
+        ASSERT_TRUE(h.state->status().startsWith("Small  "));
+        h.state->setCurrentTime(0.5);  // a frame on its way when the composition goes
+        c.takeAway(*h.state);
+        EXPECT_EQ(h.state->activeComposition(), nullptr);
+        EXPECT_TRUE(h.state->viewerImage().isNull());
+        EXPECT_EQ(h.state->status(), "No composition is open.");
+        QTest::qWait(100);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(h.state->viewerImage().isNull()) << "no late frame of the gone composition";
+        EXPECT_FALSE(h.state->viewerRenderPending());
+    }
 }
 
 TEST(RefreshViewer, ScaleIsClampedAndTheCropFollowsIt) {

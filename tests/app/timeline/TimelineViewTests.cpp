@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/PreferencesStore.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRowWidgets.h"
@@ -72,6 +73,38 @@ struct ViewFixture {
     AppState& s = *h.state;
     TimelineView view{s};
 };
+
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A new label colour on the Labels page shows at once on the chips and the bars, with nothing
+// else changing to redraw them.
+TEST(TimelineView, LabelColoursFollowThePreferencesAtOnce) {
+    ViewFixture f;
+    LayerRow* row = f.view.nameColumn()->layerRow(f.id(0));
+    ASSERT_NE(row, nullptr);
+    QTest::qWait(50);
+    PaintCount rowPaints, barPaints;
+    row->installEventFilter(&rowPaints);
+    f.times()->installEventFilter(&barPaints);
+
+    AppPreferences prefs = f.h.preferences->data();
+    const std::size_t label = std::size_t(f.layer(0).label) % prefs.labelColors.size();
+    const StoredColor cyan{0, 1, 1, 1};
+    ASSERT_NE(prefs.labelColors[label], cyan);
+    prefs.labelColors[label] = cyan;
+    ASSERT_TRUE(f.h.preferences->setData(prefs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowPaints.paints > 0 && barPaints.paints > 0; }, 2000))
+        << "chip repaints " << rowPaints.paints << ", bar repaints " << barPaints.paints;
+    const QImage chip = row->grab().toImage();
+    EXPECT_EQ(chip.pixelColor(row->itemRect({RowItem::label}).center()), QColor(0, 255, 255));
+}
 
 // Rows shorter than the panel: the bars stay beside their names, the ruler at the top.
 TEST(TimelineView, TheTimeColumnStandsAtTheTopBesideTheNames) {

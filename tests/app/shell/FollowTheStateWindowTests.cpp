@@ -1,0 +1,192 @@
+#include <set>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/controls/Theme.h"
+#include "app/export/ExportHooks.h"
+#include "app/panels/FrameArea.h"
+#include "app/shell/KeyCatcher.h"
+#include "app/timeline/TimelineView.h"
+#include "app/workspace/ExportMeter.h"
+#include "app/workspace/WorkspaceBars.h"
+#include "app/workspace/WorkspaceView.h"
+#include "model/project/LayerFactories.h"
+#include "tests/app/PixelChecks.h"
+#include "tests/app/Screenshots.h"
+#include "tests/app/shell/EditorHarness.h"
+
+namespace kavren::testing {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// Real X key presses: the window system's keymap, not Qt's, decides what arrives.
+bool xkey(const char* keys) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}) == 0;
+}
+
+// The editor's main window with its key catcher, as the program starts it, active and with no
+// text field holding the keys.
+struct KeyedEditor : Editor {
+    KeyedEditor() : keys(window, *h.state) {
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        if (QWidget* focus = QApplication::focusWidget(); focus && KeyCatcher::takesText(focus)) focus->clearFocus();
+    }
+    KeyCatcher keys;
+    bool active = false;
+};
+
+WorkspaceStatusBar* statusBarOf(Editor& e) { return e.find<WorkspaceView>()->statusBar(); }
+
+TEST(FollowTheStateWindow, ADeletedCompositionLeavesTheViewerAndTheStatusBar) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    e.front(PanelID::viewer);
+    FrameArea* frame = e.find<FrameArea>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(s.viewerImage().isNull());
+    EXPECT_TRUE(statusBarOf(e)->status()->text().startsWith(QStringLiteral("Comp 1  1920\u00D71080")));
+
+    // The project's only composition, active, deleted from the project panel.
+    s.setSelectedProjectIDs(ProjectSelection{ProjectToken{ProjectToken::Kind::comp, *s.activeCompID()}.text()});
+    s.deleteSelectedProjectItems();
+    ASSERT_EQ(s.activeComposition(), nullptr);
+    const QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "deleted-composition").isEmpty());
+
+    EXPECT_TRUE(e.window.windowTitle().contains(QStringLiteral("No Comp")));
+    EXPECT_EQ(statusBarOf(e)->status()->text(), QStringLiteral("No composition is open."));
+    // The empty state: the frame area's own colour all over, but for its one line of text.
+    const QRect area = e.rectOf(frame);
+    const int plain = countNear(shot, area, Theme::line(), 3);
+    EXPECT_GT(plain, area.width() * area.height() * 95 / 100) << "plain pixels " << plain;
+    EXPECT_TRUE(s.viewerImage().isNull());
+}
+
+TEST(FollowTheStateWindow, TheExportMeterLeavesWithItsCancelledExport) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    QTemporaryDir dir;
+    // Long enough to still be running when Cancel is clicked.
+    Project project = smallProject("Long", 64, 36);
+    project.compositions.front().duration = 400;
+    show(s, project);
+    e.h.dialogs.answers.push_back(QUrl::fromLocalFile(dir.filePath(QStringLiteral("long.mov"))));
+    s.addToRenderQueue();
+    ASSERT_EQ(s.project().renderQueue.size(), 1u);
+
+    ExportMeter* meter = statusBarOf(e)->exportMeter();
+    s.renderQueued(s.project().renderQueue.front().id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meter->isVisible() && s.hooks().progress() > 0; }, kWaitMs));
+    EXPECT_FALSE(saveScreenshot(e.grab(), "export-meter-running").isEmpty());
+    QTest::mouseClick(meter->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.rendersRunning() == 0; }, kWaitMs));
+    EXPECT_EQ(s.project().renderQueue.front().status, "failed");
+    s.setErrorMessage(std::nullopt);  // the alert read and closed
+
+    const QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "export-meter-after-cancel").isEmpty());
+    EXPECT_FALSE(meter->isVisible());
+    EXPECT_FALSE(meter->cancelButton()->isVisible());
+    // The status bar's right end holds the identifier, nothing else, as before any export.
+    WorkspaceStatusBar* bar = statusBarOf(e);
+    const QRect ident = e.rectOf(bar->identifier());
+    const QRect gap(ident.left() - WorkspaceStatusBar::kRamBarWidth - 60, e.rectOf(bar).top() + 2,
+                    WorkspaceStatusBar::kRamBarWidth + 50, bar->height() - 4);
+    const int header = countNear(shot, gap, Theme::header(), 3);
+    EXPECT_GE(header, gap.width() * gap.height() * 99 / 100) << "no bar or button left of the identifier";
+}
+
+TEST(FollowTheStateWindow, DeleteAndBackspaceBothDeleteKeysAndLayers) {
+    KeyedEditor e;
+    ASSERT_TRUE(e.active);
+    AppState& s = *e.h.state;
+    Project project = smallProject("Keys", 640, 360);
+    Composition& comp = project.compositions.front();
+    for (const char* name : {"A", "B"}) comp.layers.push_back(LayerFactory::solid(name, comp, RGBA::white, 10, 10));
+    Layer& keyed = comp.layers.front();
+    keyed.positionX.upsertKey(0.5, 10, KeyInterpolation::linear);
+    keyed.positionX.upsertKey(1.5, 20, KeyInterpolation::linear);
+
+    for (const char* key : {"Delete", "BackSpace"}) {
+        SCOPED_TRACE(key);
+        show(s, project);
+        const Uuid layerID = s.activeComposition()->layers.front().id;
+        std::set<Uuid> keys;
+        for (const auto& k : s.activeComposition()->layers.front().positionX.keyframes) keys.insert(k.id);
+        ASSERT_EQ(keys.size(), 2u);
+        makePrimary(s, layerID);
+        s.focusTrack(TrackProp::transform(PropID::positionX), layerID);
+        s.setSelectedKeyIDs(keys);
+        ASSERT_TRUE(xkey(key));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.activeComposition()->layers.front().positionX.keyframes.empty(); },
+                                    kWaitMs));
+        EXPECT_EQ(s.activeComposition()->layers.size(), 3u) << "the keys went, the layer stays";
+
+        ASSERT_TRUE(s.selectedKeyIDs().empty());
+        ASSERT_TRUE(xkey(key));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.activeComposition()->layers.size() == 2u; }, kWaitMs));
+        EXPECT_EQ(s.activeComposition()->layer(layerID), nullptr);
+    }
+}
+
+TEST(FollowTheStateWindow, EachChordRunsTheOneCommandItsMenuAndHelpShow) {
+    KeyedEditor e;
+    ASSERT_TRUE(e.active);
+    AppState& s = *e.h.state;
+    e.front(PanelID::timeline);
+    auto* timeline = e.find<timeline::TimelineView>();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->markerButton()->toolTip(), QStringLiteral("Marker: drop a marker at the playhead (8)"));
+    QAction* addMarker = nullptr;
+    QAction* renderQueue = nullptr;
+    for (QAction* menu : e.window.menuBar()->actions())
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->text() == QStringLiteral("Add Marker")) addMarker = a;
+            if (a->text() == QStringLiteral("Render Queue")) renderQueue = a;
+        }
+    ASSERT_NE(addMarker, nullptr);
+    ASSERT_NE(renderQueue, nullptr);
+    EXPECT_EQ(addMarker->shortcut().toString(QKeySequence::NativeText), QStringLiteral("8"));
+    EXPECT_TRUE(addMarker->toolTip().endsWith(QStringLiteral("(8)"))) << addMarker->toolTip().toStdString();
+    EXPECT_EQ(renderQueue->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+8"));
+
+    const auto markers = [&] { return s.activeComposition()->markers.size(); };
+    const auto queueShown = [&] {
+        return std::pair{e.workspaces.current().contains(PanelID::renderQueue),
+                         e.workspaces.isFront(PanelID::renderQueue)};
+    };
+    const std::size_t markersBefore = markers();
+    const auto queueBefore = queueShown();
+    ASSERT_TRUE(xkey("ctrl+8"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueShown() != queueBefore; }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(markers(), markersBefore) << "Ctrl+8 only toggles the Render Queue";
+
+    const auto queueAfter = queueShown();
+    s.setCurrentTime(1);
+    ASSERT_TRUE(xkey("8"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers() == markersBefore + 1; }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(markers(), markersBefore + 1) << "one press, one marker";
+    EXPECT_EQ(queueShown(), queueAfter);
+    EXPECT_FALSE(saveScreenshot(e.grab(), "chords-marker-and-render-queue").isEmpty());
+}
+
+}  // namespace
+}  // namespace kavren::testing
