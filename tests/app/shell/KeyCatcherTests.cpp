@@ -174,6 +174,7 @@ TEST(KeyCatcher, ReturnAndEscapeInAFieldGiveTheKeysBack) {
         EXPECT_EQ(h.state->editTool(), EditTool::mask) << "the next key is a shortcut";
         EXPECT_EQ(w.field->text(), "q");
     }
+}
 
 TEST(KeyCatcher, TheWindowsWhoseKeysAreTheEditors) {
     QWidget main;
