@@ -13,7 +13,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace background_movie_writer_tests {
 
 using namespace kavren::media::test;
 
@@ -120,5 +120,5 @@ TEST(BackgroundMovieWriterTest, AFinishedWriterRefusesFurtherCalls) {
     EXPECT_EQ(folderEntries(folder.path().toStdString()), std::vector<std::string>{"failing.mov"});
 }
 
-}  // namespace
+}  // namespace background_movie_writer_tests
 }  // namespace kavren

@@ -161,14 +161,15 @@ TEST(ViewerPanelView, FrameFitsInsideItsMargins) {
 // grey: drawn by bilinear samples alone it would alias into bands of black and white.
 TEST(ViewerPanelView, AShrunkFrameIsAveragedNotAliased) {
     ViewerHarness h;
-    QImage stripes(1920, 1080, QImage::Format_RGB32);
+    // Twice the default size, so the frame is well under it however the panel's rows wrap.
+    QImage stripes(3840, 2160, QImage::Format_RGB32);
     for (int y = 0; y < stripes.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(stripes.scanLine(y));
         for (int x = 0; x < stripes.width(); ++x) row[x] = x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
     h.state->setViewerImage(stripes);
     const QRect frame = h.frame().frameRect().toAlignedRect().adjusted(2, 2, -2, -2);
-    ASSERT_LT(frame.width() * 3, stripes.width() * 2);
+    ASSERT_LT(frame.width() * 3, stripes.width());
     const QImage shown = h.frame().grab().toImage().convertToFormat(QImage::Format_RGB32);
     int lowest = 255, highest = 0;
     for (int x = frame.left(); x <= frame.right(); ++x) {
