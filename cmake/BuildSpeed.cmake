@@ -30,8 +30,9 @@ endfunction()
 # library, Qt, GoogleTest) are parsed and their templates instantiated once a batch rather than once
 # a file. File-local helpers therefore need names unique within their target.
 if(KAVREN_UNITY_BUILD)
+  set(KAVREN_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KAVREN_UNITY_BATCH_SIZE})
   # gcc takes every file after a batch's first for a header, and warns of its own types that use its
   # anonymous namespace.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -76,8 +76,7 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     blend_ = new Picker(
         [this] {
             const Layer* layer = state_.primaryLayer();
-            const auto modes = json::allCases<LayerBlendMode>();
-            return layer ? int(std::ranges::find(modes, layer->blendMode) - modes.begin()) : -1;
+            return layer ? json::caseIndex(layer->blendMode) : -1;
         },
         [this](int i) { state_.setBlend(json::allCases<LayerBlendMode>()[std::size_t(i)]); });
     blend_->setEntries(blendModeTitles());
@@ -86,8 +85,7 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     matte_ = new Picker(
         [this] {
             const Layer* layer = state_.primaryLayer();
-            const auto mattes = json::allCases<TrackMatte>();
-            return layer ? int(std::ranges::find(mattes, layer->trackMatte) - mattes.begin()) : -1;
+            return layer ? json::caseIndex(layer->trackMatte) : -1;
         },
         [this](int i) { state_.setMatte(json::allCases<TrackMatte>()[std::size_t(i)]); });
     matte_->setEntries(trackMatteTitles());

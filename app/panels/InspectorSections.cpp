@@ -35,12 +35,6 @@ Picker* labelledPicker(QVBoxLayout* column, Picker* picker, const QStringList& o
     return picker;
 }
 
-template <class E>
-int caseIndex(E value) {
-    const auto all = json::allCases<E>();
-    return int(std::ranges::find(all, value) - all.begin());
-}
-
 double at(const AnimProp1& prop, const AppState& state, double seed) {
     return evaluateProp(prop, state.currentTime(), seed);
 }
@@ -88,7 +82,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
                        new Picker(
                            [this] {
                                const Layer* layer = state_.primaryLayer();
-                               return layer && layer->camera ? caseIndex(layer->camera->nodeType) : -1;
+                               return layer && layer->camera ? json::caseIndex(layer->camera->nodeType) : -1;
                            },
                            [this](int i) { state_.setCameraNode(json::allCases<CameraNodeType>()[std::size_t(i)]); }),
                        types,
@@ -144,7 +138,7 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         new Picker(
             [this] {
                 const Layer* layer = state_.primaryLayer();
-                return layer && layer->light ? caseIndex(layer->light->lightType) : -1;
+                return layer && layer->light ? json::caseIndex(layer->light->lightType) : -1;
             },
             [this](int i) { state_.setLightType(json::allCases<LightType>()[std::size_t(i)]); }),
         types, QStringLiteral("Light type: Parallel, Spot, Point, or Ambient. You can switch types both ways."));

@@ -108,8 +108,7 @@ MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
             if (!layer) return -1;
             const auto shown = std::ranges::find_if(layer->masks, [&](const Mask& m) { return m.id == id; });
             if (shown == layer->masks.end()) return -1;
-            const auto modes = json::allCases<MaskMode>();
-            return int(std::ranges::find(modes, shown->mode) - modes.begin());
+            return json::caseIndex(shown->mode);
         },
         [this, id](int i) { state_.setMaskMode(id, json::allCases<MaskMode>()[std::size_t(i)]); });
     MaskBlock b{id, mask.kind, new QWidget, new QLabel, mode, new QCheckBox(QStringLiteral("Inverted")), {}, nullptr};

@@ -40,8 +40,7 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
             const auto& queue = state_.project().renderQueue;
             const auto item = std::ranges::find_if(queue, [this](const RenderItem& i) { return i.id == row_.id; });
             if (item == queue.end()) return -1;
-            const auto codecs = json::allCases<ExportCodec>();
-            return int(std::ranges::find(codecs, item->codec) - codecs.begin());
+            return json::caseIndex(item->codec);
         },
         [this](int index) { state_.setRenderCodec(row_.id, json::allCases<ExportCodec>()[std::size_t(index)]); });
     codec_->setEntries(renderCodecTitles());

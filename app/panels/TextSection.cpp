@@ -71,8 +71,7 @@ int storedFontIndex(const AppState& state) {
 int storedAlignIndex(const AppState& state) {
     const Layer* layer = state.primaryLayer();
     if (!layer || !layer->text) return -1;
-    const auto aligns = json::allCases<TextAlign>();
-    return int(std::ranges::find(aligns, layer->text->alignment) - aligns.begin());
+    return json::caseIndex(layer->text->alignment);
 }
 
 Picker* textFontPicker(AppState& state) {

@@ -117,7 +117,8 @@ public:
     // composition at the playhead, over a snapshot of the project; the frame becomes `viewerImage`
     // on a later turn of the event loop, unless a newer request superseded it. A failed bitmap
     // keeps the old image and, when it arrives, says "The frame didn’t render.". Nothing during
-    // the splash; nothing without an active composition.
+    // the splash. Without an active composition the image and any frame in flight are dropped, and
+    // the status says "No composition is open.".
     void refreshViewer();
     // A viewer frame was asked for and has not arrived yet.
     bool viewerRenderPending() const;

@@ -8,6 +8,7 @@
 // `void write(json::Writer&) const` (with `Json toJson() const { return json::tree(*this); }`) or
 // `Json toJson() const` alone; an enumeration by a specialisation of `EnumTraits`.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -80,6 +81,13 @@ constexpr auto allCases() {
     std::array<E, EnumTraits<E>::cases.size()> out{};
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = EnumTraits<E>::cases[i].first;
     return out;
+}
+
+// Where `value` stands in allCases<E>(): the row a picker of the cases shows for it.
+template <TextEnum E>
+constexpr int caseIndex(E value) {
+    const auto all = allCases<E>();
+    return int(std::ranges::find(all, value) - all.begin());
 }
 
 std::string typeName(const Json& j);
