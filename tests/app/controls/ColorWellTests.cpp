@@ -9,7 +9,7 @@
 #include "app/controls/ColorWell.h"
 
 namespace kavren::testing {
-namespace {
+namespace color_well_tests {
 
 // QColor keeps 16 bits a component; Qt's colour dialog works in 8.
 void expectNear(const RGBA& actual, const RGBA& expected, double tolerance = 1.0 / 65535 + 1e-6) {
@@ -96,5 +96,5 @@ TEST(ColorWell, ReopeningStartsFromTheSwatch) {
     EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 1, 0, 1}));
 }
 
-}  // namespace
+}  // namespace color_well_tests
 }  // namespace kavren::testing

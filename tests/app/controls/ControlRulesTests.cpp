@@ -23,7 +23,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace control_rules_tests {
 
 using controlrules::ValueControl;
 
@@ -217,5 +217,5 @@ TEST(ControlRules, PickersTakeTheWidthOfTheirLongestEntry) {
     EXPECT_GT(picker->width(), before);
 }
 
-}  // namespace
+}  // namespace control_rules_tests
 }  // namespace kavren::testing

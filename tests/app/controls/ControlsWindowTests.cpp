@@ -20,7 +20,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace controls_window_tests {
 
 // A host window with a panel frame around a number row, a colour well and a 64-point mark.
 TEST(ControlsWindow, PanelWithRowWellAndMark) {
@@ -110,5 +110,5 @@ TEST(ControlsWindow, PanelWithRowWellAndMark) {
     expectColour(image, swatch, ColorWell::toQColor(RGBA{0.2, 0.6, 0.9, 1}), 1, "swatch");
 }
 
-}  // namespace
+}  // namespace controls_window_tests
 }  // namespace kavren::testing

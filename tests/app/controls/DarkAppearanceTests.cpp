@@ -16,7 +16,7 @@
 #include "app/controls/Theme.h"
 
 namespace kavren {
-namespace {
+namespace dark_appearance_tests {
 
 TEST(DarkAppearance, ThePaletteIsBuiltFromTheTheme) {
     struct Case {
@@ -85,5 +85,5 @@ TEST(DarkAppearance, UntickedBoxesShowTheirOutline) {
     QApplication::setPalette(paletteBefore);
 }
 
-}  // namespace
+}  // namespace dark_appearance_tests
 }  // namespace kavren

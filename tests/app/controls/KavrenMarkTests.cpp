@@ -10,7 +10,7 @@
 #include "app/controls/Theme.h"
 
 namespace kavren::testing {
-namespace {
+namespace kavren_mark_tests {
 
 TEST(KavrenMark, Geometry) {
     EXPECT_EQ(KavrenMark::boltPolygon(100), (QPolygonF{{58, 5}, {28, 50}, {48, 50}, {20, 96}, {80, 40}, {56, 40}}));
@@ -67,5 +67,5 @@ TEST(KavrenMark, Pixels) {
     }
 }
 
-}  // namespace
+}  // namespace kavren_mark_tests
 }  // namespace kavren::testing

@@ -8,7 +8,7 @@
 #include "app/controls/NumberRowRules.h"
 
 namespace kavren::testing {
-namespace {
+namespace number_row_rules_tests {
 
 using namespace numberrow;
 constexpr auto refused = std::nullopt;
@@ -161,5 +161,5 @@ TEST(NumberRowRules, EveryStepRoundTrips) {
     }
 }
 
-}  // namespace
+}  // namespace number_row_rules_tests
 }  // namespace kavren::testing

@@ -18,7 +18,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace number_row_tests {
 
 const QString kField = QStringLiteral("prop-positionX");
 
@@ -282,5 +282,5 @@ TEST_F(NumberRowTest, HelpTextsFollowRebindingAtOnce) {
     EXPECT_EQ(row->stopwatchButton()->toolTip(), QString::fromUtf8("Stopwatch \u2014 turn keyframes on or off"));
 }
 
-}  // namespace
+}  // namespace number_row_tests
 }  // namespace kavren::testing

@@ -14,7 +14,7 @@
 #include "app/controls/Theme.h"
 
 namespace kavren::testing {
-namespace {
+namespace panel_chrome_tests {
 
 TEST(PanelChrome, ContentAlignment) {
     using P = QSizePolicy::Policy;
@@ -111,5 +111,5 @@ TEST(PanelChrome, ContentHoldingAListFillsThePanelAtEverySize) {
     }
 }
 
-}  // namespace
+}  // namespace panel_chrome_tests
 }  // namespace kavren::testing

@@ -5,7 +5,7 @@
 #include "app/controls/Theme.h"
 
 namespace kavren::testing {
-namespace {
+namespace theme_tests {
 
 TEST(Theme, TheTenColours) {
     struct Case {
@@ -38,5 +38,5 @@ TEST(Theme, TheTenColours) {
 
 TEST(Theme, MadeOnceAndKept) { EXPECT_EQ(&Theme::accent(), &Theme::accent()); }
 
-}  // namespace
+}  // namespace theme_tests
 }  // namespace kavren::testing

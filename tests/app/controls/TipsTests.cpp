@@ -8,7 +8,7 @@
 #include "tests/app/settings/TestSettings.h"
 
 namespace kavren::testing {
-namespace {
+namespace tips_tests {
 
 const QString kHelp = QStringLiteral("Keyframe: add or remove a key at the playhead");
 
@@ -50,5 +50,5 @@ TEST(Tips, TheSharedStoreAnswersByDefault) {
               Tips::text(QStringLiteral("Save"), CommandID::save, ShortcutStore::shared()));
 }
 
-}  // namespace
+}  // namespace tips_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "app/engine/Image.h"
 
 namespace kavren::img {
-namespace {
+namespace buffer_pool_tests {
 
 constexpr std::size_t kMB = std::size_t{1} << 20;
 
@@ -152,5 +152,5 @@ TEST(BufferPool, ImagesFreedPastTheWorkingSetGoBackToTheSystem) {
     EXPECT_LT(residentMB() - before, 100);
 }
 
-}  // namespace
+}  // namespace buffer_pool_tests
 }  // namespace kavren::img

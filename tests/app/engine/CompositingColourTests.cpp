@@ -8,7 +8,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace compositing_colour_tests {
 
 using test::makeImage;
 using test::pixelNear;
@@ -115,5 +115,5 @@ TEST(Colour, ConstantsStayConstantAndNeutralControlsChangeNothing) {
     EXPECT_TRUE(colorControls(c, std::nanf(""), 0, 1).isSameImage(c));
 }
 
-}  // namespace
+}  // namespace compositing_colour_tests
 }  // namespace kavren::img

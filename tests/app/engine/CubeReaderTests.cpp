@@ -6,7 +6,7 @@
 #include "app/engine/CubeReader.h"
 
 namespace kavren {
-namespace {
+namespace cube_reader_tests {
 
 const char* kEight = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
 
@@ -163,5 +163,5 @@ TEST(CubeReader, ALaterSizeLineReplacesAnEarlierOne) {
     EXPECT_EQ(lut->data[4 * 26], 26.0f);
 }
 
-}  // namespace
+}  // namespace cube_reader_tests
 }  // namespace kavren

@@ -8,7 +8,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace geometry_tests {
 
 using namespace test;
 
@@ -161,5 +161,5 @@ TEST(CornerPin, AHugeQuadComputesOnlyTheRegion) {
     EXPECT_LE(out.window().area(), 32 * 18);
 }
 
-}  // namespace
+}  // namespace geometry_tests
 }  // namespace kavren::img

@@ -8,7 +8,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren {
-namespace {
+namespace image_helpers_tests {
 
 using img::Image;
 using img::IRect;
@@ -172,5 +172,5 @@ TEST(MixImages, EndsReturnOneImageAndTheMiddleDissolves) {
     EXPECT_TRUE(pixelNear(mid.at(2, 2), {p.r * 0.75f, p.g * 0.75f, p.b * 0.75f + 0.25f, p.a * 0.75f + 0.25f}, 1e-6));
 }
 
-}  // namespace
+}  // namespace image_helpers_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace image_tests {
 
 using test::makeImage;
 
@@ -128,5 +128,5 @@ TEST(ImageValue, MaterializeCopiesConstantsIntoBuffers) {
     EXPECT_EQ(m.at(2, 2), (Pixel{1, 0, 0, 1}));
 }
 
-}  // namespace
+}  // namespace image_tests
 }  // namespace kavren::img

@@ -10,7 +10,7 @@
 #include "app/engine/SrgbDecodeTable.h"
 
 namespace kavren::img {
-namespace {
+namespace srgb_decode_tests {
 
 // Whether two images hold the same window and the same bits in it.
 bool sameBits(const Image& a, const Image& b) {
@@ -101,5 +101,5 @@ TEST(SrgbDecode, BothRowBuildsMatchTheFormulaOnAwkwardRows) {
     }
 }
 
-}  // namespace
+}  // namespace srgb_decode_tests
 }  // namespace kavren::img

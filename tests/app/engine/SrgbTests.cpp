@@ -17,7 +17,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace srgb_tests {
 
 using test::pixelNear;
 
@@ -232,5 +232,5 @@ TEST(Srgb, RawBytesNeedSaneSizes) {
     EXPECT_EQ(bgr.at(0, 0), (Pixel{0, 0, 1, 1}));
 }
 
-}  // namespace
+}  // namespace srgb_tests
 }  // namespace kavren::img

@@ -5,7 +5,7 @@
 #include "app/engine/Utf8.h"
 
 namespace kavren {
-namespace {
+namespace utf8_tests {
 
 TEST(Utf8, WellFormedness) {
     struct Case {
@@ -29,5 +29,5 @@ TEST(Utf8, WellFormedness) {
     }
 }
 
-}  // namespace
+}  // namespace utf8_tests
 }  // namespace kavren

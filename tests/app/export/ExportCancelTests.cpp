@@ -14,7 +14,7 @@
 #include "app/render/pipeline/FrameRenderer.h"
 
 namespace kavren {
-namespace {
+namespace export_cancel_tests {
 
 using namespace kavren::test;
 
@@ -144,5 +144,5 @@ TEST_F(ExportCancelTest, AJobDroppedMidwayLeavesTheEarlierMovieAndNoTemporaryFil
     EXPECT_EQ(folderEntries(folder_.path().toStdString()), std::vector<std::string>{"dropped.mp4"});
 }
 
-}  // namespace
+}  // namespace export_cancel_tests
 }  // namespace kavren

@@ -20,7 +20,7 @@
 #include "app/render/pipeline/FrameRenderer.h"
 
 namespace kavren {
-namespace {
+namespace export_failure_tests {
 
 using namespace kavren::test;
 namespace fs = std::filesystem;
@@ -198,5 +198,5 @@ TEST_F(ExportFailureTest, CallsOutOfOrderAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(path("order.mov")));
 }
 
-}  // namespace
+}  // namespace export_failure_tests
 }  // namespace kavren

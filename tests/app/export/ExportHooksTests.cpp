@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren {
-namespace {
+namespace export_hooks_tests {
 
 TEST(ExportHooksTest, AnnouncesEachChangeOnceAndHoldsProgressToTheUnitRange) {
     ExportHooks hooks;
@@ -38,5 +38,5 @@ TEST(ExportHooksTest, AnnouncesEachChangeOnceAndHoldsProgressToTheUnitRange) {
     EXPECT_EQ(hooks.property("progress").toDouble(), 0.0);
 }
 
-}  // namespace
+}  // namespace export_hooks_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "app/export/ExportPipeline.h"
 
 namespace kavren {
-namespace {
+namespace export_leftovers_tests {
 
 using namespace kavren::test;
 namespace fs = std::filesystem;
@@ -128,5 +128,5 @@ TEST_F(ExportLeftoversTest, TargetsWithNamesAtTheLimitExport) {
     }
 }
 
-}  // namespace
+}  // namespace export_leftovers_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "model/project/LayerFactories.h"
 
 namespace kavren {
-namespace {
+namespace export_movie_tests {
 
 using namespace kavren::test;
 
@@ -177,5 +177,5 @@ TEST_F(ExportMovieTest, ProRes4444KeepsTheCompositionsTransparencyAsStraightAlph
     }
 }
 
-}  // namespace
+}  // namespace export_movie_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "app/media/MovieFrameExtractor.h"
 
 namespace kavren {
-namespace {
+namespace export_size_tests {
 
 using namespace kavren::media::test;
 using kavren::test::markerProject;
@@ -70,5 +70,5 @@ TEST_F(ExportSizeTest, TinyCompositionsExportInEveryCodec) {
     }
 }
 
-}  // namespace
+}  // namespace export_size_tests
 }  // namespace kavren

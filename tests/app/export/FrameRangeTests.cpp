@@ -10,7 +10,7 @@
 #include "app/export/ExportPipeline.h"
 
 namespace kavren {
-namespace {
+namespace frame_range_tests {
 
 using ExportPipeline::FrameRange;
 
@@ -82,5 +82,5 @@ TEST(FrameRangeTest, EachRenderQueueCodecMapsToTheWritersCodecOfTheSameName) {
     }
 }
 
-}  // namespace
+}  // namespace frame_range_tests
 }  // namespace kavren

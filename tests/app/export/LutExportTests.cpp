@@ -12,7 +12,7 @@
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
-namespace {
+namespace lut_export_tests {
 
 using namespace kavren::media::test;
 using kavren::test::renderItem;
@@ -50,5 +50,5 @@ TEST_F(LutExportTest, AReopenedProjectExportsItsTable) {
     EXPECT_TRUE(near(frame.pixel(16, 16), 0, 0, 255, 255, 4)) << describe(frame.pixel(16, 16));
 }
 
-}  // namespace
+}  // namespace lut_export_tests
 }  // namespace kavren

@@ -13,7 +13,7 @@
 #include "app/media/FrameConverter.h"
 
 namespace kavren {
-namespace {
+namespace planar_conversion_tests {
 
 using PixelAt = std::function<img::Pixel(int x, int y)>;
 
@@ -209,5 +209,5 @@ TEST(PlanarConversion, CodecsWithAlphaKeepTheEightBitPath) {
     EXPECT_EQ(planarLayout(media::MovieCodec::prores422HQ), PlanarLayout::yuv422p10);
 }
 
-}  // namespace
+}  // namespace planar_conversion_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
-namespace {
+namespace atomic_file_tests {
 
 using namespace kavren::media::test;
 
@@ -85,5 +85,5 @@ TEST(AtomicFileTest, FoldersAndPermissions) {
     EXPECT_EQ(readFile(nested), "again");
 }
 
-}  // namespace
+}  // namespace atomic_file_tests
 }  // namespace kavren::media

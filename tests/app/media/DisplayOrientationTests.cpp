@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren::media {
-namespace {
+namespace display_orientation_tests {
 
 std::array<std::int32_t, 9> matrix(double a, double b, double c, double d) {
     auto fx = [](double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); };
@@ -121,5 +121,5 @@ TEST(DisplayOrientation, DeepPicturesKeepTheirFormatValuesAndColourSpace) {
     }
 }
 
-}  // namespace
+}  // namespace display_orientation_tests
 }  // namespace kavren::media

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren::media {
-namespace {
+namespace frame_converter_tests {
 
 // Premultiplied BGRA with a fully transparent border, a ring of partly transparent pixels inside
 // it and hard-edged colours within, so that chroma filters straddle every kind of edge.
@@ -67,5 +67,5 @@ TEST(FrameConverter, CodedSizeIsTheEncodedSizeRaisedToTheCodecsMinimum) {
     EXPECT_EQ(FrameConverter(MovieCodec::hevc, 7, 5, 1).codedSize(), QSize(16, 16));
 }
 
-}  // namespace
+}  // namespace frame_converter_tests
 }  // namespace kavren::media

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren::media {
-namespace {
+namespace movie_codec_tests {
 
 TEST(MovieCodec, SettingsForEachCodecAtFullHd) {
     struct Row {
@@ -71,5 +71,5 @@ TEST(MovieCodec, OddSizesGrowOnlyWhereChromaIsSubsampled) {
     }
 }
 
-}  // namespace
+}  // namespace movie_codec_tests
 }  // namespace kavren::media

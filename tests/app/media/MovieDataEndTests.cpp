@@ -10,7 +10,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
-namespace {
+namespace movie_data_end_tests {
 
 using namespace kavren::media::test;
 
@@ -77,5 +77,5 @@ TEST_F(MovieDataEndTest, NothingIsToldOfWhatIsNoMovie) {
     EXPECT_FALSE(movieDataEnd(""));
 }
 
-}  // namespace
+}  // namespace movie_data_end_tests
 }  // namespace kavren::media

@@ -10,7 +10,7 @@
 #include "tests/support/ProcessCounts.h"
 
 namespace kavren::media {
-namespace {
+namespace movie_extractor_cache_tests {
 
 using kavren::test::descriptorCount;
 using kavren::test::threadCount;
@@ -147,5 +147,5 @@ TEST_F(MovieExtractorCacheTest, ForgettingAPathClosesItsExtractor) {
     EXPECT_EQ(cache.openings(), 4u) << "a forgotten path is opened again";
 }
 
-}  // namespace
+}  // namespace movie_extractor_cache_tests
 }  // namespace kavren::media

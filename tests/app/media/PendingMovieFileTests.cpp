@@ -11,7 +11,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::media {
-namespace {
+namespace pending_movie_file_tests {
 
 using namespace kavren::media::test;
 
@@ -45,5 +45,5 @@ TEST(PendingMovieFileTest, CommittingWithKeepNeverReplacesAnEarlierFile) {
     }
 }
 
-}  // namespace
+}  // namespace pending_movie_file_tests
 }  // namespace kavren::media

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren::media {
-namespace {
+namespace pixel_conversion_tests {
 
 TEST(PixelConversion, UnpremultipliedChannelRoundsAndClamps) {
     struct Row {
@@ -72,5 +72,5 @@ TEST(PixelConversion, PaddingCanUnpremultiplyOnTheWay) {
     EXPECT_EQ(out, expected);
 }
 
-}  // namespace
+}  // namespace pixel_conversion_tests
 }  // namespace kavren::media

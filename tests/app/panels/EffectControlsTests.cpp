@@ -21,7 +21,7 @@
 #include "tests/support/Keys.h"
 
 namespace kavren::testing {
-namespace {
+namespace effect_controls_tests {
 
 Layer layerWith(std::vector<EffectInstance> effects) {
     const Composition comp = Composition::make("C", 64, 36, 25, 8);
@@ -188,5 +188,5 @@ TEST(EffectControlsPanel, LutButtonAsksForAFileAndColourWellsFollow) {
     EXPECT_EQ(panel.blocks()[1]->colorWells()[0]->color(), (RGBA{0.5, 0.25, 0, 1}));
 }
 
-}  // namespace
+}  // namespace effect_controls_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace effects_panel_tests {
 
 EffectSpec spec(EffectKind kind, const char* name, const char* category, const char* summary) {
     EffectSpec s;
@@ -122,5 +122,5 @@ TEST(EffectsPanel, WithoutALayerTheGraphTabStillShows) {
     EXPECT_EQ(s.sideTab(), SideTab::graph);
 }
 
-}  // namespace
+}  // namespace effects_panel_tests
 }  // namespace kavren::testing

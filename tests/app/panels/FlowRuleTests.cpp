@@ -15,7 +15,7 @@
 #include "app/panels/WrapRow.h"
 
 namespace kavren::testing {
-namespace {
+namespace flow_rule_tests {
 
 TEST(FlowRule, LinesWrapAndTheTrailingGroupKeepsRight) {
     struct Case {
@@ -107,5 +107,5 @@ TEST(WrapRow, WrapsToItsWidthAndTheWheelScrollsWhatOverflows) {
     EXPECT_GT(bar->value(), 0) << "a plain wheel turn scrolls the row sideways";
 }
 
-}  // namespace
+}  // namespace flow_rule_tests
 }  // namespace kavren::testing

@@ -19,7 +19,7 @@
 #include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
-namespace {
+namespace inspector_tests {
 
 Composition comp25() { return Composition::make("C", 640, 360, 25, 8); }
 
@@ -281,11 +281,11 @@ TEST(InspectorPanel, RefusedNumbersLeaveTheFieldWhenTheEditEnds) {
     }
 }
 
-}  // namespace
+}  // namespace inspector_tests
 }  // namespace kavren::testing
 
 namespace kavren::testing {
-namespace {
+namespace inspector_tests {
 
 TEST(InspectorSections, RowSpecs) {
     QStringList camera;
@@ -356,11 +356,11 @@ TEST(InspectorSections, LightConeRowsFollowTheTypeAndShadowsStore) {
     EXPECT_EQ(f.layer().light->coneFeather.value, 42);
 }
 
-}  // namespace
+}  // namespace inspector_tests
 }  // namespace kavren::testing
 
 namespace kavren::testing {
-namespace {
+namespace inspector_tests {
 
 TEST(TextSection, AnimatorLabels) {
     TextAnimator a;
@@ -474,5 +474,5 @@ TEST(TextSection, TextFieldGrowsKeepsTheCaretAndSnapsBackWhenLocked) {
     EXPECT_TRUE(f.s.status().startsWith("Unlock Words")) << f.s.status().toStdString();
 }
 
-}  // namespace
+}  // namespace inspector_tests
 }  // namespace kavren::testing

@@ -12,7 +12,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace panel_layout_tests {
 
 using namespace viewerLayout;
 
@@ -317,5 +317,5 @@ TEST(PanelTexts, InfoFollowsKeysAndTypedText) {
     EXPECT_EQ(panelTexts::infoContent(*h.state).layer[3].value, QStringLiteral("4"));
 }
 
-}  // namespace
+}  // namespace panel_layout_tests
 }  // namespace kavren::testing

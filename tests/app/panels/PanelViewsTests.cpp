@@ -22,7 +22,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace panel_views_tests {
 
 using panelTexts::Transport;
 
@@ -312,5 +312,5 @@ TEST(TimelinePanelView, GraphPaneFollowsTheWorkspace) {
     EXPECT_EQ(panel.splitter()->count(), 1);
 }
 
-}  // namespace
+}  // namespace panel_views_tests
 }  // namespace kavren::testing

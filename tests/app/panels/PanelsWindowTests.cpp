@@ -31,7 +31,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace panels_window_tests {
 
 using panelTexts::Transport;
 
@@ -226,5 +226,5 @@ TEST(PanelsWindow, PreviewInfoAndTimelineGraph) {
     ASSERT_FALSE(saveScreenshot(preview->grab().toImage(), QStringLiteral("panels-preview")).isEmpty());
 }
 
-}  // namespace
+}  // namespace panels_window_tests
 }  // namespace kavren::testing

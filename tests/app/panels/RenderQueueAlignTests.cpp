@@ -15,7 +15,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace render_queue_align_tests {
 
 RenderItem queued(const Uuid& comp, const char* status, const char* message = "",
                   ExportCodec codec = ExportCodec::prores422) {
@@ -172,5 +172,5 @@ TEST(AlignPanel, ButtonsAlignThePrimaryLayer) {
     EXPECT_EQ(position(), std::pair(ax + 90, ay + 45));
 }
 
-}  // namespace
+}  // namespace render_queue_align_tests
 }  // namespace kavren::testing

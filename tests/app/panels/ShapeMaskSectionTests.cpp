@@ -20,7 +20,7 @@
 #include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
-namespace {
+namespace shape_mask_section_tests {
 
 Composition comp1080() { return Composition::make("C", 1920, 1080, 25, 8); }
 
@@ -181,11 +181,11 @@ TEST(ShapeSection, ShapeAndAnimatorOffsetsTypeIntoDifferentFields) {
     EXPECT_NE(animatorField, panel.shapeSection()->rows()[5]->model().field);
 }
 
-}  // namespace
+}  // namespace shape_mask_section_tests
 }  // namespace kavren::testing
 
 namespace kavren::testing {
-namespace {
+namespace shape_mask_section_tests {
 
 Layer maskedLayer(std::vector<MaskKind> kinds) {
     const Composition comp = comp1080();
@@ -330,5 +330,5 @@ TEST(MaskSection, PenMaskShowsTheHintInsteadOfTheBox) {
     EXPECT_EQ(masks->blocks()[1].hint, nullptr);
 }
 
-}  // namespace
+}  // namespace shape_mask_section_tests
 }  // namespace kavren::testing

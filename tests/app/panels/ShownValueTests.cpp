@@ -20,7 +20,7 @@
 #include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
-namespace {
+namespace shown_value_tests {
 
 constexpr double kTime = 1.32;
 
@@ -143,5 +143,5 @@ TEST(ShownValues, TrackRowsReadTheStatesTrackValue) {
     EXPECT_NE(shown, 20) << "the expression moves it";
 }
 
-}  // namespace
+}  // namespace shown_value_tests
 }  // namespace kavren::testing

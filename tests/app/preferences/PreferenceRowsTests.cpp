@@ -7,7 +7,7 @@
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace preference_rows_tests {
 
 struct RowCase {
     PrefPane pane;
@@ -337,5 +337,5 @@ TEST(PreferenceRows, APickerShowsNothingForAStoredTextThatIsNoChoice) {
     EXPECT_EQ(prefs::pickerIndex(choices, "Linear"), -1);
 }
 
-}  // namespace
+}  // namespace preference_rows_tests
 }  // namespace kavren::testing

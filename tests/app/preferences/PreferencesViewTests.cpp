@@ -23,7 +23,7 @@
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace preferences_view_tests {
 
 template <class W>
 W* find(QWidget* row) {
@@ -333,5 +333,5 @@ TEST(PreferencesView, ARefusedWriteSaysSoInTheStatus) {
     EXPECT_EQ(h.state->status(), QStringLiteral("The preferences couldn’t be saved."));
 }
 
-}  // namespace
+}  // namespace preferences_view_tests
 }  // namespace kavren::testing

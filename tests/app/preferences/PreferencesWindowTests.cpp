@@ -23,7 +23,7 @@
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace preferences_window_tests {
 
 ColorWell* findWell(QWidget* row) {
     for (QWidget* child : row->findChildren<QWidget*>())
@@ -191,5 +191,5 @@ TEST(ShortcutsWindow, RecordAChordAndMeetAClash) {
     EXPECT_FALSE(host.harness.state->showShortcuts());
 }
 
-}  // namespace
+}  // namespace preferences_window_tests
 }  // namespace kavren::testing

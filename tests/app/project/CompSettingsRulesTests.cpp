@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace comp_settings_rules_tests {
 
 using namespace compsheet;
 
@@ -245,5 +245,5 @@ TEST(CompSheetTitle, NewOrSettings) {
     EXPECT_EQ(title(false), QStringLiteral("Composition Settings"));
 }
 
-}  // namespace
+}  // namespace comp_settings_rules_tests
 }  // namespace kavren::testing

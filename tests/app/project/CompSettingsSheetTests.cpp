@@ -18,7 +18,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace comp_settings_sheet_tests {
 
 // A state showing one 1920 × 1080 composition at 25 fps with a solid at its centre, a host window
 // and the sheet over it.
@@ -256,5 +256,5 @@ TEST(CompSheet, AnAnchorNoCellNamesLightsNone) {
     EXPECT_EQ(f.sheet->advancedTab()->rendererPicker()->currentIndex(), -1);
 }
 
-}  // namespace
+}  // namespace comp_settings_sheet_tests
 }  // namespace kavren::testing

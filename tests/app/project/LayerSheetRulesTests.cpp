@@ -8,7 +8,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace layer_sheet_rules_tests {
 
 using namespace layersheet;
 
@@ -177,5 +177,5 @@ TEST(CameraSheetRules, TextsAndTheSyncEachEditCalls) {
     }
 }
 
-}  // namespace
+}  // namespace layer_sheet_rules_tests
 }  // namespace kavren::testing

@@ -21,7 +21,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace layer_sheets_tests {
 
 // A host window over a state showing one composition `width` pixels wide (none for width 0), and
 // the sheet of type S over it.
@@ -374,5 +374,5 @@ TEST(CameraSheet, TheWidthOfTheActiveComposition) {
     EXPECT_DOUBLE_EQ(f.top().positionZ.value, -1244.4);
 }
 
-}  // namespace
+}  // namespace layer_sheets_tests
 }  // namespace kavren::testing

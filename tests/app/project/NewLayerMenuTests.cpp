@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace new_layer_menu_tests {
 
 // What a create item must leave: the new top layer's name and kind, and whether it carries the
 // particles effect alone.
@@ -169,5 +169,5 @@ TEST(NewLayerMenu, MenuHasNoKeysAndItsTooltipsFollowTheBindings) {
     EXPECT_EQ(s.status(), "New Null Object");
 }
 
-}  // namespace
+}  // namespace new_layer_menu_tests
 }  // namespace kavren::testing

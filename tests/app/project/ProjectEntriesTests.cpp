@@ -9,7 +9,7 @@
 #include "tests/app/project/ProjectPanelFixtures.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_entries_tests {
 
 using namespace projectpanel;
 
@@ -315,5 +315,5 @@ TEST(ProjectEntries, ParentOfNamesTheFolderHoldingTheItem) {
     }
 }
 
-}  // namespace
+}  // namespace project_entries_tests
 }  // namespace kavren::testing

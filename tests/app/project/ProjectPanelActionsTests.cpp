@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_panel_actions_tests {
 
 using namespace projectpanel;
 
@@ -227,5 +227,5 @@ TEST(ProjectPanelActions, ContextRevealShowsTheFootageFile) {
     EXPECT_EQ(s.harness.urls.revealed, QStringList{QStringLiteral("/footage/logo.png")});
 }
 
-}  // namespace
+}  // namespace project_panel_actions_tests
 }  // namespace kavren::testing

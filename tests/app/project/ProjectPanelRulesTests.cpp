@@ -8,7 +8,7 @@
 #include "tests/app/project/ProjectPanelFixtures.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_panel_rules_tests {
 
 using namespace projectpanel;
 
@@ -149,5 +149,5 @@ TEST(ProjectPanelStyle, SelectedRowIsTheAccentAtEighteenPercentOverThePanel) {
     EXPECT_NEAR(shown.blueF(), 0.18 * Theme::accent().blueF() + 0.82 * Theme::panel().blueF(), 0.002);
 }
 
-}  // namespace
+}  // namespace project_panel_rules_tests
 }  // namespace kavren::testing

@@ -17,7 +17,7 @@
 // offscreen platform.
 
 namespace kavren::testing {
-namespace {
+namespace project_panel_view_tests {
 
 TEST(ProjectPanelView, ClicksSelectAndShiftTogglesWhileCtrlClicksPlainly) {
     ShownPanel s;
@@ -247,5 +247,5 @@ TEST(ProjectPanelView, ANarrowPanelScrollsTheRowsSidewaysButNotTheHeads) {
     EXPECT_LE(s.panel->width(), 360) << "the table does not widen the panel";
 }
 
-}  // namespace
+}  // namespace project_panel_view_tests
 }  // namespace kavren::testing

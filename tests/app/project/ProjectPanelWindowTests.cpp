@@ -26,7 +26,7 @@
 #include "tests/app/project/ShownPanel.h"
 
 namespace kavren::testing {
-namespace {
+namespace project_panel_window_tests {
 
 using namespace projectpanel;
 
@@ -271,5 +271,5 @@ TEST(ProjectPanelWindow, EmptyProjectShowsTheHint) {
     EXPECT_LE(brightest, Theme::dim().lightness() + 3);
 }
 
-}  // namespace
+}  // namespace project_panel_window_tests
 }  // namespace kavren::testing

@@ -24,7 +24,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace sheets_window_tests {
 
 // The main window the sheets are opened over, on a state showing a 1920 × 1080 composition.
 struct WindowFixture {
@@ -228,5 +228,5 @@ TEST(SheetsWindow, CameraSheetAngleTyped) {
     EXPECT_DOUBLE_EQ(camera.camera->zoom.value, 1662.8);
 }
 
-}  // namespace
+}  // namespace sheets_window_tests
 }  // namespace kavren::testing

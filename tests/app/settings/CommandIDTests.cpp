@@ -6,7 +6,7 @@
 #include "app/settings/CommandID.h"
 
 namespace kavren {
-namespace {
+namespace command_idtests {
 
 TEST(CommandID, SixtyThreeCommandsInDeclarationOrderWithDistinctRawValues) {
     const auto& all = allCommands();
@@ -69,5 +69,5 @@ TEST(CommandID, RawValuesAreExactAndCaseSensitive) {
     for (const auto id : allCommands()) EXPECT_EQ(commandFromRaw(json::rawValue(id)), id);
 }
 
-}  // namespace
+}  // namespace command_idtests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "app/settings/DefaultBindings.h"
 
 namespace kavren {
-namespace {
+namespace default_bindings_tests {
 
 struct Row {
     CommandID id;
@@ -126,5 +126,5 @@ TEST(DefaultBindings, TokenAndKeyCodeNameTheSameKey) {
     }
 }
 
-}  // namespace
+}  // namespace default_bindings_tests
 }  // namespace kavren

@@ -11,7 +11,7 @@
 #include "app/settings/ShortcutStore.h"
 
 namespace kavren {
-namespace {
+namespace key_chord_tests {
 
 TEST(KeyChord, TokenForKeyPress) {
     struct Case {
@@ -182,5 +182,5 @@ TEST(KeyChord, JsonRoundTripAndStrictReading) {
     EXPECT_EQ(extra, (KeyChord{"a", 0, true}));
 }
 
-}  // namespace
+}  // namespace key_chord_tests
 }  // namespace kavren

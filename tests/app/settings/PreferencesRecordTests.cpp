@@ -8,7 +8,7 @@
 #include "app/settings/AppPreferences.h"
 
 namespace kavren {
-namespace {
+namespace preferences_record_tests {
 
 TEST(AppPreferences, Defaults) {
     const AppPreferences p;
@@ -224,5 +224,5 @@ TEST(StoredColor, ConvertsChannelForChannel) {
     EXPECT_THROW(StoredColor::fromJson(json::parse(R"({"r":0,"g":0,"b":0})")), json::ReadError);
 }
 
-}  // namespace
+}  // namespace preferences_record_tests
 }  // namespace kavren

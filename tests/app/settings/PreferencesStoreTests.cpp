@@ -18,7 +18,7 @@
 #include "app/settings/PreferencesStore.h"
 
 namespace kavren {
-namespace {
+namespace preferences_store_tests {
 
 namespace fs = std::filesystem;
 using kavren::testing::TestSettings;
@@ -532,5 +532,5 @@ TEST(PreferencesStore, OneSharedStoreOverTheUserSettings) {
     EXPECT_EQ(a.data().cacheFolder, PreferencesStore::defaultFolderPath("Cache"));
 }
 
-}  // namespace
+}  // namespace preferences_store_tests
 }  // namespace kavren

@@ -17,7 +17,7 @@
 #include "app/settings/ShortcutStore.h"
 
 namespace kavren {
-namespace {
+namespace shortcut_store_tests {
 
 using kavren::testing::TestSettings;
 
@@ -560,11 +560,11 @@ TEST(ShortcutStore, SignalsFollowEveryChange) {
     EXPECT_EQ(store.search(), "key");
 }
 
-}  // namespace
+}  // namespace shortcut_store_tests
 }  // namespace kavren
 
 namespace kavren {
-namespace {
+namespace shortcut_store_tests {
 
 TEST(ShortcutStore, OneSharedStoreOverTheUserSettingsFile) {
     // The test main points the user's configuration folder at a temporary folder.
@@ -578,5 +578,5 @@ TEST(ShortcutStore, OneSharedStoreOverTheUserSettingsFile) {
     store.resetToDefaults();
 }
 
-}  // namespace
+}  // namespace shortcut_store_tests
 }  // namespace kavren

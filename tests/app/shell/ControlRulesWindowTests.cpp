@@ -29,7 +29,7 @@
 // turns, clicks and key presses arrive as they do from a person's mouse and keyboard.
 
 namespace kavren::testing {
-namespace {
+namespace control_rules_window_tests {
 
 bool xdo(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
@@ -235,5 +235,5 @@ TEST(ControlRulesWindow, PickersFitTheirEntriesAndPopUpInsideTheScreen) {
     }
 }
 
-}  // namespace
+}  // namespace control_rules_window_tests
 }  // namespace kavren::testing

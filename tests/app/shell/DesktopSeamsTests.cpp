@@ -12,7 +12,7 @@
 #include "app/shell/SteadyClock.h"
 
 namespace kavren::testing {
-namespace {
+namespace desktop_seams_tests {
 
 // Writes an association file under one of the desktop locations the test main points at a
 // temporary folder, and removes it again.
@@ -97,5 +97,5 @@ TEST(SteadyClock, NeverGoesBack) {
     EXPECT_LE(a, b);
 }
 
-}  // namespace
+}  // namespace desktop_seams_tests
 }  // namespace kavren::testing

@@ -34,7 +34,7 @@
 #include "tests/app/state/PrimaryLayer.h"
 
 namespace kavren::testing {
-namespace {
+namespace editor_window_tests {
 
 TEST(EditorWindow, EffectsBrowserAndControlsInTheRealWindow) {
     Editor e;
@@ -196,5 +196,5 @@ TEST(EditorWindow, RenderQueueAndAlignInTheRealWindow) {
     EXPECT_FALSE(saveScreenshot(shot, "editor-align").isEmpty());
 }
 
-}  // namespace
+}  // namespace editor_window_tests
 }  // namespace kavren::testing

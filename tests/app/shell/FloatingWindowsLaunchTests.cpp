@@ -15,7 +15,7 @@
 #include "tests/app/shell/RemoteEditor.h"
 
 namespace kavren::testing {
-namespace {
+namespace floating_windows_launch_tests {
 
 const QString kShots = QStringLiteral(KAVREN_SCREENSHOT_DIR "/floating");
 const QRect kScreen(0, 0, 1920, 1080);
@@ -229,5 +229,5 @@ TEST_F(FloatingWindowsAtLaunch, AnAlertRaisedDuringTheSplashIsInFront) {
     EXPECT_TRUE(editor_->waitForExit(20000));
 }
 
-}  // namespace
+}  // namespace floating_windows_launch_tests
 }  // namespace kavren::testing

@@ -28,7 +28,7 @@
 #include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
-namespace {
+namespace follow_the_state_window_tests {
 
 constexpr int kWaitMs = 20000;
 
@@ -188,5 +188,5 @@ TEST(FollowTheStateWindow, EachChordRunsTheOneCommandItsMenuAndHelpShow) {
     EXPECT_FALSE(saveScreenshot(e.grab(), "chords-marker-and-render-queue").isEmpty());
 }
 
-}  // namespace
+}  // namespace follow_the_state_window_tests
 }  // namespace kavren::testing

@@ -20,7 +20,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace key_catcher_tests {
 
 // A focusable widget that records the keys that reach it.
 class KeySink final : public QWidget {
@@ -245,5 +245,5 @@ TEST(KeyCatcher, KeysInAFloatingPanelWindowReachTheState) {
     EXPECT_FALSE(dialogSink->keys.empty());
 }
 
-}  // namespace
+}  // namespace key_catcher_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace launch_tests {
 
 TEST(OpenFileArguments, PathsAfterTheProgramsNameOptionsSkipped) {
     struct Case {
@@ -85,5 +85,5 @@ TEST(Reopen, TheChoiceFollowsThePhaseAndTheWindows) {
     }
 }
 
-}  // namespace
+}  // namespace launch_tests
 }  // namespace kavren::testing

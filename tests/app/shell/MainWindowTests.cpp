@@ -16,7 +16,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace main_window_tests {
 
 // The title the desktop is handed, after Qt has read the modified mark.
 QString shownTitle(const MainWindow& window) { return window.windowHandle()->title(); }
@@ -134,5 +134,5 @@ TEST(MainWindow, AWindowWithoutAStateClosesAtOnce) {
     EXPECT_TRUE(window.close());
 }
 
-}  // namespace
+}  // namespace main_window_tests
 }  // namespace kavren::testing

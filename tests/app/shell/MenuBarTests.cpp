@@ -16,7 +16,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace menu_bar_tests {
 
 // The editor state and a workspace store of the test's own.
 struct MenuHarness {
@@ -323,5 +323,5 @@ TEST(MenuBar, WorkspaceSubmenuFollowsTheLibrary) {
     EXPECT_EQ(h.workspace.editor.status, "Built-in workspaces can be reset, not deleted.");
 }
 
-}  // namespace
+}  // namespace menu_bar_tests
 }  // namespace kavren::testing

@@ -16,7 +16,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace menu_bar_window_tests {
 
 // Real X key presses: the window system's keymap, not Qt's, decides what arrives.
 bool xkey(const char* keys) {
@@ -133,5 +133,5 @@ TEST(MenuBarWindow, RealKeysToggleThePanelsButNotInATextField) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.state.state->activeComposition()->markers.empty(); }, 3000));
 }
 
-}  // namespace
+}  // namespace menu_bar_window_tests
 }  // namespace kavren::testing

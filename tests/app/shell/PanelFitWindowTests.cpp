@@ -20,7 +20,7 @@
 #include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
-namespace {
+namespace panel_fit_window_tests {
 
 // Real X pointer input: the window system decides what a double-click is, not Qt's test events.
 void xclick(QPoint global, int count) {
@@ -159,5 +159,5 @@ TEST(PanelFitWindow, ViewerRowsKeepEveryControlAtTheSmallestSizes) {
     }
 }
 
-}  // namespace
+}  // namespace panel_fit_window_tests
 }  // namespace kavren::testing

@@ -26,7 +26,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace shell_window_tests {
 
 void expectNear(const QColor& actual, const QColor& expected, int tolerance, const char* what) {
     SCOPED_TRACE(what);
@@ -201,5 +201,5 @@ TEST(ShellWindow, AnAlertRaisedDuringTheSplashShowsAfterIt) {
     EXPECT_TRUE(app.state->errorMessage().has_value());
 }
 
-}  // namespace
+}  // namespace shell_window_tests
 }  // namespace kavren::testing

@@ -13,7 +13,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace splash_shell_tests {
 
 TEST(SplashPlacement, CentredInTheAvailableArea) {
     struct Case {
@@ -171,5 +171,5 @@ TEST(WindowStacking, AnAlertRaisedDuringTheSplashEndsInFrontOfTheMainWindow) {
     delete alert;
 }
 
-}  // namespace
+}  // namespace splash_shell_tests
 }  // namespace kavren::testing

@@ -24,7 +24,7 @@
 #include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
-namespace {
+namespace type_and_solid_window_tests {
 
 // The slider's handle centre, in the slider's coordinates.
 QPoint handleCentre(QSlider* slider) {
@@ -164,5 +164,5 @@ TEST(TypeAndSolidWindow, CharacterPanelPickAFontAndDragTheSize) {
     EXPECT_EQ(e.layer(id).text->fontName, "Georgia") << "the font pick is a step of its own";
 }
 
-}  // namespace
+}  // namespace type_and_solid_window_tests
 }  // namespace kavren::testing

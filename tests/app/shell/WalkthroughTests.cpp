@@ -23,7 +23,7 @@
 #include "tests/app/shell/RemoteEditor.h"
 
 namespace kavren::testing {
-namespace {
+namespace walkthrough_tests {
 
 const QString kComp = QStringLiteral("Walk Comp");
 const QString kWords = QStringLiteral("Walkthrough");
@@ -578,5 +578,5 @@ TEST_F(Walkthrough, aPersonMakesRendersSavesAndReopensAComposition) {
     editor_->waitForExit(10000);
 }
 
-}  // namespace
+}  // namespace walkthrough_tests
 }  // namespace kavren::testing

@@ -5,7 +5,7 @@
 #include "app/shell/WindowStacking.h"
 
 namespace kavren::testing {
-namespace {
+namespace window_stacking_tests {
 
 TEST(WindowStacking, ThePlanOverTheMainWindow) {
     using R = WindowRole;
@@ -29,5 +29,5 @@ TEST(WindowStacking, ThePlanOverTheMainWindow) {
     }
 }
 
-}  // namespace
+}  // namespace window_stacking_tests
 }  // namespace kavren::testing

@@ -7,7 +7,7 @@
 #include "tests/app/state/ContentLayers.h"
 
 namespace kavren::testing {
-namespace {
+namespace camera_light_tests {
 
 void setLinearPreference(StateHarness& h, bool linear) {
     AppPreferences prefs = h.preferences->data();
@@ -262,5 +262,5 @@ TEST(CameraLightCommands, WrongContentStillEmptiesTheFramesAndRefreshes) {
     EXPECT_EQ(f.s.undoStack().size(), 1u);
 }
 
-}  // namespace
+}  // namespace camera_light_tests
 }  // namespace kavren::testing

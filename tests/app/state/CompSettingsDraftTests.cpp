@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace comp_settings_draft_tests {
 
 Composition sampleComp() {
     Composition comp = Composition::make("Shot 4", 1280, 720, 25, 8);
@@ -230,5 +230,5 @@ TEST(CompSettingsDraftPreview, ACustomScaleSurvivesTheRoundTrip) {
     EXPECT_DOUBLE_EQ(back.previewScale, 0.4);
 }
 
-}  // namespace
+}  // namespace comp_settings_draft_tests
 }  // namespace kavren::testing

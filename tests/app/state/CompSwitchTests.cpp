@@ -3,7 +3,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace comp_switch_tests {
 
 using CompSwitch = AppState::CompSwitch;
 
@@ -59,5 +59,5 @@ TEST(CompSwitch, NothingWithoutAnActiveComposition) {
     }
 }
 
-}  // namespace
+}  // namespace comp_switch_tests
 }  // namespace kavren::testing

@@ -7,7 +7,7 @@
 #include "tests/app/state/ContentLayers.h"
 
 namespace kavren::testing {
-namespace {
+namespace content_command_refusals_tests {
 
 struct Command {
     const char* name;
@@ -158,5 +158,5 @@ TEST(ContentCommandRefusals, NonFiniteNumbersAndColoursAreIgnored) {
     }
 }
 
-}  // namespace
+}  // namespace content_command_refusals_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace document_worker_tests {
 
 // Records on which thread each job ran and, in order, which outcomes were published.
 struct Log {
@@ -69,5 +69,5 @@ TEST(DocumentWorker, GoingAwayRunsWhatWasPostedAndPublishesNothing) {
     EXPECT_EQ(freedOn, log.workThread);
 }
 
-}  // namespace
+}  // namespace document_worker_tests
 }  // namespace kavren::testing

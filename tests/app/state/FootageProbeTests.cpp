@@ -11,7 +11,7 @@
 #include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace footage_probe_tests {
 
 using Outcome = FootageProbe::Outcome;
 
@@ -94,5 +94,5 @@ TEST(FootageProbe, AMovieCutShortLastsAsLongAsItsData) {
     EXPECT_FALSE(intact.statedDuration);
 }
 
-}  // namespace
+}  // namespace footage_probe_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace frame_cache_rule_tests {
 
 Uuid firstLayer(const AppState& s) { return s.project().compositions.front().layers.front().id; }
 
@@ -64,5 +64,5 @@ TEST(FrameCacheRule, WhoEmptiesTheRamPreview) {
     }
 }
 
-}  // namespace
+}  // namespace frame_cache_rule_tests
 }  // namespace kavren::testing

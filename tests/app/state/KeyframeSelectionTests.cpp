@@ -8,7 +8,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace keyframe_selection_tests {
 
 const QString kDragLocked = QStringLiteral("Unlock the layer to move keyframes. The lock switch still turns it off.");
 
@@ -233,5 +233,5 @@ TEST(KeyframeSelection, DeleteOnALockedLayerIsRefusedAndEmptiesTheSelection) {
     EXPECT_TRUE(f.state().selectedKeyIDs().empty());
 }
 
-}  // namespace
+}  // namespace keyframe_selection_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/LayerFixture.h"
 
 namespace kavren::testing {
-namespace {
+namespace layer_attributes_tests {
 
 TEST(LayerAttributes, PrimaryLayerEditsAndTheLock) {
     struct Case {
@@ -274,5 +274,5 @@ TEST(LayerAttributes, AlignRefusalsAndEdges) {
     EXPECT_TRUE(noComp.s.undoStack().empty());
 }
 
-}  // namespace
+}  // namespace layer_attributes_tests
 }  // namespace kavren::testing

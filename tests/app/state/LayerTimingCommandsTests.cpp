@@ -14,7 +14,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace layer_timing_commands_tests {
 
 const QString unlockB = QStringLiteral("Unlock B to edit it. The lock switch still turns it off.");
 
@@ -672,5 +672,5 @@ TEST(EasyEase, LockedLayerIsRefused) {
     EXPECT_EQ(f.s.status(), unlockB);
 }
 
-}  // namespace
+}  // namespace layer_timing_commands_tests
 }  // namespace kavren::testing

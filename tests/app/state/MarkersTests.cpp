@@ -10,7 +10,7 @@
 #include "tests/app/state/LayerFixture.h"
 
 namespace kavren::testing {
-namespace {
+namespace markers_tests {
 
 TEST(Markers, AddMarkerAppendsAtTheSnappedPlayhead) {
     LayerFixture f(30, 64, 36, 8);
@@ -125,5 +125,5 @@ TEST(Markers, StepCountsFromTheNearestFrame) {
     }
 }
 
-}  // namespace
+}  // namespace markers_tests
 }  // namespace kavren::testing

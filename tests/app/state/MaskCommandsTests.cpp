@@ -6,7 +6,7 @@
 #include "tests/app/state/ContentLayers.h"
 
 namespace kavren::testing {
-namespace {
+namespace mask_commands_tests {
 
 TEST(MaskCommands, NewMasksAreSizedToTheComposition) {
     struct Case {
@@ -184,5 +184,5 @@ TEST(MaskCommands, QuickEditsMergeAcrossMasks) {
     EXPECT_EQ(f.mask(1).feather.value, 0);
 }
 
-}  // namespace
+}  // namespace mask_commands_tests
 }  // namespace kavren::testing

@@ -8,7 +8,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace number_display_tests {
 
 TEST(NumberDisplay, Format) {
     struct Case {
@@ -69,5 +69,5 @@ TEST(NumberDisplay, TypedTextWinsWhileItsEntryExists) {
     }
 }
 
-}  // namespace
+}  // namespace number_display_tests
 }  // namespace kavren::testing

@@ -10,7 +10,7 @@
 #include "app/state/NumberText.h"
 
 namespace kavren::testing {
-namespace {
+namespace number_text_tests {
 
 constexpr auto unreadable = std::nullopt;
 
@@ -111,5 +111,5 @@ TEST(NumberText, TheProcessLocaleIsIgnored) {
     if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
 
-}  // namespace
+}  // namespace number_text_tests
 }  // namespace kavren::testing

@@ -9,7 +9,7 @@
 #include "tests/app/state/LayerFixture.h"
 
 namespace kavren::testing {
-namespace {
+namespace property_values_tests {
 
 const TrackProp posX = TrackProp::transform(PropID::positionX);
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -431,5 +431,5 @@ TEST(PropertyValues, KeyToleranceFloorsTheRateAtOne) {
     EXPECT_TRUE(f.s.propKeyed(PropID::opacity));
 }
 
-}  // namespace
+}  // namespace property_values_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace shared_snapshot_tests {
 
 // Two compositions of three layers each; the first is shown with its middle layer primary.
 class SharedSnapshots : public ::testing::Test {
@@ -126,5 +126,5 @@ TEST_F(SharedSnapshots, AHugeBoundKeepsEveryStepUpToThePreference) {
     EXPECT_EQ(s.undoByteLimit(), AppState::kDefaultUndoByteLimit);
 }
 
-}  // namespace
+}  // namespace shared_snapshot_tests
 }  // namespace kavren::testing

@@ -7,7 +7,7 @@
 #include "tests/app/state/ContentLayers.h"
 
 namespace kavren::testing {
-namespace {
+namespace text_shape_tests {
 
 TEST(TextContentCommands, SetTextRecentresOnlyUnkeyedAnchors) {
     struct Case {
@@ -345,5 +345,5 @@ TEST(ShapeContentCommands, FlagsWriteOnlyWhatIsGiven) {
     EXPECT_TRUE(f.layer("Shape").shape->strokeEnabled);
 }
 
-}  // namespace
+}  // namespace text_shape_tests
 }  // namespace kavren::testing

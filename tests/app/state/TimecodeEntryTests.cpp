@@ -6,7 +6,7 @@
 #include "app/state/TimecodeEntry.h"
 
 namespace kavren::testing {
-namespace {
+namespace timecode_entry_tests {
 
 TEST(ParseTimecode, Table) {
     const double nan = std::nan("");
@@ -54,5 +54,5 @@ TEST(ParseTimecode, Table) {
     }
 }
 
-}  // namespace
+}  // namespace timecode_entry_tests
 }  // namespace kavren::testing

@@ -5,7 +5,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace tool_choice_tests {
 
 TEST(ToolChoice, EachToolShowsItsHint) {
     struct Case {
@@ -143,5 +143,5 @@ TEST(ToolChoice, TypeWithoutACompositionMakesOne) {
     EXPECT_EQ(s.undoStack().size(), 1u);
 }
 
-}  // namespace
+}  // namespace tool_choice_tests
 }  // namespace kavren::testing

@@ -14,7 +14,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace unsaved_changes_tests {
 
 const QString question = QStringLiteral("Save changes to \u201CUntitled Project\u201D?");
 
@@ -164,5 +164,5 @@ TEST_F(UnsavedChanges, TheQuestionNamesTheProject) {
     EXPECT_EQ(h.savePrompt.questions, QStringList{QStringLiteral("Save changes to \u201CSmall Project\u201D?")});
 }
 
-}  // namespace
+}  // namespace unsaved_changes_tests
 }  // namespace kavren::testing

@@ -7,7 +7,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace value_writing_tests {
 
 TEST(ValueWriting, SnappedTimeRoundsToTheNearestFrame) {
     struct Case {
@@ -78,5 +78,5 @@ TEST(ValueWriting, WriteSetsTheConstantOrKeysAtTheSnappedPlayhead) {
     }
 }
 
-}  // namespace
+}  // namespace value_writing_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace viewer_tools_tests {
 
 // A 1920 × 1080 composition whose layers are given top first; the state stays in the splash
 // phase, so no frame is rendered.
@@ -536,5 +536,5 @@ TEST(ViewerTools, EveryReleaseClearsTheCorners) {
     }
 }
 
-}  // namespace
+}  // namespace viewer_tools_tests
 }  // namespace kavren::testing

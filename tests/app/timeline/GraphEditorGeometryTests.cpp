@@ -10,7 +10,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::timeline {
-namespace {
+namespace graph_editor_geometry_tests {
 
 using kavren::testing::key;
 
@@ -176,5 +176,5 @@ TEST(GraphEditorGeometry, TitlesAndWhatACameraTrackShowsWithoutACamera) {
     EXPECT_TRUE(g.keys.empty());
 }
 
-}  // namespace
+}  // namespace graph_editor_geometry_tests
 }  // namespace kavren::timeline

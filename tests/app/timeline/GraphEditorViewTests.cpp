@@ -12,7 +12,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace graph_editor_view_tests {
 
 using timeline::GraphEditorView;
 
@@ -249,5 +249,5 @@ TEST(GraphEditorView, AnInvalidExpressionIsStoredAndItsErrorShownInRed) {
     }
 }
 
-}  // namespace
+}  // namespace graph_editor_view_tests
 }  // namespace kavren::testing

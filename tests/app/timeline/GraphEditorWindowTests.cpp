@@ -15,7 +15,7 @@
 #include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
-namespace {
+namespace graph_editor_window_tests {
 
 using timeline::GraphEditorView;
 
@@ -133,5 +133,5 @@ TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
     EXPECT_LE(rect.right(), e.inWindow(view, QPointF(view->width(), 0)).x());
 }
 
-}  // namespace
+}  // namespace graph_editor_window_tests
 }  // namespace kavren::testing

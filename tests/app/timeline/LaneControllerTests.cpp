@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace kavren::timeline {
-namespace {
+namespace lane_controller_tests {
 
 // Writes each call as one line, so a run's whole conversation with the editor compares at once.
 class RecordingCommands final : public LaneCommands {
@@ -235,5 +235,5 @@ TEST(LaneMenu, ItemsInOrderAndWhatEachRuns) {
     }
 }
 
-}  // namespace
+}  // namespace lane_controller_tests
 }  // namespace kavren::timeline

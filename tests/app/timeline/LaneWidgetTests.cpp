@@ -19,7 +19,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::timeline {
-namespace {
+namespace lane_widget_tests {
 
 using testing::KeyedLayer;
 
@@ -246,5 +246,5 @@ TEST(PropertyRow, ButtonsRunTheTrackCommands) {
     EXPECT_EQ(s.trackFocus(), std::optional<TrackProp>(TrackProp::transform(PropID::positionX)));
 }
 
-}  // namespace
+}  // namespace lane_widget_tests
 }  // namespace kavren::timeline

@@ -17,7 +17,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace lane_window_tests {
 
 using namespace kavren::timeline;
 
@@ -105,5 +105,5 @@ TEST(LaneWindow, PropertyRowsBesideTheirLanes) {
     EXPECT_GT(countNear(image, rows["header-transform"]->geometry(), Theme::dim(), 30), 8);
 }
 
-}  // namespace
+}  // namespace lane_window_tests
 }  // namespace kavren::testing

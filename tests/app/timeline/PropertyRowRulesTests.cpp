@@ -8,7 +8,7 @@
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::timeline {
-namespace {
+namespace property_row_rules_tests {
 
 using testing::KeyedLayer;
 
@@ -115,5 +115,5 @@ TEST(PropertyRowRules, TypedTextsWriteOnlyWhenTheWholeTextReads) {
     }
 }
 
-}  // namespace
+}  // namespace property_row_rules_tests
 }  // namespace kavren::timeline

@@ -7,7 +7,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::timeline {
-namespace {
+namespace timeline_metrics_tests {
 
 TEST(TimelineMetrics, ColumnWidthCoversTheDurationAndNeverFallsBelow400) {
     struct Case {
@@ -118,5 +118,5 @@ TEST(TimelineMetrics, TheScrollBarReachesTheEndOfEverySpan) {
     EXPECT_EQ(timeScroll(10, 0, 700).steps, 0) << "no zoom, no scrolling";
 }
 
-}  // namespace
+}  // namespace timeline_metrics_tests
 }  // namespace kavren::timeline

@@ -9,7 +9,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::timeline {
-namespace {
+namespace timeline_rules_tests {
 
 // A 10 s composition of three null layers, "A" on top; "B" is shy.
 Composition threeLayers() {
@@ -333,5 +333,5 @@ TEST(TimelineRules, ParentChoicesListEveryOtherLayerShyOnesToo) {
     ASSERT_EQ(parentChoices(single, single.layers[0].id).size(), 1u) << "None alone";
 }
 
-}  // namespace
+}  // namespace timeline_rules_tests
 }  // namespace kavren::timeline

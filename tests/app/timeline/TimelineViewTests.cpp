@@ -23,7 +23,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace timeline_view_tests {
 
 using namespace kavren::timeline;
 
@@ -391,5 +391,5 @@ TEST(TimelineView, ExpandedLanesComeFromTheHooksLevelInBothColumns) {
     setKeyLaneFactory({});
 }
 
-}  // namespace
+}  // namespace timeline_view_tests
 }  // namespace kavren::testing

@@ -24,7 +24,7 @@
 #include "tests/app/shell/EditorHarness.h"
 
 namespace kavren::testing {
-namespace {
+namespace timeline_window_tests {
 
 using namespace kavren::timeline;
 
@@ -421,5 +421,5 @@ TEST(TimelineWindow, TheEndOfAHundredMillionSecondCompositionIsReachable) {
         << "the bookmark shows under the labels";
 }
 
-}  // namespace
+}  // namespace timeline_window_tests
 }  // namespace kavren::testing

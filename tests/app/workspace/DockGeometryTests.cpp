@@ -11,7 +11,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace dock_geometry_tests {
 
 TEST(DockGeometry, SplitSpans) {
     struct Case {
@@ -178,5 +178,5 @@ TEST(SplitDragTest, RatioFromThePressStoredOnEveryChange) {
     }
 }
 
-}  // namespace
+}  // namespace dock_geometry_tests
 }  // namespace kavren

@@ -28,7 +28,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace dock_views_tests {
 
 using testing::StoreHarness;
 
@@ -412,5 +412,5 @@ TEST(PanelBodyTest, AClickOutsideATextFieldTakesItsFocus) {
     }
 }
 
-}  // namespace
+}  // namespace dock_views_tests
 }  // namespace kavren

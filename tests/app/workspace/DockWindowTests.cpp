@@ -24,7 +24,7 @@
 #include "tests/app/workspace/WorkspaceTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace dock_window_tests {
 
 QColor over(const QColor& top, const QColor& below) {
     const double a = top.alphaF();
@@ -260,5 +260,5 @@ TEST(DockWindow, AnEmptyGroupShowsTheHintOnlyWhileATabCouldComeToIt) {
     EXPECT_TRUE(visibleGroups()[0]->hint()->isVisible());
 }
 
-}  // namespace
+}  // namespace dock_window_tests
 }  // namespace kavren::testing

@@ -10,7 +10,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace main_window_rules_tests {
 
 TEST(MainWindowRules, TopBarTimecode) {
     Composition at30 = Composition::make("A", 64, 36, 30, 10);
@@ -75,5 +75,5 @@ TEST(MainWindowRules, BarValues) {
     }
 }
 
-}  // namespace
+}  // namespace main_window_rules_tests
 }  // namespace kavren::testing

@@ -20,7 +20,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace sheets_window_tests {
 
 using Sheet = WorkspaceView::Sheet;
 
@@ -147,5 +147,5 @@ TEST(SheetsWindow, TheAlertsOnScreen) {
     EXPECT_FALSE(w.h.state->confirmFolderDelete());
 }
 
-}  // namespace
+}  // namespace sheets_window_tests
 }  // namespace kavren::testing

@@ -11,7 +11,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace small_sheets_tests {
 
 bool hasSaved(const WorkspaceStore& store, const std::string& name) {
     for (const WorkspaceLayout& layout : store.library().custom)
@@ -134,5 +134,5 @@ TEST(AboutSheet, ContinueAndReturnClose) {
     }
 }
 
-}  // namespace
+}  // namespace small_sheets_tests
 }  // namespace kavren::testing

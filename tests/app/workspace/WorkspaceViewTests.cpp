@@ -21,7 +21,7 @@
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
-namespace {
+namespace workspace_view_tests {
 
 using Sheet = WorkspaceView::Sheet;
 
@@ -272,5 +272,5 @@ TEST(WorkspaceView, TheCentreSlotTakesTheDock) {
     EXPECT_GT(dock->height(), 500);
 }
 
-}  // namespace
+}  // namespace workspace_view_tests
 }  // namespace kavren::testing

@@ -6,7 +6,7 @@
 #include "tests/support/Keys.h"
 
 namespace kavren {
-namespace {
+namespace anim_prop_tests {
 
 using kavren::testing::key;
 
@@ -177,5 +177,5 @@ TEST(AnimColor, ConstantChannelsAndSetColor) {
     EXPECT_EQ(json::fromJson<AnimColor>(json::toJson(c)), c);
 }
 
-}  // namespace
+}  // namespace anim_prop_tests
 }  // namespace kavren

@@ -8,7 +8,7 @@
 #include "model/animation/ExpressionParser.h"
 
 namespace kavren {
-namespace {
+namespace expression_parser_tests {
 
 ExprPtr parse(const std::string& text) {
     Parser parser(tokenize(text));
@@ -155,5 +155,5 @@ TEST(ExpressionDepth, TallestTreeEvaluates) {
     EXPECT_THROW(Expr::unaryMinus(parse(repeat("-", 255) + "2")), ExprError);
 }
 
-}  // namespace
+}  // namespace expression_parser_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "model/animation/ExpressionTokenizer.h"
 
 namespace kavren {
-namespace {
+namespace expression_tokenizer_tests {
 
 using K = Tok::Kind;
 
@@ -93,5 +93,5 @@ TEST(Tokenize, LongInputIsReadWithoutRecursion) {
     EXPECT_EQ(tokenize(text).size(), 100000u);
 }
 
-}  // namespace
+}  // namespace expression_tokenizer_tests
 }  // namespace kavren

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren {
-namespace {
+namespace cow_list_tests {
 
 // An element that counts its copies, to tell what a write detached.
 struct Item {
@@ -161,5 +161,5 @@ TEST(CowList, ConstReadsAndAlgorithmsNeverDetach) {
     EXPECT_TRUE(copy.sharesBody(original));
 }
 
-}  // namespace
+}  // namespace cow_list_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "model/core/Json.h"
 
 namespace kavren {
-namespace {
+namespace json_reader_tests {
 
 // Equality that also tells an unsigned 1 from a signed 1 and 0.0 from -0.0.
 ::testing::AssertionResult sameTree(const Json& a, const Json& b, const std::string& at = "root") {
@@ -226,5 +226,5 @@ TEST(JsonReader, FieldsFindWhatTheMapFinds) {
     }
 }
 
-}  // namespace
+}  // namespace json_reader_tests
 }  // namespace kavren

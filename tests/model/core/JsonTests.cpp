@@ -12,7 +12,7 @@
 #include "tests/model/core/AddressSpaceLimit.h"
 
 namespace kavren {
-namespace {
+namespace json_tests {
 
 TEST(JsonLayer, IntegersAcceptOnlyIntegralNumbersInRange) {
     struct Case {
@@ -278,11 +278,11 @@ TEST(Text, TrimsTheUnicodeWhitespaceSet) {
     EXPECT_EQ(text::trimmed("\u2003time\u2029"), "time");
 }
 
-}  // namespace
+}  // namespace json_tests
 }  // namespace kavren
 
 namespace kavren {
-namespace {
+namespace json_tests {
 
 TEST(JsonLayer, InvalidUtf8FailsTheWriteCleanly) {
     Json j = Json::object();
@@ -294,5 +294,5 @@ TEST(JsonLayer, InvalidUtf8FailsTheWriteCleanly) {
     EXPECT_EQ(json::serializeCompact(j).find('\n'), std::string::npos);
 }
 
-}  // namespace
+}  // namespace json_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "model/core/JsonWriter.h"
 
 namespace kavren {
-namespace {
+namespace json_writer_tests {
 
 // Writes a tree's events, each object's members in reverse order (and, where asked, a member
 // twice, the first time with a value the second replaces), to show the writer sorts as a tree does.
@@ -115,5 +115,5 @@ TEST(JsonTextWriter, TreeWriterBuildsTheTreeOfTheEvents) {
     EXPECT_EQ(tree.take(), document);
 }
 
-}  // namespace
+}  // namespace json_writer_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace kavren::text {
-namespace {
+namespace text_sniff_tests {
 
 TEST(TextSniff, TextInAnyEncodingIsTextAndBinaryFormatsAreNot) {
     struct Case {
@@ -64,5 +64,5 @@ TEST(TextSniff, TextInAnyEncodingIsTextAndBinaryFormatsAreNot) {
     }
 }
 
-}  // namespace
+}  // namespace text_sniff_tests
 }  // namespace kavren::text

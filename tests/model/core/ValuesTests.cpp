@@ -5,7 +5,7 @@
 #include "model/core/Values.h"
 
 namespace kavren {
-namespace {
+namespace values_tests {
 
 TEST(StableSeed, KnownValuesAndRange) {
     EXPECT_EQ(stableSeed(""), 5603);
@@ -108,5 +108,5 @@ TEST(SceneJson, RoundTripsAndRequiredKeys) {
     EXPECT_EQ(RGBA::gold, (RGBA{0.93, 0.72, 0.28, 1}));
 }
 
-}  // namespace
+}  // namespace values_tests
 }  // namespace kavren

@@ -10,7 +10,7 @@
 #include "model/effects/PK.h"
 
 namespace kavren {
-namespace {
+namespace effect_catalog_tests {
 
 struct ExpectedParam {
     const char* key;
@@ -522,5 +522,5 @@ TEST(ParamKeys, OneKeyCarriesDifferentLabelsAndRangesPerKind) {
     EXPECT_EQ(angleKinds, 8u);
 }
 
-}  // namespace
+}  // namespace effect_catalog_tests
 }  // namespace kavren

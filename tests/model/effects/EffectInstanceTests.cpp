@@ -12,7 +12,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace effect_instance_tests {
 
 using kavren::testing::key;
 
@@ -213,5 +213,5 @@ TEST(EffectInstanceJson, ErrorNamesTheFirstBadKeyInFieldOrder) {
     EXPECT_TRUE(test::failsAt([&] { EffectInstance::fromJson(j); }, "kind"));
 }
 
-}  // namespace
+}  // namespace effect_instance_tests
 }  // namespace kavren

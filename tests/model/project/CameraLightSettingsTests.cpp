@@ -7,7 +7,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace camera_light_settings_tests {
 
 TEST(CameraSettings, InitialiserFillsConstantsAndCentresThePointOfInterest) {
     const CameraSettings c(CameraNodeType::twoNode, 1777.8, 50, 1500, 1920, 1080);
@@ -165,5 +165,5 @@ TEST(CameraLightEnums, TitlesRawValuesAndOrder) {
     EXPECT_EQ(json::enumFromRaw<LightType>("Point"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace camera_light_settings_tests
 }  // namespace kavren

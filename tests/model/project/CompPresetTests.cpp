@@ -5,7 +5,7 @@
 #include "model/project/CompPreset.h"
 
 namespace kavren {
-namespace {
+namespace comp_preset_tests {
 
 TEST(CompPresetCatalog, BuiltInList) {
     const auto presets = CompPresetCatalog::builtIn();
@@ -62,5 +62,5 @@ TEST(PixelAspectChoice, Closest) {
     EXPECT_FALSE(json::enumFromRaw<PixelAspectChoice>("anamorphic"));
 }
 
-}  // namespace
+}  // namespace comp_preset_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace composition_tests {
 
 TEST(Composition, ClampsOnCreation) {
     struct Case {
@@ -182,5 +182,5 @@ TEST(Composition, FindsTheFirstLayerWithAnId) {
     EXPECT_EQ(c.layers[0].name, "Renamed");
 }
 
-}  // namespace
+}  // namespace composition_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
-namespace {
+namespace default_project_tests {
 
 std::vector<Uuid> allIds(const Project& p) {
     std::vector<Uuid> ids;
@@ -158,5 +158,5 @@ TEST(DefaultProject, RoundTripsAndIsFreshEachTime) {
     EXPECT_EQ(ProjectFile::project(textB), a);
 }
 
-}  // namespace
+}  // namespace default_project_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace document_records_tests {
 
 TEST(ExportCodec, Table) {
     struct Case {
@@ -94,5 +94,5 @@ TEST(RenderItem, EveryKeyIsRequired) {
     EXPECT_TRUE(test::readFailsAt<RenderItem>(hq, "codec"));
 }
 
-}  // namespace
+}  // namespace document_records_tests
 }  // namespace kavren

@@ -10,7 +10,7 @@
 #include "model/project/LayerAnims.h"
 
 namespace kavren {
-namespace {
+namespace layer_anims_tests {
 
 // Every animatable property in a layer's stored form, found by its shape ("keyframes") rather than
 // by the code under test, so a property added later is found here without anyone listing it.
@@ -95,5 +95,5 @@ TEST(LayerAnims, ADuplicateHasNoKeyIdOfTheOriginal) {
     for (const Uuid& id : after) EXPECT_FALSE(originals.contains(id));
 }
 
-}  // namespace
+}  // namespace layer_anims_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "model/project/LayerFactories.h"
 
 namespace kavren {
-namespace {
+namespace layer_factories_tests {
 
 void expectAnchor(const Layer& l, double x, double y, double z) {
     EXPECT_EQ(l.anchorX, AnimProp1::constant(x));
@@ -286,5 +286,5 @@ TEST(TextRasterSize, CountsCharactersNotBytes) {
     EXPECT_EQ(graphemeCount("\xFF\xFE"), 2u);                  // invalid bytes count one each
 }
 
-}  // namespace
+}  // namespace layer_factories_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "model/project/LayerKinds.h"
 
 namespace kavren {
-namespace {
+namespace layer_kinds_tests {
 
 template <class E>
 void expectRawTextsRoundTrip() {
@@ -140,5 +140,5 @@ TEST(LayerKinds, TheReadErrorNamesTheOffendingText) {
     }
 }
 
-}  // namespace
+}  // namespace layer_kinds_tests
 }  // namespace kavren

@@ -8,7 +8,7 @@
 #include "model/project/LayerSwitch.h"
 
 namespace kavren {
-namespace {
+namespace layer_switch_tests {
 
 Layer solidLayer() { return Layer("Solid", LayerKind::solid, 640, 360, 10); }
 
@@ -103,5 +103,5 @@ TEST(LayerSwitch, TogglingAnAbsentFieldStoresAPresentFlag) {
     EXPECT_EQ(other.adjustmentOn, std::optional<bool>(true));
 }
 
-}  // namespace
+}  // namespace layer_switch_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "tests/support/ReadErrorSupport.h"
 
 namespace kavren {
-namespace {
+namespace marker_tests {
 
 Marker marker(double time, double duration, std::string comment) {
     return {Uuid::random(), time, duration, std::move(comment)};
@@ -84,5 +84,5 @@ TEST(Marker, EqualityCoversEveryField) {
     EXPECT_NE(other, m);
 }
 
-}  // namespace
+}  // namespace marker_tests
 }  // namespace kavren

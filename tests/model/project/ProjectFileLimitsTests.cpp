@@ -15,7 +15,7 @@
 #include "tests/model/core/AddressSpaceLimit.h"
 
 namespace kavren {
-namespace {
+namespace project_file_limits_tests {
 
 namespace fs = std::filesystem;
 
@@ -117,5 +117,5 @@ TEST(ProjectFileLimits, RunningOutOfMemoryIsAReadError) {
     EXPECT_EQ(ProjectFile::project(bytes).name, "x");
 }
 
-}  // namespace
+}  // namespace project_file_limits_tests
 }  // namespace kavren

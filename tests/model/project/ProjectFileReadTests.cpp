@@ -16,7 +16,7 @@
 #include "tests/model/project/ProjectFixtures.h"
 
 namespace kavren {
-namespace {
+namespace project_file_read_tests {
 
 // The project the library's parser makes of the text, through the same records.
 Project referenceRead(const std::string& text) { return Project::fromJson(Json::parse(text)); }
@@ -235,5 +235,5 @@ TEST(ProjectFileRead, HandWrittenFileReads) {
     EXPECT_THROW(ProjectFile::project(text), ProjectReadError);
 }
 
-}  // namespace
+}  // namespace project_file_read_tests
 }  // namespace kavren

@@ -14,7 +14,7 @@
 #include "tests/model/project/ProjectFixtures.h"
 
 namespace kavren {
-namespace {
+namespace project_file_stream_tests {
 
 std::string treeDumped(const Project& p) { return json::serialize(p.toJson()); }
 
@@ -133,5 +133,5 @@ TEST(ProjectFileStream, RefusesWhatTheTreeRefusesWithTheSameMessage) {
     }
 }
 
-}  // namespace
+}  // namespace project_file_stream_tests
 }  // namespace kavren

@@ -3,7 +3,7 @@
 #include "model/project/ProjectFile.h"
 
 namespace kavren {
-namespace {
+namespace project_records_tests {
 
 TEST(ProjectRecords, SmallProjectRoundTrips) {
     auto comp = Composition::make("Comp", 1280, 720, 25, 4);
@@ -21,5 +21,5 @@ TEST(ProjectRecords, SmallProjectRoundTrips) {
     EXPECT_EQ(p.composition(Uuid::random()), nullptr);
 }
 
-}  // namespace
+}  // namespace project_records_tests
 }  // namespace kavren

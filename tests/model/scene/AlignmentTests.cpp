@@ -7,7 +7,7 @@
 #include "model/scene/Alignment.h"
 
 namespace kavren {
-namespace {
+namespace alignment_tests {
 
 TEST(Alignment, AlignedAnchorPerSide) {
     struct Case {
@@ -57,5 +57,5 @@ TEST(Alignment, SideCodesAsItsRawText) {
     EXPECT_ANY_THROW(json::Codec<AlignSide>::read(Json(1)));
 }
 
-}  // namespace
+}  // namespace alignment_tests
 }  // namespace kavren

@@ -10,7 +10,7 @@
 #include "model/scene/SeedOffsets.h"
 
 namespace kavren {
-namespace {
+namespace layer_transform_tests {
 
 using namespace scenetest;
 
@@ -267,5 +267,5 @@ TEST(WorldMatrix, PropertiesAreEvaluatedAtTheGivenTime) {
     EXPECT_EQ(anchorWorld(child, comp, 1), (Vec3{55, 0, 0}));
 }
 
-}  // namespace
+}  // namespace layer_transform_tests
 }  // namespace kavren

@@ -15,7 +15,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren {
-namespace {
+namespace lights_tests {
 
 using namespace scenetest;
 
@@ -300,5 +300,5 @@ TEST(EvaluateLights, ShadesAThreeDimensionalLayerFacingThePointLight) {
         shadeLayer(anchorWorld(comp.layers[1], comp, 0), layerNormal(comp.layers[1], comp, 0), lights), {0, 0, 0}));
 }
 
-}  // namespace
+}  // namespace lights_tests
 }  // namespace kavren

@@ -6,7 +6,7 @@
 #include "model/scene/Particles.h"
 
 namespace kavren {
-namespace {
+namespace particles_lens_tests {
 
 std::vector<ParticleDot> emit(double time, double birthRate, double life, double seed = 0, double spread = 30,
                               double gravity = 0) {
@@ -135,5 +135,5 @@ TEST(Lens, SnapToFrame) {
     EXPECT_EQ(snapToFrame(600, 0), 1000);
 }
 
-}  // namespace
+}  // namespace particles_lens_tests
 }  // namespace kavren

@@ -7,7 +7,7 @@
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {
-namespace {
+namespace built_in_workspaces_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -93,5 +93,5 @@ TEST(BuiltInWorkspaces, PanelsLeftOutAreOpenedLater) {
     EXPECT_EQ(opened.root.group(info)->selected, info);
 }
 
-}  // namespace
+}  // namespace built_in_workspaces_tests
 }  // namespace kavren

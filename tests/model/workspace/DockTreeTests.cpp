@@ -13,7 +13,7 @@
 #include "tests/model/workspace/WorkspaceFixtures.h"
 
 namespace kavren {
-namespace {
+namespace dock_tree_tests {
 
 using namespace fixtures;
 using enum PanelID;
@@ -248,5 +248,5 @@ TEST(WorkspaceLayout, OpenPanelsAreDockedAndFloating) {
     EXPECT_EQ(layoutOf(group(nid(1), {})).openPanels(), std::set<PanelID>{});
 }
 
-}  // namespace
+}  // namespace dock_tree_tests
 }  // namespace kavren

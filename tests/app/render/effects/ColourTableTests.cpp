@@ -14,7 +14,7 @@
 #include "app/render/effects/ColourEffectsTable.h"
 
 namespace kavren {
-namespace {
+namespace colour_table_tests {
 
 using img::Image;
 using img::Pixel;
@@ -210,5 +210,5 @@ TEST(ColourTable, RowKernelMatchesTheReferenceOverADomain) {
     EXPECT_TRUE(fx::applyColourTable(in, table.size, table.data, empty).isSameImage(in));
 }
 
-}  // namespace
+}  // namespace colour_table_tests
 }  // namespace kavren

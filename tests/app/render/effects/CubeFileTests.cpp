@@ -7,7 +7,7 @@
 #include "tests/app/render/ScratchFolder.h"
 
 namespace kavren {
-namespace {
+namespace cube_file_tests {
 
 namespace fs = std::filesystem;
 
@@ -50,5 +50,5 @@ TEST_F(CubeFileTest, RefusesAFileOverTheLimitUnread) {
     EXPECT_FALSE(loadCubeFile(path));
 }
 
-}  // namespace
+}  // namespace cube_file_tests
 }  // namespace kavren

@@ -11,7 +11,7 @@
 #include "model/effects/PK.h"
 
 namespace kavren {
-namespace {
+namespace drop_shadow_tests {
 
 using namespace test;
 using fx::DropShadow;
@@ -93,5 +93,5 @@ TEST(DropShadow, EffectReadsItsParametersIntoTheDefinition) {
     }
 }
 
-}  // namespace
+}  // namespace drop_shadow_tests
 }  // namespace kavren

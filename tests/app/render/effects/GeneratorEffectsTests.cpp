@@ -12,7 +12,7 @@
 #include "model/scene/Particles.h"
 
 namespace kavren {
-namespace {
+namespace generator_effects_tests {
 
 using namespace test;
 
@@ -398,5 +398,5 @@ TEST(GeneratorArms, ReturnTheInputExtent) {
     }
 }
 
-}  // namespace
+}  // namespace generator_effects_tests
 }  // namespace kavren

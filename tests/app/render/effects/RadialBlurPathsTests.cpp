@@ -11,7 +11,7 @@
 #include "app/render/effects/RadialRows.h"
 
 namespace kavren {
-namespace {
+namespace radial_blur_paths_tests {
 
 using namespace fxtest;
 
@@ -151,5 +151,5 @@ TEST(RadialBlurPaths, BothBuildsAgree) {
         }
 }
 
-}  // namespace
+}  // namespace radial_blur_paths_tests
 }  // namespace kavren

@@ -13,7 +13,7 @@
 #include "model/effects/PK.h"
 
 namespace kavren {
-namespace {
+namespace transform_effects_tests {
 
 using namespace test;
 
@@ -280,5 +280,5 @@ TEST(Stroke, OpacityFadesTheBand) {
     EXPECT_TRUE(pixelNear(applyStroke(in, f.ctx()).at(3, 4), {0.5f, 0.5f, 0.5f, 0.5f}, 1e-7));
 }
 
-}  // namespace
+}  // namespace transform_effects_tests
 }  // namespace kavren

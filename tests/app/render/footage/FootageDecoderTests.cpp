@@ -20,7 +20,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren {
-namespace {
+namespace footage_decoder_tests {
 
 using footage::test::makeFlatMovie;
 using footage::test::writeBytes;
@@ -450,5 +450,5 @@ TEST_F(FootageDecoderTest, OneExtractorServesEveryItemOfAPath) {
     EXPECT_EQ(decoder_.movieExtractorCount(), 3u);
 }
 
-}  // namespace
+}  // namespace footage_decoder_tests
 }  // namespace kavren

@@ -15,7 +15,7 @@
 #include "app/render/footage/StillLoader.h"
 
 namespace kavren::footage {
-namespace {
+namespace still_loader_tests {
 
 using namespace test;
 
@@ -307,5 +307,5 @@ TEST_F(StillLoaderTest, LargePicturesLoadUpToTheEngineLimit) {
     }
 }
 
-}  // namespace
+}  // namespace still_loader_tests
 }  // namespace kavren::footage

@@ -7,7 +7,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::img {
-namespace {
+namespace stretch_tests {
 
 using test::imagesNear;
 using test::makeImage;
@@ -100,5 +100,5 @@ TEST(Stretch, CheapAndDegenerateCases) {
     EXPECT_EQ(huge.at(5, 5), Pixel{});
 }
 
-}  // namespace
+}  // namespace stretch_tests
 }  // namespace kavren::img

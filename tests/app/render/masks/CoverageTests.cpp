@@ -10,7 +10,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::masks {
-namespace {
+namespace coverage_tests {
 
 using test::sameImage;
 
@@ -147,5 +147,5 @@ TEST(Coverage, MatteImageMatchesThePlainLoop) {
     }
 }
 
-}  // namespace
+}  // namespace coverage_tests
 }  // namespace kavren::masks

@@ -9,7 +9,7 @@
 #include "model/project/LayerFactories.h"
 
 namespace kavren::pipeline {
-namespace {
+namespace compositing_order_tests {
 
 // One layer of a test stack, listed top (index 0) first: kind, 3D switch, z position, matte.
 struct Sketch {
@@ -103,5 +103,5 @@ TEST(CompositingOrder, MatteSourcesByIdAndCameraAskedOnlyForRuns) {
     EXPECT_EQ(calls, 2);  // once per run; the walk keeps the frame
 }
 
-}  // namespace
+}  // namespace compositing_order_tests
 }  // namespace kavren::pipeline

@@ -7,7 +7,7 @@
 #include "app/render/pipeline/FrameRenderer.h"
 
 namespace kavren {
-namespace {
+namespace composition_walk_tests {
 
 using namespace test;
 
@@ -184,5 +184,5 @@ TEST(RenderComp, SwitchesThatDoNotShowChangeNothing) {
         for (int x = 0; x < 48; ++x) ASSERT_EQ(srgbAt(after, x, y), srgbAt(plain, x, y)) << x << ", " << y;
 }
 
-}  // namespace
+}  // namespace composition_walk_tests
 }  // namespace kavren

@@ -11,7 +11,7 @@
 #include "model/scene/Lights.h"
 
 namespace kavren {
-namespace {
+namespace layer_pipeline_tests {
 
 using namespace test;
 
@@ -295,5 +295,5 @@ TEST(LayerPipeline, NestedFramesAreSharedWithinOneRenderOnly) {
     EXPECT_EQ(srgbAt(frame, 4, 8), srgbOf(kBlue));
 }
 
-}  // namespace
+}  // namespace layer_pipeline_tests
 }  // namespace kavren

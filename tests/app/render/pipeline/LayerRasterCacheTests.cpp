@@ -12,7 +12,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren {
-namespace {
+namespace layer_raster_cache_tests {
 
 using namespace test;
 using ShapeRasterCache = LayerRasterCache<Raster::ShapeFrame>;
@@ -163,5 +163,5 @@ TEST(LayerRasterCache, RenderedFramesMatchAFreshRenderer) {
     EXPECT_EQ(kept.textRasters().layerCount(), 0u);
 }
 
-}  // namespace
+}  // namespace layer_raster_cache_tests
 }  // namespace kavren

@@ -16,7 +16,7 @@
 #include "tests/app/render/ScratchFolder.h"
 
 namespace kavren {
-namespace {
+namespace lut_file_tests {
 
 namespace fs = std::filesystem;
 using namespace test;
@@ -166,5 +166,5 @@ TEST_F(LutFile, CommentsAndTitlesInAnyEncodingDoNotStopTheTable) {
     }
 }
 
-}  // namespace
+}  // namespace lut_file_tests
 }  // namespace kavren

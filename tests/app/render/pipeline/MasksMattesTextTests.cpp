@@ -10,7 +10,7 @@
 #include "tests/app/render/raster/TextTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace masks_mattes_text_tests {
 
 using namespace test;
 
@@ -124,5 +124,5 @@ TEST(TextInFrames, ATextLayerDrawsAroundItsPosition) {
     EXPECT_EQ(right, 0);
 }
 
-}  // namespace
+}  // namespace masks_mattes_text_tests
 }  // namespace kavren

@@ -13,7 +13,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::pipeline {
-namespace {
+namespace pipeline_rules_tests {
 
 TEST(Gate, TolerancesSoloAndMatteRules) {
     const Composition comp = test::smallComp(32, 32);
@@ -256,5 +256,5 @@ TEST(DepthOfField, BlurGrowsAwayFromFocusAndIsCapped) {
     }
 }
 
-}  // namespace
+}  // namespace pipeline_rules_tests
 }  // namespace kavren::pipeline

@@ -16,7 +16,7 @@
 #include "tests/support/TestImages.h"
 
 namespace kavren::pipeline {
-namespace {
+namespace raster_intake_tests {
 
 // A picture with a few drawn pixels in a transparent field, top row first.
 QImage sparse(QImage::Format format, int w, int h, const std::vector<std::array<int, 2>>& points) {
@@ -196,5 +196,5 @@ TEST(RasterIntake, DrawingsOnTheThreadsKeptCanvasMatchFreshCanvases) {
     EXPECT_EQ(outer->dataRect(), (img::IRect{30, 40 - 10, 38, 40 - 2}));
 }
 
-}  // namespace
+}  // namespace raster_intake_tests
 }  // namespace kavren::pipeline

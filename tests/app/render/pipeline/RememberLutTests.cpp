@@ -7,7 +7,7 @@
 #include "tests/app/render/ScratchFolder.h"
 
 namespace kavren {
-namespace {
+namespace remember_lut_tests {
 
 namespace fs = std::filesystem;
 
@@ -50,5 +50,5 @@ TEST_F(RememberLut, UnreadableOrUnparsableFilesLeaveNoEntry) {
     EXPECT_TRUE(renderer.luts().contains(missing));
 }
 
-}  // namespace
+}  // namespace remember_lut_tests
 }  // namespace kavren

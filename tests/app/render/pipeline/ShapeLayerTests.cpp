@@ -9,7 +9,7 @@
 #include "PipelineTestSupport.h"
 
 namespace kavren {
-namespace {
+namespace shape_layer_tests {
 
 using namespace test;
 
@@ -78,5 +78,5 @@ TEST(ShapeLayer, RepeaterCopiesReachTheFrame) {
     }
 }
 
-}  // namespace
+}  // namespace shape_layer_tests
 }  // namespace kavren

@@ -9,7 +9,7 @@
 #include "app/render/raster/Canvas.h"
 
 namespace kavren::Raster {
-namespace {
+namespace byte_image_tests {
 
 TEST(RasterByteImage, BytesBecomeAnUprightImage) {
     // 2 × 2, top row first: red, half-transparent grey; then green, clear.
@@ -48,5 +48,5 @@ TEST(RasterByteImage, RefusesTablesAndSizesThatDoNotFit) {
     }
 }
 
-}  // namespace
+}  // namespace byte_image_tests
 }  // namespace kavren::Raster

@@ -15,7 +15,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace canvas_tests {
 
 using test::pixelIs;
 using test::readBack;
@@ -126,5 +126,5 @@ TEST(RasterCanvas, EightBitColoursSurviveTheTripThroughTheEngine) {
     }
 }
 
-}  // namespace
+}  // namespace canvas_tests
 }  // namespace kavren::Raster

@@ -9,7 +9,7 @@
 #include "tests/app/render/raster/RasterTestSupport.h"
 
 namespace kavren::Raster {
-namespace {
+namespace checker_placeholder_tests {
 
 using namespace test;
 
@@ -76,5 +76,5 @@ TEST(RasterPlaceholder, EmptySizeIsOneTransparentPixel) {
     EXPECT_TRUE(isTransparent(image));
 }
 
-}  // namespace
+}  // namespace checker_placeholder_tests
 }  // namespace kavren::Raster

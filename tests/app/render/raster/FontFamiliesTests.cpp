@@ -10,7 +10,7 @@
 #include "tests/app/render/raster/TextTestSupport.h"
 
 namespace kavren::Raster {
-namespace {
+namespace font_families_tests {
 
 using namespace test;
 
@@ -63,5 +63,5 @@ TEST(FontFamilies, EachOfferedFamilyDrawsInAFaceOfItsOwn) {
             EXPECT_FALSE(drawings[i] == drawings[j]) << rows[i].family << " draws as " << rows[j].family;
 }
 
-}  // namespace
+}  // namespace font_families_tests
 }  // namespace kavren::Raster

@@ -13,7 +13,7 @@
 #include "tests/app/render/raster/RasterTestSupport.h"
 
 namespace kavren::Raster {
-namespace {
+namespace particle_dots_tests {
 
 using namespace test;
 
@@ -103,5 +103,5 @@ TEST(RasterParticles, NoBirthsDrawNothingAndAbsurdCanvasesAreRefused) {
     EXPECT_TRUE(isTransparent(dotsDrawn(20, 20, {{nan, 10, 4, 1}, {10, 10, nan, 1}}, {1, 1, 1, 1})));
 }
 
-}  // namespace
+}  // namespace particle_dots_tests
 }  // namespace kavren::Raster

@@ -11,7 +11,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace polyline_tests {
 
 std::string describe(const Polyline& line) {
     std::ostringstream s;
@@ -166,5 +166,5 @@ TEST(RasterTrim, ShortOrZeroLengthPolylinesAreReturnedUnchanged) {
     }
 }
 
-}  // namespace
+}  // namespace polyline_tests
 }  // namespace kavren::Raster

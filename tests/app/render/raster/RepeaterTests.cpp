@@ -10,7 +10,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace repeater_tests {
 
 using namespace test;
 
@@ -123,5 +123,5 @@ TEST(RasterRepeater, CopiesWithTransformsThatAreNotFiniteAreSkipped) {
     }
 }
 
-}  // namespace
+}  // namespace repeater_tests
 }  // namespace kavren::Raster

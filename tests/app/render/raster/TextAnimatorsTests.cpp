@@ -10,7 +10,7 @@
 #include "tests/support/NonFinite.h"
 
 namespace kavren::Raster {
-namespace {
+namespace text_animators_tests {
 
 AnimatorValues ranged(TextAnimatorKind kind, double start, double end, double offset = 0) {
     AnimatorValues v;
@@ -125,5 +125,5 @@ TEST(TextAnimators, ValuesAreReadWithTheirOwnSeedOffsets) {
     EXPECT_NE(v.x, v.y) << "the offsets differ, so do the values";
 }
 
-}  // namespace
+}  // namespace text_animators_tests
 }  // namespace kavren::Raster
