@@ -3,6 +3,11 @@
 
 # kavren_precompile(<target> <header>...): headers in angle brackets as written, ours from the root.
 function(kavren_precompile target)
+  # gcc loads a precompiled header barely faster than it parses the headers, so beside unity batches
+  # the header's own build costs more than it saves; clang loads one lazily and gains everywhere.
+  if(KAVREN_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
   set(headers "")
   foreach(h IN LISTS ARGN)
     if(h MATCHES "^<")

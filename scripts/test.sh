@@ -11,9 +11,10 @@ python3 scripts/include_graph.py --quiet
 bash scripts/format.sh --check
 bash scripts/run-tests.sh build
 export QT_QPA_PLATFORM=offscreen
-# The model alone, without Qt or the application: it must build and pass its tests by itself.
-cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVREN_BUILD_APP=OFF \
-  -DKAVREN_BUILD_BENCH=OFF >/dev/null
+# The model alone, without Qt or the application: it must build and pass its tests by itself. Nobody
+# debugs this build, so it has no debug information and builds at -O1.
+cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
+  -DKAVREN_BUILD_APP=OFF -DKAVREN_BUILD_BENCH=OFF >/dev/null
 cmake --build build-model --parallel "$(nproc)"
 ctest --test-dir build-model --output-on-failure --parallel "$(nproc)"
 # Six fuzz targets share the four minutes four of them had.
