@@ -86,7 +86,21 @@ protected:
             RemoteEditor::run(QStringLiteral("xdotool"),
                               {QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(frame),
                                QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("Next")});
-        QThread::msleep(300);
+        // A loaded editor takes the typed keys in well after xdotool has sent them.
+        const auto there = editor_->waitFor(
+            [&](const Screen& s) {
+                const auto shown = s.named(QStringLiteral("timecode"));
+                return shown && shown->text() == timecodeAt(frame);
+            },
+            30000);
+        EXPECT_TRUE(there) << "the playhead did not reach frame " << frame;
+    }
+
+    // The timecode of `frame` in the walkthrough's composition, at the new composition's 30 frames a
+    // second.
+    static QString timecodeAt(int frame) {
+        const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+        return QStringLiteral("00:00:") + two(frame / 30) + QLatin1Char(':') + two(frame % 30);
     }
 
     void launch(bool expectSplashTexts);
