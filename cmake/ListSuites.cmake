@@ -20,7 +20,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND script "add_test([=[${suite}.*]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n")
     string(APPEND script "set_tests_properties([=[${suite}.*]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=]"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT})\n")
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

@@ -4,19 +4,15 @@
 
 set(KAVREN_SUITE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake)
 
-# kavren_add_suite_tests(<target> [TIMEOUT <seconds>]): after each build the program lists its
-# suites and every suite becomes a test "<Suite>.*", run on the offscreen platform.
+# kavren_add_suite_tests(<target>): after each build the program lists its suites and every suite
+# becomes a test "<Suite>.*", run on the offscreen platform within 600 s.
 function(kavren_add_suite_tests target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 600)
-  endif()
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS "${listed}"
     COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:${target}>" -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
-      -D "TIMEOUT=${ARG_TIMEOUT}" -D "OUTPUT=${listed}" -P "${KAVREN_SUITE_SCRIPT}"
+      -D "OUTPUT=${listed}" -P "${KAVREN_SUITE_SCRIPT}"
     VERBATIM)
   file(WRITE "${include_file}"
     "if(EXISTS \"${listed}\")\n  include(\"${listed}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
