@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "app/settings/KeyEventTranslation.h"
+#include "app/shell/WindowStacking.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
@@ -41,10 +42,9 @@ bool KeyCatcher::endsEdit(const QWidget* focus, int key) {
 }
 
 bool KeyCatcher::catchesKeysIn(const QWidget* window, const QWidget* main) {
-    if (!window || !main) return false;
-    if (window == main) return true;
-    const QWidget* owner = window->parentWidget();
-    return window->windowType() == Qt::Window && owner && owner->window() == main;
+    // The main window and the windows it owns; its dialogs keep their keys.
+    const std::optional<WindowRole> role = roleOf(window, main);
+    return role == WindowRole::main || role == WindowRole::owned;
 }
 
 bool KeyCatcher::eventFilter(QObject* watched, QEvent* event) {

@@ -18,12 +18,8 @@ StackingPlan stackOverMain(const std::vector<WindowRole>& windows) {
     return plan;
 }
 
-namespace {
-namespace window_stacking {
-
-// The role of a visible top-level widget towards `main`; nothing for one that is not its concern
-// (a menu, a tooltip, a window of its own).
 std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main) {
+    if (!window || !main) return std::nullopt;
     if (window == main) return WindowRole::main;
     const QWidget* owner = window->parentWidget();
     if (!owner || owner->window() != main) return std::nullopt;
@@ -33,16 +29,13 @@ std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main) {
     return std::nullopt;
 }
 
-}  // namespace window_stacking
-}  // namespace
-
 void bringMainForward(QWidget* main) {
     if (!main) return;
     std::vector<QWidget*> windows;
     std::vector<WindowRole> roles;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible()) continue;
-        if (const std::optional<WindowRole> role = window_stacking::roleOf(window, main)) {
+        if (const std::optional<WindowRole> role = roleOf(window, main)) {
             windows.push_back(window);
             roles.push_back(*role);
         }

@@ -28,6 +28,10 @@ struct StackingPlan {
 };
 StackingPlan stackOverMain(const std::vector<WindowRole>& windows);
 
+// The role of a top-level widget towards `main`; nothing for one that is not its concern (a menu, a
+// tooltip, a window of its own) or for no window.
+std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main);
+
 // Brings `main` forward as the plan says, with the visible windows that belong to it: the windows it
 // owns and the dialogs over it. Nothing without a main window.
 void bringMainForward(QWidget* main);
