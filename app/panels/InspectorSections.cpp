@@ -172,11 +172,11 @@ void LightSection::display(const LightSettings& light, double layerSeed) {
     shadows_->setChecked(light.castsShadows.value_or(false));
     const std::vector<SectionRowSpec> all = lightRowSpecs(LightType::spot);
     const std::vector<SectionRowSpec> shown = lightRowSpecs(light.lightType);
+    const LightSeeds seeds = lightSeeds(layerSeed);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const SectionRowSpec& s = all[i];
         const bool visible = std::ranges::find(shown, s) != shown.end();
         rows_[i]->setVisible(visible);
-        const LightSeeds seeds = lightSeeds(layerSeed);
         const auto [prop, seed] =
             s.parameter == QLatin1String("intensity") ? std::pair{&light.intensity, seeds.intensity}
             : s.parameter == QLatin1String("cone")    ? std::pair{&light.coneAngle, seeds.coneAngle}

@@ -1,5 +1,6 @@
 #include "app/panels/PanelTexts.h"
 
+#include "app/controls/QtText.h"
 #include "app/state/AppState.h"
 #include "app/state/NumberText.h"
 #include "model/project/LayerKinds.h"
@@ -8,8 +9,6 @@
 namespace kavren::panelTexts {
 
 namespace {
-
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Plain timecode counted from 0, whatever the composition's own drop-frame and start settings.
 QString plainTimecode(double time, double fps) { return QString::fromStdString(timecodeString(time, fps, false, 0)); }
@@ -35,7 +34,7 @@ InfoContent infoContent(const AppState& state) {
     const double o = state.propValue(PropID::opacity);
     out.layer = {
         {QStringLiteral("Layer"), QString::fromStdString(layer->name)},
-        {QStringLiteral("Kind"), utf8(title(layer->kind))},
+        {QStringLiteral("Kind"), qs(title(layer->kind))},
         {QStringLiteral("Position"), state.displayNumber(QStringLiteral("info-x"), x) + QStringLiteral(", ") +
                                          state.displayNumber(QStringLiteral("info-y"), y)},
         {QStringLiteral("Opacity"), state.displayNumber(QStringLiteral("info-o"), o)},

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/controls/QtText.h"
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
 #include "app/panels/RenderQueueRowView.h"
@@ -35,10 +36,7 @@ QColor renderFailureColour() { return QColor::fromRgbF(0.9f, 0.4f, 0.35f, 1); }
 
 QStringList renderCodecTitles() {
     QStringList titles;
-    for (ExportCodec codec : json::allCases<ExportCodec>()) {
-        const std::string_view t = title(codec);
-        titles << QString::fromUtf8(t.data(), qsizetype(t.size()));
-    }
+    for (ExportCodec codec : json::allCases<ExportCodec>()) titles << qs(title(codec));
     return titles;
 }
 
@@ -48,7 +46,6 @@ RenderQueueRow renderQueueRow(const Project& project, const RenderItem& item) {
     const Composition* comp = project.composition(item.compID);
     row.name = comp ? QString::fromStdString(comp->name) : QStringLiteral("Composition");
     row.outputPath = QString::fromStdString(item.outputPath);
-    row.codecIndex = json::caseIndex(item.codec);
     row.useWorkArea = item.useWorkArea;
     const QString status = QString::fromStdString(item.status);
     row.failed = status == QLatin1String("failed");

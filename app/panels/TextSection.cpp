@@ -15,6 +15,7 @@
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
+#include "app/controls/QtText.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
 #include "app/panels/PanelColumn.h"
@@ -56,10 +57,7 @@ QString animatorLabel(const TextAnimator& animator, double time) {
 
 QStringList textAlignTitles() {
     QStringList out;
-    for (const TextAlign a : json::allCases<TextAlign>()) {
-        const std::string_view t = title(a);
-        out << QString::fromUtf8(t.data(), qsizetype(t.size()));
-    }
+    for (const TextAlign a : json::allCases<TextAlign>()) out << qs(title(a));
     return out;
 }
 
