@@ -46,6 +46,7 @@ RenderQueueRow renderQueueRow(const Project& project, const RenderItem& item) {
     const Composition* comp = project.composition(item.compID);
     row.name = comp ? QString::fromStdString(comp->name) : QStringLiteral("Composition");
     row.outputPath = QString::fromStdString(item.outputPath);
+    row.codecIndex = json::caseIndex(item.codec);
     row.useWorkArea = item.useWorkArea;
     const QString status = QString::fromStdString(item.status);
     row.failed = status == QLatin1String("failed");

@@ -23,6 +23,7 @@ struct RenderQueueRow {
     Uuid id;
     QString name;  // the composition's name; "Composition" when it is gone
     QString outputPath;
+    int codecIndex = 0;  // into renderCodecTitles()
     bool useWorkArea = false;
     QString status;  // capitalised word by word, or the failure message
     bool failed = false;
