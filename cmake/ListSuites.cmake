@@ -13,6 +13,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} could not list its tests (${result}):\n${listing}\n${errors}")
 endif()
 
+# An address no bus answers: a test that reaches for the session bus gets no connection at once,
+# where an unset address would have libdbus autolaunch one (a fork that can hang under the sanitizers).
+set(no_bus "unix:path=/dev/null/no-session-bus")
 set(script "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
@@ -20,7 +23,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND script "add_test([=[${suite}.*]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n")
     string(APPEND script "set_tests_properties([=[${suite}.*]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=]"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600)\n")
+      " ENVIRONMENT [=[QT_QPA_PLATFORM=offscreen;DBUS_SESSION_BUS_ADDRESS=${no_bus}]=] TIMEOUT 600)\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

@@ -13,7 +13,7 @@ packages=(
   # The faces that stand in for the text families (app/render/raster/FontFamilies.conf).
   fonts-liberation fonts-urw-base35 fonts-beteckna fonts-adf-gillius
   python3 clang-format
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils dbus-daemon openbox xfwm4
   libxcb-cursor0 libxkbcommon-x11-0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0
   libxcb-render-util0 libxcb-shape0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1
 )

@@ -3,9 +3,16 @@
 # side by side. Screenshots go to <build>/screenshots.
 set(KAVREN_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
-# kavren_add_window_test(<target> <sources>... LIBRARIES <libraries>...)
+# kavren_add_window_test(<target> <sources>... LIBRARIES <libraries>... [TIMEOUT <seconds>]
+#                        [WINDOW_MANAGERS <name>...])
+# TIMEOUT (default 180 s) is a few times the program's usual time, so a hang fails at once and names
+# the program. Each of WINDOW_MANAGERS (openbox, xfwm4) runs the program once more under that manager
+# on its private server, as test <target>_<name>.
 function(kavren_add_window_test target)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBRARIES;WINDOW_MANAGERS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 180)
+  endif()
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/app/WindowTestMain.cpp)
   kavren_test_program(${target} <QTest> <QWidget>)
   find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
@@ -15,7 +22,13 @@ function(kavren_add_window_test target)
   target_compile_options(${target} PRIVATE -Wno-psabi)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tests/app/with-display.sh $<TARGET_FILE:${target}>)
-  set_tests_properties(${target} PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  set_tests_properties(${target} PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT})
+  foreach(wm IN LISTS ARG_WINDOW_MANAGERS)
+    add_test(NAME ${target}_${wm} COMMAND ${PROJECT_SOURCE_DIR}/tests/app/with-display.sh --wm ${wm}
+                                          $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}_${wm} PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+                                                    TIMEOUT ${ARG_TIMEOUT})
+  endforeach()
 endfunction()
 
 # kavren_add_offscreen_test(<target> <sources>... LIBRARIES <libraries>...)
