@@ -113,9 +113,13 @@ std::vector<PrefRow> makeRows(PrefPane pane) {
                        "Audio output device. The viewer does not play sound yet."),
                 stepper("Sample rate", &P::audioSampleRate, 22050, 192000, "Audio sample rate"),
                 picker("Mapping", &P::audioMapping, {"Stereo", "Mono"}, "Channel mapping")};
-    case PrefPane::type:
-        // The one choice is also the value stored by earlier versions; it stays as it is.
-        return {picker("Text engine", &P::textEngine, {"Core Text"}, "The text engine used to draw type")};
+    case PrefPane::type: {
+        // The one choice is also the value stored by earlier versions; it stays as it is, and the
+        // picker names the layout that really draws the type.
+        PrefRow engine = picker("Text engine", &P::textEngine, {"Core Text"}, "The text engine used to draw type");
+        engine.shown = {QStringLiteral("Qt text layout")};
+        return {engine};
+    }
     }
     return {};
 }

@@ -34,8 +34,11 @@ struct PrefRow {
     PrefField field;
     double lower = 0;  // steppers and sliders
     double upper = 0;
-    QStringList choices;  // pickers, in order
+    QStringList choices;  // pickers, in order, as stored
     QString help;
+    // What a picker shows for each choice where the stored text is not a word for this system; empty
+    // when it shows the choices themselves.
+    QStringList shown = {};
 };
 
 // The rows of a page, top to bottom. The Labels page is one `labels` row standing for its

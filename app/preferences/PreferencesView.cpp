@@ -260,7 +260,7 @@ QWidget* PreferencesView::makePicker(const PrefRow& row) {
     auto* layout = rowLayout(widget);
     auto* caption = new QLabel(row.caption, widget);
     auto* combo = new QComboBox(widget);
-    combo->addItems(row.choices);
+    combo->addItems(row.shown.isEmpty() ? row.choices : row.shown);
     combo->setToolTip(row.help);
     caption->setBuddy(combo);
     layout->addWidget(caption);

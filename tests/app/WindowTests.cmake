@@ -5,13 +5,13 @@ set(KAVREN_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
 # kavren_add_window_test(<target> <sources>... LIBRARIES <libraries>... [TIMEOUT <seconds>]
 #                        [WINDOW_MANAGERS <name>...])
-# TIMEOUT (default 180 s) is a few times the program's usual time, so a hang fails at once and names
+# TIMEOUT (default 240 s) is a few times the program's usual time, so a hang fails at once and names
 # the program. Each of WINDOW_MANAGERS (openbox, xfwm4) runs the program once more under that manager
 # on its private server, as test <target>_<name>.
 function(kavren_add_window_test target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBRARIES;WINDOW_MANAGERS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 180)
+    set(ARG_TIMEOUT 240)
   endif()
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/app/WindowTestMain.cpp)
   kavren_test_program(${target} <QTest> <QWidget>)

@@ -176,8 +176,10 @@ TEST(PreferencesView, TheTypeAndVideoPickersOfferTheirChoices) {
     ViewHarness type(PrefPane::type);
     auto* engine = find<QComboBox>(type.row(0));
     ASSERT_EQ(engine->count(), 1);
-    EXPECT_EQ(engine->itemText(0), QStringLiteral("Core Text"));
+    // The stored value stays "Core Text"; the picker names what lays the type out here.
+    EXPECT_EQ(engine->itemText(0), QStringLiteral("Qt text layout"));
     EXPECT_EQ(engine->currentIndex(), 0);
+    EXPECT_EQ(type.data().textEngine, "Core Text");
     ViewHarness video(PrefPane::video);
     auto* device = find<QComboBox>(video.row(0));
     ASSERT_EQ(device->count(), 2);
