@@ -31,16 +31,23 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number" 2>"$dir/serve
 server=$!
 manager=""
 trap 'kill $manager "$server" 2>/dev/null; wait $manager "$server" 2>/dev/null; rm -rf "$dir"' EXIT INT TERM
-tries=0
-until [ -s "$number" ]; do
-  if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 600 ]; then
-    echo "with-display.sh: Xvfb did not start" >&2
-    cat "$dir/server.log" >&2
-    exit 1
-  fi
-  tries=$((tries + 1))
-  sleep 0.05
-done
+# await <process> <name> <log> <test...>: waits up to 30 s for the test to pass while the process runs;
+# otherwise says which did not start, with its log, and ends the script.
+await() {
+  process=$1 name=$2 log=$3
+  shift 3
+  tries=0
+  until "$@"; do
+    if ! kill -0 "$process" 2>/dev/null || [ "$tries" -ge 600 ]; then
+      echo "with-display.sh: $name did not start" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+}
+await "$server" Xvfb "$dir/server.log" test -s "$number"
 DISPLAY=":$(head -n 1 "$number")"
 export DISPLAY
 
@@ -57,16 +64,7 @@ if [ -n "$wm" ]; then
   manager=$!
   # A manager is ready once it names its check window on the root; a window mapped before that
   # would miss its frame.
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    if ! kill -0 "$manager" 2>/dev/null || [ "$tries" -ge 600 ]; then
-      echo "with-display.sh: $wm did not start" >&2
-      cat "$dir/wm.log" >&2
-      exit 1
-    fi
-    tries=$((tries + 1))
-    sleep 0.05
-  done
+  await "$manager" "$wm" "$dir/wm.log" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
 fi
 
 "$@"
