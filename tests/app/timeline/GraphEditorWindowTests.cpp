@@ -231,6 +231,47 @@ TEST(GraphEditorWindow, EveryControlAndEveryKeyShowWholeAtTheDefaultAndTheLeastW
     }
 }
 
+TEST(GraphEditorWindow, AFloatingTimelineAtItsLeastSizeShowsEveryControl) {
+    GraphEditor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    const Uuid id = e.showFirstLayer();
+    const TrackProp track = TrackProp::transform(PropID::positionX);
+    keyTheExtremes(s, id, track);
+    s.setTrackExpression(track, QStringLiteral("wiggle(2,"));
+    e.workspaces.undock(PanelID::timeline, QSizeF(280, 180));
+    GraphEditorView* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<GraphEditorView*>(w); v && v->isVisible() && v->window() != &e.window) view = v;
+        return view != nullptr;
+    }));
+    QWidget* floating = view->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    // As small as the window lets itself be made.
+    floating->resize(floating->minimumSize());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return floating->size() == floating->minimumSize(); }));
+    QApplication::processEvents();
+    EXPECT_GE(floating->minimumHeight(), 180);
+    EXPECT_EQ(floating->minimumWidth(), 280);
+    const QImage image = floating->grab().toImage();
+    EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_fit-floating-least")).isEmpty());
+    const std::vector<QWidget*> parts{view->titleLabel(),
+                                      view->graphArea(),
+                                      view->button(KeyInterpolation::linear),
+                                      view->button(KeyInterpolation::ease),
+                                      view->button(KeyInterpolation::hold),
+                                      view->expressionField(),
+                                      view->errorLine()};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(parts[i]->isVisible());
+        const QRect whole(parts[i]->mapTo(floating, QPoint(0, 0)), parts[i]->size());
+        EXPECT_EQ(visibleInWindow(parts[i], floating), whole) << "shows whole, no scrolling";
+    }
+    EXPECT_GE(view->graphArea()->height(), timeline::kGraphAreaMinHeight);
+}
+
 TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
     GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
