@@ -50,6 +50,28 @@ QRect visibleInWindow(const QWidget* w, const QWidget* window) {
     return shown & window->rect();
 }
 
+// Every control of the editor and its error line show whole in `window`, nothing cut or scrolled
+// away, inside the pane.
+void expectControlsWhole(GraphEditorView* view, const QWidget* window) {
+    const QRect pane = visibleInWindow(view, window);
+    EXPECT_EQ(pane.size(), view->size()) << "the pane is not cut by the panel";
+    const std::vector<QWidget*> parts{view->titleLabel(),
+                                      view->graphArea(),
+                                      view->button(KeyInterpolation::linear),
+                                      view->button(KeyInterpolation::ease),
+                                      view->button(KeyInterpolation::hold),
+                                      view->expressionField(),
+                                      view->errorLine()};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(parts[i]->isVisible());
+        const QRect whole(parts[i]->mapTo(window, QPoint(0, 0)), parts[i]->size());
+        EXPECT_EQ(visibleInWindow(parts[i], window), whole) << "shows whole, no scrolling";
+        EXPECT_TRUE(pane.contains(whole));
+    }
+    EXPECT_GE(view->graphArea()->height(), timeline::kGraphAreaMinHeight);
+}
+
 // The window at `size`, laid out.
 void resizeTo(Editor& e, QSize size) {
     e.window.resize(size);
@@ -189,22 +211,7 @@ TEST(GraphEditorWindow, EveryControlAndEveryKeyShowWholeAtTheDefaultAndTheLeastW
         if (c.size == QSize(1440, 900)) {
             EXPECT_GE(e.find<TimelinePanel>()->splitter()->sizes().value(0), 120);
         }
-        // The pane shows whole, and every control and the error line inside it.
-        const QRect pane = visibleInWindow(view, &e.window);
-        EXPECT_EQ(pane.size(), view->size()) << "the pane is not cut by the panel";
-        const std::vector<QWidget*> parts{view->titleLabel(),
-                                          view->graphArea(),
-                                          view->button(KeyInterpolation::linear),
-                                          view->button(KeyInterpolation::ease),
-                                          view->button(KeyInterpolation::hold),
-                                          view->expressionField(),
-                                          view->errorLine()};
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_TRUE(parts[i]->isVisible());
-            EXPECT_EQ(visibleInWindow(parts[i], &e.window), e.rectOf(parts[i])) << "shows whole, no scrolling";
-            EXPECT_TRUE(pane.contains(e.rectOf(parts[i])));
-        }
+        expectControlsWhole(view, &e.window);
         // The title on top: nothing scrolled it away.
         EXPECT_LE(e.rectOf(view->titleLabel()).top(), e.rectOf(view->graphArea()).top());
         // The red message under the field.
@@ -256,20 +263,7 @@ TEST(GraphEditorWindow, AFloatingTimelineAtItsLeastSizeShowsEveryControl) {
     EXPECT_EQ(floating->minimumWidth(), 280);
     const QImage image = floating->grab().toImage();
     EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_fit-floating-least")).isEmpty());
-    const std::vector<QWidget*> parts{view->titleLabel(),
-                                      view->graphArea(),
-                                      view->button(KeyInterpolation::linear),
-                                      view->button(KeyInterpolation::ease),
-                                      view->button(KeyInterpolation::hold),
-                                      view->expressionField(),
-                                      view->errorLine()};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(parts[i]->isVisible());
-        const QRect whole(parts[i]->mapTo(floating, QPoint(0, 0)), parts[i]->size());
-        EXPECT_EQ(visibleInWindow(parts[i], floating), whole) << "shows whole, no scrolling";
-    }
-    EXPECT_GE(view->graphArea()->height(), timeline::kGraphAreaMinHeight);
+    expectControlsWhole(view, floating);
 }
 
 TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
