@@ -1,6 +1,7 @@
 #include "app/panels/PanelColumn.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/controls/PanelChrome.h"
@@ -16,9 +17,19 @@ QVBoxLayout* makePanelColumn(QWidget* panel, const QString& title, int spacing) 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(spacing);
+    // A panel shorter than its rows scrolls them: a layout squeezed under its minimum would lay the
+    // rows over each other.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("panelColumnScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PanelChrome(title, content, panel));
+    layout->addWidget(new PanelChrome(title, scroll, panel));
     return column;
 }
 

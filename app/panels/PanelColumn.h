@@ -11,7 +11,8 @@ class QWidget;
 namespace kavren {
 
 // Fills `panel` with a titled frame over a column at 12 points of padding and the 12-point font,
-// and returns the column for the panel's rows; the caller ends it with a stretch.
+// and returns the column for the panel's rows; the caller ends it with a stretch. The column
+// scrolls vertically when the panel is shorter than its rows.
 QVBoxLayout* makePanelColumn(QWidget* panel, const QString& title, int spacing);
 
 // The widget's text in `colour`, for labels and buttons alike.

@@ -1,5 +1,8 @@
 #include "app/panels/TimelinePanel.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -53,6 +56,8 @@ TimelinePanel::TimelinePanel(AppState& state, WorkspaceStore& workspaces, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
+    // A pane that asks for another size posts a layout request to the splitter.
+    splitter_->installEventFilter(this);
     connect(&workspaces_, &WorkspaceStore::showTimelineGraphChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -62,17 +67,35 @@ void TimelinePanel::refresh() {
     if (show && !graph_) {
         graph_ = makePane(graphFactory(), QStringLiteral("GRAPH EDITOR"), state_, splitter_);
         graph_->setObjectName(QStringLiteral("graphPane"));
-        graph_->setMinimumHeight(kGraphMinHeight);
+        holdGraphMinimum();
         splitter_->addWidget(graph_);
         splitter_->setCollapsible(1, false);
-        // Half each to begin with; the user moves the divider from there.
-        const int total = splitter_->height();
-        if (total > 0) splitter_->setSizes({total - total / 2, total / 2});
+        // Half each to begin with, once the panel has its height; the user moves the divider from there.
+        halvePending_ = true;
+        halve();
     } else if (!show && graph_) {
         // Gone at once, so the timeline view takes the whole panel.
         delete graph_;
         graph_ = nullptr;
     }
+}
+
+void TimelinePanel::holdGraphMinimum() {
+    if (graph_) graph_->setMinimumHeight(std::max(kGraphMinHeight, graph_->minimumSizeHint().height()));
+}
+
+void TimelinePanel::halve() {
+    const int total = splitter_->height();
+    // Until it shows, the panel passes through sizes the dock has not settled.
+    if (!graph_ || !halvePending_ || !splitter_->isVisible() || total <= 0) return;
+    halvePending_ = false;
+    splitter_->setSizes({total - total / 2, total / 2});
+}
+
+bool TimelinePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == splitter_ && event->type() == QEvent::LayoutRequest) holdGraphMinimum();
+    if (watched == splitter_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) halve();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kavren

@@ -13,7 +13,7 @@ class WorkspaceStore;
 
 // The "Timeline" panel: the timeline view over the graph editor in a vertical split whose divider
 // the user drags. The graph editor is there only while the workspace says so, and never shorter
-// than kGraphMinHeight.
+// than kGraphMinHeight nor than the least height its own controls ask for.
 class TimelinePanel : public QWidget {
     Q_OBJECT
 
@@ -33,13 +33,22 @@ public:
     // The graph editor while it is shown, else null.
     QWidget* graphPane() const { return graph_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    // The graph pane's least height: the floor, raised to what the pane asks for now (its error
+    // line comes and goes).
+    void holdGraphMinimum();
+    // Splits the panel in half for a graph pane just shown, as soon as the panel has a height.
+    void halve();
 
     AppState& state_;
     WorkspaceStore& workspaces_;
     QSplitter* splitter_;
     QWidget* graph_ = nullptr;
+    bool halvePending_ = false;
 };
 
 }  // namespace kavren

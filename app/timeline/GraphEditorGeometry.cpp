@@ -20,11 +20,11 @@ QRectF GraphKeyMark::square() const {
     return {centre.x() - half, centre.y() - half, kGraphKeySize, kGraphKeySize};
 }
 
-double GraphGeometry::xAt(double seconds) const { return seconds * width / duration; }
+double GraphGeometry::xAt(double seconds) const { return left + seconds * width / duration; }
 
 double GraphGeometry::yAt(double value) const {
     const double range = std::max(kMinRange, hi - lo);
-    return (1 - (value - lo) / range) * height;
+    return top + (1 - (value - lo) / range) * height;
 }
 
 std::optional<std::size_t> GraphGeometry::nearestKey(double x) const {
@@ -32,7 +32,7 @@ std::optional<std::size_t> GraphGeometry::nearestKey(double x) const {
     double bestDistance = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         // Strictly less: the earlier key in time keeps a tie. A NaN distance never wins.
-        const double distance = std::abs(keys[i].time / duration * width - x);
+        const double distance = std::abs(xAt(keys[i].time) - x);
         if (distance < bestDistance || (!best && distance == bestDistance)) {
             best = i;
             bestDistance = distance;
@@ -42,11 +42,22 @@ std::optional<std::size_t> GraphGeometry::nearestKey(double x) const {
 }
 
 GraphGeometry graphGeometry(const AnimProp1& anim, double duration, double width, double height) {
+    return graphGeometry(anim, duration, QRectF(0, 0, width, height));
+}
+
+QRectF graphPlotBand(QSizeF area) {
+    const double half = kGraphKeySize / 2;
+    return {half, half, std::max(0.0, area.width() - kGraphKeySize), std::max(0.0, area.height() - kGraphKeySize)};
+}
+
+GraphGeometry graphGeometry(const AnimProp1& anim, double duration, const QRectF& band) {
     GraphGeometry g;
     // Written so that NaN falls to the floor as well.
     g.duration = duration >= kMinDuration ? duration : kMinDuration;
-    g.width = width;
-    g.height = height;
+    g.left = band.left();
+    g.top = band.top();
+    g.width = band.width();
+    g.height = band.height();
 
     // The static value counts even when there are keys, so that the band never collapses to a point.
     double lo = anim.value;

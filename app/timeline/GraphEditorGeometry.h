@@ -9,6 +9,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include "model/animation/AnimProp.h"
@@ -38,6 +39,9 @@ struct GraphKeyMark {
 
 struct GraphGeometry {
     double duration = 1;
+    // The band the curve and keys are plotted in, in the area's coordinates.
+    double left = 0;
+    double top = 0;
     double width = 0;
     double height = 0;
     // The value band: `lo` at the bottom edge, `hi` at the top.
@@ -57,6 +61,12 @@ struct GraphGeometry {
 // The band spans the key values and the static value, 10 either side; an expression that leaves it
 // draws outside. A duration below 0.1 (or not a number) is taken as 0.1.
 GraphGeometry graphGeometry(const AnimProp1& anim, double duration, double width, double height);
+// The same, plotted in `band`, a rectangle of the area.
+GraphGeometry graphGeometry(const AnimProp1& anim, double duration, const QRectF& band);
+
+// Where an area of `area` size plots: inset by half a key square on every side, so that a key at
+// the first or last moment or at the band's top or bottom still draws whole.
+QRectF graphPlotBand(QSizeF area);
 
 // The span the graph covers: the composition's duration, at least 0.1; 1 without a composition.
 double graphDuration(const Composition* comp);

@@ -1,6 +1,6 @@
 #include "app/timeline/GraphEditorView.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
@@ -18,13 +17,12 @@
 #include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/timeline/GraphEditorGeometry.h"
+#include "app/timeline/GraphEditorLayout.h"
 
 namespace kavren::timeline {
 
 namespace {
 
-constexpr int kPadding = 10;
-constexpr int kSpacing = 8;
 constexpr int kHintGap = 8;
 constexpr double kCurveWidth = 1.5;
 
@@ -68,8 +66,6 @@ class GraphArea : public QWidget {
 public:
     GraphArea(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
         setObjectName(QStringLiteral("graphArea"));
-        setFixedHeight(kGraphAreaHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setToolTip(QStringLiteral("Graph: click a key to select it"));
     }
 
@@ -107,8 +103,8 @@ protected:
 
 private:
     GraphGeometry geometry(const Shown& s) const {
-        return graphGeometry(graphAnimatable(*s.layer, s.track), graphDuration(state_.activeComposition()), width(),
-                             height());
+        return graphGeometry(graphAnimatable(*s.layer, s.track), graphDuration(state_.activeComposition()),
+                             graphPlotBand(size()));
     }
 
     AppState& state_;
@@ -134,12 +130,12 @@ GraphEditorView::~GraphEditorView() { QObject::disconnect(expression_, nullptr, 
 GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
     : QWidget(parent),
       state_(state),
-      body_(new QWidget),
-      title_(new QLabel(body_)),
-      area_(new GraphArea(state, body_)),
-      expression_(new QLineEdit(body_)),
-      error_(new QLabel(body_)),
-      hint_(new QLabel(hintText(), body_)) {
+      title_(new QLabel(this)),
+      area_(new GraphArea(state, this)),
+      buttonRow_(new QWidget(this)),
+      expression_(new QLineEdit(this)),
+      error_(new QLabel(this)),
+      hint_(new QLabel(hintText(), this)) {
     setObjectName(QStringLiteral("graphEditor"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -150,12 +146,11 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
     title_->setFont(systemFont(12, true));
     title_->setTextFormat(Qt::PlainText);
 
-    auto* buttonRow = new QWidget(body_);
-    auto* row = new QHBoxLayout(buttonRow);
+    auto* row = new QHBoxLayout(buttonRow_);
     row->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 3; ++i) {
         const ButtonSpec& spec = kButtons[i];
-        auto* button = new QPushButton(QString::fromUtf8(spec.title), buttonRow);
+        auto* button = new QPushButton(QString::fromUtf8(spec.title), buttonRow_);
         button->setFlat(true);
         button->setFont(systemFont(11));
         button->setToolTip(QString::fromUtf8(spec.help));
@@ -163,7 +158,6 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
         buttons_[i] = button;
         row->addWidget(button);
     }
-    row->addStretch(1);
     // Easy Ease has a command of its own: its help names the chord bound to it now.
     const auto easeTip = [this] {
         button(KeyInterpolation::ease)
@@ -199,28 +193,8 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
     hintPalette.setColor(QPalette::WindowText, Theme::dim());
     hint_->setPalette(hintPalette);
 
-    auto* layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(kSpacing);
-    // The graph's items, or the hint alone.
-    for (QWidget* item : std::initializer_list<QWidget*>{title_, area_, buttonRow, expression_, error_, hint_})
-        layout->addWidget(item);
-    graphItems_ = {title_, area_, buttonRow, expression_};
-
-    // The pane may be shorter than the graph with its controls: the body scrolls rather than being
-    // squeezed over itself.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("graphScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body_);
-    scroll->viewport()->setAutoFillBackground(false);
-    body_->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    layout->addStretch(1);
+    // Placed by hand (`place`): the pane never scrolls, the graph area gives up height instead.
+    graphItems_ = {title_, area_, buttonRow_, expression_};
 
     connect(&state_, &AppState::changed, this, [this](EditorFields::Field field) {
         using F = EditorFields::Field;
@@ -269,7 +243,50 @@ void GraphEditorView::refresh() {
         title_->setText(graphTitle(s->track, s->layer->is3D));
         showExpression(false);
     }
+    updateGeometry();
+    place();
     area_->update();
+}
+
+GraphEditorParts GraphEditorView::parts() const {
+    GraphEditorParts p;
+    p.title = title_->sizeHint();
+    p.buttons = buttonRow_->sizeHint();
+    p.fieldHeight = expression_->sizeHint().height();
+    if (!error_->isHidden()) p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
+    return p;
+}
+
+void GraphEditorView::place() {
+    const int inner = std::max(0, width() - 2 * kGraphEditorPadding);
+    hint_->setGeometry(kGraphEditorPadding, kGraphEditorPadding, inner, hint_->heightForWidth(inner));
+    const GraphEditorPlacement p = placeGraphEditor(size(), parts());
+    title_->setGeometry(p.title);
+    area_->setGeometry(p.area);
+    buttonRow_->setGeometry(p.buttons);
+    expression_->setGeometry(p.field);
+    error_->setGeometry(p.error);
+}
+
+QSize GraphEditorView::minimumSizeHint() const {
+    if (hint_->isHidden()) {
+        const GraphEditorParts p = parts();
+        return {p.buttons.width() + 2 * kGraphEditorPadding, graphEditorMinimumHeight(width(), p)};
+    }
+    const int inner = std::max(1, width() - 2 * kGraphEditorPadding);
+    return {2 * kGraphEditorPadding, hint_->heightForWidth(inner) + 2 * kGraphEditorPadding};
+}
+
+QSize GraphEditorView::sizeHint() const {
+    const QSize least = minimumSizeHint();
+    return {least.width(), least.height() + (hint_->isHidden() ? kGraphAreaHeight - kGraphAreaMinHeight : 0)};
+}
+
+void GraphEditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+    // The error line's wrapped height, and so the least height, follows the width.
+    if (event->oldSize().width() != event->size().width()) updateGeometry();
 }
 
 }  // namespace kavren::timeline

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/timeline/GraphEditorLayout.h"
 #include "model/animation/AnimProp.h"
 #include "model/core/Uuid.h"
 #include "model/project/Tracks.h"
@@ -46,16 +47,26 @@ public:
     QLineEdit* expressionField() const { return expression_; }
     QLabel* errorLine() const { return error_; }
     QLabel* hintLabel() const { return hint_; }
+    QWidget* buttonRow() const { return buttonRow_; }
+
+    // Tall enough for every control and the error line over a squeezed graph area.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    GraphEditorParts parts() const;
+    void place();
     // Shows the track's stored expression; a field being typed in keeps its text unless `force`.
     void showExpression(bool force);
 
     AppState& state_;
-    QWidget* body_;
     QLabel* title_;
     GraphArea* area_;
+    QWidget* buttonRow_;
     QPushButton* buttons_[3];
     QLineEdit* expression_;
     QLabel* error_;

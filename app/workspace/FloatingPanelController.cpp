@@ -1,5 +1,6 @@
 #include "app/workspace/FloatingPanelController.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
     }
 
 protected:
+    // Never shorter than its panel needs (a timeline with the graph editor's controls): the panel
+    // asks again whenever its least size changes. The width keeps the floor alone.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && layout()) {
+            const int least = std::max(dock::kFloatMinHeight, layout()->totalMinimumSize().height());
+            if (minimumHeight() != least) setMinimumHeight(least);
+        }
+        return QWidget::event(event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
         event->accept();
         controller_.windowClosed(objectName());

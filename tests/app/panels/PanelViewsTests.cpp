@@ -1,8 +1,12 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -286,6 +290,43 @@ TEST(InfoPanelView, ShowsTheRowsOrTheEmptyText) {
     h.state->setActiveCompID(std::nullopt);
     EXPECT_TRUE(panel.noComposition()->isVisible());
     EXPECT_EQ(panel.noComposition()->text(), QStringLiteral("No composition is open."));
+}
+
+TEST(InfoPanelView, RowsNeverOverlapInAShortPanelWhichScrollsInstead) {
+    StateHarness h;
+    Project project = smallProject("Shot", 1920, 1080);
+    show(*h.state, project);
+    InfoPanel panel(*h.state);
+    h.state->setPrimaryLayerID(project.compositions.front().layers.front().id);
+    panel.resize(300, 400);
+    panel.show();
+    QCoreApplication::processEvents();
+    auto* scroll = panel.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const int height : {40, 90, 140, 200, 260, 400, 700}) {
+        SCOPED_TRACE(height);
+        panel.resize(300, height);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(panel.label(i)->isVisible());
+            const QRect label(panel.label(i)->mapTo(&panel, QPoint(0, 0)), panel.label(i)->size());
+            const QRect value(panel.value(i)->mapTo(&panel, QPoint(0, 0)), panel.value(i)->size());
+            // A row holds a whole line of text.
+            EXPECT_GE(label.height(), panel.label(i)->fontMetrics().height());
+            EXPECT_GE(value.height(), panel.value(i)->fontMetrics().height());
+            if (i == 0) continue;
+            const QRect above(panel.value(i - 1)->mapTo(&panel, QPoint(0, 0)), panel.value(i - 1)->size());
+            EXPECT_GE(value.top(), above.bottom() + 1 + 8) << "8 points between rows";
+        }
+        // What does not fit scrolls: the last row can be brought into view.
+        const int content = scroll->widget()->minimumSizeHint().height();
+        const int hidden = std::max(0, content - scroll->viewport()->height());
+        EXPECT_GE(scroll->verticalScrollBar()->maximum(), hidden);
+        if (hidden == 0) {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        }
+    }
 }
 
 TEST(TimelinePanelView, GraphPaneFollowsTheWorkspace) {

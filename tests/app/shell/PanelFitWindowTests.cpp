@@ -13,6 +13,7 @@
 
 #include "app/panels/EffectsPanel.h"
 #include "app/panels/FrameArea.h"
+#include "app/panels/InfoPanel.h"
 #include "app/panels/TransportButtons.h"
 #include "app/panels/ViewerPanel.h"
 #include "model/effects/EffectCatalog.h"
@@ -157,6 +158,50 @@ TEST(PanelFitWindow, ViewerRowsKeepEveryControlAtTheSmallestSizes) {
         QTest::mouseClick(viewer->toolButton(EditTool::camera), Qt::LeftButton);
         EXPECT_EQ(e.h.state->editTool(), EditTool::camera);
     }
+}
+
+TEST(PanelFitWindow, AShortInfoGroupScrollsItsRowsRatherThanOverlapThem) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    e.window.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.window.size() == QSize(1100, 700); }));
+    // Info in a thin group over the viewer, beside the project.
+    {
+        using enum PanelID;
+        const DockNode side = SplitBox(Uuid::random(), DockAxis::vertical, 0.3, TabGroup(Uuid::random(), {info}, info),
+                                       TabGroup(Uuid::random(), {viewer}, viewer));
+        const DockNode top =
+            SplitBox(Uuid::random(), DockAxis::horizontal, 0.3, TabGroup(Uuid::random(), {project}, project), side);
+        e.workspaces.applyLayout(WorkspaceLayout(
+            Uuid::random(), "Default", true,
+            SplitBox(Uuid::random(), DockAxis::vertical, 0.6, top, TabGroup(Uuid::random(), {timeline}, timeline))));
+    }
+    AppState& s = *e.h.state;
+    s.select(s.activeComposition()->layers.front().id, false);
+    settle(e);
+    InfoPanel* info = e.find<InfoPanel>();
+    ASSERT_NE(info, nullptr);
+    auto* scroll = info->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_LT(scroll->viewport()->height(), scroll->widget()->minimumSizeHint().height()) << "the group is short";
+    ASSERT_FALSE(saveScreenshot(e.grab(), QStringLiteral("panel-fit-info-short")).isEmpty());
+
+    // Each row a whole line, 8 points under the one above; the last brought into view by scrolling.
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const QRect value = e.rectOf(info->value(i));
+        EXPECT_GE(value.height(), info->value(i)->fontMetrics().height());
+        EXPECT_GE(e.rectOf(info->label(i)).height(), info->label(i)->fontMetrics().height());
+        if (i > 0) {
+            EXPECT_GE(value.top(), e.rectOf(info->value(i - 1)).bottom() + 1 + 8);
+        }
+    }
+    scroll->ensureWidgetVisible(info->value(7), 0, 0);
+    settle(e);
+    const QRect viewport = e.rectOf(scroll->viewport());
+    EXPECT_TRUE(viewport.contains(e.rectOf(info->value(7)))) << "the last row scrolls into view";
+    ASSERT_FALSE(saveScreenshot(e.grab(), QStringLiteral("panel-fit-info-short-scrolled")).isEmpty());
+    ASSERT_FALSE(saveScreenshot(info->grab().toImage(), QStringLiteral("panel-fit-info-short-panel")).isEmpty());
 }
 
 }  // namespace panel_fit_window_tests

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "model/animation/Evaluate.h"
@@ -100,6 +101,29 @@ TEST(GraphEditorGeometry, KeysAreSquaresAtTheirTimeAndValueInTimeOrder) {
     EXPECT_DOUBLE_EQ(square.width(), 8);
     EXPECT_DOUBLE_EQ(square.height(), 8);
     EXPECT_DOUBLE_EQ(g.keys[3].centre.x(), 300);
+}
+
+TEST(GraphEditorGeometry, KeysAtTheBandsEdgesDrawWholeInsideTheArea) {
+    // Keys at the start and the end, at the least and the greatest value: the band's four edges.
+    const AnimProp1 anim = keyed({key(0, -1000), key(2, 1000), key(4, 10)});
+    for (const QSizeF area : {QSizeF(400, 140), QSizeF(1080, 48), QSizeF(260, 60), QSizeF(20, 12)}) {
+        SCOPED_TRACE(std::to_string(area.width()) + "x" + std::to_string(area.height()));
+        const QRectF band = graphPlotBand(area);
+        EXPECT_EQ(band, QRectF(4, 4, area.width() - 8, area.height() - 8));
+        const GraphGeometry g = graphGeometry(anim, 4, band);
+        ASSERT_EQ(g.keys.size(), 3u);
+        for (const GraphKeyMark& k : g.keys) EXPECT_TRUE(QRectF(QPointF(0, 0), area).contains(k.square()));
+        EXPECT_DOUBLE_EQ(g.keys[0].square().left(), 0);
+        EXPECT_DOUBLE_EQ(g.keys[2].square().right(), area.width());
+        // The band spans -1010 to 1010: its margin of 10 is far less than half a square.
+        EXPECT_DOUBLE_EQ(g.yAt(g.hi), 4);
+        EXPECT_DOUBLE_EQ(g.yAt(g.lo), area.height() - 4);
+        EXPECT_DOUBLE_EQ(g.curve.front().x(), 4);
+        EXPECT_DOUBLE_EQ(g.curve.back().x(), area.width() - 4);
+        // The nearest key counts from the band's own left edge.
+        EXPECT_EQ(g.nearestKey(4), std::optional<std::size_t>(0));
+        EXPECT_EQ(g.nearestKey(area.width() - 4), std::optional<std::size_t>(2));
+    }
 }
 
 TEST(GraphEditorGeometry, AShortCompositionIsDrawnOverATenthOfASecond) {

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/timeline/GraphEditorGeometry.h"
+#include "app/timeline/GraphEditorLayout.h"
 #include "tests/app/state/KeyframeTestSupport.h"
 
 namespace kavren::testing {
@@ -27,8 +31,11 @@ struct Graph {
     }
     AppState& state() { return f.state(); }
     QWidget* area() { return view.graphArea(); }
-    // Where a key at `seconds` sits in the graph area, at mid-height.
-    QPoint at(double seconds) { return {int(std::lround(seconds / 4.0 * area()->width())), area()->height() / 2}; }
+    // Where a key at `seconds` sits in the graph area's plotting band, at mid-height.
+    QPoint at(double seconds) {
+        const QRectF band = timeline::graphPlotBand(area()->size());
+        return {int(std::lround(band.left() + seconds / 4.0 * band.width())), area()->height() / 2};
+    }
     void click(double pressSeconds, double releaseSeconds) {
         QTest::mousePress(area(), Qt::LeftButton, {}, at(pressSeconds));
         QTest::mouseRelease(area(), Qt::LeftButton, {}, at(releaseSeconds));
@@ -220,6 +227,42 @@ TEST(GraphEditorView, AnotherTrackTakesOverTheFieldEvenWhileFocused) {
     QTest::keyClicks(g.view.expressionField(), QStringLiteral("value"));
     EXPECT_EQ(g.expression(), "time");
     EXPECT_EQ(g.f.layer().anim(PropID::rotation).expression, "value");
+}
+
+TEST(GraphEditorView, EveryControlAndTheErrorLineShowInsideThePaneAtEveryHeightFromItsMinimum) {
+    Graph g;
+    g.state().setSelectedProp(PropID::positionX);
+    g.focusField();
+    QTest::keyClicks(g.view.expressionField(), QStringLiteral("wiggle("));
+    ASSERT_TRUE(g.view.errorLine()->isVisible());
+    for (const int width : {280, 420, 1100}) {
+        g.view.resize(width, 600);
+        QApplication::processEvents();
+        const int least = g.view.minimumSizeHint().height();
+        EXPECT_LT(least, 275) << "a pane shorter than the full column still shows every part";
+        for (const int height : {least, least + 20, least + 60, 400}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            g.view.resize(width, height);
+            QApplication::processEvents();
+            const QRect pane = g.view.rect();
+            const std::vector<QWidget*> parts{g.view.titleLabel(), g.area(), g.view.buttonRow(),
+                                              g.view.expressionField(), g.view.errorLine()};
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_TRUE(parts[i]->isVisible());
+                EXPECT_TRUE(pane.contains(parts[i]->geometry())) << "inside the pane, no scrolling";
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()));
+            }
+            EXPECT_GE(g.area()->height(), timeline::kGraphAreaMinHeight);
+            EXPECT_GE(g.view.errorLine()->height(), g.view.errorLine()->heightForWidth(g.view.errorLine()->width()));
+            for (KeyInterpolation mode : {KeyInterpolation::linear, KeyInterpolation::ease, KeyInterpolation::hold}) {
+                QPushButton* b = g.view.button(mode);
+                EXPECT_TRUE(pane.contains(QRect(b->mapTo(&g.view, QPoint(0, 0)), b->size())));
+                EXPECT_GE(b->width(), b->sizeHint().width()) << "the title is not cut";
+            }
+        }
+    }
 }
 
 TEST(GraphEditorView, AnInvalidExpressionIsStoredAndItsErrorShownInRed) {

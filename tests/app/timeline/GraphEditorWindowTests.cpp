@@ -1,14 +1,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/controls/Theme.h"
 #include "app/panels/TimelinePanel.h"
 #include "app/timeline/GraphEditorGeometry.h"
+#include "app/timeline/GraphEditorLayout.h"
 #include "app/timeline/GraphEditorView.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
@@ -26,18 +30,74 @@ struct GraphEditor : Editor {
         workspaces.setShowTimelineGraph(true);
         QApplication::processEvents();
     }
+    // The first layer, selected and unfolded: the layer the graph shows.
+    Uuid showFirstLayer() {
+        AppState& s = *h.state;
+        const Uuid id = s.activeComposition()->layers.front().id;
+        s.select(id, false);
+        s.setExpandedLayerIDs({id});
+        return id;
+    }
     // A point of a widget in the window's picture.
     QPoint inWindow(const QWidget* w, QPointF p) const { return w->mapTo(&window, p.toPoint()); }
 };
+
+// The part of `w` that shows: its rectangle cut by every widget that holds it, in the window.
+QRect visibleInWindow(const QWidget* w, const QWidget* window) {
+    QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return shown & window->rect();
+}
+
+// Every control of the editor and its error line show whole in `window`, nothing cut or scrolled
+// away, inside the pane.
+void expectControlsWhole(GraphEditorView* view, const QWidget* window) {
+    const QRect pane = visibleInWindow(view, window);
+    EXPECT_EQ(pane.size(), view->size()) << "the pane is not cut by the panel";
+    const std::vector<QWidget*> parts{view->titleLabel(),
+                                      view->graphArea(),
+                                      view->button(KeyInterpolation::linear),
+                                      view->button(KeyInterpolation::ease),
+                                      view->button(KeyInterpolation::hold),
+                                      view->expressionField(),
+                                      view->errorLine()};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(parts[i]->isVisible());
+        const QRect whole(parts[i]->mapTo(window, QPoint(0, 0)), parts[i]->size());
+        EXPECT_EQ(visibleInWindow(parts[i], window), whole) << "shows whole, no scrolling";
+        EXPECT_TRUE(pane.contains(whole));
+    }
+    EXPECT_GE(view->graphArea()->height(), timeline::kGraphAreaMinHeight);
+}
+
+// The window at `size`, laid out.
+void resizeTo(Editor& e, QSize size) {
+    e.window.resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.window.size() == size; }));
+    QApplication::processEvents();
+}
+
+// Keys at the start and the end of the composition, at a far greater and a far lesser value than
+// the static one: squares at the band's four edges.
+void keyTheExtremes(AppState& s, const Uuid& id, const TrackProp& track) {
+    const double duration = s.activeComposition()->duration;
+    s.toggleTrackStopwatch(track, id);
+    s.setCurrentTime(0);
+    s.setTrackValue(track, id, 100000);
+    s.setCurrentTime(duration / 2);
+    s.setTrackValue(track, id, 0);
+    s.setCurrentTime(duration);
+    s.setTrackValue(track, id, -100000);
+}
 
 TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
     AppState& s = *e.h.state;
-    const Uuid id = s.activeComposition()->layers.front().id;
+    const Uuid id = e.showFirstLayer();
     const TrackProp track = TrackProp::transform(PropID::positionX);
-    s.select(id, false);
-    s.setExpandedLayerIDs({id});
 
     // Keyed as a user would: the stopwatch at 0, then a new value at 1/4 and at 3/4 of the comp.
     const double duration = s.activeComposition()->duration;
@@ -65,8 +125,8 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Position X"));
 
     // Select the middle key by a click in the graph; the playhead jumps to it.
-    const timeline::GraphGeometry before =
-        timeline::graphGeometry(s.primaryLayer()->anim(PropID::positionX), duration, area->width(), area->height());
+    const timeline::GraphGeometry before = timeline::graphGeometry(s.primaryLayer()->anim(PropID::positionX), duration,
+                                                                   timeline::graphPlotBand(area->size()));
     const QPoint pick = before.keys[1].centre.toPoint() + QPoint(6, 30);
     QTest::mouseClick(area, Qt::LeftButton, {}, pick);
     EXPECT_EQ(s.selectedKeyID(), before.keys[1].id);
@@ -76,8 +136,8 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     const QImage image = e.grab();
     EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_timeline_panel")).isEmpty());
 
-    const timeline::GraphGeometry g =
-        timeline::graphGeometry(s.primaryLayer()->anim(PropID::positionX), duration, area->width(), area->height());
+    const timeline::GraphGeometry g = timeline::graphGeometry(s.primaryLayer()->anim(PropID::positionX), duration,
+                                                              timeline::graphPlotBand(area->size()));
     // Squares: the selected key amber, the others blue.
     for (std::size_t i = 0; i < g.keys.size(); ++i) {
         SCOPED_TRACE(i);
@@ -108,6 +168,102 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     const QRect error(e.inWindow(view->errorLine(), QPointF(0, 0)), view->errorLine()->size());
     EXPECT_GE(countNear(typed, error, GraphEditorView::errorColour(), 30), 10);
     EXPECT_GT(error.top(), e.inWindow(view->expressionField(), QPointF(0, view->expressionField()->height())).y() - 1);
+}
+
+TEST(GraphEditorWindow, EveryControlAndEveryKeyShowWholeAtTheDefaultAndTheLeastWindowSize) {
+    GraphEditor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    const Uuid id = e.showFirstLayer();
+    const TrackProp track = TrackProp::transform(PropID::positionX);
+    keyTheExtremes(s, id, track);
+    ASSERT_EQ(s.primaryLayer()->anim(PropID::positionX).keyframes.size(), 3u);
+    s.setTrackExpression(track, QStringLiteral("wiggle(2,"));
+    ASSERT_TRUE(s.expressionError().has_value());
+
+    struct Case {
+        const char* workspace;
+        QSize size;
+        bool shot;
+    };
+    const std::vector<Case> cases{
+        {"Default", QSize(1440, 900), true},    {"Default", QSize(1100, 700), true},
+        {"Animation", QSize(1100, 700), false}, {"Effects", QSize(1100, 700), false},
+        {"Minimal", QSize(1100, 700), true},
+    };
+    for (const Case& c : cases) {
+        const QString name =
+            QStringLiteral("%1-%2x%3").arg(QString::fromUtf8(c.workspace)).arg(c.size.width()).arg(c.size.height());
+        SCOPED_TRACE(name.toStdString());
+        e.workspaces.activateWorkspace(c.workspace);
+        e.front(PanelID::timeline);
+        e.workspaces.setShowTimelineGraph(true);
+        resizeTo(e, c.size);
+        auto* view = e.find<GraphEditorView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->errorLine()->isVisible());
+        const QImage image = e.grab();
+        if (c.shot) {
+            EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_fit-") + name).isEmpty());
+        }
+
+        // At the editor's size the timeline keeps half the panel for its rows.
+        if (c.size == QSize(1440, 900)) {
+            EXPECT_GE(e.find<TimelinePanel>()->splitter()->sizes().value(0), 120);
+        }
+        expectControlsWhole(view, &e.window);
+        // The title on top: nothing scrolled it away.
+        EXPECT_LE(e.rectOf(view->titleLabel()).top(), e.rectOf(view->graphArea()).top());
+        // The red message under the field.
+        const QRect error = e.rectOf(view->errorLine());
+        EXPECT_GT(error.top(), e.rectOf(view->expressionField()).bottom());
+        EXPECT_GE(countNear(image, error, GraphEditorView::errorColour(), 30), 10);
+
+        // Every square inside the area, drawn whole: its four corners in the key colour.
+        QWidget* area = view->graphArea();
+        EXPECT_GE(area->height(), timeline::kGraphAreaMinHeight);
+        const timeline::GraphGeometry g =
+            timeline::graphGeometry(s.primaryLayer()->anim(PropID::positionX), s.activeComposition()->duration,
+                                    timeline::graphPlotBand(area->size()));
+        ASSERT_EQ(g.keys.size(), 3u);
+        for (const timeline::GraphKeyMark& k : g.keys) {
+            SCOPED_TRACE(k.time);
+            const QRectF square = k.square();
+            EXPECT_TRUE(QRectF(area->rect()).contains(square));
+            const QColor colour = k.id == s.selectedKeyID() ? Theme::accent() : Theme::key();
+            for (const QPointF corner : {square.topLeft() + QPointF(1, 1), square.topRight() + QPointF(-2, 1),
+                                         square.bottomLeft() + QPointF(1, -2), square.bottomRight() + QPointF(-2, -2)})
+                expectColour(image, e.inWindow(area, corner), colour, 2, "a square's corner");
+        }
+    }
+}
+
+TEST(GraphEditorWindow, AFloatingTimelineAtItsLeastSizeShowsEveryControl) {
+    GraphEditor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    const Uuid id = e.showFirstLayer();
+    const TrackProp track = TrackProp::transform(PropID::positionX);
+    keyTheExtremes(s, id, track);
+    s.setTrackExpression(track, QStringLiteral("wiggle(2,"));
+    e.workspaces.undock(PanelID::timeline, QSizeF(280, 180));
+    GraphEditorView* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<GraphEditorView*>(w); v && v->isVisible() && v->window() != &e.window) view = v;
+        return view != nullptr;
+    }));
+    QWidget* floating = view->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    // As small as the window lets itself be made.
+    floating->resize(floating->minimumSize());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return floating->size() == floating->minimumSize(); }));
+    QApplication::processEvents();
+    EXPECT_GE(floating->minimumHeight(), 180);
+    EXPECT_EQ(floating->minimumWidth(), 280);
+    const QImage image = floating->grab().toImage();
+    EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_fit-floating-least")).isEmpty());
+    expectControlsWhole(view, floating);
 }
 
 TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
