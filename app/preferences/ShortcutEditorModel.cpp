@@ -79,10 +79,14 @@ QString rowHelp(CommandID id) { return QStringLiteral("Click, then press the new
 QString clearHelp(CommandID id) { return QStringLiteral("Remove the shortcut for ") + titleOf(id); }
 
 StatusLine statusLine(const ShortcutStore& store) {
-    if (store.conflict() && store.pending()) {
-        return {StatusLine::Kind::banner, QString::fromStdString(store.pending()->display()) +
-                                              QStringLiteral(" is already used by ") + titleOf(*store.conflict()) +
-                                              QStringLiteral(".")};
+    const auto& menuItem = store.menuConflict();
+    if ((store.conflict() || menuItem) && store.pending()) {
+        // A menu item's key stays the item's: that banner offers no Replace.
+        const QString holder = menuItem ? QString::fromStdString(*menuItem) : titleOf(*store.conflict());
+        return {StatusLine::Kind::banner,
+                QString::fromStdString(store.pending()->display()) + QStringLiteral(" is already used by ") + holder +
+                    QStringLiteral("."),
+                !menuItem};
     }
     if (store.recording()) {
         return {StatusLine::Kind::prompt, QStringLiteral("Press a shortcut for ") + titleOf(*store.recording()) +
@@ -102,7 +106,7 @@ QStringList presetNames(const ShortcutStore& store) {
 bool replace(ShortcutStore& store) {
     const auto recording = store.recording();
     const auto pending = store.pending();
-    if (!recording || !pending) return true;
+    if (!recording || !pending || store.menuConflict()) return true;
     store.assign(*recording, *pending, true);
     return store.lastWriteStored();
 }

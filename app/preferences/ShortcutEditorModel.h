@@ -45,8 +45,9 @@ struct StatusLine {
     enum class Kind { none, prompt, banner };
     Kind kind = Kind::none;
     QString text;
+    bool replaceable = false;  // a banner whose chord Replace may take: a binding's, not a menu item's
 };
-// The clash banner while both a clashing command and its chord are held (it wins over the
+// The clash banner while a clashing command or menu item and its chord are held (it wins over the
 // prompt), else the recording prompt while a command is being recorded, else nothing.
 StatusLine statusLine(const ShortcutStore& store);
 
@@ -55,7 +56,7 @@ StatusLine statusLine(const ShortcutStore& store);
 QStringList presetNames(const ShortcutStore& store);
 
 // Replace: gives the held chord to the command being recorded, taking it from its holder. Nothing
-// without a recording or a held chord. False when the binding could not be stored.
+// without a recording or a held chord, or when a menu item holds it. False when the binding could not be stored.
 bool replace(ShortcutStore& store);
 
 // After a key press reached the store while recording: whether it bound a chord that could not

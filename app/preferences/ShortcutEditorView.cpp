@@ -266,7 +266,7 @@ void ShortcutEditorView::showRecording() {
     using Kind = shortcutEditor::StatusLine::Kind;
     statusText_->setText(line.text);
     sheetStyle::setTextColour(statusText_, line.kind == Kind::prompt ? Theme::accent() : Theme::text());
-    replace_->setVisible(line.kind == Kind::banner);
+    replace_->setVisible(line.kind == Kind::banner && line.replaceable);
     cancel_->setVisible(line.kind == Kind::banner);
     const auto recording = store_.recording();
     for (const auto& [id, r] : rows_)

@@ -68,6 +68,13 @@ struct EventModifiers {
 
 }  // namespace
 
+bool samePress(const KeyChord& a, const KeyChord& b) {
+    if (a.command != b.command || a.shift != b.shift || a.option != b.option || a.control != b.control) return false;
+    if (a.keyCode == kUnplacedKeyCode || b.keyCode == kUnplacedKeyCode)
+        return a.keyCode == b.keyCode && lowercasedText(a.token) == lowercasedText(b.token);
+    return sameKey(a.keyCode, b.keyCode);
+}
+
 ShortcutStore& ShortcutStore::shared() {
     static ShortcutStore* const instance = new ShortcutStore(openUserSettings());
     return *instance;
@@ -87,8 +94,22 @@ ShortcutStore::~ShortcutStore() = default;
 std::optional<KeyChord> ShortcutStore::chord(CommandID id) const {
     const std::string raw(json::rawValue(id));
     if (cleared_.count(raw)) return std::nullopt;
-    if (const auto it = overrides_.find(raw); it != overrides_.end()) return it->second;
-    return defaultChord(id);
+    const auto it = overrides_.find(raw);
+    std::optional<KeyChord> effective = it != overrides_.end() ? std::optional(it->second) : defaultChord(id);
+    if (effective && menuHolder(*effective, id)) return std::nullopt;
+    return effective;
+}
+
+void ShortcutStore::setMenuChords(std::vector<MenuChord> chords) {
+    if (chords == menuChords_) return;
+    menuChords_ = std::move(chords);
+    Q_EMIT bindingsChanged();
+}
+
+const MenuChord* ShortcutStore::menuHolder(const KeyChord& chord, CommandID id) const {
+    for (const MenuChord& m : menuChords_)
+        if (m.command != id && samePress(m.chord, chord)) return &m;
+    return nullptr;
 }
 
 std::optional<CommandID> ShortcutStore::match(std::uint16_t code, std::string_view characters,
@@ -119,6 +140,11 @@ std::optional<CommandID> ShortcutStore::match(std::uint16_t code, std::string_vi
 }
 
 std::optional<CommandID> ShortcutStore::assign(CommandID id, const KeyChord& newChord, bool replace) {
+    // A menu key runs its item whatever the bindings: taking it is never offered.
+    if (const MenuChord* holder = menuHolder(newChord, id)) {
+        setCapture(id, std::nullopt, newChord, holder->title);
+        return holder->command;
+    }
     std::optional<CommandID> clash;
     // A press of either delete key runs a chord of the other: with equal modifiers they clash.
     const auto sameChord = [&](const KeyChord& c) {
@@ -234,8 +260,9 @@ void ShortcutStore::setPresetName(std::string name) {
 }
 
 void ShortcutStore::setCapture(std::optional<CommandID> recording, std::optional<CommandID> conflict,
-                               std::optional<KeyChord> pending) {
+                               std::optional<KeyChord> pending, std::optional<std::string> menuConflict) {
     conflict_ = conflict;
+    menuConflict_ = std::move(menuConflict);
     pending_ = std::move(pending);
     recording_ = recording;
     Q_EMIT recordingChanged();

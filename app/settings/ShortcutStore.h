@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QObject>
 #include <QSettings>
@@ -15,6 +16,20 @@
 #include "app/settings/KeyChord.h"
 
 namespace kavren {
+
+// A key the menu bar keeps whatever the bindings: the item's title and, when it runs one, the
+// bindable command. Its press runs the item, so no other command may show or hold the chord.
+struct MenuChord {
+    KeyChord chord;
+    std::string title;
+    std::optional<CommandID> command;
+
+    friend bool operator==(const MenuChord&, const MenuChord&) = default;
+};
+
+// Whether two chords are one press: the same four modifiers and the same key (the two delete keys
+// being one key; a key with no place on the reference layout told by its token).
+bool samePress(const KeyChord& a, const KeyChord& b);
 
 // The single owner of the keyboard bindings: the built-in chords (DefaultBindings.h), the user's
 // overrides and cleared commands, named presets, and the state with which the shortcut editor
@@ -46,8 +61,17 @@ public:
     explicit ShortcutStore(std::unique_ptr<QSettings> settings, QObject* parent = nullptr);
     ~ShortcutStore() override;
 
-    // The effective chord of a command.
+    // The effective chord of a command; none when a menu item of another command keeps that chord,
+    // since its press runs the menu item (a binding stored before the menu took the key).
     std::optional<KeyChord> chord(CommandID id) const;
+
+    // The menu bar's fixed keys, told by the menu bar when it is built (this library sits below the
+    // shell). Announces bindingsChanged, since chords they take stop showing.
+    void setMenuChords(std::vector<MenuChord> chords);
+    const std::vector<MenuChord>& menuChords() const { return menuChords_; }
+    // The menu item whose key is `chord`, unless it runs `id` itself (a menu item and the binding of
+    // the command it runs may share a chord).
+    const MenuChord* menuHolder(const KeyChord& chord, CommandID id) const;
 
     // The command a key-down means, walking the commands in declaration order; the first match wins.
     // `flagsRaw` is read only at its Shift, Control, Option and Command bits (KeyEventTranslation.h).
@@ -56,12 +80,16 @@ public:
     // back and forward, when the walk reaches those commands and they have a chord.
     std::optional<CommandID> match(std::uint16_t code, std::string_view characters, std::uint64_t flagsRaw) const;
 
-    // Binds `chord` to `id`. When another command (the first in declaration order) already has
-    // that chord: without `replace`, nothing is bound or written, the clash is held in `conflict`
-    // and `pending` with `recording` set to `id`, and the other command is returned; with
-    // `replace`, the other command is cleared and the binding goes ahead. A binding ends any
-    // recording and is written at once. Returns the clashing command, or nothing when bound; whether
-    // the binding was stored is then told by lastWriteStored().
+    // Binds `chord` to `id`. When a menu item of another command keeps that chord, nothing is bound
+    // or written even with `replace` (menu keys are fixed): the clash is held in `menuConflict` and
+    // `pending` with `recording` set to `id`, and the item's command, if any, is returned. When
+    // another command (the first in declaration order) already has that chord: without `replace`,
+    // nothing is bound or written, the clash is held in `conflict` and `pending` with `recording`
+    // set to `id`, and the other command is returned; with `replace`, the other command is cleared
+    // and the binding goes ahead. A binding ends any recording and is written at once. Returns the
+    // clashing command, or nothing when bound or held by a menu item that runs no bindable command;
+    // `recording` is then none only when bound, and whether the binding was stored is told by
+    // lastWriteStored().
     std::optional<CommandID> assign(CommandID id, const KeyChord& chord, bool replace);
 
     // The operations below change the bindings or presets in memory, announce the change and write
@@ -103,6 +131,8 @@ public:
     const PresetMap& presets() const { return presets_; }
     std::optional<CommandID> recording() const { return recording_; }
     std::optional<CommandID> conflict() const { return conflict_; }
+    // The title of the menu item that keeps the chord just recorded; such a clash cannot be replaced.
+    const std::optional<std::string>& menuConflict() const { return menuConflict_; }
     const std::optional<KeyChord>& pending() const { return pending_; }
     const std::string& search() const { return search_; }
     const std::string& presetName() const { return presetName_; }
@@ -123,7 +153,7 @@ private:
     bool writePresets();
     bool noteWrite(bool stored);
     void setCapture(std::optional<CommandID> recording, std::optional<CommandID> conflict,
-                    std::optional<KeyChord> pending);
+                    std::optional<KeyChord> pending, std::optional<std::string> menuConflict = std::nullopt);
 
     std::unique_ptr<QSettings> settings_;
     ChordMap overrides_;
@@ -131,6 +161,8 @@ private:
     PresetMap presets_;
     std::optional<CommandID> recording_;
     std::optional<CommandID> conflict_;
+    std::optional<std::string> menuConflict_;
+    std::vector<MenuChord> menuChords_;
     std::optional<KeyChord> pending_;
     std::string search_;
     std::string presetName_ = "My Shortcuts";

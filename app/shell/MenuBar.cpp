@@ -8,6 +8,7 @@
 #include "app/controls/QtText.h"
 #include "app/controls/Tips.h"
 #include "app/project/NewLayerMenu.h"
+#include "app/settings/KeyEventTranslation.h"
 #include "app/settings/ShortcutStore.h"
 #include "app/state/AppState.h"
 #include "app/workspace/WorkspaceStore.h"
@@ -211,6 +212,29 @@ std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, 
 
 namespace {
 
+void collectChords(const std::vector<MenuEntry>& entries, std::vector<MenuChord>& out) {
+    for (const MenuEntry& e : entries) {
+        collectChords(e.submenu, out);
+        for (const QKeySequence& keys : e.keys) {
+            const QKeyCombination k = keys[0];
+            // Read as a press of those keys is read, so a recording meets exactly what the menu takes.
+            if (const auto press = translateKeyEvent(int(k.key()), k.keyboardModifiers()))
+                out.push_back({ShortcutStore::chordForKeyPress(press->code, press->characters, press->flagsRaw),
+                               e.title.toStdString(), e.command});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<MenuChord> menuChords(const std::vector<MenuSpec>& table) {
+    std::vector<MenuChord> chords;
+    for (const MenuSpec& menu : table) collectChords(menu.entries, chords);
+    return chords;
+}
+
+namespace {
+
 // Titles are shown verbatim: an ampersand ("Effects & Presets", a workspace's name) is not a mnemonic.
 QString verbatim(QString title) { return title.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
@@ -281,7 +305,9 @@ void fill(QMenu* menu, const std::vector<MenuEntry>& entries, std::vector<Built>
 void installMenuBar(QMainWindow& window, AppState& state, WorkspaceStore& workspaces, ShortcutStore& shortcuts) {
     QMenuBar* bar = window.menuBar();
     auto built = std::make_shared<std::vector<Built>>();
-    for (const MenuSpec& spec : menuBarTable(state, workspaces, shortcuts, [&window] { window.close(); })) {
+    const std::vector<MenuSpec> table = menuBarTable(state, workspaces, shortcuts, [&window] { window.close(); });
+    shortcuts.setMenuChords(menuChords(table));
+    for (const MenuSpec& spec : table) {
         QMenu* menu = bar->addMenu(verbatim(spec.title));
         menu->setToolTipsVisible(true);
         fill(menu, spec.entries, *built, &window, workspaces);

@@ -16,6 +16,7 @@ namespace kavren {
 
 class AppState;
 class ShortcutStore;
+struct MenuChord;
 class WorkspaceStore;
 
 // One item of the menu bar. An entry with neither a title nor an action is a separator; one with
@@ -47,8 +48,12 @@ struct MenuSpec {
 std::vector<MenuSpec> menuBarTable(AppState& state, WorkspaceStore& workspaces, ShortcutStore& shortcuts,
                                    std::function<void()> quit);
 
-// Builds the table into the window's menu bar: tooltips shown, keys active in every window of the
-// application (floating panels included), checkmarks and tooltips refreshed when a menu opens, the
+// Every fixed key of the table as the chord a press of it records, with its item's title and
+// command, in table order. The Workspace submenu's items have no keys.
+std::vector<MenuChord> menuChords(const std::vector<MenuSpec>& table);
+
+// Builds the table into the window's menu bar and tells the shortcut store its keys: tooltips shown, keys active in
+// every window of the application (floating panels included), checkmarks and tooltips refreshed when a menu opens, the
 // bindings change or the workspace library changes, the Workspace submenu rebuilt from the library.
 void installMenuBar(QMainWindow& window, AppState& state, WorkspaceStore& workspaces, ShortcutStore& shortcuts);
 

@@ -17,7 +17,7 @@ struct DraftNumbers {
     std::int64_t width;
     std::int64_t height;
     double rate;      // at least 1
-    double duration;  // at least one frame at `rate`
+    double duration;  // one frame to the longest a composition holds, at `rate`
 };
 
 DraftNumbers readDraftNumbers(const CompSettingsDraft& d) {
@@ -28,7 +28,7 @@ DraftNumbers readDraftNumbers(const CompSettingsDraft& d) {
     n.rate = d.fps >= 1 ? d.fps : 1;
     const double typed =
         d.duration.contains(u':') ? parseTimecode(d.duration, d.fps) : readNumber(d.duration).value_or(10);
-    n.duration = 1 / n.rate <= typed ? typed : 1 / n.rate;
+    n.duration = Composition::heldDuration(typed, n.rate);
     return n;
 }
 

@@ -22,10 +22,15 @@ Composition::Composition(Uuid id_, std::string name_, std::int64_t width_, std::
       height(std::clamp(height_, minSize, maxSize)),
       fps(fps_ > 1 ? fps_ : 1),
       background(background_) {
-    const double oneFrame = 1 / fps;
-    duration = duration_ > oneFrame ? duration_ : oneFrame;
+    duration = heldDuration(duration_, fps);
     workAreaStart = 0;
     workAreaEnd = duration;
+}
+
+double Composition::heldDuration(double duration, double fps) {
+    const double oneFrame = 1 / fps;
+    if (!(duration > oneFrame)) return oneFrame;
+    return std::min(duration, maxFrames / fps);
 }
 
 Composition Composition::make(std::string name, std::int64_t width, std::int64_t height, double fps, double duration) {

@@ -17,10 +17,22 @@ namespace kavren {
 // A timeline of layers with its frame size, rate, duration and render settings.
 //
 // Every composition made by the constructor, by `make` or by reading holds 16 <= width, height
-// <= 16384, fps >= 1 and duration >= 1 / fps. Later assignments to the fields are not checked.
+// <= 16384, fps >= 1 and 1 / fps <= duration <= maxFrames / fps. Later assignments to the fields
+// are not checked.
 struct Composition {
     static constexpr std::int64_t minSize = 16;
     static constexpr std::int64_t maxSize = 16384;
+    // The most frames a composition holds (2^40, 1160 years at 30 fps). Up to it a frame's time,
+    // k / fps as a double, gives k back when multiplied by the rate and rounded, and a whole
+    // second's frame count at a rate such as 30000/1001 rounds as exact arithmetic would (the
+    // products are off by less than 2^-11 frames, while such a count lies at least 1/2002 of a
+    // frame from a half); so the ruler's labels, the playhead's frames and the timecode stay exact.
+    // Far above it whole seconds stop being doubles (2^53 s).
+    static constexpr double maxFrames = 1099511627776.0;
+
+    // The duration held for `duration` at a rate of `fps` (at least 1): raised to one frame, lowered
+    // to maxFrames frames; NaN gives one frame.
+    static double heldDuration(double duration, double fps);
 
     Uuid id;
     std::string name;
@@ -49,9 +61,9 @@ struct Composition {
     std::optional<Uuid> folderID;  // the bin holding it; absent at top level
     std::int64_t label = 0;
 
-    // Clamps the size to 16…16384, the rate to at least 1 and the duration to at least one frame
-    // (a NaN rate or duration takes the lower limit); the work area spans the clamped duration
-    // and every other field takes its default.
+    // Clamps the size to 16…16384, the rate to at least 1 and the duration to heldDuration (a NaN
+    // rate or duration takes the lower limit); the work area spans the clamped duration and every
+    // other field takes its default.
     Composition(Uuid id, std::string name, std::int64_t width, std::int64_t height, double fps, double duration,
                 const RGBA& background);
 

@@ -560,6 +560,78 @@ TEST(ShortcutStore, SignalsFollowEveryChange) {
     EXPECT_EQ(store.search(), "key");
 }
 
+// A menu item's fixed key is taken for every command but the one the item runs: recording it is
+// refused even with replace, nothing is stored or written, and the clash names the item.
+TEST(ShortcutStore, MenuKeysCountAsTaken) {
+    const MenuChord renderQueue{cmd("8", 28), "Render Queue", std::nullopt};
+    const MenuChord duplicate{cmd("d", 2), "Duplicate", CommandID::duplicate};
+    const MenuChord marker{KeyChord{"8", 28}, "Add Marker", CommandID::addMarker};
+    struct Case {
+        const char* name;
+        CommandID recording;
+        KeyChord pressed;
+        bool replace;
+        std::optional<std::string> holder;  // the menu item named, or none when bound
+        std::optional<CommandID> returned;
+    };
+    const std::vector<Case> cases{
+        {"a panel toggle's key", CommandID::handTool, cmd("8", 28), false, "Render Queue", std::nullopt},
+        {"even with replace", CommandID::handTool, cmd("8", 28), true, "Render Queue", std::nullopt},
+        {"the key of an item with a command", CommandID::undo, cmd("d", 2), true, "Duplicate", CommandID::duplicate},
+        {"a bare key", CommandID::goToIn, KeyChord{"8", 28}, false, "Add Marker", CommandID::addMarker},
+        {"the item's own command", CommandID::duplicate, cmd("d", 2), false, std::nullopt, std::nullopt},
+        {"the same key with Shift", CommandID::handTool, KeyChord{"8", 28, true, true}, false, std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSettings settings;
+        ShortcutStore store(settings.open());
+        store.setMenuChords({renderQueue, duplicate, marker});
+        int bindingSignals = 0;
+        QObject::connect(&store, &ShortcutStore::bindingsChanged, [&] { ++bindingSignals; });
+        const auto before = store.chord(c.recording);
+        store.setRecording(c.recording);
+        EXPECT_EQ(store.assign(c.recording, c.pressed, c.replace), c.returned);
+        EXPECT_EQ(store.menuConflict(), c.holder);
+        if (c.holder) {
+            EXPECT_EQ(store.recording(), c.recording);
+            EXPECT_EQ(store.conflict(), std::nullopt);
+            EXPECT_EQ(store.pending(), c.pressed);
+            EXPECT_EQ(store.chord(c.recording), before);
+            EXPECT_EQ(store.chord(CommandID::duplicate), cmd("d", 2));
+            EXPECT_TRUE(store.overrides().empty());
+            EXPECT_EQ(settings.text(kBindings), "<absent>");
+            EXPECT_EQ(bindingSignals, 0);
+            store.cancelRecording();
+            EXPECT_EQ(store.menuConflict(), std::nullopt);
+        } else {
+            EXPECT_EQ(store.recording(), std::nullopt);
+            EXPECT_EQ(store.chord(c.recording), c.pressed);
+        }
+    }
+}
+
+// A binding stored before the menu took its key does not show: its press runs the menu item.
+TEST(ShortcutStore, AStoredBindingOnAMenuKeyDoesNotShow) {
+    TestSettings settings;
+    {
+        ShortcutStore first(settings.open());
+        first.assign(CommandID::handTool, cmd("8", 28), false);
+    }
+    ShortcutStore store(settings.open());
+    EXPECT_EQ(store.chord(CommandID::handTool), cmd("8", 28));
+    int bindingSignals = 0;
+    QObject::connect(&store, &ShortcutStore::bindingsChanged, [&] { ++bindingSignals; });
+    store.setMenuChords({{cmd("8", 28), "Render Queue", std::nullopt}});
+    EXPECT_EQ(bindingSignals, 1);
+    EXPECT_EQ(store.chord(CommandID::handTool), std::nullopt);
+    EXPECT_EQ(store.match(28, "8", kCommand), std::nullopt);
+    EXPECT_EQ(store.overrides().count("handTool"), 1u) << "kept, not rewritten";
+    store.setMenuChords({{cmd("8", 28), "Render Queue", std::nullopt}});
+    EXPECT_EQ(bindingSignals, 1) << "the same keys again change nothing";
+}
+
 }  // namespace shortcut_store_tests
 }  // namespace kavren
 

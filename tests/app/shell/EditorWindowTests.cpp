@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "app/panels/RenderQueuePanel.h"
 #include "app/panels/RenderQueueRowView.h"
 #include "app/panels/ShapeSection.h"
+#include "app/panels/ViewerPanel.h"
+#include "app/preferences/ShortcutEditorView.h"
 #include "app/shell/EditorWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/workspace/WorkspaceStore.h"
@@ -194,6 +197,53 @@ TEST(EditorWindow, RenderQueueAndAlignInTheRealWindow) {
     EXPECT_EQ(e.layer(id).positionX.value, e.layer(id).anchorX.value);
     shot = e.grab();
     EXPECT_FALSE(saveScreenshot(shot, "editor-align").isEmpty());
+}
+
+// Ctrl+8 opens the Render Queue from the Window menu. Recorded for the Hand tool in the shortcut
+// editor over the real main window, it meets the clash banner naming the menu item, without a
+// Replace, and the Hand button's help never shows it.
+TEST(EditorWindow, AMenuKeyRecordedForAToolMeetsTheBanner) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    e.front(PanelID::viewer);
+    auto* viewer = e.find<ViewerPanel>();
+    ASSERT_NE(viewer, nullptr);
+    QToolButton* hand = viewer->toolButton(EditTool::hand);
+    EXPECT_EQ(hand->toolTip(), QStringLiteral("Hand: scroll the view (H)"));
+    const bool queueOpen = e.workspaces.current().contains(PanelID::renderQueue);
+
+    s.setShowShortcuts(true);
+    ShortcutEditorView* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = e.find<ShortcutEditorView>()) != nullptr; }, 5000));
+    QApplication::setActiveWindow(view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->list()->ensureWidgetVisible(view->row(CommandID::handTool));
+    QApplication::processEvents();
+    QTest::mouseClick(view->row(CommandID::handTool), Qt::LeftButton, {}, QPoint(20, 8));
+    ASSERT_EQ(s.shortcutStore().recording(), CommandID::handTool);
+    QTest::keyClick(view->focusWidget() ? view->focusWidget() : view, Qt::Key_8, Qt::ControlModifier);
+
+    EXPECT_EQ(view->statusText()->text(), QStringLiteral("Ctrl+8 is already used by Render Queue."));
+    EXPECT_FALSE(view->replaceButton()->isVisible()) << "a menu item's key is not given away";
+    EXPECT_TRUE(view->cancelButton()->isVisible());
+    EXPECT_EQ(view->chordLabel(CommandID::handTool)->text(), QStringLiteral("H"));
+    EXPECT_EQ(s.shortcutStore().chord(CommandID::handTool), (KeyChord{"h", 4}));
+    EXPECT_EQ(e.workspaces.current().contains(PanelID::renderQueue), queueOpen) << "the press was recorded, not run";
+    QApplication::processEvents();
+    EXPECT_FALSE(hand->toolTip().contains(QStringLiteral("Ctrl+8"))) << hand->toolTip().toStdString();
+    EXPECT_EQ(hand->toolTip(), QStringLiteral("Hand: scroll the view (H)"));
+    QTest::qWait(100);
+    const QImage screen = e.window.screen()->grabWindow(0).toImage();
+    EXPECT_FALSE(saveScreenshot(screen, "editor-menu-key-clash").isEmpty());
+    EXPECT_FALSE(saveScreenshot(view->grab().toImage(), "shortcuts-menu-key-clash").isEmpty());
+    EXPECT_GE(view->statusText()->width(), view->statusText()->sizeHint().width()) << "banner not clipped";
+
+    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(s.shortcutStore().recording(), std::nullopt);
+    EXPECT_TRUE(view->statusText()->text().isEmpty());
+    QTest::mouseClick(view->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(s.showShortcuts());
 }
 
 }  // namespace editor_window_tests

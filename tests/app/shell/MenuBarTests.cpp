@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/preferences/ShortcutEditorModel.h"
 #include "app/settings/DefaultBindings.h"
 #include "app/settings/KeyEventTranslation.h"
 #include "app/shell/MenuBar.h"
@@ -96,6 +97,84 @@ TEST(MenuBar, EveryChordRunsOneCommand) {
               QString::fromStdString(chord.display()));
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(owners.size(), 70u) << "the walk reached the menus and the bindings";
+}
+
+// Every fixed key of the menus, as the shortcut store learns it from the menu bar: recording one for
+// a command the item does not run shows the clash banner naming the item, offers no Replace, and
+// stores nothing, so no help text shows a chord whose press runs the menu item.
+TEST(MenuBar, MenuKeysAreTakenForEveryOtherCommand) {
+    MenuHarness h;
+    QMainWindow window;
+    installMenuBar(window, *h.state.state, *h.workspace.store, *h.state.shortcuts);
+    ShortcutStore& store = *h.state.shortcuts;
+    struct Row {
+        const char* chord;
+        const char* title;
+    };
+    const std::vector<Row> expected{
+        {"Ctrl+,", "Preferences…"},
+        {"Ctrl+Alt+Shift+K", "Keyboard Shortcuts…"},
+        {"Ctrl+Q", "Quit"},
+        {"Ctrl+O", "Open…"},
+        {"Ctrl+S", "Save"},
+        {"Ctrl+Shift+S", "Save As…"},
+        {"Ctrl+I", "Import Footage…"},
+        {"Ctrl+Z", "Undo"},
+        {"Ctrl+Shift+Z", "Redo"},
+        {"Ctrl+N", "New Composition…"},
+        {"Ctrl+K", "Composition Settings…"},
+        {"Ctrl+M", "Add to Render Queue…"},
+        {"Ctrl+Alt+Shift+T", "Text"},
+        {"Ctrl+Y", "Solid"},
+        {"Ctrl+Alt+Shift+L", "Light"},
+        {"Ctrl+Alt+Shift+C", "Camera"},
+        {"Ctrl+Alt+Shift+Y", "Null Object"},
+        {"Ctrl+Alt+Y", "Adjustment Layer"},
+        {"Ctrl+Shift+C", "Precompose"},
+        {"Ctrl+D", "Duplicate"},
+        {"Space", "Play / Pause"},
+        {"0", "RAM Preview"},
+        {"8", "Add Marker"},
+        {"Ctrl+0", "Project"},
+        {"Ctrl+1", "Info"},
+        {"Ctrl+2", "Preview"},
+        {"Ctrl+Shift+3", "Layer"},
+        {"Ctrl+Shift+#", "Layer"},  // the same key, as X11 reports Shift+3 on a US layout
+        {"F3", "Effect Controls"},
+        {"Ctrl+4", "Timeline"},
+        {"Ctrl+5", "Effects & Presets"},
+        {"Ctrl+6", "Character"},
+        {"Ctrl+7", "Align"},
+        {"Ctrl+8", "Render Queue"},
+        {"Ctrl+9", "Composition"},
+    };
+    const std::vector<MenuChord>& chords = store.menuChords();
+    EXPECT_EQ(chords, menuChords(h.table()));
+    ASSERT_EQ(chords.size(), expected.size());
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        const MenuChord& m = chords[i];
+        SCOPED_TRACE(m.title);
+        EXPECT_EQ(m.chord.display(), expected[i].chord);
+        EXPECT_EQ(m.title, expected[i].title);
+        // A tool's key: none of these items runs a tool command.
+        for (const CommandID recorded : {CommandID::handTool, CommandID::newShape}) {
+            const auto before = store.chord(recorded);
+            store.setRecording(recorded);
+            const std::uint64_t flags = (m.chord.command ? modifierBits::command : 0) |
+                                        (m.chord.shift ? modifierBits::shift : 0) |
+                                        (m.chord.option ? modifierBits::option : 0);
+            ASSERT_TRUE(store.recordKeyPress(m.chord.keyCode, m.chord.token, flags));
+            const auto line = shortcutEditor::statusLine(store);
+            EXPECT_EQ(line.kind, shortcutEditor::StatusLine::Kind::banner);
+            EXPECT_EQ(line.text.toStdString(),
+                      std::string(expected[i].chord) + " is already used by " + expected[i].title + ".");
+            EXPECT_FALSE(line.replaceable);
+            EXPECT_TRUE(shortcutEditor::replace(store));
+            EXPECT_EQ(store.chord(recorded), before);
+            EXPECT_TRUE(store.overrides().empty());
+            store.cancelRecording();
+        }
+    }
 }
 
 TEST(MenuBar, MenusTitlesAndKeysInOrder) {

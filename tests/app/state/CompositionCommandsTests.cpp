@@ -67,6 +67,18 @@ TEST(ApplyCompSettings, ReadsTheDraftAlikeInBothBranches) {
         {"duration nan", set([](CompSettingsDraft& d) { d.duration = "nan"; }), 1920, 1080, 30, 10, 16},
         {"duration overflowing", set([](CompSettingsDraft& d) { d.duration = "1e999"; }), 1920, 1080, 30, 10, 16},
         {"duration 2.5", set([](CompSettingsDraft& d) { d.duration = "2.5"; }), 1920, 1080, 30, 2.5, 16},
+        // Past the longest the timeline shows exactly (2^40 frames), the duration is lowered to it.
+        {"duration 1e16 at 30 fps", set([](CompSettingsDraft& d) { d.duration = "1e16"; }), 1920, 1080, 30,
+         Composition::maxFrames / 30, 16},
+        {"duration 1e300 at 24 fps", set([](CompSettingsDraft& d) {
+             d.fps = 24;
+             d.duration = "1e300";
+         }),
+         1920, 1080, 24, Composition::maxFrames / 24, 16},
+        {"a timecode past the longest", set([](CompSettingsDraft& d) { d.duration = "99999999999:00:00:00"; }), 1920,
+         1080, 30, Composition::maxFrames / 30, 16},
+        {"a thousand years stays", set([](CompSettingsDraft& d) { d.duration = "3.15e10"; }), 1920, 1080, 30, 3.15e10,
+         16},
         {"rate 0 is 1", set([](CompSettingsDraft& d) {
              d.fps = 0;
              d.duration = "0";

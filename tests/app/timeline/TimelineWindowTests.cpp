@@ -2,7 +2,10 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -13,12 +16,15 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/Theme.h"
+#include "app/project/CompSettingsSheet.h"
+#include "app/project/DialogLayout.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineTimeColumn.h"
 #include "app/timeline/TimelineView.h"
+#include "app/workspace/WorkspaceBars.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
@@ -419,6 +425,63 @@ TEST(TimelineWindow, TheEndOfAHundredMillionSecondCompositionIsReachable) {
                         Theme::accent(), 40),
               10)
         << "the bookmark shows under the labels";
+}
+
+// A duration of 1e300 s typed into the composition sheet is held to the longest the time column
+// shows exactly (2^40 frames). At that end the ruler labels whole seconds with their frames, the
+// playhead draws at the end, a click lands on its second and the timecode names the last frame.
+TEST(TimelineWindow, AHugeTypedDurationIsHeldToTheLongestTheColumnShows) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    const double fps = s.activeComposition()->fps;
+    s.beginCompSettings();
+    CompSettingsSheet* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = e.find<CompSettingsSheet>()) != nullptr; }, 5000));
+    QLineEdit* field = sheet->durationRow()->field();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("1e300"));
+    ASSERT_EQ(s.compDraft().duration, QStringLiteral("1e300"));
+    QTest::mouseClick(sheet->buttons()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.showCompSettings(); }, 5000));
+    const double held = Composition::maxFrames / fps;
+    ASSERT_EQ(s.activeComposition()->duration, held);
+
+    // The timecode of frame k, counted in frames of the rounded rate, from integers.
+    const auto timecodeOf = [n = std::llround(fps)](long long k) {
+        const long long sec = k / n;
+        return QString::asprintf("%02lld:%02lld:%02lld:%02lld", sec / 3600, (sec / 60) % 60, sec % 60, k % n);
+    };
+    s.setCurrentTime(held);
+    QScrollBar* bar = e.view->timeScrollBar();
+    bar->setValue(bar->maximum());
+    const QImage shot = e.grab();
+    savePanel(e, shot, "timeline-longest-duration-end");
+    TimeColumn* times = e.view->timeColumn();
+    const int endX = e.xOf(held);
+    EXPECT_GT(endX, 200) << "the playhead draws at the end, not at the margin";
+    EXPECT_LT(endX, times->width());
+    const QRect ruler = e.rectOf(e.view->ruler());
+    expectColour(shot, QPoint(ruler.left() + endX, ruler.top() + 24), Theme::playhead(), 6, "playhead at the end");
+    const long long lastFrame = std::llround(Composition::maxFrames);
+    EXPECT_EQ(e.find<WorkspaceTopBar>()->timecode()->text(), timecodeOf(lastFrame));
+
+    // The labels that show are whole seconds a stride apart, each naming its own frame.
+    const double labelWidth = e.view->ruler()->labelWidth(*s.activeComposition());
+    const auto ticks = rulerTicks(held, times->timeAxis(), e.view->ruler()->width(), labelWidth);
+    ASSERT_GE(ticks.size(), 2u);
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], ticks[1] - ticks[0]);
+    for (const std::int64_t t : ticks)
+        EXPECT_EQ(rulerLabel(double(t), fps), timecodeOf(std::llround(double(t) * fps))) << "second " << t;
+    EXPECT_GT(countNear(shot, QRect(ruler.left(), ruler.top() + 8, ruler.width(), 12), Theme::dim(), 40), 20)
+        << "labels near the end";
+
+    // A click on a labelled second puts the playhead on it, to the frame.
+    const double second = double(ticks[ticks.size() - 2]);
+    QTest::mouseClick(e.view->ruler(), Qt::LeftButton, {}, QPoint(e.xOf(second), 12));
+    EXPECT_NEAR(s.currentTime(), second, 0.5 / fps);
+    EXPECT_EQ(e.find<WorkspaceTopBar>()->timecode()->text(), timecodeOf(std::llround(second * fps)));
 }
 
 }  // namespace timeline_window_tests

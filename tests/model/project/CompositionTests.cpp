@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ TEST(Composition, ClampsOnCreation) {
         {"as given", 1920, 1080, 30, 8, 1920, 1080, 30, 8},
         {"NaN rate and duration", 100, 100, std::nan(""), std::nan(""), 100, 100, 1, 1},
         {"negative rate", 100, 100, -24, 2, 100, 100, 1, 2},
+        // The longest duration keeps every frame's time exact: 2^40 frames at the rate.
+        {"1e16 s at 30 fps", 100, 100, 30, 1e16, 100, 100, 30, 1099511627776.0 / 30},
+        {"1e300 s at 1 fps", 100, 100, 1, 1e300, 100, 100, 1, 1099511627776.0},
+        {"infinite at 24 fps", 100, 100, 24, HUGE_VAL, 100, 100, 24, 1099511627776.0 / 24},
+        {"the longest itself at 25 fps", 100, 100, 25, 43980465111.04, 100, 100, 25, 43980465111.04},
+        {"a thousand years at 30 fps", 100, 100, 30, 3.15e10, 100, 100, 30, 3.15e10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +126,31 @@ TEST(Composition, StoredOutOfRangeValuesReadBackClamped) {
     EXPECT_EQ(back.fps, 1);
     EXPECT_EQ(back.duration, 1);
     EXPECT_EQ(back.workAreaEnd, 2);  // present in the object, so taken as it stands
+}
+
+// A file holding a duration past the longest (written before the limit, or by hand) reads with the
+// longest, as a too-short one reads with one frame; its layers, markers and work area are read as
+// they stand, so nothing past the end is lost.
+TEST(Composition, AStoredDurationPastTheLongestReadsHeld) {
+    for (const double stored : {1e16, 1e300}) {
+        SCOPED_TRACE(stored);
+        auto c = Composition::make("Long", 640, 360, 30, 10);
+        c.layers.push_back(Layer("Late", LayerKind::nullObject, 640, 360, 10));
+        c.layers[0].inPoint = 9e15;
+        c.layers[0].outPoint = stored;
+        c.markers.push_back(Marker{Uuid::random(), 5e15, 2, "late"});
+        Json j = json::toJson(c);
+        j["duration"] = stored;
+        j["workAreaStart"] = 1e15;
+        j["workAreaEnd"] = stored;
+        const auto back = json::fromJson<Composition>(j);
+        EXPECT_EQ(back.duration, Composition::maxFrames / 30);
+        EXPECT_EQ(back.layers, c.layers);
+        EXPECT_EQ(back.markers, c.markers);
+        EXPECT_EQ(back.workAreaStart, 1e15);
+        EXPECT_EQ(back.workAreaEnd, stored);
+        EXPECT_EQ(json::toJson(back)["duration"], Composition::maxFrames / 30);
+    }
 }
 
 TEST(Composition, ReadingErrorsNameTheKey) {
