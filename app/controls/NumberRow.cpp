@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 
 #include "app/controls/ControlIcons.h"
@@ -49,7 +47,7 @@ NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, Sho
       diamond_(plainButton(this)),
       title_(new QLabel(this)),
       edit_(new QLineEdit(this)),
-      slider_(new QSlider(Qt::Horizontal, this)) {
+      slider_(new ValueSlider(this)) {
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(rowFont());
     title_->setFixedWidth(kTitleWidth);
@@ -62,11 +60,6 @@ NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, Sho
     edit_->setFont(rowFont());
     edit_->setFixedWidth(kFieldWidth);
     edit_->setFrame(true);
-
-    slider_->setRange(0, numberrow::kSliderSteps);
-    slider_->setSingleStep(numberrow::kSliderSteps / 100);
-    slider_->setPageStep(numberrow::kSliderSteps / 10);
-    slider_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +80,9 @@ NumberRow::NumberRow(AppState& store, NumberRowModel model, QWidget* parent, Sho
     // textEdited: the user's keystrokes only, never the text the row sets itself.
     connect(edit_, &QLineEdit::textEdited, this, &NumberRow::textEdited);
     connect(edit_, &QLineEdit::editingFinished, this, &NumberRow::editFinished);
-    connect(slider_, &QSlider::valueChanged, this, &NumberRow::sliderMoved);
+    slider_->setOnChange([this](double value) {
+        if (auto run = model_.onChange) run(value);
+    });
     connect(&store_, &AppState::changed, this, [this](AppState::Field field) {
         if (field == AppState::Field::fieldText) showFieldText();
     });
@@ -133,15 +128,6 @@ void NumberRow::editFinished() {
     if (entries.erase(model_.field) > 0) store_.setFieldText(std::move(entries));
 }
 
-void NumberRow::sliderMoved(int position) {
-    if (const auto value = numberrow::sliderValue(position, model_.range); value && model_.onChange)
-        std::function(model_.onChange)(*value);
-    // The owner's redraw has given the stored value by now; a refused or clamped move does not leave
-    // the handle where the pointer put it.
-    const QSignalBlocker quiet(slider_);
-    slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));
-}
-
 void NumberRow::showFieldText() {
     const QString text = store_.displayNumber(model_.field, model_.value);
     // Only a real change is written, so the caret stays where the user is typing.
@@ -151,6 +137,15 @@ void NumberRow::showFieldText() {
 void NumberRow::showModel() {
     stopwatch_->setIcon(stopwatchIcon(model_.animated, kIconSize));
     diamond_->setIcon(diamondIcon(model_.keyed, kIconSize));
+    using Keys = NumberRowModel::KeyButtons;
+    for (QToolButton* button : {stopwatch_, diamond_}) {
+        QSizePolicy policy = button->sizePolicy();
+        if (policy.retainSizeWhenHidden() != (model_.keyButtons == Keys::blank)) {
+            policy.setRetainSizeWhenHidden(model_.keyButtons == Keys::blank);
+            button->setSizePolicy(policy);
+        }
+        button->setVisible(model_.keyButtons == Keys::shown);
+    }
     title_->setText(model_.title);
     // Names by the row's key, so accessibility tools and the walkthrough test find each control.
     setObjectName(QStringLiteral("numberRow:") + model_.field);
@@ -159,10 +154,7 @@ void NumberRow::showModel() {
     edit_->setObjectName(QStringLiteral("value:") + model_.field);
     // A title longer than the column ("Repeater Rotation") widens its own row rather than being cut.
     title_->setFixedWidth(std::max(kTitleWidth, title_->fontMetrics().horizontalAdvance(model_.title) + 2));
-    {
-        const QSignalBlocker quiet(slider_);  // showing the value is not a movement
-        slider_->setValue(numberrow::sliderPosition(model_.value, model_.range));
-    }
+    slider_->showValue(model_.value, model_.range);
     showFieldText();
     showHelp();
 }

@@ -7,11 +7,11 @@
 #include <QWidget>
 
 #include "app/controls/NumberRowRules.h"
+#include "app/controls/ValueSlider.h"
 #include "app/settings/CommandID.h"
 
 class QLabel;
 class QLineEdit;
-class QSlider;
 class QToolButton;
 
 namespace kavren {
@@ -27,6 +27,11 @@ struct NumberRowModel {
     ValueRange range;
     bool animated = false;  // the property's stopwatch is on
     bool keyed = false;     // a key sits at the playhead
+    // Whether the stopwatch and key button reach keyframe commands. A row over a value that no
+    // command keys shows neither: `none` gives their room to the title; `blank` keeps it empty, for
+    // a row among keyframe rows, so that every title of the group starts in one column.
+    enum class KeyButtons { shown, none, blank };
+    KeyButtons keyButtons = KeyButtons::none;
     // The typed number reaches onChange when the edit ends (Return or the focus leaving) rather than
     // on every keystroke: for owners whose change drops the row's typed text, which would otherwise
     // eat a trailing "." mid-number. The slider reports at once either way.
@@ -37,7 +42,8 @@ struct NumberRowModel {
     std::function<void(double)> onChange;
 };
 
-// One numeric property: stopwatch, keyframe diamond, title, value field and slider.
+// One numeric property: stopwatch, keyframe diamond, title, value field and slider; without keyframe
+// commands, title, value field and slider only.
 //
 // The field shows `AppState::displayNumber` of the row's key and value. Every edit of it stores the
 // raw text in `AppState::fieldText` first, then reports the value when the whole text reads as a
@@ -72,7 +78,7 @@ public:
     QToolButton* keyframeButton() const { return diamond_; }
     QLabel* titleLabel() const { return title_; }
     QLineEdit* valueField() const { return edit_; }
-    QSlider* slider() const { return slider_; }
+    ValueSlider* slider() const { return slider_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,7 +86,6 @@ protected:
 private:
     void textEdited(const QString& text);
     void editFinished();
-    void sliderMoved(int position);
     void showFieldText();
     void showModel();
     void showHelp();
@@ -92,7 +97,7 @@ private:
     QToolButton* diamond_;
     QLabel* title_;
     QLineEdit* edit_;
-    QSlider* slider_;
+    ValueSlider* slider_;
 };
 
 }  // namespace kavren

@@ -12,10 +12,9 @@
 #include <QVBoxLayout>
 
 #include "app/controls/ColorWell.h"
-#include "app/controls/NumberRow.h"
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
-#include "app/panels/InspectorRows.h"
+#include "app/controls/ValueSlider.h"
 #include "app/panels/PanelColumn.h"
 #include "app/panels/TextSection.h"
 #include "app/state/AppState.h"
@@ -54,8 +53,7 @@ QLabel* rowTitle(const QString& text) {
 
 }  // namespace
 
-CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* shortcuts)
-    : QWidget(parent), state_(state) {
+CharacterPanel::CharacterPanel(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("characterPanel"));
     auto* content = new QWidget;
     QFont font;
@@ -100,10 +98,14 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent, ShortcutStore* 
     font_ = textFontPicker(state_);
     titled(QStringLiteral("Font"), font_, true);
 
-    size_ = new NumberRow(state_, {}, nullptr, shortcuts);
-    tracking_ = new NumberRow(state_, {}, nullptr, shortcuts);
-    stack->addWidget(size_);
-    stack->addWidget(tracking_);
+    size_ = new ValueSlider;
+    size_->setToolTip(QStringLiteral("Font size"));
+    size_->setOnChange([this](double v) { state_.setFontSize(v); });
+    titled(QStringLiteral("Size"), size_, true);
+    tracking_ = new ValueSlider;
+    tracking_->setToolTip(QStringLiteral("Tracking: space between characters"));
+    tracking_->setOnChange([this](double v) { state_.setTracking(v); });
+    titled(QStringLiteral("Tracking"), tracking_, true);
 
     align_ = textAlignPicker(state_);
     titled(QStringLiteral("Align"), align_, true);
@@ -158,10 +160,8 @@ void CharacterPanel::display(const TextContent& text) {
     }
     font_->showStored();
     align_->showStored();
-    size_->setModel(numberRow(QStringLiteral("Size"), QStringLiteral("fontSize"), text.fontSize, character::kSizeRange,
-                              [this](double v) { state_.setFontSize(v); }));
-    tracking_->setModel(numberRow(QStringLiteral("Tracking"), QStringLiteral("tracking"), text.tracking,
-                                  character::kTrackingRange, [this](double v) { state_.setTracking(v); }));
+    size_->showValue(text.fontSize, character::kSizeRange);
+    tracking_->showValue(text.tracking, character::kTrackingRange);
     well_->updateFrom(character::colorAt(text.color, state_.currentTime()), kColorHelp,
                       [this](RGBA c) { state_.updateTextColor(c); });
 }

@@ -17,8 +17,7 @@ namespace kavren {
 class AppState;
 class ColorWell;
 struct Layer;
-class NumberRow;
-class ShortcutStore;
+class ValueSlider;
 
 namespace character {
 
@@ -39,18 +38,19 @@ double sliderShown(double value, ValueRange range);
 }  // namespace character
 
 // The "Character" panel: the type of the primary layer when it carries text (words, font, size,
-// tracking, alignment, colour), each control calling one text command of the state. It keeps no
-// state: every change of the project, the playhead or the primary layer redraws it.
+// tracking, alignment, colour), each control calling one text command of the state. Size and
+// tracking are bare sliders, written on every move (the state folds a drag into one undo step).
+// It keeps no state: every change of the project, the playhead or the primary layer redraws it.
 class CharacterPanel : public QWidget {
 public:
-    explicit CharacterPanel(AppState& state, QWidget* parent = nullptr, ShortcutStore* shortcuts = nullptr);
+    explicit CharacterPanel(AppState& state, QWidget* parent = nullptr);
 
     QLabel* emptyLabel() const { return empty_; }
     QWidget* controls() const { return controls_; }
     QPlainTextEdit* textField() const { return text_; }
     Picker* fontPicker() const { return font_; }
-    NumberRow* sizeRow() const { return size_; }
-    NumberRow* trackingRow() const { return tracking_; }
+    ValueSlider* sizeSlider() const { return size_; }
+    ValueSlider* trackingSlider() const { return tracking_; }
     Picker* alignPicker() const { return align_; }
     ColorWell* colorWell() const { return well_; }
 
@@ -65,8 +65,8 @@ private:
     QWidget* controls_;
     QPlainTextEdit* text_;
     Picker* font_;
-    NumberRow* size_;
-    NumberRow* tracking_;
+    ValueSlider* size_;
+    ValueSlider* tracking_;
     Picker* align_;
     ColorWell* well_;
 };

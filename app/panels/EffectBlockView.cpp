@@ -127,6 +127,7 @@ void EffectBlockView::display(const EffectBlock& block) {
         model.range = p.range;
         model.animated = p.animated;
         model.keyed = p.keyed;
+        model.keyButtons = NumberRowModel::KeyButtons::shown;
         // The diamond toggles animation exactly as the stopwatch does.
         model.onStopwatch = [this, id, k = p.key] { state_.toggleEffectStopwatch(id, k); };
         model.onDiamond = model.onStopwatch;

@@ -97,6 +97,7 @@ NumberRowModel trackNumberRow(AppState& state, const QString& title, const QStri
     m.range = range;
     m.animated = !anim.keyframes.empty();
     m.keyed = anim.keyNear(state.currentTime(), 0.5 / fps).has_value();
+    m.keyButtons = NumberRowModel::KeyButtons::shown;
     // The track commands focus the track themselves.
     m.onStopwatch = [&state, track, layerID] { state.toggleTrackStopwatch(track, layerID); };
     m.onDiamond = [&state, track, layerID] { state.toggleTrackKey(track, layerID); };
@@ -115,6 +116,7 @@ NumberRowModel transformRow(AppState& state, const TransformRowSpec& spec) {
     m.range = spec.range;
     m.animated = layer && !layer->anim(p).keyframes.empty();
     m.keyed = state.propKeyed(p);
+    m.keyButtons = NumberRowModel::KeyButtons::shown;
     // setProp drops this field's typed text, so the number is taken when the edit ends.
     m.commitOnFinish = true;
     m.onStopwatch = [&state, p] {

@@ -57,7 +57,8 @@ bool blocksFollow(const Blocks& blocks, const Items& items) {
     return true;
 }
 
-// A plain row: never animated or keyed, its stopwatch, diamond and title do nothing.
+// A plain row, over a value no command keys: never animated or keyed, without stopwatch and key
+// button; its title does nothing.
 NumberRowModel numberRow(const QString& title, const QString& field, double value, ValueRange range,
                          std::function<void(double)> onChange);
 // A row over one track of the primary layer (a fresh id without one, which reads as a constant):

@@ -124,7 +124,10 @@ void CameraSection::display(const CameraSettings& camera, double layerSeed) {
             value = at(poi, state_, x ? seeds.pointOfInterestX : y ? seeds.pointOfInterestY : seeds.pointOfInterestZ);
             change = [this, key = s.parameter](double v) { state_.setCameraNumber(key, v); };
         }
-        rows_[i]->setModel(numberRow(s.title, s.field, value, s.range, std::move(change)));
+        NumberRowModel plain = numberRow(s.title, s.field, value, s.range, std::move(change));
+        // Among the track rows: the title keeps to their column.
+        plain.keyButtons = NumberRowModel::KeyButtons::blank;
+        rows_[i]->setModel(std::move(plain));
     }
 }
 

@@ -38,7 +38,7 @@ void installPanelFactories(AppState& state, PreferencesStore& preferences, Short
     PanelBody::setFactory(PanelID::inspector, [s, k](QWidget* parent) { return new InspectorPanel(*s, parent, k); });
     PanelBody::setFactory(PanelID::renderQueue, [s](QWidget* parent) { return new RenderQueuePanel(*s, parent); });
     PanelBody::setFactory(PanelID::align, [s](QWidget* parent) { return new AlignPanel(*s, parent); });
-    PanelBody::setFactory(PanelID::character, [s, k](QWidget* parent) { return new CharacterPanel(*s, parent, k); });
+    PanelBody::setFactory(PanelID::character, [s](QWidget* parent) { return new CharacterPanel(*s, parent); });
     PanelBody::setFactory(PanelID::project, [s, p, k](QWidget* parent) { return new ProjectPanel(*s, parent, p, k); });
 }
 

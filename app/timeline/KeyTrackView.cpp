@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/timeline/LanePaint.h"
+#include "app/timeline/PropertyRowRules.h"
 #include "app/timeline/TimelineMetrics.h"
 
 namespace kavren::timeline {
@@ -31,6 +32,7 @@ KeyTrackView::KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // No background: the row behind the lane shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    if (track_) setToolTip(laneHelp(QString::fromStdString(lane.title)));
     connect(&state, &AppState::changed, this, [this](EditorFields::Field field) {
         using F = EditorFields::Field;
         if (field == F::project || field == F::activeCompID || field == F::currentTime || field == F::selectedKeyIDs ||

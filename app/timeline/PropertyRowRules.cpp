@@ -60,4 +60,9 @@ QString valueHelp(const QString& title) {
     return title + QStringLiteral(": type a value. With the stopwatch on, this adds a keyframe at the playhead.");
 }
 
+QString laneHelp(const QString& title) {
+    return QStringLiteral("Keyframe track for ") + title +
+           QStringLiteral(". Click a diamond to select it, drag to move it, Alt-drag to copy, Shift-drag to snap.");
+}
+
 }  // namespace kavren::timeline

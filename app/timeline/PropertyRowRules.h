@@ -53,5 +53,7 @@ void typeTrackValue(AppState& state, const QString& key, const TrackProp& track,
 QString stopwatchHelp();
 QString scrubHelp(const QString& title);
 QString valueHelp(const QString& title);
+// The help of the keyframe lane beside the row.
+QString laneHelp(const QString& title);
 
 }  // namespace kavren::timeline

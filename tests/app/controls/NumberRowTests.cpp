@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -32,6 +33,7 @@ protected:
         m.field = kField;
         m.value = value;
         m.range = {0, 100};
+        m.keyButtons = NumberRowModel::KeyButtons::shown;
         m.onStopwatch = [this] { ++stopwatches; };
         m.onDiamond = [this] { ++diamonds; };
         m.onSelect = [this] { ++selects; };
@@ -236,6 +238,35 @@ TEST_F(NumberRowTest, Sizes) {
     EXPECT_EQ(row->valueField()->font().pixelSize(), 11);
     // The slider takes the width the other four leave.
     EXPECT_EQ(row->slider()->geometry().right(), row->width() - 1);
+}
+
+// A row without keyframe commands shows no stopwatch or key button: the title takes their room, or
+// keeps to the column of the rows that have them; the owner's next model can switch either way.
+TEST_F(NumberRowTest, KeyButtonsOnlyWhereTheRowKeys) {
+    using Keys = NumberRowModel::KeyButtons;
+    auto row = makeRow(model());
+    const int keyedTitle = row->titleLabel()->x();
+    EXPECT_GT(keyedTitle, 2 * NumberRow::kIconSize);
+    struct Case {
+        const char* name;
+        Keys keys;
+        bool buttons;
+        int titleX;
+    };
+    for (const Case& c : std::vector<Case>{{"none", Keys::none, false, 0},
+                                           {"blank", Keys::blank, false, keyedTitle},
+                                           {"shown", Keys::shown, true, keyedTitle},
+                                           {"none again", Keys::none, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        NumberRowModel m = model();
+        m.keyButtons = c.keys;
+        row->setModel(m);
+        QApplication::processEvents();  // the layout settles
+        EXPECT_EQ(row->stopwatchButton()->isVisible(), c.buttons);
+        EXPECT_EQ(row->keyframeButton()->isVisible(), c.buttons);
+        EXPECT_EQ(row->titleLabel()->x(), c.titleX);
+        EXPECT_EQ(row->slider()->geometry().right(), row->width() - 1);
+    }
 }
 
 TEST_F(NumberRowTest, ALongTitleIsNotCut) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,13 @@ struct CharacterFixture {
     AppState& s = *h.state;
     std::optional<Uuid> id;
 };
+
+// The slider of the panel whose help text is `help`; null when there is none.
+QSlider* sliderWithHelp(const CharacterPanel& panel, const QString& help) {
+    for (QSlider* slider : panel.controls()->findChildren<QSlider*>())
+        if (slider->toolTip() == help) return slider;
+    return nullptr;
+}
 
 TEST(CharacterRules, FontIndexAmongTheSevenNamesOnly) {
     struct Case {
@@ -166,10 +174,12 @@ TEST(CharacterPanel, ControlsShowTheTextAndAnUnknownFontStaysUntilPicked) {
     EXPECT_EQ(panel.fontPicker()->count(), 7);
     EXPECT_EQ(panel.fontPicker()->currentIndex(), -1);
     EXPECT_EQ(panel.alignPicker()->currentText(), QStringLiteral("Right"));
-    EXPECT_EQ(panel.sizeRow()->slider()->value(), panel.sizeRow()->slider()->maximum());
-    EXPECT_EQ(panel.trackingRow()->slider()->value(), panel.trackingRow()->slider()->minimum());
-    EXPECT_EQ(panel.sizeRow()->model().field, QStringLiteral("fontSize"));
-    EXPECT_EQ(panel.trackingRow()->model().field, QStringLiteral("tracking"));
+    QSlider* size = sliderWithHelp(panel, QStringLiteral("Font size"));
+    QSlider* tracking = sliderWithHelp(panel, QStringLiteral("Tracking: space between characters"));
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(size->value(), size->maximum());
+    EXPECT_EQ(tracking->value(), tracking->minimum());
 
     // Redraws write nothing back: the unknown name and the sizes outside the sliders stay.
     f.s.setCurrentTime(1);
@@ -239,11 +249,104 @@ TEST(CharacterPanel, ALockedLayerRefusesEveryControl) {
         picker->setCurrentIndex(2);
         Q_EMIT picker->activated(2);
     }
-    panel.sizeRow()->slider()->setValue(10);
+    ASSERT_NE(sliderWithHelp(panel, QStringLiteral("Font size")), nullptr);
+    sliderWithHelp(panel, QStringLiteral("Font size"))->setValue(10);
     EXPECT_EQ(f.layer(), before);
     EXPECT_EQ(f.s.status(), QStringLiteral("Unlock Words to edit it. The lock switch still turns it off."));
     EXPECT_EQ(panel.fontPicker()->currentText(), QString::fromStdString(before.text->fontName)) << "snaps back";
     EXPECT_EQ(panel.alignPicker()->currentText(), QStringLiteral("Center"));
+}
+
+// The size and tracking rows: the title, then a bare slider; no stopwatch, key button or value field.
+TEST(CharacterPanel, SizeAndTrackingAreATitleAndASliderOverTheirRanges) {
+    CharacterFixture f(LayerFactory::text("Words", comp25(), "Hi", 80));
+    CharacterPanel panel(f.s);
+    panel.resize(320, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(panel.controls()->findChildren<QToolButton*>().isEmpty()) << "no stopwatch or key button";
+    EXPECT_TRUE(panel.controls()->findChildren<QLineEdit*>().isEmpty()) << "no value readout";
+    EXPECT_EQ(panel.controls()->findChildren<QSlider*>().size(), 2);
+    struct Case {
+        const char* title;
+        const char* help;
+        ValueRange range;
+        double TextContent::*field;
+    };
+    const std::vector<Case> cases{
+        {"Size", "Font size", kSizeRange, &TextContent::fontSize},
+        {"Tracking", "Tracking: space between characters", kTrackingRange, &TextContent::tracking},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QSlider* slider = sliderWithHelp(panel, QString::fromUtf8(c.help));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+        // The title sits just before its slider, level with it.
+        QLabel* title = nullptr;
+        for (QLabel* label : panel.controls()->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(c.title)) title = label;
+        ASSERT_NE(title, nullptr);
+        EXPECT_LT(title->geometry().right(), slider->geometry().left());
+        EXPECT_EQ(title->geometry().center().y(), slider->geometry().center().y());
+        // The ends of the slider are the ends of the range; between them it is continuous.
+        f.h.clock.t += 10;
+        slider->setValue(slider->maximum());
+        EXPECT_EQ((*f.layer().text).*c.field, c.range.high);
+        f.h.clock.t += 10;
+        slider->setValue(slider->minimum());
+        EXPECT_EQ((*f.layer().text).*c.field, c.range.low);
+        f.h.clock.t += 10;
+        slider->setValue((slider->minimum() + slider->maximum()) / 2 + 1);
+        const double middle = (c.range.low + c.range.high) / 2;
+        EXPECT_GT((*f.layer().text).*c.field, middle);
+        EXPECT_LT((*f.layer().text).*c.field, middle + (c.range.high - c.range.low) / 100) << "a fine step";
+    }
+}
+
+// A drag writes on every move, one undo step in all; a value set elsewhere moves the handle.
+TEST(CharacterPanel, ADragOfTheSizeIsOneUndoStepAndTheSliderFollowsTheState) {
+    CharacterFixture f(LayerFactory::text("Words", comp25(), "Hi", 80));
+    CharacterPanel panel(f.s);
+    QSlider* size = sliderWithHelp(panel, QStringLiteral("Font size"));
+    ASSERT_NE(size, nullptr);
+    const std::size_t undos = f.s.undoStack().size();
+    std::vector<double> written;
+    for (int step = 1; step <= 5; ++step) {
+        f.h.clock.t += 0.1;
+        size->setValue(size->value() + step * 50);
+        written.push_back(f.layer().text->fontSize);
+    }
+    for (std::size_t i = 1; i < written.size(); ++i) EXPECT_GT(written[i], written[i - 1]) << "on every move";
+    EXPECT_EQ(f.s.undoStack().size(), undos + 1);
+    f.s.undo();
+    EXPECT_EQ(f.layer().text->fontSize, 80);
+    EXPECT_EQ(size->value(), numberrow::sliderPosition(80, kSizeRange)) << "the handle follows the undo";
+
+    QSlider* tracking = sliderWithHelp(panel, QStringLiteral("Tracking: space between characters"));
+    ASSERT_NE(tracking, nullptr);
+    f.h.clock.t += 10;
+    f.s.setTracking(200);  // beyond the slider: shown at its end, and kept
+    EXPECT_EQ(tracking->value(), tracking->maximum());
+    EXPECT_EQ(f.layer().text->tracking, 200);
+}
+
+// On a locked layer a move is refused and the handle goes back to the stored value.
+TEST(CharacterPanel, ARefusedMoveLeavesTheHandleAtTheStoredValue) {
+    CharacterFixture f(LayerFactory::text("Words", comp25(), "Hi", 80));
+    f.s.toggleSwitch(LayerSwitch::lock, *f.id);
+    CharacterPanel panel(f.s);
+    for (const char* help : {"Font size", "Tracking: space between characters"}) {
+        SCOPED_TRACE(help);
+        QSlider* slider = sliderWithHelp(panel, QString::fromUtf8(help));
+        ASSERT_NE(slider, nullptr);
+        const int before = slider->value();
+        const Layer layer = f.layer();
+        slider->setValue(slider->maximum());
+        EXPECT_EQ(f.layer(), layer);
+        EXPECT_EQ(f.s.status(), QStringLiteral("Unlock Words to edit it. The lock switch still turns it off."));
+        EXPECT_EQ(slider->value(), before);
+    }
 }
 
 }  // namespace character_panel_tests

@@ -133,6 +133,7 @@ TEST(InspectorRows, TrackRowsKeyWithinHalfAFrameAndPlainRowsNeverLight) {
     const NumberRowModel plain = numberRow("Width", "w", 5, {0, 10}, [](double) {});
     EXPECT_FALSE(plain.animated);
     EXPECT_FALSE(plain.keyed);
+    EXPECT_EQ(plain.keyButtons, NumberRowModel::KeyButtons::none) << "no buttons that do nothing";
     const Project before = s.project();
     plain.onStopwatch();
     plain.onDiamond();

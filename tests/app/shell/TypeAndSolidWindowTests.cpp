@@ -6,16 +6,19 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/Theme.h"
+#include "app/controls/ValueSlider.h"
 #include "app/panels/CharacterPanel.h"
 #include "app/project/DialogLayout.h"
 #include "app/project/SolidSettingsSheet.h"
@@ -125,7 +128,7 @@ TEST(TypeAndSolidWindow, CharacterPanelPickAFontAndDragTheSize) {
     // A drag of the size slider, press to release, with time passing between the moves: one step.
     const double sizeBefore = e.layer(id).text->fontSize;
     const std::size_t undos = s.undoStack().size();
-    QSlider* slider = panel->sizeRow()->slider();
+    QSlider* slider = panel->sizeSlider();
     const QPoint start = handleCentre(slider);
     send(slider, QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int step = 1; step <= 6; ++step) {
@@ -148,7 +151,8 @@ TEST(TypeAndSolidWindow, CharacterPanelPickAFontAndDragTheSize) {
     // The controls stack inside the panel, the words first, nothing clipped at the right.
     const QRect panelRect(panel->mapTo(&e.window, QPoint(0, 0)), panel->size());
     for (QWidget* control : {static_cast<QWidget*>(panel->textField()), static_cast<QWidget*>(panel->fontPicker()),
-                             static_cast<QWidget*>(panel->sizeRow()), static_cast<QWidget*>(panel->alignPicker())}) {
+                             static_cast<QWidget*>(panel->sizeSlider()), static_cast<QWidget*>(panel->trackingSlider()),
+                             static_cast<QWidget*>(panel->alignPicker())}) {
         const QRect r(control->mapTo(&e.window, QPoint(0, 0)), control->size());
         EXPECT_TRUE(panelRect.contains(r)) << control->metaObject()->className();
     }
@@ -156,6 +160,35 @@ TEST(TypeAndSolidWindow, CharacterPanelPickAFontAndDragTheSize) {
     const int column = panel->fontPicker()->mapTo(panel, QPoint(0, 0)).x();
     EXPECT_EQ(panel->alignPicker()->mapTo(panel, QPoint(0, 0)).x(), column);
     EXPECT_EQ(well->mapTo(panel, QPoint(0, 0)).x(), column);
+    // Size and tracking: the title in the titles' column, then the slider alone to the right edge.
+    for (QSlider* s : {static_cast<QSlider*>(panel->sizeSlider()), static_cast<QSlider*>(panel->trackingSlider())}) {
+        EXPECT_EQ(s->mapTo(panel, QPoint(0, 0)).x(), column);
+        EXPECT_EQ(s->mapTo(panel, QPoint(s->width(), 0)).x(),
+                  panel->textField()->mapTo(panel, QPoint(panel->textField()->width(), 0)).x());
+    }
+    EXPECT_EQ(panel->sizeSlider()->toolTip(), QStringLiteral("Font size"));
+    EXPECT_EQ(panel->trackingSlider()->toolTip(), QStringLiteral("Tracking: space between characters"));
+    // The six rows stack top to bottom without touching.
+    const std::vector<QWidget*> order{panel->textField(),      panel->fontPicker(),  panel->sizeSlider(),
+                                      panel->trackingSlider(), panel->alignPicker(), well};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_LT(order[i - 1]->mapTo(panel, QPoint(0, order[i - 1]->height())).y(),
+                  order[i]->mapTo(panel, QPoint(0, 0)).y())
+            << i;
+    // Hovering the size slider shows its help, whole on the screen.
+    const QPoint over = panel->sizeSlider()->rect().center();
+    QTest::mouseMove(panel->sizeSlider(), over);
+    QHelpEvent hover(QEvent::ToolTip, over, panel->sizeSlider()->mapToGlobal(over));
+    QApplication::sendEvent(panel->sizeSlider(), &hover);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Font size"));
+    QTest::qWait(100);  // the tip fades in
+    QScreen* screen = e.window.screen();
+    const QRect around = e.rectOf(panel).translated(e.window.mapToGlobal(QPoint(0, 0))).adjusted(0, 0, 0, 40);
+    EXPECT_FALSE(saveScreenshot(screen->grabWindow(0).toImage().copy(around.intersected(screen->geometry())),
+                                QStringLiteral("character-panel-size-help"))
+                     .isEmpty());
+    QToolTip::hideText();
     for (QLabel* title : panel->controls()->findChildren<QLabel*>())
         EXPECT_GE(title->width(), title->sizeHint().width()) << "not clipped: " << title->text().toStdString();
 

@@ -145,6 +145,25 @@ TEST(KeyTrackView, HeaderLanesAreBlankSpacersAndEveryLaneHasItsRowsHeight) {
     }
 }
 
+// A property lane names its track and its gestures in its help text; a header lane's spacer has none.
+TEST(KeyTrackView, APropertyLaneHelpNamesItsTrackAndGestures) {
+    KeyedLayer f;
+    int properties = 0;
+    for (const TrackLane& lane : trackLanes(f.layer(), std::nullopt)) {
+        SCOPED_TRACE(lane.id);
+        std::unique_ptr<QWidget> view(makeKeyLane(f.state(), f.layerID, lane, nullptr));
+        if (!lane.track()) {
+            EXPECT_TRUE(view->toolTip().isEmpty());
+            continue;
+        }
+        ++properties;
+        EXPECT_EQ(view->toolTip(), QStringLiteral("Keyframe track for ") + QString::fromStdString(lane.title) +
+                                       QStringLiteral(". Click a diamond to select it, drag to move it, Alt-drag "
+                                                      "to copy, Shift-drag to snap."));
+    }
+    EXPECT_EQ(properties, 8);
+}
+
 TEST(KeyTrackView, ALockedLayerKeepsItsKeysButStillSelects) {
     LaneFixture l;
     l.f.setLocked(true);

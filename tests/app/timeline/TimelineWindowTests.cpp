@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "app/project/CompSettingsSheet.h"
 #include "app/project/DialogLayout.h"
 #include "app/settings/PreferencesStore.h"
+#include "app/timeline/KeyTrackView.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRuler.h"
@@ -115,6 +118,53 @@ TEST(TimelineWindow, KeyframeLanesOfAnExpandedKeyedLayer) {
         const QRect line(e.inWindow(QPoint(e.xOf(1.5) - 1, r.y + 2)), QSize(3, r.height - 4));
         EXPECT_GT(countNear(shot, line, Theme::playhead(), 60), 0) << "playhead through " << r.lane->id;
     }
+}
+
+// Hovering a property lane shows its help, naming the track and the gestures, whole on the screen
+// beside the lane.
+TEST(TimelineWindow, ALaneShowsItsHelpOnHover) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    e.keyTopPositionX();
+    QApplication::processEvents();
+    const QString help = QStringLiteral(
+        "Keyframe track for Position X. Click a diamond to select it, drag to move it, Alt-drag to copy, "
+        "Shift-drag to snap.");
+    KeyTrackView* lane = nullptr;
+    int propertyLanes = 0;
+    // KeyTrackView has no meta-object of its own: findChildren<KeyTrackView*> would match any widget.
+    for (QWidget* w : e.view->findChildren<QWidget*>()) {
+        auto* view = dynamic_cast<KeyTrackView*>(w);
+        if (!view || !view->isVisible() || view->height() != kPropertyRowHeight) continue;
+        ++propertyLanes;
+        EXPECT_TRUE(view->toolTip().startsWith(QStringLiteral("Keyframe track for "))) << view->toolTip().toStdString();
+        if (view->toolTip() == help) lane = view;
+    }
+    EXPECT_EQ(propertyLanes, 8);
+    ASSERT_NE(lane, nullptr);
+    e.reveal(lane);
+
+    // Away from the diamond at 0 s, as the pointer comes to rest.
+    const QPoint at(lane->width() / 2, lane->height() / 2);
+    QTest::mouseMove(lane, at);
+    QHelpEvent hover(QEvent::ToolTip, at, lane->mapToGlobal(at));
+    QApplication::sendEvent(lane, &hover);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), help);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel")) tip = w;
+    ASSERT_NE(tip, nullptr);
+    QTest::qWait(100);  // the tip fades in
+    QScreen* screen = e.window.screen();
+    const QImage whole = screen->grabWindow(0).toImage();
+    const QRect tipRect = tip->frameGeometry();
+    EXPECT_TRUE(screen->geometry().contains(tipRect)) << "the whole help shows";
+    EXPECT_GE(tip->width(), tip->sizeHint().width()) << "not clipped";
+    const QRect around =
+        tipRect.united(QRect(e.view->mapToGlobal(QPoint(0, 0)), e.view->size())).intersected(screen->geometry());
+    EXPECT_FALSE(saveScreenshot(whole.copy(around), QStringLiteral("timeline-lane-help")).isEmpty());
+    QToolTip::hideText();
 }
 
 TEST(TimelineWindow, TheTimelinePanelWithAnExpandedLayer) {
