@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/controls/ControlRules.h"
 #include "app/controls/Theme.h"
 
 namespace kavren {
@@ -69,7 +70,27 @@ void ColorWell::picked(const QColor& colour) {
         color_ = *rgba;
         QWidget::update();
     }
-    coordinator_.changed(colour);
+    // From a copy of the coordinator: the owner's redraw during the call replaces its callback.
+    controlrules::handOver(
+        this, std::function<void(QColor)>([answer = coordinator_](const QColor& c) { answer.changed(c); }), colour);
+}
+
+void ColorWell::showStored() {
+    const std::optional<RGBA> held = stored_ ? stored_() : std::nullopt;
+    if (!held || *held == color_) return;
+    color_ = *held;
+    QWidget::update();
+    // The dialog follows once it has finished reporting the pick: given a colour from inside its
+    // own report, it reports again.
+    if (picking())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!picking()) return;
+                const QSignalBlocker quiet(dialog_);  // showing the store is not a pick
+                dialog_->setCurrentColor(toQColor(color_));
+            },
+            Qt::QueuedConnection);
 }
 
 void ColorWell::paintEvent(QPaintEvent*) {

@@ -16,10 +16,14 @@ namespace kavren {
 
 // A colour swatch that opens a non-modal colour dialog with alpha. Every colour picked there
 // reaches `onChange` as sRGB components; while the dialog is open, colours coming from the model
-// leave the swatch and the dialog alone, so the colour being picked never jumps.
+// leave the swatch and the dialog alone, so the colour being picked never jumps. A well over the
+// store (given `readStored`) shows what the store holds once it has answered each pick: a refused
+// pick (a locked layer) puts the store's colour back on the swatch and in the dialog.
 class ColorWell : public QWidget {
 public:
     using OnChange = std::function<void(RGBA)>;
+    // The colour the store holds now; none when it holds nothing for the well.
+    using Stored = std::function<std::optional<RGBA>()>;
 
     // Hands the dialog's colours to the owner's current callback; made only with that callback.
     class Coordinator {
@@ -35,6 +39,11 @@ public:
     // The owner's redraw: takes the current callback and help text always, and the colour only when
     // the dialog is not open.
     void updateFrom(RGBA color, const QString& helpText, OnChange onChange);
+    // Where the well reads the store after each pick; called on the GUI thread only.
+    void readStored(Stored stored) { stored_ = std::move(stored); }
+    // Shows the stored colour on the swatch and, when it differs from the colour being picked, in
+    // the dialog too, without reporting a pick. The well calls it itself after every pick.
+    void showStored();
 
     // The colour the swatch shows.
     RGBA color() const { return color_; }
@@ -62,6 +71,7 @@ private:
 
     RGBA color_;
     Coordinator coordinator_;
+    Stored stored_;
     QPointer<QColorDialog> dialog_;
 };
 

@@ -48,6 +48,17 @@ QRect popupInside(const QRect& popup, const QRect& screen) {
     return placed;
 }
 
+int caretForStored(const QString& shown, int caret, const QString& stored) {
+    const qsizetype shortest = std::min(shown.size(), stored.size());
+    qsizetype head = 0;
+    while (head < shortest && shown[head] == stored[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && shown[shown.size() - 1 - tail] == stored[stored.size() - 1 - tail]) ++tail;
+    if (caret <= head) return caret;
+    if (caret >= shown.size() - tail) return int(std::max<qsizetype>(stored.size() - (shown.size() - caret), 0));
+    return int(stored.size() - tail);
+}
+
 }  // namespace controlrules
 
 namespace {

@@ -5,7 +5,9 @@
 // control needs nothing of its own to follow them; the decisions are plain functions beside it.
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -31,6 +33,24 @@ bool wheelChangesValue(ValueControl control, bool hasFocus);
 // up as far as it runs past the right or bottom edge, then right or down past the left or top edge,
 // and cut to the area's size when it is larger. An empty area leaves it where it is.
 QRect popupInside(const QRect& popup, const QRect& screen);
+
+// The rule of every control over the store (picker, switch, colour well, text field): the user's
+// change goes to the store, and then the control shows what the store holds, whether the change
+// was applied, refused (a locked layer) or clamped. `change` (a std::function, possibly empty) runs
+// from a copy and the control is read again only while it lives: the owner's redraw during the call
+// may replace the callback, rebuild what it captured, or the control itself.
+template <class Control, class Change, class Value>
+void handOver(Control* control, const Change& change, const Value& value) {
+    const QPointer<Control> alive(control);
+    if (const Change copy = change; copy) copy(value);
+    if (alive) alive->showStored();
+}
+
+// Where the caret goes when a text field that shows `shown`, its caret at `caret`, is given the
+// stored text: it keeps its place in the text the two share at their start, or its distance from
+// the end in the text they share at their end; inside the part that differs (a refused keystroke,
+// what the store cut off) it goes to the end of that part in the stored text.
+int caretForStored(const QString& shown, int caret, const QString& stored);
 
 }  // namespace controlrules
 

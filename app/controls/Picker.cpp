@@ -1,7 +1,8 @@
 #include "app/controls/Picker.h"
 
-#include <QPointer>
 #include <QSignalBlocker>
+
+#include "app/controls/ControlRules.h"
 
 namespace kavren {
 
@@ -9,11 +10,7 @@ Picker::Picker(std::function<int()> stored, std::function<void(int)> choose, QWi
     : QComboBox(parent), stored_(std::move(stored)), choose_(std::move(choose)) {
     // activated: the user's choice only, never the index the picker shows for the store.
     connect(this, &QComboBox::activated, this, [this](int index) {
-        // From a copy: the owner's refresh during the call may rebuild what the callback captured,
-        // or the picker itself.
-        const QPointer<Picker> alive(this);
-        if (const auto choose = choose_; index >= 0 && index < count() && choose) choose(index);
-        if (alive) showStored();
+        controlrules::handOver(this, index >= 0 && index < count() ? choose_ : nullptr, index);
     });
 }
 

@@ -72,16 +72,13 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent) : QWidget(paren
     stack->setContentsMargins(10, 10, 10, 10);
     stack->setSpacing(8);
 
-    text_ = new QPlainTextEdit;
+    text_ = textWordsField(state_);
     text_->setPlaceholderText(QStringLiteral("Text"));
     text_->setToolTip(QStringLiteral("Text: the words on this layer"));
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
-        fitTextField();
-        // Only the user's edits: display() writes under a signal blocker.
-        state_.setText(text_->toPlainText());
-    });
+    // Typed words and stored ones alike.
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { fitTextField(); });
     stack->addWidget(text_);
 
     // A titled row; the titles share one width, so the pickers and the well start in one column.
@@ -110,8 +107,7 @@ CharacterPanel::CharacterPanel(AppState& state, QWidget* parent) : QWidget(paren
     align_ = textAlignPicker(state_);
     titled(QStringLiteral("Align"), align_, true);
 
-    well_ = new ColorWell(RGBA::white, kColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
-    well_->setFixedSize(44, 22);
+    well_ = textColorWell(state_, kColorHelp);
     titled(QStringLiteral("Color"), well_, false);
 
     int titleWidth = 0;
@@ -150,14 +146,7 @@ void CharacterPanel::refresh() {
 }
 
 void CharacterPanel::display(const TextContent& text) {
-    const QString words = QString::fromStdString(text.string);
-    // Only a real change is written, and without echo: the caret stays where the user types.
-    if (text_->toPlainText() != words) {
-        const QSignalBlocker block(text_);
-        text_->setPlainText(words);
-        text_->moveCursor(QTextCursor::End);
-        fitTextField();
-    }
+    text_->showStored();
     font_->showStored();
     align_->showStored();
     size_->showValue(text.fontSize, character::kSizeRange);

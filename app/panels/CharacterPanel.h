@@ -6,11 +6,11 @@
 
 #include "app/controls/NumberRowRules.h"
 #include "app/controls/Picker.h"
+#include "app/controls/TextFields.h"
 #include "model/core/Values.h"
 #include "model/project/TextContent.h"
 
 class QLabel;
-class QPlainTextEdit;
 
 namespace kavren {
 
@@ -47,7 +47,7 @@ public:
 
     QLabel* emptyLabel() const { return empty_; }
     QWidget* controls() const { return controls_; }
-    QPlainTextEdit* textField() const { return text_; }
+    TextArea* textField() const { return text_; }
     Picker* fontPicker() const { return font_; }
     ValueSlider* sizeSlider() const { return size_; }
     ValueSlider* trackingSlider() const { return tracking_; }
@@ -63,7 +63,7 @@ private:
     AppState& state_;
     QLabel* empty_;
     QWidget* controls_;
-    QPlainTextEdit* text_;
+    TextArea* text_;
     Picker* font_;
     ValueSlider* size_;
     ValueSlider* tracking_;

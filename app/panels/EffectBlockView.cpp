@@ -1,6 +1,7 @@
 #include "app/panels/EffectBlockView.h"
 
-#include <QCheckBox>
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
+#include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
 #include "app/state/AppState.h"
 
@@ -35,8 +37,9 @@ EffectBlockView::EffectBlockView(AppState& state, ShortcutStore* shortcuts, QWid
     column->setSpacing(4);
 
     auto* header = new QHBoxLayout;
-    enable_ = new QCheckBox;
-    connect(enable_, &QCheckBox::clicked, this, [this](bool on) { state_.setEffectEnabled(block_.id, on); });
+    enable_ = new Switch(
+        {}, [this] { return storedBlock().value_or(block_).enabled; },
+        [this](bool on) { state_.setEffectEnabled(block_.id, on); });
     name_ = new QLabel;
     QFont bold = name_->font();
     bold.setPointSize(12);
@@ -93,12 +96,26 @@ void EffectBlockView::buildRows() {
         label->setFixedWidth(96);
         auto* well = new ColorWell(slot.color, slot.help, {});
         well->setFixedSize(44, 22);
+        well->readStored([this, key = slot.key]() -> std::optional<RGBA> {
+            const std::optional<EffectBlock> stored = storedBlock();
+            if (!stored) return std::nullopt;
+            const auto c = std::ranges::find(stored->colors, key, &EffectColorRow::key);
+            return c != stored->colors.end() ? std::optional(c->color) : std::nullopt;
+        });
         wells_.push_back(well);
         line->addWidget(label);
         line->addWidget(well);
         line->addStretch(1);
         rowsLayout_->addLayout(line);
     }
+}
+
+std::optional<EffectBlock> EffectBlockView::storedBlock() const {
+    const Layer* layer = state_.primaryLayer();
+    if (!layer) return std::nullopt;
+    for (EffectBlock& b : effectBlocks(*layer, state_.currentTime()))
+        if (b.id == block_.id) return std::move(b);
+    return std::nullopt;
 }
 
 void EffectBlockView::display(const EffectBlock& block) {
@@ -108,7 +125,7 @@ void EffectBlockView::display(const EffectBlock& block) {
         buildRows();
         built_ = true;
     }
-    enable_->setChecked(block.enabled);
+    enable_->showStored();
     enable_->setToolTip(QStringLiteral("Enable ") + block.name +
                         QStringLiteral(". Click again to turn this effect off without removing it."));
     name_->setText(block.name);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QWidget>
 
+#include "app/controls/Switch.h"
 #include "app/panels/EffectBlocks.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -28,7 +29,7 @@ public:
     void display(const EffectBlock& block);
     const EffectBlock& block() const { return block_; }
 
-    QCheckBox* enableSwitch() const { return enable_; }
+    Switch* enableSwitch() const { return enable_; }
     QLabel* nameLabel() const { return name_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* lutButton() const { return lut_; }
@@ -40,12 +41,14 @@ protected:
 
 private:
     void buildRows();
+    // This block as the state holds it now; none once the effect or the layer is gone.
+    std::optional<EffectBlock> storedBlock() const;
 
     AppState& state_;
     ShortcutStore* shortcuts_;
     EffectBlock block_;
     bool built_ = false;
-    QCheckBox* enable_;
+    Switch* enable_;
     QLabel* name_;
     QPushButton* remove_;
     QPushButton* lut_;

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "app/controls/NumberRow.h"
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Picker.h"
+#include "app/controls/TextFields.h"
 #include "app/controls/Theme.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/InspectorSections.h"
@@ -59,13 +59,14 @@ InspectorPanel::InspectorPanel(AppState& state, QWidget* parent, ShortcutStore* 
     stack->setContentsMargins(10, 10, 10, 10);
     stack->setSpacing(12);
 
-    name_ = new QLineEdit;
+    name_ = new TextField(
+        [this]() -> std::optional<QString> {
+            const Layer* layer = state_.primaryLayer();
+            return layer ? std::optional(QString::fromStdString(layer->name)) : std::nullopt;
+        },
+        [this](const QString& t) { state_.setName(t); });
     name_->setPlaceholderText(QStringLiteral("Name"));
     name_->setToolTip(QStringLiteral("Name: rename this layer. Unlock it first if it is locked."));
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        state_.setName(t);
-        refresh();  // a refused rename (a locked layer) changes no field, yet the text snaps back
-    });
     stack->addWidget(name_);
 
     kind_ = panelLabel({}, 11, Theme::dim());
@@ -214,10 +215,7 @@ void InspectorPanel::refresh() {
     if (!shown) return;
 
     if (inspectorSections(*layer) != sections_) rebuildSections(*layer);
-    const QString name = QString::fromStdString(layer->name);
-    // Only a real change is written, so the caret stays where the user is typing; a refused rename
-    // snaps the field back to the stored name.
-    if (name_->text() != name) name_->setText(name);
+    name_->showStored();
     kind_->setText(kindLine(*layer));
     blend_->showStored();
     matte_->showStored();

@@ -7,10 +7,10 @@
 #include <QWidget>
 
 #include "app/controls/Picker.h"
+#include "app/controls/TextFields.h"
 #include "app/panels/InspectorRows.h"
 
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
 
 namespace kavren {
@@ -35,7 +35,7 @@ public:
     explicit InspectorPanel(AppState& state, QWidget* parent = nullptr, ShortcutStore* shortcuts = nullptr);
 
     QLabel* emptyText() const { return empty_; }
-    QLineEdit* nameField() const { return name_; }
+    TextField* nameField() const { return name_; }
     QLabel* kindLabel() const { return kind_; }
     Picker* blendPicker() const { return blend_; }
     Picker* mattePicker() const { return matte_; }
@@ -60,7 +60,7 @@ private:
     ShortcutStore* shortcuts_;
     QLabel* empty_;
     QWidget* layerPart_;
-    QLineEdit* name_;
+    TextField* name_;
     QLabel* kind_;
     Picker* blend_;
     Picker* matte_;

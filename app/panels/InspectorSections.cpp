@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "app/controls/NumberRow.h"
 #include "app/controls/Picker.h"
 #include "app/controls/QtText.h"
+#include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
 #include "app/panels/PanelColumn.h"
@@ -88,10 +88,15 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
                        types,
                        QStringLiteral("Camera type: one-node looks along its orientation. Two-node aims at a "
                                       "point of interest. Switch either way."));
-    dof_ = new QCheckBox(QStringLiteral("Depth of Field"));
+    dof_ = new Switch(
+        QStringLiteral("Depth of Field"),
+        [this] {
+            const Layer* layer = state_.primaryLayer();
+            return layer && layer->camera && layer->camera->depthOfField;
+        },
+        [this](bool on) { state_.setDOF(on); });
     dof_->setToolTip(
         QStringLiteral("Depth of Field: blur 3D layers that are out of focus. Click again to turn it off."));
-    connect(dof_, &QCheckBox::clicked, this, [this](bool on) { state_.setDOF(on); });
     for (std::size_t i = 0; i < cameraRowSpecs().size(); ++i) {
         rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
         column->addWidget(rows_.back());
@@ -102,7 +107,7 @@ CameraSection::CameraSection(AppState& state, ShortcutStore* shortcuts, QWidget*
 
 void CameraSection::display(const CameraSettings& camera, double layerSeed) {
     type_->showStored();
-    dof_->setChecked(camera.depthOfField);
+    dof_->showStored();
     const auto& specs = cameraRowSpecs();
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const SectionRowSpec& s = specs[i];
@@ -150,6 +155,10 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     colourLabel->setFixedWidth(96);
     well_ = new ColorWell(RGBA::white, QStringLiteral("Light color: click to change it"),
                           [this](RGBA c) { state_.setLightColor(c); });
+    well_->readStored([this]() -> std::optional<RGBA> {
+        const Layer* layer = state_.primaryLayer();
+        return layer && layer->light ? std::optional(layer->light->color) : std::nullopt;
+    });
     well_->setFixedSize(44, 22);
     colourRow->addWidget(colourLabel);
     colourRow->addWidget(well_);
@@ -159,10 +168,15 @@ LightSection::LightSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
         rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
         column->addWidget(rows_.back());
     }
-    shadows_ = new QCheckBox(QStringLiteral("Casts Shadows"));
+    shadows_ = new Switch(
+        QStringLiteral("Casts Shadows"),
+        [this] {
+            const Layer* layer = state_.primaryLayer();
+            return layer && layer->light && layer->light->castsShadows.value_or(false);
+        },
+        [this](bool on) { state_.setLightShadows(on); });
     shadows_->setToolTip(
         QStringLiteral("Casts Shadows: this light darkens 3D layers. Click again to turn shadows off."));
-    connect(shadows_, &QCheckBox::clicked, this, [this](bool on) { state_.setLightShadows(on); });
     column->addWidget(shadows_);
     column->addWidget(panelLabel(
         QStringLiteral("Lights affect 3D layers only. With no lights, 3D layers stay fully lit."), 11, Theme::dim()));
@@ -172,7 +186,7 @@ void LightSection::display(const LightSettings& light, double layerSeed) {
     type_->showStored();
     well_->updateFrom(light.color, QStringLiteral("Light color: click to change it"),
                       [this](RGBA c) { state_.setLightColor(c); });
-    shadows_->setChecked(light.castsShadows.value_or(false));
+    shadows_->showStored();
     const std::vector<SectionRowSpec> all = lightRowSpecs(LightType::spot);
     const std::vector<SectionRowSpec> shown = lightRowSpecs(light.lightType);
     const LightSeeds seeds = lightSeeds(layerSeed);

@@ -8,10 +8,10 @@
 
 #include "app/controls/NumberRowRules.h"
 #include "app/controls/Picker.h"
+#include "app/controls/Switch.h"
 #include "model/project/CameraLightSettings.h"
 #include "model/project/Tracks.h"
 
-class QCheckBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -51,14 +51,14 @@ public:
     void display(const CameraSettings& camera, double layerSeed);
 
     Picker* typePicker() const { return type_; }
-    QCheckBox* depthOfFieldSwitch() const { return dof_; }
+    Switch* depthOfFieldSwitch() const { return dof_; }
     // Rows in the order of cameraRowSpecs().
     const std::vector<NumberRow*>& rows() const { return rows_; }
 
 private:
     AppState& state_;
     Picker* type_;
-    QCheckBox* dof_;
+    Switch* dof_;
     std::vector<NumberRow*> rows_;
 };
 
@@ -71,7 +71,7 @@ public:
 
     Picker* typePicker() const { return type_; }
     ColorWell* colorWell() const { return well_; }
-    QCheckBox* shadowsSwitch() const { return shadows_; }
+    Switch* shadowsSwitch() const { return shadows_; }
     // The shown number rows' titles in order.
     QStringList shownRows() const;
     NumberRow* row(const QString& field) const;
@@ -80,7 +80,7 @@ private:
     AppState& state_;
     Picker* type_;
     ColorWell* well_;
-    QCheckBox* shadows_;
+    Switch* shadows_;
     std::vector<NumberRow*> rows_;  // every possible row, in the spot order
 };
 

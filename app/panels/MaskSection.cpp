@@ -1,6 +1,5 @@
 #include "app/panels/MaskSection.h"
 
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
 #include "app/panels/InspectorRows.h"
@@ -104,14 +104,18 @@ MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
     const Uuid id = mask.id;
     auto* mode = new Picker(
         [this, id] {
-            const Layer* layer = state_.primaryLayer();
-            if (!layer) return -1;
-            const auto shown = std::ranges::find_if(layer->masks, [&](const Mask& m) { return m.id == id; });
-            if (shown == layer->masks.end()) return -1;
-            return json::caseIndex(shown->mode);
+            const Mask* shown = storedMask(id);
+            return shown ? json::caseIndex(shown->mode) : -1;
         },
         [this, id](int i) { state_.setMaskMode(id, json::allCases<MaskMode>()[std::size_t(i)]); });
-    MaskBlock b{id, mask.kind, new QWidget, new QLabel, mode, new QCheckBox(QStringLiteral("Inverted")), {}, nullptr};
+    auto* inverted = new Switch(
+        QStringLiteral("Inverted"),
+        [this, id] {
+            const Mask* shown = storedMask(id);
+            return shown && shown->inverted;
+        },
+        [this, id](bool on) { state_.setMaskInverted(id, on); });
+    MaskBlock b{id, mask.kind, new QWidget, new QLabel, mode, inverted, {}, nullptr};
     auto* rows = new QVBoxLayout(b.box);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
@@ -128,10 +132,6 @@ MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
     rows->addLayout(form);
 
     b.inverted->setToolTip(kInvertedHelp);
-    connect(b.inverted, &QCheckBox::clicked, this, [this, id = mask.id](bool on) {
-        state_.setMaskInverted(id, on);
-        redisplay();
-    });
     rows->addWidget(b.inverted);
 
     for (std::size_t i = 0; i < maskRowSpecs(mask.kind).size(); ++i) {
@@ -145,9 +145,11 @@ MaskSection::MaskBlock MaskSection::makeBlock(const Mask& mask) {
     return b;
 }
 
-void MaskSection::redisplay() {
-    // A refused edit (a locked layer) changes no field, yet the control shows the stored value again.
-    if (const Layer* layer = state_.primaryLayer()) display(*layer);
+const Mask* MaskSection::storedMask(const Uuid& id) const {
+    const Layer* layer = state_.primaryLayer();
+    if (!layer) return nullptr;
+    const auto shown = std::ranges::find_if(layer->masks, [&](const Mask& m) { return m.id == id; });
+    return shown != layer->masks.end() ? &*shown : nullptr;
 }
 
 void MaskSection::display(const Layer& layer) {
@@ -167,7 +169,7 @@ void MaskSection::display(const Layer& layer) {
         MaskBlock& b = blocks_[i];
         b.name->setText(QString::fromStdString(mask.name));
         b.mode->showStored();
-        b.inverted->setChecked(mask.inverted);
+        b.inverted->showStored();
         const std::vector<MaskRowSpec> specs = maskRowSpecs(mask.kind);
         for (std::size_t r = 0; r < specs.size(); ++r) b.rows[r]->setModel(maskRow(state_, specs[r], mask));
     }

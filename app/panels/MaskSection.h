@@ -9,10 +9,10 @@
 
 #include "app/controls/NumberRow.h"
 #include "app/controls/Picker.h"
+#include "app/controls/Switch.h"
 #include "app/settings/CommandID.h"
 #include "model/project/Layer.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -70,7 +70,7 @@ public:
         QWidget* box;
         QLabel* name;
         Picker* mode;
-        QCheckBox* inverted;
+        Switch* inverted;
         std::vector<NumberRow*> rows;  // in the order of maskRowSpecs(kind)
         QLabel* hint;                  // null for a box mask
     };
@@ -78,7 +78,8 @@ public:
 
 private:
     MaskBlock makeBlock(const Mask& mask);
-    void redisplay();
+    // The mask of the primary layer with this id as the state holds it now; null without one.
+    const Mask* storedMask(const Uuid& id) const;
 
     AppState& state_;
     ShortcutStore* shortcuts_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/Picker.h"
+#include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
 #include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
@@ -49,10 +49,16 @@ RenderQueueRowView::RenderQueueRowView(AppState& state, QWidget* parent) : QWidg
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Codec"), codec_);
 
-    workArea_ = new QCheckBox(QStringLiteral("Work area only"));
+    workArea_ = new Switch(
+        QStringLiteral("Work area only"),
+        [this] {
+            const auto& queue = state_.project().renderQueue;
+            const auto item = std::ranges::find_if(queue, [this](const RenderItem& i) { return i.id == row_.id; });
+            return item != queue.end() && item->useWorkArea;
+        },
+        [this](bool on) { state_.setRenderWorkArea(row_.id, on); });
     workArea_->setToolTip(
         QStringLiteral("Work area only: render the work area, or the whole composition. Click again to switch."));
-    connect(workArea_, &QCheckBox::clicked, this, [this](bool on) { state_.setRenderWorkArea(row_.id, on); });
 
     auto* buttons = new QHBoxLayout;
     render_ = new QPushButton(QStringLiteral("Render"));
@@ -81,7 +87,7 @@ void RenderQueueRowView::display(const RenderQueueRow& row) {
     name_->setText(row.name);
     path_->setText(row.outputPath);
     codec_->showStored();
-    workArea_->setChecked(row.useWorkArea);
+    workArea_->showStored();
     render_->setEnabled(row.renderEnabled);
     render_->setToolTip(row.renderHelp);
     status_->setText(row.status);

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 #include "app/controls/Picker.h"
+#include "app/controls/Switch.h"
 #include "app/panels/RenderQueuePanel.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -27,7 +27,7 @@ public:
     QLabel* nameLabel() const { return name_; }
     QLabel* pathLabel() const { return path_; }
     Picker* codecPicker() const { return codec_; }
-    QCheckBox* workAreaSwitch() const { return workArea_; }
+    Switch* workAreaSwitch() const { return workArea_; }
     QPushButton* renderButton() const { return render_; }
     QPushButton* sendButton() const { return send_; }
     QLabel* statusLabel() const { return status_; }
@@ -38,7 +38,7 @@ private:
     QLabel* name_;
     QLabel* path_;
     Picker* codec_;
-    QCheckBox* workArea_;
+    Switch* workArea_;
     QPushButton* render_;
     QPushButton* send_;
     QLabel* status_;

@@ -1,9 +1,11 @@
 #include "app/panels/ShapeSection.h"
 
-#include <QCheckBox>
+#include <utility>
+
 #include <QVBoxLayout>
 
 #include "app/controls/ColorWell.h"
+#include "app/controls/Switch.h"
 #include "app/panels/InspectorRows.h"
 #include "app/panels/InspectorSections.h"
 #include "app/state/AppState.h"
@@ -67,18 +69,30 @@ ShapeSection::ShapeSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     : QWidget(parent), state_(state) {
     QVBoxLayout* column = sectionColumn(this, "SHAPE");
     for (int i = 0; i < 3; ++i) {
-        switches_[i] = new QCheckBox(QString::fromUtf8(kSwitches[i].title));
+        const auto which = ShapeSwitch(i);
+        switches_[i] = new Switch(
+            QString::fromUtf8(kSwitches[i].title),
+            [this, which] {
+                const ShapeContent* shape = storedShape();
+                return shape && (which == ShapeSwitch::fill     ? shape->fillEnabled
+                                 : which == ShapeSwitch::stroke ? shape->strokeEnabled
+                                                                : shape->repeaterEnabled);
+            },
+            [this, which](bool on) {
+                const ShapeFlags f = shapeFlags(which, on);
+                state_.setShapeFlag(f.fill, f.stroke, f.repeater);
+            });
         switches_[i]->setToolTip(QString::fromUtf8(kSwitches[i].help));
-        connect(switches_[i], &QCheckBox::clicked, this, [this, which = ShapeSwitch(i)](bool on) {
-            const ShapeFlags f = shapeFlags(which, on);
-            state_.setShapeFlag(f.fill, f.stroke, f.repeater);
-            // A refused switch (a locked layer) changes no field, yet the box snaps back.
-            if (const Layer* layer = state_.primaryLayer(); layer && layer->shape) display(*layer->shape);
-        });
     }
     fill_ = new ColorWell(RGBA::white, kFillHelp, [this](RGBA c) { state_.setShapeFill(c); });
     stroke_ = new ColorWell(RGBA::white, kStrokeHelp, [this](RGBA c) { state_.setShapeStroke(c); });
-    for (ColorWell* well : {fill_, stroke_}) well->setFixedSize(44, 22);
+    for (auto [well, colour] : {std::pair{fill_, &ShapeContent::fill}, std::pair{stroke_, &ShapeContent::stroke}}) {
+        well->setFixedSize(44, 22);
+        well->readStored([this, colour]() -> std::optional<RGBA> {
+            const ShapeContent* shape = storedShape();
+            return shape ? std::optional((shape->*colour).evaluated(state_.currentTime(), 0)) : std::nullopt;
+        });
+    }
     for (std::size_t i = 0; i < shapeRowSpecs().size(); ++i)
         rows_.push_back(new NumberRow(state_, {}, nullptr, shortcuts));
 
@@ -92,12 +106,15 @@ ShapeSection::ShapeSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     }
 }
 
-QCheckBox* ShapeSection::toggle(ShapeSwitch which) const { return switches_[int(which)]; }
+Switch* ShapeSection::toggle(ShapeSwitch which) const { return switches_[int(which)]; }
+
+const ShapeContent* ShapeSection::storedShape() const {
+    const Layer* layer = state_.primaryLayer();
+    return layer && layer->shape ? &*layer->shape : nullptr;
+}
 
 void ShapeSection::display(const ShapeContent& shape) {
-    switches_[0]->setChecked(shape.fillEnabled);
-    switches_[1]->setChecked(shape.strokeEnabled);
-    switches_[2]->setChecked(shape.repeaterEnabled);
+    for (Switch* box : switches_) box->showStored();
     const double time = state_.currentTime();
     fill_->updateFrom(shape.fill.evaluated(time, 0), kFillHelp, [this](RGBA c) { state_.setShapeFill(c); });
     stroke_->updateFrom(shape.stroke.evaluated(time, 0), kStrokeHelp, [this](RGBA c) { state_.setShapeStroke(c); });

@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include "app/controls/NumberRow.h"
+#include "app/controls/Switch.h"
 #include "model/project/ShapeContent.h"
-
-class QCheckBox;
 
 namespace kavren {
 
@@ -52,15 +51,18 @@ public:
     ShapeSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
     void display(const ShapeContent& shape);
 
-    QCheckBox* toggle(ShapeSwitch which) const;
+    Switch* toggle(ShapeSwitch which) const;
     ColorWell* fillWell() const { return fill_; }
     ColorWell* strokeWell() const { return stroke_; }
     // Rows in the order of shapeRowSpecs().
     const std::vector<NumberRow*>& rows() const { return rows_; }
 
 private:
+    // The primary layer's shape as the state holds it now; null without one.
+    const ShapeContent* storedShape() const;
+
     AppState& state_;
-    QCheckBox* switches_[3];
+    Switch* switches_[3];
     ColorWell* fill_;
     ColorWell* stroke_;
     std::vector<NumberRow*> rows_;

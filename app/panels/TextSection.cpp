@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/QtText.h"
+#include "app/controls/TextFields.h"
 #include "app/controls/Theme.h"
 #include "app/panels/InspectorRows.h"
 #include "app/panels/PanelColumn.h"
@@ -72,6 +72,25 @@ int storedAlignIndex(const AppState& state) {
     return json::caseIndex(layer->text->alignment);
 }
 
+TextArea* textWordsField(AppState& state) {
+    return new TextArea(
+        [&state]() -> std::optional<QString> {
+            const Layer* layer = state.primaryLayer();
+            return layer && layer->text ? std::optional(QString::fromStdString(layer->text->string)) : std::nullopt;
+        },
+        [&state](const QString& words) { state.setText(words); });
+}
+
+ColorWell* textColorWell(AppState& state, const QString& help) {
+    auto* well = new ColorWell(RGBA::white, help, [&state](RGBA c) { state.updateTextColor(c); });
+    well->readStored([&state]() -> std::optional<RGBA> {
+        const Layer* layer = state.primaryLayer();
+        return layer && layer->text ? std::optional(colourAt(layer->text->color, state.currentTime())) : std::nullopt;
+    });
+    well->setFixedSize(44, 22);
+    return well;
+}
+
 Picker* textFontPicker(AppState& state) {
     auto* picker = new Picker([&state] { return storedFontIndex(state); },
                               [&state](int i) { state.setFontName(textFontNames()[i]); });
@@ -97,19 +116,12 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
 
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
-    text_ = new QPlainTextEdit;
+    text_ = textWordsField(state_);
     text_->setToolTip(QStringLiteral("Text: the words on this layer"));
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     fitTextField();
     connect(text_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { fitTextField(); });
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
-        // Only the user's edits: display() writes under a signal blocker.
-        state_.setText(text_->toPlainText());
-        // A refused edit (a locked layer) changes no field, yet the words snap back.
-        if (const Layer* layer = state_.primaryLayer(); layer && layer->text)
-            showWords(QString::fromStdString(layer->text->string));
-    });
     form->addRow(QStringLiteral("Text"), text_);
     font_ = textFontPicker(state_);
     form->addRow(QStringLiteral("Font"), font_);
@@ -128,8 +140,7 @@ TextSection::TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* par
 
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(new QLabel(QStringLiteral("Color")));
-    well_ = new ColorWell(RGBA::white, kTextColorHelp, [this](RGBA c) { state_.updateTextColor(c); });
-    well_->setFixedSize(44, 22);
+    well_ = textColorWell(state_, kTextColorHelp);
     colourRow->addWidget(well_);
     colourRow->addStretch(1);
     column->addLayout(colourRow);
@@ -174,19 +185,8 @@ void TextSection::fitTextField() {
     if (text_->height() != height) text_->setFixedHeight(height);
 }
 
-void TextSection::showWords(const QString& words) {
-    if (text_->toPlainText() == words) return;
-    // Not an edit: nothing is sent back, and the caret keeps its place as far as the words allow.
-    const QSignalBlocker block(text_);
-    const int caret = text_->textCursor().position();
-    text_->setPlainText(words);
-    QTextCursor cursor = text_->textCursor();
-    cursor.setPosition(std::min(caret, int(words.size())));
-    text_->setTextCursor(cursor);
-}
-
 void TextSection::display(const TextContent& text) {
-    showWords(QString::fromStdString(text.string));
+    text_->showStored();
     font_->showStored();
     align_->showStored();
     size_->setModel(numberRow(QStringLiteral("Size"), QStringLiteral("fontSize"), text.fontSize, {8, 400},

@@ -7,11 +7,11 @@
 #include <QWidget>
 
 #include "app/controls/Picker.h"
+#include "app/controls/TextFields.h"
 #include "model/core/Uuid.h"
 #include "model/project/TextContent.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
 
@@ -32,7 +32,10 @@ QString animatorLabel(const TextAnimator& animator, double time);
 QStringList textAlignTitles();
 int storedFontIndex(const AppState& state);
 int storedAlignIndex(const AppState& state);
-// The pickers over the primary layer's font and alignment, which the Character panel shares.
+// The controls over the primary layer's words, colour, font and alignment, which the Character
+// panel shares. The colour well is the panel's size and reads the store after every pick.
+TextArea* textWordsField(AppState& state);
+ColorWell* textColorWell(AppState& state, const QString& help);
 Picker* textFontPicker(AppState& state);
 Picker* textAlignPicker(AppState& state);
 
@@ -49,7 +52,7 @@ public:
     TextSection(AppState& state, ShortcutStore* shortcuts, QWidget* parent = nullptr);
     void display(const TextContent& text);
 
-    QPlainTextEdit* textField() const { return text_; }
+    TextArea* textField() const { return text_; }
     Picker* fontPicker() const { return font_; }
     Picker* alignPicker() const { return align_; }
     NumberRow* sizeRow() const { return size_; }
@@ -68,12 +71,10 @@ public:
 
 private:
     void fitTextField();
-    // The stored words into the field, when they differ from what it shows.
-    void showWords(const QString& words);
 
     AppState& state_;
     ShortcutStore* shortcuts_;
-    QPlainTextEdit* text_;
+    TextArea* text_;
     Picker* font_;
     NumberRow* size_;
     NumberRow* tracking_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
 #include "app/settings/PreferencesStore.h"
@@ -116,21 +116,26 @@ QWidget* TimelineView::makeHeader() {
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
 
-    shy_ = new QCheckBox(QStringLiteral("Shy"), header);
-    shy_->setToolTip(
+    // Without a composition a click changes nothing, and the box shows that.
+    const auto compSwitch = [&](const QString& title, bool Composition::*flag, AppState::CompSwitch which,
+                                const QString& help) {
+        auto* box = new Switch(
+            title,
+            [this, flag] {
+                const Composition* comp = state_.activeComposition();
+                return comp && comp->*flag;
+            },
+            [this, which](bool on) { state_.setCompSwitch(which, on); }, header);
+        box->setToolTip(help);
+        return box;
+    };
+    shy_ = compSwitch(
+        QStringLiteral("Shy"), &Composition::hideShy, AppState::CompSwitch::hideShy,
         QStringLiteral("Shy: hide shy layers from the timeline. Turn this off to see them again and unshy them."));
-    motionBlur_ = new QCheckBox(QStringLiteral("Motion Blur"), header);
-    motionBlur_->setToolTip(QStringLiteral(
-        "Motion Blur: turn composition motion blur on or off. Layers still need their own blur switch."));
-    // `clicked` comes from the user only, never from syncing the box to the state.
-    connect(shy_, &QCheckBox::clicked, this, [this](bool on) {
-        state_.setCompSwitch(AppState::CompSwitch::hideShy, on);
-        syncHeader();  // without a composition nothing changed: the box goes back
-    });
-    connect(motionBlur_, &QCheckBox::clicked, this, [this](bool on) {
-        state_.setCompSwitch(AppState::CompSwitch::motionBlur, on);
-        syncHeader();
-    });
+    motionBlur_ = compSwitch(
+        QStringLiteral("Motion Blur"), &Composition::motionBlurEnabled, AppState::CompSwitch::motionBlur,
+        QStringLiteral(
+            "Motion Blur: turn composition motion blur on or off. Layers still need their own blur switch."));
     row->addWidget(shy_);
     row->addWidget(motionBlur_);
 
@@ -191,10 +196,9 @@ void TimelineView::onChanged(Field field) {
 }
 
 void TimelineView::syncHeader() {
-    const Composition* comp = state_.activeComposition();
-    const QSignalBlocker b1(shy_), b2(motionBlur_), b3(zoom_);
-    shy_->setChecked(comp && comp->hideShy);
-    motionBlur_->setChecked(comp && comp->motionBlurEnabled);
+    shy_->showStored();
+    motionBlur_->showStored();
+    const QSignalBlocker quiet(zoom_);
     zoom_->setValue(int(std::lround(state_.pixelsPerSecond() * kZoomScale)));
 }
 

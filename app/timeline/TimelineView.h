@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
+#include "app/controls/Switch.h"
 #include "app/state/EditorFields.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineRules.h"
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -39,8 +39,8 @@ public:
 
     explicit TimelineView(AppState& state, QWidget* parent = nullptr);
 
-    QCheckBox* shyBox() const { return shy_; }
-    QCheckBox* motionBlurBox() const { return motionBlur_; }
+    Switch* shyBox() const { return shy_; }
+    Switch* motionBlurBox() const { return motionBlur_; }
     QPushButton* markerButton() const { return marker_; }
     QPushButton* workInButton() const { return workIn_; }
     QPushButton* workOutButton() const { return workOut_; }
@@ -69,8 +69,8 @@ private:
     void placeHeads();
 
     AppState& state_;
-    QCheckBox* shy_ = nullptr;
-    QCheckBox* motionBlur_ = nullptr;
+    Switch* shy_ = nullptr;
+    Switch* motionBlur_ = nullptr;
     QPushButton* marker_ = nullptr;
     QPushButton* workIn_ = nullptr;
     QPushButton* workOut_ = nullptr;

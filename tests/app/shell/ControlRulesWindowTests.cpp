@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +23,7 @@
 #include "app/shell/KeyCatcher.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
+#include "tests/app/shell/XInput.h"
 
 // The shared controls' rules in the furnished main window, driven through the X server: wheel
 // turns, clicks and key presses arrive as they do from a person's mouse and keyboard.
@@ -31,21 +31,7 @@
 namespace kavren::testing {
 namespace control_rules_window_tests {
 
-bool xdo(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
-
-bool pointAt(QPoint global) {
-    return xdo({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-}
-
-// A click of the left button at the widget's centre.
-bool clickOn(const QWidget* w) { return pointAt(centreOf(w)) && xdo({QStringLiteral("click"), QStringLiteral("1")}); }
-
-bool keys(const QStringList& names) {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
-    return xdo(arguments + names);
-}
+using namespace xinput;
 
 QScrollArea* scrollAreaOf(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
