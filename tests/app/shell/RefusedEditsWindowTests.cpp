@@ -15,6 +15,7 @@
 #include "app/controls/ColorWell.h"
 #include "app/controls/NumberRow.h"
 #include "app/controls/Picker.h"
+#include "app/controls/ValueSlider.h"
 #include "app/panels/CharacterPanel.h"
 #include "app/panels/EffectBlockView.h"
 #include "app/panels/EffectControlsPanel.h"
@@ -43,6 +44,7 @@ QString shownBy(QWidget* w) {
     if (auto* field = qobject_cast<QLineEdit*>(w)) return field->text();
     if (auto* area = qobject_cast<QPlainTextEdit*>(w)) return area->toPlainText();
     if (auto* picker = qobject_cast<QComboBox*>(w)) return picker->currentText();
+    if (auto* slider = qobject_cast<QSlider*>(w)) return QString::number(slider->value());
     if (auto* well = dynamic_cast<ColorWell*>(w)) {
         const RGBA c = well->color();
         return QStringLiteral("%1 %2 %3 %4")
@@ -70,6 +72,13 @@ void typeANumber(QWidget* w) {
     ASSERT_TRUE(clickOn(w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }, 3000));
     ASSERT_TRUE(keys({"ctrl+a", "7", "Return"}));
+}
+
+// A click on the groove moves the handle a page; End then takes it to the far end.
+void slideToTheEnd(QWidget* w) {
+    ASSERT_TRUE(clickOn(w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }, 3000));
+    ASSERT_TRUE(keys({"End"}));
 }
 
 void chooseAnother(QWidget* w) {
@@ -185,7 +194,8 @@ TEST(RefusedEditsWindow, EveryControlOfALockedTextLayerShowsTheStoredValue) {
          typeANumber},
         {"Character: Text", character, [&] { return characterPanel()->textField(); }, typeAtTheEnd},
         {"Character: Font", character, [&] { return characterPanel()->fontPicker(); }, chooseAnother},
-        {"Character: Size", character, [&] { return characterPanel()->sizeRow()->valueField(); }, typeANumber},
+        {"Character: Size", character, [&] { return characterPanel()->sizeSlider(); }, slideToTheEnd},
+        {"Character: Tracking", character, [&] { return characterPanel()->trackingSlider(); }, slideToTheEnd},
         {"Character: Color", character, [&] { return characterPanel()->colorWell(); }, pickAColour},
     };
     e.tryEach(cases, QStringLiteral("refused-edits-text"));
