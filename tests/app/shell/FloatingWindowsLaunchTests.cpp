@@ -142,9 +142,10 @@ protected:
         const auto window = xWindowTitled(title);
         const auto main = xMainWindow();
         ASSERT_TRUE(window && main) << stacking().toStdString();
-        EXPECT_EQ(xTransientFor(window->id), main->id) << "WM_TRANSIENT_FOR names the main window";
+        EXPECT_EQ(xTransientFor(window->id).toStdString(), main->id.toStdString())
+            << "WM_TRANSIENT_FOR names the main window";
         const QStringList types = xWindowTypes(window->id);
-        EXPECT_EQ(types.value(0), QString::fromLatin1(kUtility)) << types.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(types.value(0).toStdString(), kUtility) << types.join(QStringLiteral(", ")).toStdString();
     }
 
     QTemporaryDir dir_;
