@@ -83,11 +83,25 @@ protected:
         editor_ = std::make_unique<RemoteEditor>(dir_.path(), kShots);
     }
 
-    // Starts the program and waits for the main window with the splash gone.
+    // Starts the program and waits for the main window with the splash gone. A window manager
+    // frames and places the main window after it shows: then it waits until the frame is there and
+    // the window holds still, so that clicks land where the description says.
     std::optional<Screen> launch(const QStringList& arguments = {}) {
         if (!editor_->start(arguments)) return std::nullopt;
-        return editor_->waitFor(
+        const auto shown = editor_->waitFor(
             [](const Screen& s) { return mainWindow(s).has_value() && !s.named(QStringLiteral("splash")); }, 30000);
+        if (!shown || windowManager().isEmpty()) return shown;
+        QRect last;
+        int still = 0;
+        return editor_->waitFor(
+            [&](const Screen& s) {
+                const auto main = mainWindow(s);
+                if (!main) return false;
+                still = main->rect() == last ? still + 1 : 0;
+                last = main->rect();
+                return still >= 2;
+            },
+            10000);
     }
 
     // Starts the program with a file that is not a project, which it answers with an alert.
@@ -98,6 +112,28 @@ protected:
         out.write("These are notes, not a project.\n");
         out.close();
         return launch({notes});
+    }
+
+    // The content rectangle of the window titled `title` as X holds it, once the manager (if any)
+    // has framed it.
+    static QRect placeOf(const QString& title) {
+        std::optional<XWindow> window;
+        eventually([&] {
+            window = xWindowTitled(title);
+            return window && (windowManager().isEmpty() || !xFrameExtents(window->id).isNull());
+        });
+        return window ? xGeometry(window->id) : QRect();
+    }
+
+    // Quits through the menu, as a person would, trying again when a click on the menu bar went
+    // astray.
+    bool quit() {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (editor_->menu({QStringLiteral("Kavren VFX"), QStringLiteral("Quit")}))
+                return editor_->waitForExit(20000);
+            editor_->key(QStringLiteral("Escape"));
+        }
+        return false;
     }
 
     QString statusText() {
@@ -180,12 +216,12 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
         [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000);
     ASSERT_TRUE(floated) << "no floating Timeline window";
     editor_->shot(QStringLiteral("timeline-undocked"));
-    // The window as the program sees it, frame included; its content as X holds it.
-    const QRect floating = windowTitled(*floated, QStringLiteral("Timeline"))->rect();
+    const QRect content = placeOf(QStringLiteral("Timeline"));
     const auto xTimeline = xWindowTitled(QStringLiteral("Timeline"));
     ASSERT_TRUE(xTimeline) << stacking().toStdString();
-    EXPECT_EQ(xGeometry(xTimeline->id).size(), groupSize) << "the group's size, not 420 × 320";
-    EXPECT_TRUE(kScreen.contains(floating)) << "wholly on the screen, frame and all";
+    EXPECT_EQ(content.size(), groupSize) << "the group's size, not 420 × 320";
+    EXPECT_TRUE(kScreen.contains(content.marginsAdded(xFrameExtents(xTimeline->id))))
+        << "wholly on the screen, frame and all";
     EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Timeline")); }))
         << stacking().toStdString();
     expectToolWindowOfTheMainWindow(QStringLiteral("Timeline"));
@@ -222,8 +258,8 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
     const auto restored = editor_->waitFor(
         [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000);
     ASSERT_TRUE(restored) << "the Timeline did not come back floating";
+    EXPECT_TRUE(eventually([&] { return placeOf(QStringLiteral("Timeline")) == content; })) << "where it was floated";
     editor_->shot(QStringLiteral("relaunched"));
-    EXPECT_EQ(windowTitled(*restored, QStringLiteral("Timeline"))->rect(), floating) << "where it was floated";
     EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Timeline")); }))
         << "after launch too: " << stacking().toStdString();
     EXPECT_FALSE(restored->named(QStringLiteral("tab-timeline"))) << "not docked as well";
@@ -356,8 +392,7 @@ TEST_F(FloatingWindowsAtLaunch, StoredFloatingPanelsAreToolWindowsInFrontOfTheMa
         editor_->shot(QStringLiteral("main-window-restored"));
     }
 
-    ASSERT_TRUE(editor_->menu({QStringLiteral("Kavren VFX"), QStringLiteral("Quit")}));
-    ASSERT_TRUE(editor_->waitForExit(20000)) << "Quit did not end the program";
+    ASSERT_TRUE(quit()) << "Quit did not end the program";
     EXPECT_EQ(storedFloating(), stored) << "quitting keeps the stored frames too";
 }
 
@@ -388,8 +423,7 @@ TEST_F(FloatingWindowsAtLaunch, AfterTheLaunchAlertTheFloatingPanelIsInFront) {
         << stacking().toStdString();
     expectToolWindowOfTheMainWindow(QStringLiteral("Timeline"));
     editor_->shot(QStringLiteral("floating-after-the-alert"));
-    ASSERT_TRUE(editor_->menu({QStringLiteral("Kavren VFX"), QStringLiteral("Quit")}));
-    EXPECT_TRUE(editor_->waitForExit(20000));
+    EXPECT_TRUE(quit());
 }
 
 }  // namespace floating_windows_launch_tests
