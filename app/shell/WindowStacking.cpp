@@ -25,7 +25,8 @@ std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main) {
     if (!owner || owner->window() != main) return std::nullopt;
     if (qobject_cast<const QDialog*>(window))
         return window->windowModality() == Qt::NonModal ? WindowRole::dialog : WindowRole::modal;
-    if (window->windowType() == Qt::Window) return WindowRole::owned;
+    // A floating panel is a tool window of the main window; a plain window it owns counts the same.
+    if (window->windowType() == Qt::Tool || window->windowType() == Qt::Window) return WindowRole::owned;
     return std::nullopt;
 }
 

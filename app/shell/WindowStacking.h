@@ -11,7 +11,7 @@ namespace kavren {
 // What a window is to the main window when the main window comes forward.
 enum class WindowRole {
     main,    // the main window itself
-    owned,   // a plain window it owns: a floating panel
+    owned,   // a window it owns that is no dialog: a floating panel's tool window
     dialog,  // a dialog over it that lets it be used meanwhile
     modal,   // a dialog or alert that holds its input until answered
 };

@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/controls/Theme.h"
 #include "app/workspace/DockGeometry.h"
@@ -21,12 +23,25 @@ namespace kavren {
 
 namespace {
 
-// A floating panel's own window. Closing it hides it and tells the controller; the controller
-// decides what that means and when the window goes.
+// A window's content rectangle (Qt's global coordinates) on the screen that holds most of it, or
+// the primary screen when none does, with `frame` around it on that screen too.
+QRect onScreen(const QRect& wanted, const QMargins& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<QRectF> areas;
+    for (const QScreen* screen : screens) areas.emplace_back(screen->geometry());
+    const std::optional<std::size_t> holding = dock::screenHolding(QRectF(wanted), areas);
+    const QScreen* screen = holding ? screens[qsizetype(*holding)] : QGuiApplication::primaryScreen();
+    if (!screen) return wanted;
+    return dock::placeFloating(QRectF(wanted), QRectF(screen->availableGeometry()), QMarginsF(frame)).toRect();
+}
+
+// A floating panel's own window: a tool window of the main window, so the desktop keeps it in front
+// of the main window and hides and shows it with it. Closing it hides it and tells the controller;
+// the controller decides what that means and when the window goes.
 class FloatingPanelWindow : public QWidget {
 public:
     FloatingPanelWindow(FloatingPanelController& controller, WorkspaceStore& store, const FloatingFrame& frame)
-        : QWidget(store.mainWindow(), Qt::Window), controller_(controller) {
+        : QWidget(store.mainWindow(), Qt::Tool), controller_(controller) {
         setObjectName(QString::fromStdString(frame.id.text()));
         setWindowTitle(panelGroup::panelTitle(frame.panel));
         setMinimumSize(dock::kFloatMinWidth, dock::kFloatMinHeight);
@@ -39,6 +54,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(new FloatingPanelRoot(store, frame.panel, this));
+        frameWatch_.setInterval(kFrameLookMs);
+        connect(&frameWatch_, &QTimer::timeout, this, [this] { lookAtFrame(); });
     }
 
 protected:
@@ -57,21 +74,41 @@ protected:
         controller_.windowClosed(objectName());
     }
 
-private:
-    FloatingPanelController& controller_;
-};
+    // The window is placed before the desktop frames it, with the frame the main window has, if
+    // any. The desktop's own frame is known only once it has framed this window, and nothing says
+    // when: look a few times after showing.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (framed_) return;
+        looks_ = 0;
+        frameWatch_.start();
+    }
 
-// A window's content rectangle (Qt's global coordinates) on the screen that holds most of it, or
-// the primary screen when none does.
-QRect onScreen(const QRect& wanted, const QMargins& frame) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    std::vector<QRectF> areas;
-    for (const QScreen* screen : screens) areas.emplace_back(screen->geometry());
-    const std::optional<std::size_t> holding = dock::screenHolding(QRectF(wanted), areas);
-    const QScreen* screen = holding ? screens[qsizetype(*holding)] : QGuiApplication::primaryScreen();
-    if (!screen) return wanted;
-    return dock::placeFloating(QRectF(wanted), QRectF(screen->availableGeometry()), QMarginsF(frame)).toRect();
-}
+private:
+    static constexpr int kFrameLookMs = 40;
+    static constexpr int kFrameLooks = 75;  // a server without a desktop never frames a window
+
+    // Once the frame is known the window moves only if the frame, title bar included, does not lie
+    // wholly on a screen; the stored frame is not touched.
+    void lookAtFrame() {
+        const QWindow* handle = windowHandle();
+        if (!isVisible() || !handle || ++looks_ > kFrameLooks) {
+            frameWatch_.stop();
+            return;
+        }
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull()) return;
+        framed_ = true;
+        frameWatch_.stop();
+        const QRect placed = onScreen(geometry(), frame);
+        if (placed != geometry()) setGeometry(placed);
+    }
+
+    FloatingPanelController& controller_;
+    QTimer frameWatch_;
+    int looks_ = 0;
+    bool framed_ = false;
+};
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace kavren {
 
 class WorkspaceStore;
 
-// Keeps one top-level window per floating frame of the current layout. sync() makes windows for new
+// Keeps one tool window of the main window per floating frame of the current layout. sync() makes windows for new
 // frames and closes those whose frames left the layout; a window the user closes closes its panel.
 // A window is placed only when made: moving or resizing it later changes nothing stored, and sync
 // never moves it. The windows belong to the store's main window: the desktop keeps them in front of

@@ -1,24 +1,35 @@
 // The editor's windows as a person meets them at launch and quit: the real program in its own
-// process under X (no window manager), driven by key presses and clicks from outside, with a
-// screenshot after each step in <build>/screenshots/floating for the developer to look at.
+// process under X, on the bare server and under each window manager the tests run with, driven by
+// key presses and clicks from outside, with the stacking, focus and window properties read back
+// from the X server and a screenshot after each step in <build>/screenshots/floating/<manager>.
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QJsonArray>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include "model/workspace/WorkspaceFile.h"
+#include "model/workspace/WorkspaceLibrary.h"
 #include "tests/app/shell/RemoteEditor.h"
+#include "tests/app/shell/XWindows.h"
 
 namespace kavren::testing {
 namespace floating_windows_launch_tests {
 
-const QString kShots = QStringLiteral(KAVREN_SCREENSHOT_DIR "/floating");
+const QString kShots = QStringLiteral(KAVREN_SCREENSHOT_DIR "/floating/") +
+                       (windowManager().isEmpty() ? QStringLiteral("bare") : windowManager());
 const QRect kScreen(0, 0, 1920, 1080);
+constexpr const char* kUtility = "_NET_WM_WINDOW_TYPE_UTILITY";
 
 bool isMainWindow(const Shown& w) {
     return w.field("title").startsWith(QStringLiteral("Kavren VFX \u2014")) && w.rect().width() > 1000;
@@ -36,22 +47,6 @@ std::optional<Shown> mainWindow(const Screen& s) {
     return std::nullopt;
 }
 
-// The titles of the X screen's top-level windows that are mapped, frontmost first, as the X
-// server stacks them (with no window manager the editor's own windows are the root's children).
-QStringList stacking() {
-    QByteArray out;
-    if (!RemoteEditor::run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}, &out))
-        return {};
-    // xwininfo lists the children from the top of the stack down.
-    QStringList titles;
-    static const QRegularExpression line(QStringLiteral("^\\s+0x[0-9a-f]+ \"(.*)\": "));
-    for (const QString& text : QString::fromUtf8(out).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (m.hasMatch()) titles << m.captured(1);
-    }
-    return titles;
-}
-
 // The main window's title as X holds it: the editor's name, the project and composition after it,
 // and a leading "*" while the project has unsaved changes. An alert's title is the name alone.
 bool isMainTitle(const QString& title) {
@@ -59,14 +54,23 @@ bool isMainTitle(const QString& title) {
            title != QStringLiteral("Kavren VFX");
 }
 
-// Whether the window titled `front` lies above the main window.
-bool inFrontOfTheMainWindow(const QString& front) {
-    const QStringList order = stacking();
-    const qsizetype at = order.indexOf(front);
-    if (at < 0) return false;
-    for (qsizetype i = 0; i < at; ++i)
-        if (isMainTitle(order[i])) return false;
-    return true;
+QString stacking() { return xStackingTitles().join(QStringLiteral(", ")); }
+
+// Whether the window titled `front` lies above the main window, as the X server stacks them.
+bool inFrontOfTheMainWindow(const QString& front) { return xInFront(front, isMainTitle); }
+
+std::optional<XWindow> xMainWindow() {
+    for (const XWindow& w : xStacking())
+        if (isMainTitle(w.title)) return w;
+    return std::nullopt;
+}
+
+// Asks `holds` again every 100 ms until it holds or `ms` pass.
+bool eventually(const std::function<bool()>& holds, int ms = 10000) {
+    for (QDeadlineTimer deadline(ms);; QThread::msleep(100)) {
+        if (holds()) return true;
+        if (deadline.hasExpired()) return false;
+    }
 }
 
 class FloatingWindowsAtLaunch : public ::testing::Test {
@@ -79,11 +83,57 @@ protected:
         editor_ = std::make_unique<RemoteEditor>(dir_.path(), kShots);
     }
 
-    // Starts the program and waits for the main window with the splash gone.
+    // Starts the program and waits for the main window with the splash gone. A window manager
+    // frames and places the main window after it shows: then it waits until the frame is there and
+    // the window holds still, so that clicks land where the description says.
     std::optional<Screen> launch(const QStringList& arguments = {}) {
         if (!editor_->start(arguments)) return std::nullopt;
-        return editor_->waitFor(
+        const auto shown = editor_->waitFor(
             [](const Screen& s) { return mainWindow(s).has_value() && !s.named(QStringLiteral("splash")); }, 30000);
+        if (!shown || windowManager().isEmpty()) return shown;
+        QRect last;
+        int still = 0;
+        return editor_->waitFor(
+            [&](const Screen& s) {
+                const auto main = mainWindow(s);
+                if (!main) return false;
+                still = main->rect() == last ? still + 1 : 0;
+                last = main->rect();
+                return still >= 2;
+            },
+            10000);
+    }
+
+    // Starts the program with a file that is not a project, which it answers with an alert.
+    std::optional<Screen> launchWithNotes() {
+        const QString notes = dir_.filePath(QStringLiteral("notes.txt"));
+        QFile out(notes);
+        if (!out.open(QIODevice::WriteOnly)) return std::nullopt;
+        out.write("These are notes, not a project.\n");
+        out.close();
+        return launch({notes});
+    }
+
+    // The content rectangle of the window titled `title` as X holds it, once the manager (if any)
+    // has framed it.
+    static QRect placeOf(const QString& title) {
+        std::optional<XWindow> window;
+        eventually([&] {
+            window = xWindowTitled(title);
+            return window && (windowManager().isEmpty() || !xFrameExtents(window->id).isNull());
+        });
+        return window ? xGeometry(window->id) : QRect();
+    }
+
+    // Quits through the menu, as a person would, trying again when a click on the menu bar went
+    // astray.
+    bool quit() {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (editor_->menu({QStringLiteral("Kavren VFX"), QStringLiteral("Quit")}))
+                return editor_->waitForExit(20000);
+            editor_->key(QStringLiteral("Escape"));
+        }
+        return false;
     }
 
     QString statusText() {
@@ -100,6 +150,38 @@ protected:
                 },
                 10000)
             .has_value();
+    }
+
+    // The settings file the program reads its workspace from.
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("config/Kavren/KavrenVFX.conf")); }
+
+    // Stores the Default workspace with `panels` floating at their frames (screen points, y up).
+    std::vector<FloatingFrame> storeFloating(const std::vector<FloatingFrame>& panels) {
+        WorkspaceLibrary library = WorkspaceLibrary::defaultLibrary();
+        for (const FloatingFrame& f : panels)
+            library.current = library.current.floatingPanel(f.panel, f.x, f.y, f.width, f.height);
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("KavrenVFX.workspace"), QString::fromStdString(workspaceFile::write(library)));
+        settings.sync();
+        return library.current.floating;
+    }
+
+    std::vector<FloatingFrame> storedFloating() const {
+        const QSettings settings(settingsFile(), QSettings::IniFormat);
+        return workspaceFile::read(settings.value(QStringLiteral("KavrenVFX.workspace")).toString().toStdString())
+            .current.floating;
+    }
+
+    // The floating window titled `title` as X holds it: a tool window (utility) of the main window.
+    static void expectToolWindowOfTheMainWindow(const QString& title) {
+        SCOPED_TRACE(title.toStdString());
+        const auto window = xWindowTitled(title);
+        const auto main = xMainWindow();
+        ASSERT_TRUE(window && main) << stacking().toStdString();
+        EXPECT_EQ(xTransientFor(window->id).toStdString(), main->id.toStdString())
+            << "WM_TRANSIENT_FOR names the main window";
+        const QStringList types = xWindowTypes(window->id);
+        EXPECT_EQ(types.value(0).toStdString(), kUtility) << types.join(QStringLiteral(", ")).toStdString();
     }
 
     QTemporaryDir dir_;
@@ -134,10 +216,15 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
         [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000);
     ASSERT_TRUE(floated) << "no floating Timeline window";
     editor_->shot(QStringLiteral("timeline-undocked"));
-    const QRect floating = windowTitled(*floated, QStringLiteral("Timeline"))->rect();
-    EXPECT_EQ(floating.size(), groupSize) << "the group's size, not 420 × 320";
-    EXPECT_TRUE(kScreen.contains(floating)) << "wholly on the screen";
-    EXPECT_TRUE(inFrontOfTheMainWindow(QStringLiteral("Timeline"))) << stacking().join(", ").toStdString();
+    const QRect content = placeOf(QStringLiteral("Timeline"));
+    const auto xTimeline = xWindowTitled(QStringLiteral("Timeline"));
+    ASSERT_TRUE(xTimeline) << stacking().toStdString();
+    EXPECT_EQ(content.size(), groupSize) << "the group's size, not 420 × 320";
+    EXPECT_TRUE(kScreen.contains(content.marginsAdded(xFrameExtents(xTimeline->id))))
+        << "wholly on the screen, frame and all";
+    EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Timeline")); }))
+        << stacking().toStdString();
+    expectToolWindowOfTheMainWindow(QStringLiteral("Timeline"));
 
     // Keys typed while the floating window has the focus: the shortcut table's, not only the menus'.
     const auto header = floated->find([](const Shown& w) {
@@ -171,10 +258,10 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
     const auto restored = editor_->waitFor(
         [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000);
     ASSERT_TRUE(restored) << "the Timeline did not come back floating";
+    EXPECT_TRUE(eventually([&] { return placeOf(QStringLiteral("Timeline")) == content; })) << "where it was floated";
     editor_->shot(QStringLiteral("relaunched"));
-    EXPECT_EQ(windowTitled(*restored, QStringLiteral("Timeline"))->rect(), floating) << "where it was floated";
-    EXPECT_TRUE(inFrontOfTheMainWindow(QStringLiteral("Timeline")))
-        << "after launch too: " << stacking().join(", ").toStdString();
+    EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Timeline")); }))
+        << "after launch too: " << stacking().toStdString();
     EXPECT_FALSE(restored->named(QStringLiteral("tab-timeline"))) << "not docked as well";
 
     // The menu's Quit ends it the same way, and the workspace keeps the Timeline floating.
@@ -191,13 +278,7 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
 // of the main window when the splash ends, so a click on its OK reaches it, and the main window
 // takes keys again once it is answered.
 TEST_F(FloatingWindowsAtLaunch, AnAlertRaisedDuringTheSplashIsInFront) {
-    const QString notes = dir_.filePath(QStringLiteral("notes.txt"));
-    {
-        QFile out(notes);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("These are notes, not a project.\n");
-    }
-    ASSERT_TRUE(launch({notes})) << "the main window never showed";
+    ASSERT_TRUE(launchWithNotes()) << "the main window never showed";
     const auto alert = editor_->waitFor(
         [](const Screen& s) {
             for (const Shown& w : s.windows())
@@ -207,7 +288,8 @@ TEST_F(FloatingWindowsAtLaunch, AnAlertRaisedDuringTheSplashIsInFront) {
         10000);
     ASSERT_TRUE(alert) << "no alert for a file that is not a project";
     editor_->shot(QStringLiteral("alert-after-the-splash"));
-    EXPECT_TRUE(inFrontOfTheMainWindow(QStringLiteral("Kavren VFX"))) << stacking().join(", ").toStdString();
+    EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Kavren VFX")); }))
+        << stacking().toStdString();
     const auto ok = alert->find([](const Shown& w) {
         return w.cls() == QStringLiteral("QPushButton") && w.text() == QStringLiteral("OK") &&
                w.window() == QStringLiteral("Kavren VFX");
@@ -227,6 +309,121 @@ TEST_F(FloatingWindowsAtLaunch, AnAlertRaisedDuringTheSplashIsInFront) {
     EXPECT_TRUE(waitForStatus(QStringLiteral("Hand Tool"))) << "status: " << statusText().toStdString();
     editor_->key(QStringLiteral("ctrl+q"));
     EXPECT_TRUE(editor_->waitForExit(20000));
+}
+
+// Three panels stored floating, one of them with its frame above the top of the screen. At launch
+// each comes up in front of the main window as its tool window; the one stored off the screen comes
+// back with its whole frame, title bar included, on the screen, and the stored frame stays as it
+// was. A click on the main window leaves them in front; minimising the main window takes them away
+// and restoring it brings them back in front.
+TEST_F(FloatingWindowsAtLaunch, StoredFloatingPanelsAreToolWindowsInFrontOfTheMainWindow) {
+    struct Stored {
+        PanelID panel;
+        const char* title;
+        QRectF frame;  // screen points, y up from the bottom of the screen
+    };
+    const std::vector<Stored> panels{
+        {PanelID::timeline, "Timeline", {300, 200, 700, 300}},
+        {PanelID::info, "Info", {1100, 450, 420, 320}},
+        // Its content's top edge 140 above the screen's top: the title bar even higher.
+        {PanelID::effects, "Effects & Presets", {1400, 900, 420, 320}},
+    };
+    std::vector<FloatingFrame> frames;
+    for (const Stored& p : panels)
+        frames.push_back({{}, p.panel, p.frame.x(), p.frame.y(), p.frame.width(), p.frame.height()});
+    const std::vector<FloatingFrame> stored = storeFloating(frames);
+    ASSERT_EQ(stored.size(), panels.size());
+
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    for (const Stored& p : panels) {
+        const QString title = QString::fromUtf8(p.title);
+        EXPECT_TRUE(eventually([&] { return inFrontOfTheMainWindow(title); }, 15000))
+            << p.title << " is not in front: " << stacking().toStdString();
+        expectToolWindowOfTheMainWindow(title);
+    }
+    const auto offScreen = xWindowTitled(QString::fromUtf8(panels.back().title));
+    ASSERT_TRUE(offScreen);
+    const auto frameOf = [&] { return xGeometry(offScreen->id).marginsAdded(xFrameExtents(offScreen->id)); };
+    EXPECT_TRUE(eventually([&] { return kScreen.contains(frameOf()); }))
+        << "frame " << frameOf().y() << " from the top, " << frameOf().x() << " from the left";
+    if (!windowManager().isEmpty()) {
+        EXPECT_GT(xFrameExtents(offScreen->id).top(), 0) << "the manager framed it";
+    }
+    editor_->shot(QStringLiteral("three-floating-at-launch"));
+    EXPECT_EQ(storedFloating(), stored) << "the stored frames stay where they were floated";
+
+    // A click on the main window: it takes the keys, the panels stay in front of it.
+    const auto status = editor_->describe().named(QStringLiteral("status"));
+    ASSERT_TRUE(status);
+    editor_->click(status->centre());
+    EXPECT_TRUE(editor_->waitFor(
+        [](const Screen& s) {
+            const auto main = mainWindow(s);
+            return main && main->json.value(QStringLiteral("active")).toBool();
+        },
+        5000))
+        << "the main window did not take the focus";
+    const auto main = xMainWindow();
+    ASSERT_TRUE(main);
+    if (!windowManager().isEmpty()) {
+        EXPECT_TRUE(eventually([&] { return xActiveWindow() == main->id; })) << "the manager's active window";
+    }
+    for (const Stored& p : panels)
+        EXPECT_TRUE(inFrontOfTheMainWindow(QString::fromUtf8(p.title)))
+            << p.title << " after a click on the main window: " << stacking().toStdString();
+    editor_->shot(QStringLiteral("main-window-clicked"));
+
+    // Minimised, the main window takes its panels along; restored, they come back in front. Only a
+    // window manager minimises.
+    if (!windowManager().isEmpty()) {
+        const auto anyPanelShown = [&] {
+            return std::any_of(panels.begin(), panels.end(),
+                               [](const Stored& p) { return xWindowTitled(QString::fromUtf8(p.title)).has_value(); });
+        };
+        RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), main->id});
+        EXPECT_TRUE(eventually([&] { return !xShown(main->id); })) << "the main window did not go";
+        EXPECT_TRUE(eventually([&] { return !anyPanelShown(); })) << "left on screen: " << stacking().toStdString();
+        editor_->shot(QStringLiteral("main-window-minimised"));
+        RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), main->id});
+        EXPECT_TRUE(eventually([&] { return xShown(main->id); })) << "the main window did not come back";
+        for (const Stored& p : panels)
+            EXPECT_TRUE(eventually([&] { return inFrontOfTheMainWindow(QString::fromUtf8(p.title)); }))
+                << p.title << " after the main window came back: " << stacking().toStdString();
+        editor_->shot(QStringLiteral("main-window-restored"));
+    }
+
+    ASSERT_TRUE(quit()) << "Quit did not end the program";
+    EXPECT_EQ(storedFloating(), stored) << "quitting keeps the stored frames too";
+}
+
+// Started with a file that is not a project while a panel is stored floating: once the alert is
+// answered the floating panel is in front of the main window.
+TEST_F(FloatingWindowsAtLaunch, AfterTheLaunchAlertTheFloatingPanelIsInFront) {
+    storeFloating({{{}, PanelID::timeline, 300, 200, 700, 300}});
+    ASSERT_TRUE(launchWithNotes()) << "the main window never showed";
+    const auto ok = editor_->waitForWidget(
+        [](const Shown& w) {
+            return w.cls() == QStringLiteral("QPushButton") && w.text() == QStringLiteral("OK") &&
+                   w.window() == QStringLiteral("Kavren VFX");
+        },
+        10000);
+    ASSERT_TRUE(ok) << "no alert for a file that is not a project";
+    EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Kavren VFX")); }))
+        << "the alert is in front: " << stacking().toStdString();
+    editor_->click(ok->centre());
+    ASSERT_TRUE(editor_->waitFor(
+        [](const Screen& s) {
+            const std::vector<Shown> windows = s.windows();
+            return std::none_of(windows.begin(), windows.end(),
+                                [](const Shown& w) { return w.cls() == QStringLiteral("QMessageBox"); });
+        },
+        5000))
+        << "a click on OK did not reach the alert";
+    EXPECT_TRUE(eventually([] { return inFrontOfTheMainWindow(QStringLiteral("Timeline")); }))
+        << stacking().toStdString();
+    expectToolWindowOfTheMainWindow(QStringLiteral("Timeline"));
+    editor_->shot(QStringLiteral("floating-after-the-alert"));
+    EXPECT_TRUE(quit());
 }
 
 }  // namespace floating_windows_launch_tests

@@ -178,7 +178,8 @@ TEST(KeyCatcher, ReturnAndEscapeInAFieldGiveTheKeysBack) {
 
 TEST(KeyCatcher, TheWindowsWhoseKeysAreTheEditors) {
     QWidget main;
-    QWidget floating(&main, Qt::Window);
+    QWidget floating(&main, Qt::Tool);
+    QWidget owned(&main, Qt::Window);
     QDialog dialog(&main);
     QMenu menu(&main);
     QWidget stranger;
@@ -191,7 +192,8 @@ TEST(KeyCatcher, TheWindowsWhoseKeysAreTheEditors) {
     };
     const std::vector<Case> cases{
         {"the main window", &main, true},
-        {"a floating panel it owns", &floating, true},
+        {"a floating panel, its tool window", &floating, true},
+        {"a plain window it owns", &owned, true},
         {"a dialog over it", &dialog, false},
         {"a menu", &menu, false},
         {"a window of its own", &stranger, false},
@@ -205,14 +207,14 @@ TEST(KeyCatcher, TheWindowsWhoseKeysAreTheEditors) {
     }
 }
 
-// A floating panel's window, owned by the main window: its keys reach the same handler.
+// A floating panel's window, a tool window of the main window: its keys reach the same handler.
 TEST(KeyCatcher, KeysInAFloatingPanelWindowReachTheState) {
     StateHarness h;
     h.enterWorkspace();
     QWidget main;
     main.show();
     KeyCatcher catcher(main, *h.state);
-    QWidget floating(&main, Qt::Window);
+    QWidget floating(&main, Qt::Tool);
     auto* column = new QVBoxLayout(&floating);
     auto* field = new QLineEdit;
     auto* sink = new KeySink;
