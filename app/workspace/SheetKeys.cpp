@@ -61,7 +61,9 @@ SheetKeys::~SheetKeys() { watch(false); }
 void SheetKeys::opened(QDialog& sheet, QWidget* main, QWidget* opener) {
     sheet_ = &sheet;
     main_ = main;
-    const bool editorWindow = opener && main && ownedBy(opener, main) && opener->isWindow();
+    // A floating panel counts as the opener only while the main window shows: an alert raised
+    // during the launch splash comes from the launch, and its keys go to the main window after.
+    const bool editorWindow = opener && main && main->isVisible() && ownedBy(opener, main) && opener->isWindow();
     opener_ = editorWindow || opener == main ? opener : main;
     stage_ = KeysStage::up;
     moves_.clear();
