@@ -154,8 +154,10 @@ protected:
             const auto main = s.find([](const Shown& w) { return isMainTitle(w.field("title")); });
             ASSERT_TRUE(floating);
             const QRect f = floating->rect().adjusted(15, 15, -15, -15);
+            // Well clear of the main window's frame as the manager draws it around its content.
+            const QRect covered = main ? main->rect().adjusted(-30, -40, 30, 30) : QRect();
             for (const QPoint p : {f.bottomRight(), f.bottomLeft(), f.topRight(), f.topLeft()})
-                if (!spot && !(main && main->rect().contains(p))) spot = p;
+                if (!spot && !covered.contains(p)) spot = p;
         } else if (const auto timecode = s.named(QStringLiteral("timecode"))) {
             spot = timecode->centre();
         }
