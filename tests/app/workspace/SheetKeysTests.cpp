@@ -57,6 +57,14 @@ TEST(SheetKeys, WhoHoldsTheKeys) {
                        static_cast<QWidget*>(&sheet), static_cast<QWidget*>(&fromSheet)})
         w->winId();
 
+    // While the main window is hidden (behind the launch splash) a floating panel is no opener:
+    // what opens then comes from the launch, and the keys go to the main window after it.
+    SheetKeys atLaunch;
+    atLaunch.opened(sheet, &main, &floating);
+    EXPECT_EQ(atLaunch.holderOf(main.windowHandle()), KeysHolder::opener);
+    EXPECT_EQ(atLaunch.holderOf(floating.windowHandle()), KeysHolder::editor);
+
+    main.show();
     SheetKeys keys;
     keys.opened(sheet, &main, &floating);
     EXPECT_EQ(keys.holderOf(nullptr), KeysHolder::none);
