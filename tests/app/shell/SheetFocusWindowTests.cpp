@@ -1,0 +1,317 @@
+// Keys in sheets and alerts as a person meets them: the real program in its own process, under a
+// window manager when the test launcher starts one (KAVREN_TEST_WM) and on the bare X server
+// otherwise. Sheets are opened with real key presses from the main window and from a floating
+// panel, the window that holds the keys is read back from the X server, and Escape or Return must
+// reach the sheet. Screenshots go to <build>/screenshots/sheet-keys[-<manager>].
+
+#include <memory>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/shell/RemoteEditor.h"
+
+namespace kavren::testing {
+namespace sheet_focus_window_tests {
+
+QString manager() { return qEnvironmentVariable("KAVREN_TEST_WM"); }
+
+QString shotFolder() {
+    const QString wm = manager();
+    return QStringLiteral(KAVREN_SCREENSHOT_DIR "/sheet-keys") + (wm.isEmpty() ? QString() : QLatin1Char('-') + wm);
+}
+
+const QString kAlertTitle = QStringLiteral("Kavren VFX");
+const QString kFloatingTitle = QStringLiteral("Timeline");
+
+// The main window's title: the editor's name with the project and composition after it.
+bool isMainTitle(const QString& title) {
+    return (title.startsWith(QStringLiteral("Kavren VFX \u2014")) ||
+            title.startsWith(QStringLiteral("*Kavren VFX \u2014")));
+}
+
+// The title of the window that holds the keys, as the X server says: the manager's
+// _NET_ACTIVE_WINDOW under a window manager, the input focus on a bare server.
+QString keysWindow() {
+    QByteArray out;
+    if (manager().isEmpty()) {
+        if (!RemoteEditor::run(QStringLiteral("xdotool"),
+                               {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}, &out))
+            return {};
+        return QString::fromUtf8(out).trimmed();
+    }
+    if (!RemoteEditor::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")},
+                           &out))
+        return {};
+    static const QRegularExpression id(QStringLiteral("# (0x[0-9a-f]+)"));
+    const QRegularExpressionMatch m = id.match(QString::fromUtf8(out));
+    if (!m.hasMatch() || m.captured(1) == QStringLiteral("0x0")) return {};
+    if (!RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), m.captured(1)}, &out))
+        return {};
+    return QString::fromUtf8(out).trimmed();
+}
+
+// Waits until the window matching `is` holds the keys and has kept them for `holdMs`: a manager
+// that hands them back to another window soon after would show within that time. The last
+// holder seen goes to `seen`.
+bool settlesOn(const std::function<bool(const QString&)>& is, QString* seen, int holdMs = 500) {
+    const QDeadlineTimer deadline(8000);
+    QDeadlineTimer held(holdMs);
+    bool holding = false;
+    while (!deadline.hasExpired()) {
+        *seen = keysWindow();
+        if (!is(*seen)) {
+            holding = false;
+        } else if (!holding) {
+            holding = true;
+            held.setRemainingTime(holdMs);
+        } else if (held.hasExpired()) {
+            return true;
+        }
+        QThread::msleep(40);
+    }
+    return false;
+}
+
+bool settlesOn(const QString& title, QString* seen, int holdMs = 500) {
+    return settlesOn([&](const QString& t) { return t == title; }, seen, holdMs);
+}
+
+bool settlesOnMain(QString* seen, int holdMs = 500) { return settlesOn(isMainTitle, seen, holdMs); }
+
+// After a sheet closed the keys must stay with its opener for longer: a manager that hands them
+// to the window the sheet was transient for does so some time after the sheet went.
+constexpr int kHoldAfterClosingMs = 1200;
+
+std::optional<Shown> windowTitled(const Screen& s, const QString& title) {
+    for (const Shown& w : s.windows())
+        if (w.field("title") == title) return w;
+    return std::nullopt;
+}
+
+class SheetKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        QDir().mkpath(shotFolder());
+        editor_ = std::make_unique<RemoteEditor>(dir_.path(), shotFolder());
+    }
+
+    bool launch(const QStringList& arguments = {}) {
+        if (!editor_->start(arguments)) return false;
+        return editor_
+            ->waitFor(
+                [](const Screen& s) {
+                    for (const Shown& w : s.windows())
+                        if (isMainTitle(w.field("title"))) return !s.named(QStringLiteral("splash"));
+                    return false;
+                },
+                30000)
+            .has_value();
+    }
+
+    bool quit() {
+        editor_->key(QStringLiteral("ctrl+q"));
+        return editor_->waitForExit(20000);
+    }
+
+    // Floats the Timeline through its panel menu.
+    bool undockTimeline() {
+        const Screen shown = editor_->describe();
+        const auto tab = shown.named(QStringLiteral("tab-timeline"));
+        if (!tab) return false;
+        const auto menuButton = shown.find([&](const Shown& w) {
+            return w.name() == QStringLiteral("panelMenu") && std::abs(w.rect().center().y() - tab->centre().y()) <= 4;
+        });
+        if (!menuButton) return false;
+        editor_->click(menuButton->centre());
+        const auto undock = editor_->waitForWidget(
+            [](const Shown& w) {
+                return w.cls() == QStringLiteral("menuItem") && w.text() == QStringLiteral("Undock");
+            },
+            5000);
+        if (!undock) return false;
+        editor_->click(undock->centre());
+        return editor_->waitFor([](const Screen& s) { return windowTitled(s, kFloatingTitle).has_value(); }, 10000)
+            .has_value();
+    }
+
+    // Clicks once into `window` (the main window or the floating panel) where no control and no
+    // other window of the editor is: the main window's timecode, or a corner of the floating panel
+    // outside the main window.
+    void clickInto(const QString& window) {
+        const Screen s = editor_->describe();
+        std::optional<QPoint> spot;
+        if (window == kFloatingTitle) {
+            const auto floating = windowTitled(s, kFloatingTitle);
+            const auto main = s.find([](const Shown& w) { return isMainTitle(w.field("title")); });
+            ASSERT_TRUE(floating);
+            const QRect f = floating->rect().adjusted(15, 15, -15, -15);
+            // Well clear of the main window's frame as the manager draws it around its content.
+            const QRect covered = main ? main->rect().adjusted(-30, -40, 30, 30) : QRect();
+            for (const QPoint p : {f.bottomRight(), f.bottomLeft(), f.topRight(), f.topLeft()})
+                if (!spot && !covered.contains(p)) spot = p;
+        } else if (const auto timecode = s.named(QStringLiteral("timecode"))) {
+            spot = timecode->centre();
+        }
+        ASSERT_TRUE(spot) << "nowhere to click in " << window.toStdString();
+        editor_->click(*spot);
+    }
+
+    // Gives the keys to `window` as a desktop's task list does, and waits until it holds them.
+    void putKeysIn(const QString& window) {
+        const bool main = window != kFloatingTitle;
+        QByteArray out;
+        RemoteEditor::run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("Kavren VFX|Timeline")},
+                          &out);
+        QString id;
+        for (const QByteArray& line : out.split('\n')) {
+            QByteArray name;
+            const QString candidate = QString::fromUtf8(line.trimmed());
+            if (candidate.isEmpty() ||
+                !RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), candidate}, &name))
+                continue;
+            const QString title = QString::fromUtf8(name).trimmed();
+            if (main ? isMainTitle(title) : title == kFloatingTitle) id = candidate;
+        }
+        ASSERT_FALSE(id.isEmpty()) << "no X window for " << window.toStdString();
+        // Without a window manager nothing activates a window: the X focus itself is set.
+        RemoteEditor::run(QStringLiteral("xdotool"),
+                          {manager().isEmpty() ? QStringLiteral("windowfocus") : QStringLiteral("windowactivate"), id});
+        QString seen;
+        ASSERT_TRUE(main ? settlesOnMain(&seen) : settlesOn(kFloatingTitle, &seen))
+            << window.toStdString() << " never held the keys: " << seen.toStdString();
+    }
+
+    bool sheetShows(const QString& title, bool shows) {
+        return editor_->waitFor([&](const Screen& s) { return windowTitled(s, title).has_value() == shows; }, 10000)
+            .has_value();
+    }
+
+    // Waits for the alert raised by a launch with a file that is not a project, checks that it
+    // holds the keys, answers it with Return and checks that the main window takes them back.
+    void answerTheLaunchAlert(const QString& step) {
+        const auto alert = editor_->waitFor(
+            [](const Screen& s) {
+                const auto w = windowTitled(s, kAlertTitle);
+                return w && w->cls() == QStringLiteral("QMessageBox");
+            },
+            10000);
+        ASSERT_TRUE(alert) << "no alert for a file that is not a project";
+        QString seen;
+        EXPECT_TRUE(settlesOn(kAlertTitle, &seen)) << "the keys are with " << seen.toStdString();
+        editor_->shot(step + QStringLiteral("-alert"));
+        editor_->key(QStringLiteral("Return"));
+        EXPECT_TRUE(sheetShows(kAlertTitle, false)) << "Return did not reach the alert";
+        EXPECT_TRUE(settlesOnMain(&seen, kHoldAfterClosingMs)) << "the keys are with " << seen.toStdString();
+        editor_->key(QStringLiteral("h"));
+        EXPECT_TRUE(editor_
+                        ->waitFor(
+                            [](const Screen& s) {
+                                const auto status = s.named(QStringLiteral("status"));
+                                return status && status->text() == QStringLiteral("Hand Tool");
+                            },
+                            10000)
+                        .has_value())
+            << "the main window does not take keys after the alert";
+    }
+
+    QString writeNotes() {
+        const QString notes = dir_.filePath(QStringLiteral("notes.txt"));
+        QFile out(notes);
+        if (out.open(QIODevice::WriteOnly)) out.write("These are notes, not a project.\n");
+        return notes;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<RemoteEditor> editor_;
+};
+
+struct SheetCase {
+    const char* chord;
+    const char* title;
+};
+
+const SheetCase kSheets[] = {
+    {"ctrl+comma", "Preferences"},
+    {"ctrl+alt+shift+k", "Keyboard Shortcuts"},
+    {"ctrl+y", "Solid Settings"},
+};
+
+// Each sheet, opened by its keys from the main window and from a floating panel, takes the keys
+// and keeps them; Escape reaches it, and the keys go back to the window it was opened from.
+TEST_F(SheetKeys, SheetsTakeTheKeysFromEitherWindowAndGiveThemBack) {
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    QString seen;
+    for (const QString& opener : {QStringLiteral("main"), kFloatingTitle}) {
+        const bool fromMain = opener == QStringLiteral("main");
+        for (const SheetCase& sheet : kSheets) {
+            const QString title = QString::fromLatin1(sheet.title);
+            SCOPED_TRACE((title + QStringLiteral(" from ") + opener).toStdString());
+            ASSERT_NO_FATAL_FAILURE(putKeysIn(opener));
+            editor_->key(QString::fromLatin1(sheet.chord));
+            ASSERT_TRUE(sheetShows(title, true)) << "the sheet did not open";
+            EXPECT_TRUE(settlesOn(title, &seen)) << "the keys are with " << seen.toStdString();
+            editor_->shot(title.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("-from-") +
+                          (fromMain ? QStringLiteral("main") : QStringLiteral("floating")));
+            editor_->key(QStringLiteral("Escape"));
+            ASSERT_TRUE(sheetShows(title, false)) << "Escape did not reach the sheet";
+            EXPECT_TRUE(fromMain ? settlesOnMain(&seen, kHoldAfterClosingMs)
+                                 : settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs))
+                << "the keys went to " << seen.toStdString();
+        }
+    }
+    EXPECT_TRUE(quit());
+}
+
+// A sheet opened from the main window keeps the keys when the user clicks once on the main
+// window or on a floating panel while it is up.
+TEST_F(SheetKeys, AClickElsewhereLeavesTheKeysWithTheSheet) {
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    QString seen;
+    for (const QString& elsewhere : {QStringLiteral("main"), kFloatingTitle}) {
+        SCOPED_TRACE(elsewhere.toStdString());
+        ASSERT_NO_FATAL_FAILURE(putKeysIn(QStringLiteral("main")));
+        editor_->key(QStringLiteral("ctrl+comma"));
+        ASSERT_TRUE(sheetShows(QStringLiteral("Preferences"), true));
+        ASSERT_TRUE(settlesOn(QStringLiteral("Preferences"), &seen)) << seen.toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickInto(elsewhere));
+        EXPECT_TRUE(settlesOn(QStringLiteral("Preferences"), &seen)) << "the keys are with " << seen.toStdString();
+        editor_->shot(QStringLiteral("preferences-after-a-click-on-") +
+                      (elsewhere == kFloatingTitle ? QStringLiteral("floating") : QStringLiteral("main")));
+        editor_->key(QStringLiteral("Escape"));
+        ASSERT_TRUE(sheetShows(QStringLiteral("Preferences"), false)) << "Escape did not reach the sheet";
+        EXPECT_TRUE(settlesOnMain(&seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+    }
+    EXPECT_TRUE(quit());
+}
+
+// Started with a file that is not a project, with no floating panel and then with one restored:
+// the alert takes the keys, Return answers it, and the main window has them afterwards.
+TEST_F(SheetKeys, TheLaunchAlertTakesTheKeys) {
+    const QString notes = writeNotes();
+    ASSERT_TRUE(launch({notes})) << "the main window never showed";
+    answerTheLaunchAlert(QStringLiteral("docked"));
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    ASSERT_TRUE(quit());
+
+    ASSERT_TRUE(launch({notes})) << "the main window never showed again";
+    ASSERT_TRUE(editor_->waitFor([](const Screen& s) { return windowTitled(s, kFloatingTitle).has_value(); }, 10000))
+        << "the Timeline did not come back floating";
+    answerTheLaunchAlert(QStringLiteral("floating"));
+    EXPECT_TRUE(quit());
+}
+
+}  // namespace sheet_focus_window_tests
+}  // namespace kavren::testing
