@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
-  libtbb-dev qt6-base-dev qt6-image-formats-plugins libgl-dev
+  libtbb-dev qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev ffmpeg libfontconfig-dev
   # The faces that stand in for the text families (app/render/raster/FontFamilies.conf).
   fonts-liberation fonts-urw-base35 fonts-beteckna fonts-adf-gillius

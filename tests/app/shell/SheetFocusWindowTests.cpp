@@ -313,5 +313,45 @@ TEST_F(SheetKeys, TheLaunchAlertTakesTheKeys) {
     EXPECT_TRUE(quit());
 }
 
+// The question at quit about unsaved changes, asked from a floating panel: it takes the keys,
+// Escape cancels the quit and the keys go back to the panel; asked again, Don't Save ends it.
+TEST_F(SheetKeys, TheSaveQuestionAtQuitTakesTheKeys) {
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    ASSERT_NO_FATAL_FAILURE(putKeysIn(QStringLiteral("main")));
+    // A new null object: the project now has changes to save, which the main window's title marks.
+    editor_->key(QStringLiteral("ctrl+alt+shift+y"));
+    QString seen;
+    ASSERT_TRUE(settlesOn([](const QString& title) { return title.startsWith(QLatin1Char('*')); }, &seen, 100))
+        << "the project shows no changes: " << seen.toStdString();
+    ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
+    const auto question = [this] {
+        return editor_->waitFor(
+            [](const Screen& s) {
+                const auto w = windowTitled(s, kAlertTitle);
+                return w && w->cls() == QStringLiteral("QMessageBox");
+            },
+            10000);
+    };
+    editor_->key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(question()) << "no question about the changes";
+    EXPECT_TRUE(settlesOn(kAlertTitle, &seen)) << "the keys are with " << seen.toStdString();
+    editor_->shot(QStringLiteral("save-question"));
+    editor_->key(QStringLiteral("Escape"));
+    ASSERT_TRUE(sheetShows(kAlertTitle, false)) << "Escape did not reach the question";
+    EXPECT_TRUE(settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+
+    editor_->key(QStringLiteral("ctrl+q"));
+    const auto asked = question();
+    ASSERT_TRUE(asked) << "no question the second time";
+    EXPECT_TRUE(settlesOn(kAlertTitle, &seen)) << "the keys are with " << seen.toStdString();
+    const auto dontSave = asked->find([](const Shown& w) {
+        return w.cls() == QStringLiteral("QPushButton") && w.text() == QStringLiteral("Don\u2019t Save");
+    });
+    ASSERT_TRUE(dontSave);
+    editor_->click(dontSave->centre());
+    EXPECT_TRUE(editor_->waitForExit(20000)) << "Don't Save did not end the program";
+}
+
 }  // namespace sheet_focus_window_tests
 }  // namespace kavren::testing
