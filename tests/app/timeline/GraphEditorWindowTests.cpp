@@ -92,6 +92,15 @@ void keyTheExtremes(AppState& s, const Uuid& id, const TrackProp& track) {
     s.setTrackValue(track, id, -100000);
 }
 
+// The first layer shown with Position X keyed at the extremes and an expression that fails to read.
+TrackProp showTheExtremesWithAnError(GraphEditor& e) {
+    const Uuid id = e.showFirstLayer();
+    const TrackProp track = TrackProp::transform(PropID::positionX);
+    keyTheExtremes(*e.h.state, id, track);
+    e.h.state->setTrackExpression(track, QStringLiteral("wiggle(2,"));
+    return track;
+}
+
 TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
@@ -174,11 +183,8 @@ TEST(GraphEditorWindow, EveryControlAndEveryKeyShowWholeAtTheDefaultAndTheLeastW
     GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
     AppState& s = *e.h.state;
-    const Uuid id = e.showFirstLayer();
-    const TrackProp track = TrackProp::transform(PropID::positionX);
-    keyTheExtremes(s, id, track);
+    showTheExtremesWithAnError(e);
     ASSERT_EQ(s.primaryLayer()->anim(PropID::positionX).keyframes.size(), 3u);
-    s.setTrackExpression(track, QStringLiteral("wiggle(2,"));
     ASSERT_TRUE(s.expressionError().has_value());
 
     struct Case {
@@ -241,11 +247,7 @@ TEST(GraphEditorWindow, EveryControlAndEveryKeyShowWholeAtTheDefaultAndTheLeastW
 TEST(GraphEditorWindow, AFloatingTimelineAtItsLeastSizeShowsEveryControl) {
     GraphEditor e;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
-    AppState& s = *e.h.state;
-    const Uuid id = e.showFirstLayer();
-    const TrackProp track = TrackProp::transform(PropID::positionX);
-    keyTheExtremes(s, id, track);
-    s.setTrackExpression(track, QStringLiteral("wiggle(2,"));
+    showTheExtremesWithAnError(e);
     e.workspaces.undock(PanelID::timeline, QSizeF(280, 180));
     GraphEditorView* view = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
