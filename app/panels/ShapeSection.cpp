@@ -86,7 +86,11 @@ ShapeSection::ShapeSection(AppState& state, ShortcutStore* shortcuts, QWidget* p
     }
     fill_ = new ColorWell(RGBA::white, kFillHelp, [this](RGBA c) { state_.setShapeFill(c); });
     stroke_ = new ColorWell(RGBA::white, kStrokeHelp, [this](RGBA c) { state_.setShapeStroke(c); });
-    for (auto [well, colour] : {std::pair{fill_, &ShapeContent::fill}, std::pair{stroke_, &ShapeContent::stroke}}) {
+    for (const auto& wellAndColour :
+         {std::pair{fill_, &ShapeContent::fill}, std::pair{stroke_, &ShapeContent::stroke}}) {
+        // Named apart rather than bound: clang 14 cannot capture a structured binding.
+        ColorWell* well = wellAndColour.first;
+        const auto colour = wellAndColour.second;
         well->setFixedSize(44, 22);
         well->readStored([this, colour]() -> std::optional<RGBA> {
             const ShapeContent* shape = storedShape();
