@@ -115,6 +115,12 @@ void NumberRow::textEdited(const QString& text) {
         std::function(model_.onChange)(*number);
 }
 
+NumberRow::~NumberRow() {
+    // The field outlives this part of the row: losing the focus as the base class deletes it would
+    // finish an edit on a row that is no longer one.
+    edit_->disconnect(this);
+}
+
 void NumberRow::editFinished() {
     // Only text the user typed and has not been taken yet.
     const auto typed = store_.fieldText().find(model_.field);

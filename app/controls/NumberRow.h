@@ -60,6 +60,7 @@ public:
 
     // `shortcuts` null means the process's shared store.
     NumberRow(AppState& store, NumberRowModel model, QWidget* parent = nullptr, ShortcutStore* shortcuts = nullptr);
+    ~NumberRow() override;
 
     // The owner's redraw with new fields (a new value, range, switches or callbacks).
     void setModel(NumberRowModel model);
