@@ -16,14 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/shell/RemoteEditor.h"
+#include "tests/app/shell/XWindows.h"
 
 namespace kavren::testing {
 namespace sheet_focus_window_tests {
 
-QString manager() { return qEnvironmentVariable("KAVREN_TEST_WM"); }
-
 QString shotFolder() {
-    const QString wm = manager();
+    const QString wm = windowManager();
     return QStringLiteral(KAVREN_SCREENSHOT_DIR "/sheet-keys") + (wm.isEmpty() ? QString() : QLatin1Char('-') + wm);
 }
 
@@ -40,21 +39,14 @@ bool isMainTitle(const QString& title) {
 // _NET_ACTIVE_WINDOW under a window manager, the input focus on a bare server.
 QString keysWindow() {
     QByteArray out;
-    if (manager().isEmpty()) {
+    if (windowManager().isEmpty()) {
         if (!RemoteEditor::run(QStringLiteral("xdotool"),
                                {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}, &out))
             return {};
         return QString::fromUtf8(out).trimmed();
     }
-    if (!RemoteEditor::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")},
-                           &out))
-        return {};
-    static const QRegularExpression id(QStringLiteral("# (0x[0-9a-f]+)"));
-    const QRegularExpressionMatch m = id.match(QString::fromUtf8(out));
-    if (!m.hasMatch() || m.captured(1) == QStringLiteral("0x0")) return {};
-    if (!RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), m.captured(1)}, &out))
-        return {};
-    return QString::fromUtf8(out).trimmed();
+    const QString active = xActiveWindow();
+    return active.isEmpty() ? QString() : xTitle(active);
 }
 
 // Waits until the window matching `is` holds the keys and has kept them for `holdMs`: a manager
@@ -168,25 +160,14 @@ protected:
     // Gives the keys to `window` as a desktop's task list does, and waits until it holds them.
     void putKeysIn(const QString& window) {
         const bool main = window != kFloatingTitle;
-        QByteArray out;
-        RemoteEditor::run(QStringLiteral("xdotool"),
-                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QStringLiteral("Kavren VFX|Timeline")},
-                          &out);
         QString id;
-        for (const QByteArray& line : out.split('\n')) {
-            QByteArray name;
-            const QString candidate = QString::fromUtf8(line.trimmed());
-            if (candidate.isEmpty() ||
-                !RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), candidate}, &name))
-                continue;
-            const QString title = QString::fromUtf8(name).trimmed();
-            if (main ? isMainTitle(title) : title == kFloatingTitle) id = candidate;
-        }
+        for (const XWindow& w : xStacking())
+            if (id.isEmpty() && (main ? isMainTitle(w.title) : w.title == kFloatingTitle)) id = w.id;
         ASSERT_FALSE(id.isEmpty()) << "no X window for " << window.toStdString();
         // Without a window manager nothing activates a window: the X focus itself is set.
-        RemoteEditor::run(QStringLiteral("xdotool"),
-                          {manager().isEmpty() ? QStringLiteral("windowfocus") : QStringLiteral("windowactivate"), id});
+        RemoteEditor::run(
+            QStringLiteral("xdotool"),
+            {windowManager().isEmpty() ? QStringLiteral("windowfocus") : QStringLiteral("windowactivate"), id});
         QString seen;
         ASSERT_TRUE(main ? settlesOnMain(&seen) : settlesOn(kFloatingTitle, &seen))
             << window.toStdString() << " never held the keys: " << seen.toStdString();

@@ -47,15 +47,6 @@ QStringList values(const QString& answer) {
     return out;
 }
 
-QString title(const QString& id) {
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-        static const QRegularExpression quoted(QStringLiteral("= \"(.*)\"\\s*$"));
-        const QRegularExpressionMatch m = quoted.match(xprop(id, QString::fromLatin1(property)));
-        if (m.hasMatch()) return m.captured(1);
-    }
-    return {};
-}
-
 // Bottom first.
 QStringList stackingIds() {
     const QStringList managed = windowIds(xprop({}, QStringLiteral("_NET_CLIENT_LIST_STACKING")));
@@ -86,7 +77,7 @@ std::vector<XWindow> xStacking() {
     const QStringList ids = stackingIds();
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         if (!xShown(*it)) continue;
-        if (QString name = title(*it); !name.isEmpty()) shown.push_back({*it, name});
+        if (QString name = xTitle(*it); !name.isEmpty()) shown.push_back({*it, name});
     }
     return shown;
 }
@@ -113,6 +104,15 @@ bool xInFront(const QString& front, bool (*behind)(const QString& title)) {
 QString xActiveWindow() {
     const QStringList ids = windowIds(xprop({}, QStringLiteral("_NET_ACTIVE_WINDOW")));
     return ids.isEmpty() ? QString() : ids.first();
+}
+
+QString xTitle(const QString& id) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        static const QRegularExpression quoted(QStringLiteral("= \"(.*)\"\\s*$"));
+        const QRegularExpressionMatch m = quoted.match(xprop(id, QString::fromLatin1(property)));
+        if (m.hasMatch()) return m.captured(1);
+    }
+    return {};
 }
 
 QString xTransientFor(const QString& id) {

@@ -31,6 +31,8 @@ bool xInFront(const QString& front, bool (*behind)(const QString& title));
 
 // The manager's active window (_NET_ACTIVE_WINDOW), or empty without one.
 QString xActiveWindow();
+// The window's title (_NET_WM_NAME, else WM_NAME), or empty.
+QString xTitle(const QString& id);
 // WM_TRANSIENT_FOR, or empty when the window has none.
 QString xTransientFor(const QString& id);
 // _NET_WM_WINDOW_TYPE's atoms, the preferred first.
