@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,7 +108,6 @@ ProjectPanel::ProjectPanel(AppState& store, QWidget* parent, PreferencesStore* p
         auto* head = new HeadButton(heads_);
         head->setFont(projectpanel::font(10, QFont::DemiBold));
         head->setToolTip(headHelp(column));
-        head->setGeometry(columnLeft(i), 0, column.width, kHeadHeight - 1);
         connect(head, &QAbstractButton::clicked, this, [this, key = column.key] { clickHead(store_, key); });
         headButtons_[i] = head;
     }
@@ -120,6 +120,9 @@ ProjectPanel::ProjectPanel(AppState& store, QWidget* parent, PreferencesStore* p
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     rows_ = new ProjectRowsView(store_, preferences_);
     scroll_->setWidget(rows_);
+    // Heads left behind while the rows scroll would name other columns and sort them.
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ProjectPanel::placeHeads);
+    placeHeads(scroll_->horizontalScrollBar()->value());
 
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +180,11 @@ void ProjectPanel::showEntries() { rows_->setEntries(projectpanel::shownEntries(
 void ProjectPanel::showHeads() {
     const ProjectOrder current = order(store_);
     for (std::size_t i = 0; i < columns().size(); ++i) headButtons_[i]->setText(headLabel(columns()[i], current));
+}
+
+void ProjectPanel::placeHeads(int scrolled) {
+    for (std::size_t i = 0; i < columns().size(); ++i)
+        headButtons_[i]->setGeometry(columnLeft(i) - scrolled, 0, columns()[i].width, kHeadHeight - 1);
 }
 
 void ProjectPanel::showSearch() {

@@ -23,8 +23,8 @@ class ShortcutStore;
 // The "Project" panel: New Comp, New Folder and Import, the search field, the column heads and the
 // table of folders, compositions and footage. It keeps nothing of its own: it shows the editor
 // state's project and panel fields, redraws when one of them changes, and turns each gesture into
-// one call of `projectpanel`'s actions. The button row, search and heads stay put while a panel
-// narrower than the table scrolls the rows sideways.
+// one call of `projectpanel`'s actions. The button row and search stay put while a panel narrower
+// than the table scrolls the rows sideways; the heads scroll with the rows, each over its column.
 class ProjectPanel : public QWidget {
 public:
     // `preferences` and `shortcuts` null mean the process's shared stores (label names and
@@ -46,6 +46,8 @@ private:
     void stateChanged(EditorFields::Field field);
     void showEntries();
     void showHeads();
+    // Each head over its column of the rows, scrolled `scrolled` pixels sideways.
+    void placeHeads(int scrolled);
     void showSearch();
     void showHelp();
 

@@ -55,6 +55,27 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kLabels{
     {"rightbracket", "]"},
 }};
 
+// The digit keys of the reference layout, by code, with the digit and the symbol Shift types on
+// each. A chord recorded with Shift carries the symbol as its token; it is shown by its digit, as
+// the menus show their own Shift and digit keys.
+struct DigitKey {
+    std::uint16_t code;
+    char digit;
+    char shifted;
+};
+constexpr std::array<DigitKey, 10> kDigitKeys{{
+    {18, '1', '!'},
+    {19, '2', '@'},
+    {20, '3', '#'},
+    {21, '4', '$'},
+    {23, '5', '%'},
+    {22, '6', '^'},
+    {26, '7', '&'},
+    {28, '8', '*'},
+    {25, '9', '('},
+    {29, '0', ')'},
+}};
+
 }  // namespace
 
 std::string lowercasedText(std::string_view text) { return toStdString(toQString(text).toLower()); }
@@ -71,6 +92,9 @@ bool isSingleCharacter(std::string_view text) {
 std::string KeyChord::tokenLabel() const {
     for (const auto& [name, label] : kLabels)
         if (token == name) return std::string(label);
+    if (shift && token.size() == 1)
+        for (const DigitKey& key : kDigitKeys)
+            if (key.code == keyCode && token[0] == key.shifted) return std::string(1, key.digit);
     if (isSingleCharacter(token)) {
         // Recorded named keys carry a private-use or control character: show the key's name.
         const QString q = toQString(token);

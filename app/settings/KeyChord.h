@@ -25,7 +25,8 @@ struct KeyChord {
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
 
     // The key as shown to the user, in the words Linux menus use: "Space", "Left", "PgUp", "F3",
-    // "Backspace" for the key above Return, "`" for the grave key, or the token uppercased.
+    // "Backspace" for the key above Return, "`" for the grave key, a digit key held with Shift by
+    // its digit ("4" for a token "$"), or the token uppercased.
     std::string tokenLabel() const;
     // The chord as every menu, tooltip and the shortcut editor show it: the set modifiers in the
     // order and words of QKeySequence::NativeText on Linux, each followed by "+", then the label,

@@ -107,15 +107,21 @@ public:
     const QString& splashStatus() const { return splashStatus_; }
     void setSplashStatus(const QString& v) { publish(splashStatus_, v, Field::splashStatus); }
     const Project& project() const { return project_; }
-    // Then `modified`, when the comparison with the saved project flips.
+    // Then `modified`, when the comparison with the saved project flips, and the playhead, when
+    // the active composition no longer reaches it.
     void setProject(Project v) {
         publish(project_, std::move(v), Field::project);
         publishModified(!(project_ == savedProject_));
+        holdPlayheadInActiveComp();
     }
     const std::optional<QUrl>& fileURL() const { return fileURL_; }
     void setFileURL(std::optional<QUrl> v) { publish(fileURL_, std::move(v), Field::fileURL); }
     const std::optional<Uuid>& activeCompID() const { return activeCompID_; }
-    void setActiveCompID(std::optional<Uuid> v) { publish(activeCompID_, v, Field::activeCompID); }
+    // Then the playhead, when the composition made active is shorter than its time.
+    void setActiveCompID(std::optional<Uuid> v) {
+        publish(activeCompID_, v, Field::activeCompID);
+        holdPlayheadInActiveComp();
+    }
     double currentTime() const { return currentTime_; }
     // The field alone; `setCurrentTime` is the playhead command with its own rules.
     void assignCurrentTime(double v) { publishFinite(currentTime_, v, Field::currentTime); }
@@ -266,6 +272,10 @@ protected:
     void publishModified(bool v) {
         if (v != modified_) publish(modified_, v, Field::modified);
     }
+    // A playhead past the end of the active composition, left there by whatever shortened it (the
+    // settings sheet, an undo or redo, an opened file) or made a shorter one active, moves to the
+    // composition's last frame. A playhead at the end itself, where End puts it, stays.
+    void holdPlayheadInActiveComp();
     // The snapshot is what was saved, the project as it stood when the save began; edits made
     // since keep the project modified.
     void markSaved(Project snapshot) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/Tips.h"
 #include "app/preferences/ShortcutEditorModel.h"
 #include "app/settings/DefaultBindings.h"
+#include "app/settings/KeyEventTranslation.h"
 #include "app/settings/ShortcutStore.h"
 #include "tests/app/preferences/PreferencesTestSupport.h"
 
@@ -187,6 +189,55 @@ TEST(ShortcutEditorModel, ARecordedKeyThatCouldNotBeStoredIsReported) {
     h.shortcuts->setRecording(C::newParticle);
     EXPECT_TRUE(h.state->handleKey(1, "s", modifierBits::command));
     EXPECT_FALSE(se::recordedKeyRefused(*h.shortcuts, 1));
+}
+
+// Shift and a digit are written with the digit, as the menus write them: in the recorded chord's
+// row, its tip and the clash banner. X reports such a press by the symbol Shift types, which the
+// stored chord keeps, so the recorded chord still runs its command.
+TEST(ShortcutEditorModel, ShiftAndADigitAreWrittenWithTheDigit) {
+    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    const auto pressOf = [](int key, Qt::KeyboardModifiers mods) { return *translateKeyEvent(key, mods); };
+    // The Layer panel's menu item takes Ctrl+Shift+3 in both the forms a press of it arrives in.
+    std::vector<MenuChord> menu;
+    for (const int key : {int(Qt::Key_3), int(Qt::Key_NumberSign)}) {
+        const KeyPress p = pressOf(key, ctrl | shift);
+        menu.push_back({ShortcutStore::chordForKeyPress(p.code, p.characters, p.flagsRaw), "Layer", std::nullopt});
+    }
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString written;
+        bool menuHolds;
+    };
+    const std::vector<Case> cases{
+        {"Ctrl+Shift+4 as X reports it", Qt::Key_Dollar, ctrl | shift, QStringLiteral("Ctrl+Shift+4"), false},
+        {"Ctrl+Shift+4 reported by its digit", Qt::Key_4, ctrl | shift, QStringLiteral("Ctrl+Shift+4"), false},
+        {"Shift+1", Qt::Key_Exclam, shift, QStringLiteral("Shift+1"), false},
+        {"Ctrl+Alt+Shift+0", Qt::Key_ParenRight, ctrl | alt | shift, QStringLiteral("Ctrl+Alt+Shift+0"), false},
+        {"Ctrl+Shift+8", Qt::Key_Asterisk, ctrl | shift, QStringLiteral("Ctrl+Shift+8"), false},
+        {"a symbol on a key of its own keeps it", Qt::Key_Plus, ctrl | shift, QStringLiteral("Ctrl+Shift++"), false},
+        {"the menu's Ctrl+Shift+3 as X reports it", Qt::Key_NumberSign, ctrl | shift, QStringLiteral("Ctrl+Shift+3"),
+         true},
+        {"the menu's Ctrl+Shift+3 by its digit", Qt::Key_3, ctrl | shift, QStringLiteral("Ctrl+Shift+3"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHarness h;
+        ShortcutStore& store = *h.shortcuts;
+        store.setMenuChords(menu);
+        const KeyPress press = pressOf(c.key, c.mods);
+        store.setRecording(C::newShape);
+        ASSERT_TRUE(h.state->handleKey(press.code, press.characters, press.flagsRaw));
+        if (c.menuHolds) {
+            EXPECT_EQ(se::statusLine(store).text, c.written + QStringLiteral(" is already used by Layer."));
+            continue;
+        }
+        EXPECT_EQ(se::chordText(store, C::newShape), c.written);
+        EXPECT_EQ(Tips::text(QStringLiteral("Shape"), C::newShape, store),
+                  QStringLiteral("Shape (") + c.written + QStringLiteral(")"));
+        EXPECT_EQ(store.match(press.code, press.characters, press.flagsRaw), C::newShape);
+    }
 }
 
 }  // namespace shortcut_editor_model_tests

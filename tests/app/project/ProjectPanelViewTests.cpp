@@ -235,15 +235,28 @@ TEST(ProjectPanelView, DropsOnRowsAndBelowThemFileTheDraggedItems) {
     EXPECT_FALSE(s.state.project().composition(s.p.comp1.id)->folderID);
 }
 
-TEST(ProjectPanelView, ANarrowPanelScrollsTheRowsSidewaysButNotTheHeads) {
+// The heads scroll sideways with the rows, each over its own column, while the strip that holds
+// them stays put.
+TEST(ProjectPanelView, ANarrowPanelScrollsTheRowsAndTheirHeadsSideways) {
     ShownPanel s;
     ASSERT_TRUE(s.shown);
     QScrollBar* bar = s.panel->scrollArea()->horizontalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_GE(s.rows().width(), projectpanel::kMinListWidth);
-    const QPoint headAt = s.panel->headButton(ProjectSort::name)->mapTo(s.panel, QPoint(0, 0));
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(s.panel->headButton(ProjectSort::name)->mapTo(s.panel, QPoint(0, 0)), headAt);
+    const QPoint stripAt = s.panel->headStrip()->mapTo(s.panel, QPoint(0, 0));
+    for (const int scrolled : {0, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        bar->setValue(scrolled);
+        for (std::size_t i = 0; i < projectpanel::columns().size(); ++i) {
+            const projectpanel::Column& column = projectpanel::columns()[i];
+            const QAbstractButton* head = s.panel->headButton(column.key);
+            EXPECT_EQ(head->mapTo(s.panel, QPoint(0, 0)).x(),
+                      s.rows().mapTo(s.panel, QPoint(projectpanel::columnLeft(i), 0)).x())
+                << column.title.toStdString();
+            EXPECT_EQ(head->width(), column.width);
+        }
+        EXPECT_EQ(s.panel->headStrip()->mapTo(s.panel, QPoint(0, 0)), stripAt);
+    }
     EXPECT_LE(s.panel->width(), 360) << "the table does not widen the panel";
 }
 

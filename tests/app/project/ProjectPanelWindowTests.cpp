@@ -24,6 +24,7 @@
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/project/ShownPanel.h"
+#include "tests/app/shell/XInput.h"
 
 namespace kavren::testing {
 namespace project_panel_window_tests {
@@ -200,12 +201,34 @@ TEST(ProjectPanelWindow, NarrowDockTreeDragSearchAndRename) {
     ASSERT_FALSE(menu.isNull());
     ASSERT_FALSE(saveScreenshot(menu, QStringLiteral("project-panel-menu")).isEmpty());
 
-    // The table is wider than the dock: the rows scroll sideways under fixed heads.
+    // The table is wider than the dock: the rows scroll sideways, and the heads with them, each
+    // over its own column, so a click on "Size", where it now shows, sorts by size.
     QScrollBar* bar = w.panel->scrollArea()->horizontalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(w.panel->headStrip()->mapTo(&w.host, QPoint(0, 0)), heads);
-    ASSERT_FALSE(saveScreenshot(w.grab(), QStringLiteral("project-panel-scrolled")).isEmpty());
+    ASSERT_GE(bar->maximum(), 300);
+    for (const int scrolled : {300, bar->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        bar->setValue(scrolled);
+        const QImage picture = w.grab();
+        ASSERT_FALSE(saveScreenshot(picture, QStringLiteral("project-panel-scrolled-%1").arg(scrolled)).isEmpty());
+        EXPECT_EQ(w.panel->headStrip()->mapTo(&w.host, QPoint(0, 0)), heads);
+        for (std::size_t i = 0; i < columns().size(); ++i) {
+            const QWidget* head = w.panel->headButton(columns()[i].key);
+            EXPECT_EQ(head->mapTo(&w.host, QPoint(0, 0)).x(), w.inHost({columnLeft(i), 0}).x())
+                << columns()[i].title.toStdString();
+        }
+    }
+    bar->setValue(300);
+    QAbstractButton* size = w.panel->headButton(ProjectSort::size);
+    const QRect sizeHead(size->mapTo(&w.host, QPoint(0, 0)), size->size());
+    ASSERT_TRUE(QRect(QPoint(0, 0), w.host.size()).contains(sizeHead)) << "Size shows whole";
+    const QImage picture = w.grab();
+    EXPECT_TRUE(drawnIn(picture, sizeHead.adjusted(0, 2, 0, -2))) << "the Size head is drawn where it sits";
+    const QRect comp1Row = w.rows().rowRect(w.index("Comp 1"));
+    EXPECT_TRUE(drawnIn(picture, QRect(w.inHost({columnLeft(3), comp1Row.top()}), QSize(60, kRowHeight))))
+        << "under it, the Size cell's text";
+    ASSERT_TRUE(xinput::clickOn(size));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.state.projectSort() == ProjectSort::size; }));
+    EXPECT_EQ(size->text(), QStringLiteral("Size \u2191"));
 }
 
 // At a wider dock: Shift-clicks, the Size head, and New Folder inside the selected folder.

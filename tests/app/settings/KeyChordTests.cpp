@@ -86,6 +86,12 @@ TEST(KeyChord, LabelsAndDisplay) {
         {"comma", {",", 43, true}, ",", "Ctrl+,", C | Qt::Key_Comma},
         {"digit", {"8", 28, true}, "8", "Ctrl+8", C | Qt::Key_8},
         {"plus", {"+", 24, true, true}, "+", "Ctrl+Shift++", C | S | Qt::Key_Plus},
+        // A digit key held with Shift carries the symbol Shift types and is written by its digit.
+        {"shift and 3, stored by its symbol", {"#", 20, true, true}, "3", "Ctrl+Shift+3", C | S | Qt::Key_3},
+        {"shift and 4, stored by its symbol", {"$", 21, false, true}, "4", "Shift+4", S | Qt::Key_4},
+        {"shift and 0, stored by its digit", {"0", 29, true, true}, "0", "Ctrl+Shift+0", C | S | Qt::Key_0},
+        {"the symbol without Shift", {"$", 21, true}, "$", "Ctrl+$", C | Qt::Key_Dollar},
+        {"the symbol on another key", {"$", 20, true, true}, "$", "Ctrl+Shift+$", C | S | Qt::Key_Dollar},
         {"upper-case token", {"K", 40}, "K", "K", Qt::Key_K},
         // Named keys recorded with the private-use and control characters they type.
         {"recorded up arrow", {"\xEF\x9C\x80", 126, true}, "Up", "Ctrl+Up", C | Qt::Key_Up},

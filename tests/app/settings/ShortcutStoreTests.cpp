@@ -458,6 +458,7 @@ TEST(ShortcutStore, ReadsDocumentsWrittenByEarlierVersions) {
     settings.put(kBindings, QString::fromUtf8(R"({"cleared":["play","notACommand"],"overrides":{
         "save":{"control":false,"keyCode":1,"option":true,"command":true,"shift":false,"token":"s"},
         "play":{"token":"p","keyCode":35,"command":false,"shift":false,"option":false,"control":false},
+        "newShape":{"token":"$","keyCode":21,"command":true,"shift":true,"option":false,"control":false},
         "gone":{"token":"g","keyCode":5,"command":false,"shift":false,"option":false,"control":false}}})"));
     settings.put(kPresets, QString::fromUtf8(R"({"Studio":{"undo":{"token":"z","keyCode":6,"command":false,
         "shift":false,"option":true,"control":false}}})"));
@@ -465,6 +466,11 @@ TEST(ShortcutStore, ReadsDocumentsWrittenByEarlierVersions) {
     EXPECT_EQ(store.chord(CommandID::save), (KeyChord{"s", 1, true, false, true}));
     // Both an override and cleared: cleared wins.
     EXPECT_EQ(store.chord(CommandID::play), std::nullopt);
+    // A digit key held with Shift, stored by the symbol it types: kept so, written by its digit, and
+    // run by that press.
+    EXPECT_EQ(store.chord(CommandID::newShape), (KeyChord{"$", 21, true, true}));
+    EXPECT_EQ(store.chord(CommandID::newShape)->display(), "Ctrl+Shift+4");
+    EXPECT_EQ(store.match(21, "$", kCommand | kShift), CommandID::newShape);
     // Unknown names are kept and written back, never consulted.
     EXPECT_EQ(store.overrides().count("gone"), 1u);
     store.clear(CommandID::undo);

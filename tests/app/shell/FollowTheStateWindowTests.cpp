@@ -17,6 +17,8 @@
 #include "app/controls/Theme.h"
 #include "app/export/ExportHooks.h"
 #include "app/panels/FrameArea.h"
+#include "app/project/CompSettingsSheet.h"
+#include "app/project/DialogLayout.h"
 #include "app/shell/KeyCatcher.h"
 #include "app/timeline/TimelineView.h"
 #include "app/workspace/ExportMeter.h"
@@ -26,6 +28,7 @@
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
+#include "tests/app/shell/XInput.h"
 
 namespace kavren::testing {
 namespace follow_the_state_window_tests {
@@ -75,6 +78,41 @@ TEST(FollowTheStateWindow, ADeletedCompositionLeavesTheViewerAndTheStatusBar) {
     const int plain = countNear(shot, area, Theme::line(), 3);
     EXPECT_GT(plain, area.width() * area.height() * 95 / 100) << "plain pixels " << plain;
     EXPECT_TRUE(s.viewerImage().isNull());
+}
+
+// Composition Settings shortens the composition under the playhead: the playhead goes to the new
+// last frame, and the top bar's timecode and the viewer show that frame.
+TEST(FollowTheStateWindow, AShortenedCompositionTakesThePlayheadToItsLastFrame) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    e.front(PanelID::viewer);
+    const double lastFrame = 59.0 / 30;  // of 2 s at the start project's 30 fps
+    s.setCurrentTime(7);
+    ASSERT_TRUE(waitForViewer(s));
+
+    s.beginCompSettings();
+    CompSettingsSheet* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = e.find<CompSettingsSheet>()) != nullptr; }, kWaitMs));
+    CompSettingsDraft draft = s.compDraft();
+    draft.duration = QStringLiteral("2");
+    s.setCompDraft(draft);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
+    ASSERT_TRUE(xinput::clickOn(sheet->buttons()->okButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.showCompSettings(); }, kWaitMs));
+    ASSERT_TRUE(waitForViewer(s));
+    EXPECT_DOUBLE_EQ(s.activeComposition()->duration, 2);
+    EXPECT_NEAR(s.currentTime(), lastFrame, 1e-9);
+    EXPECT_EQ(e.find<WorkspaceTopBar>()->timecode()->text(), QStringLiteral("00:00:01:29"));
+    EXPECT_FALSE(saveScreenshot(e.grab(), "shortened-composition").isEmpty());
+    // The viewer shows the frame it shows when the playhead is put there.
+    const QImage shown = s.viewerImage();
+    s.setCurrentTime(0);
+    ASSERT_TRUE(waitForViewer(s));
+    ASSERT_NE(s.viewerImage(), shown) << "the ellipse turns between the two";
+    s.setCurrentTime(lastFrame);
+    ASSERT_TRUE(waitForViewer(s));
+    EXPECT_EQ(s.viewerImage(), shown);
 }
 
 TEST(FollowTheStateWindow, TheExportMeterLeavesWithItsCancelledExport) {

@@ -139,7 +139,7 @@ TEST(MenuBar, MenuKeysAreTakenForEveryOtherCommand) {
         {"Ctrl+1", "Info"},
         {"Ctrl+2", "Preview"},
         {"Ctrl+Shift+3", "Layer"},
-        {"Ctrl+Shift+#", "Layer"},  // the same key, as X11 reports Shift+3 on a US layout
+        {"Ctrl+Shift+3", "Layer"},  // the same key, as X11 reports it on a US layout ("#"), written by its digit
         {"F3", "Effect Controls"},
         {"Ctrl+4", "Timeline"},
         {"Ctrl+5", "Effects & Presets"},

@@ -75,7 +75,9 @@ TEST(Trim, MovesOneEdgeToTheClampedPlayhead) {
         f.s.trimEdge(c.isIn);
         EXPECT_DOUBLE_EQ(f.layer("B").inPoint, c.wantIn);
         EXPECT_DOUBLE_EQ(f.layer("B").outPoint, c.wantOut);
-        EXPECT_EQ(f.s.currentTime(), c.time);
+        // The trim leaves the playhead, but for one past the composition's end, which the edit
+        // takes to the last frame.
+        EXPECT_EQ(f.s.currentTime(), c.time > 4 ? 3.96 : c.time);
         EXPECT_EQ(f.s.undoStack().size(), 1u);
         EXPECT_EQ(f.s.undoKey(), QStringLiteral("trim"));
     }
