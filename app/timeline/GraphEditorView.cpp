@@ -268,13 +268,14 @@ void GraphEditorView::place() {
     error_->setGeometry(p.error);
 }
 
+int GraphEditorView::leastHeight(int width) const {
+    if (hint_->isHidden()) return graphEditorMinimumHeight(width, parts());
+    return hint_->heightForWidth(std::max(1, width - 2 * kGraphEditorPadding)) + 2 * kGraphEditorPadding;
+}
+
 QSize GraphEditorView::minimumSizeHint() const {
-    if (hint_->isHidden()) {
-        const GraphEditorParts p = parts();
-        return {p.buttons.width() + 2 * kGraphEditorPadding, graphEditorMinimumHeight(width(), p)};
-    }
-    const int inner = std::max(1, width() - 2 * kGraphEditorPadding);
-    return {2 * kGraphEditorPadding, hint_->heightForWidth(inner) + 2 * kGraphEditorPadding};
+    const int least = hint_->isHidden() ? buttonRow_->sizeHint().width() : 0;
+    return {least + 2 * kGraphEditorPadding, leastHeight(width())};
 }
 
 QSize GraphEditorView::sizeHint() const {

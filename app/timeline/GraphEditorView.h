@@ -49,7 +49,9 @@ public:
     QLabel* hintLabel() const { return hint_; }
     QWidget* buttonRow() const { return buttonRow_; }
 
-    // Tall enough for every control and the error line over a squeezed graph area.
+    // Tall enough for every control and the error line over a squeezed graph area, at `width`.
+    int leastHeight(int width) const;
+    // The least height at the view's own width.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
