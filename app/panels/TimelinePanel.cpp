@@ -88,7 +88,8 @@ void TimelinePanel::holdGraphMinimum() {
 }
 
 int TimelinePanel::graphLeastHeight(int width) const {
-    if (const auto* view = qobject_cast<const timeline::GraphEditorView*>(graph_)) return view->leastHeight(width);
+    if (const auto* view = qobject_cast<const timeline::GraphEditorView*>(graph_))
+        return view->leastHeight(width, true);
     return graph_->minimumSizeHint().height();
 }
 

@@ -47,7 +47,8 @@ private:
     // The graph under or beside the rows as the panel's size asks, split afresh for a graph pane
     // just shown or turned, as soon as the panel has its size.
     void arrange();
-    // The graph pane's least height at `width`.
+    // The graph pane's least height at `width`, with a line kept for an expression error: the
+    // graph stays put while one comes and goes.
     int graphLeastHeight(int width) const;
 
     AppState& state_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Qt>
 #include <QSize>
+#include <Qt>
 
 // How the timeline panel shares itself between the timeline's rows and the graph editor, apart from
 // the widgets so that tests check it over tables of panel sizes.

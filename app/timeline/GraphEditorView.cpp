@@ -248,12 +248,14 @@ void GraphEditorView::refresh() {
     area_->update();
 }
 
-GraphEditorParts GraphEditorView::parts() const {
+GraphEditorParts GraphEditorView::parts(bool roomForError) const {
     GraphEditorParts p;
     p.title = title_->sizeHint();
     p.buttons = buttonRow_->sizeHint();
     p.fieldHeight = expression_->sizeHint().height();
-    if (!error_->isHidden()) p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
+    // Without text the label still measures one line.
+    if (!error_->isHidden() || roomForError)
+        p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
     return p;
 }
 
@@ -268,8 +270,8 @@ void GraphEditorView::place() {
     error_->setGeometry(p.error);
 }
 
-int GraphEditorView::leastHeight(int width) const {
-    if (hint_->isHidden()) return graphEditorMinimumHeight(width, parts());
+int GraphEditorView::leastHeight(int width, bool roomForError) const {
+    if (hint_->isHidden()) return graphEditorMinimumHeight(width, parts(roomForError));
     return hint_->heightForWidth(std::max(1, width - 2 * kGraphEditorPadding)) + 2 * kGraphEditorPadding;
 }
 
