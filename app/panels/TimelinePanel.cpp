@@ -9,6 +9,8 @@
 
 #include "app/controls/PanelChrome.h"
 #include "app/controls/Theme.h"
+#include "app/panels/TimelineSplit.h"
+#include "app/timeline/GraphEditorView.h"
 #include "app/workspace/WorkspaceStore.h"
 
 namespace kavren {
@@ -49,10 +51,10 @@ TimelinePanel::TimelinePanel(AppState& state, WorkspaceStore& workspaces, QWidge
     : QWidget(parent), state_(state), workspaces_(workspaces), splitter_(new QSplitter(Qt::Vertical, this)) {
     setObjectName(QStringLiteral("timelinePanel"));
     splitter_->setChildrenCollapsible(false);
-    splitter_->setHandleWidth(6);
-    QWidget* timeline = makePane(timelineFactory(), QStringLiteral("TIMELINE"), state_, splitter_);
-    timeline->setObjectName(QStringLiteral("timelinePane"));
-    splitter_->addWidget(timeline);
+    splitter_->setHandleWidth(timelineSplit::kHandle);
+    timeline_ = makePane(timelineFactory(), QStringLiteral("TIMELINE"), state_, splitter_);
+    timeline_->setObjectName(QStringLiteral("timelinePane"));
+    splitter_->addWidget(timeline_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
@@ -67,16 +69,17 @@ void TimelinePanel::refresh() {
     if (show && !graph_) {
         graph_ = makePane(graphFactory(), QStringLiteral("GRAPH EDITOR"), state_, splitter_);
         graph_->setObjectName(QStringLiteral("graphPane"));
+        graph_->setMinimumWidth(kGraphMinWidth);
         holdGraphMinimum();
         splitter_->addWidget(graph_);
         splitter_->setCollapsible(1, false);
-        // Half each to begin with, once the panel has its height; the user moves the divider from there.
-        halvePending_ = true;
-        halve();
+        freshPending_ = true;
+        arrange();
     } else if (!show && graph_) {
         // Gone at once, so the timeline view takes the whole panel.
         delete graph_;
         graph_ = nullptr;
+        splitter_->setOrientation(Qt::Vertical);
     }
 }
 
@@ -84,17 +87,38 @@ void TimelinePanel::holdGraphMinimum() {
     if (graph_) graph_->setMinimumHeight(std::max(kGraphMinHeight, graph_->minimumSizeHint().height()));
 }
 
-void TimelinePanel::halve() {
-    const int total = splitter_->height();
+int TimelinePanel::graphLeastHeight(int width) const {
+    if (const auto* view = qobject_cast<const timeline::GraphEditorView*>(graph_))
+        return view->leastHeight(width, true);
+    return graph_->minimumSizeHint().height();
+}
+
+void TimelinePanel::arrange() {
+    const QSize size = splitter_->size();
     // Until it shows, the panel passes through sizes the dock has not settled.
-    if (!graph_ || !halvePending_ || !splitter_->isVisible() || total <= 0) return;
-    halvePending_ = false;
-    splitter_->setSizes({total - total / 2, total / 2});
+    if (!graph_ || !splitter_->isVisible() || size.isEmpty()) return;
+    const QSize graphLeast(std::max(kGraphMinWidth, graph_->minimumSizeHint().width()),
+                           std::max(kGraphMinHeight, graphLeastHeight(size.width())));
+    const timelineSplit::Split split =
+        timelineSplit::splitTimelinePanel(size, {timeline_->minimumSizeHint(), graphLeast});
+    if (split.orientation != splitter_->orientation()) {
+        splitter_->setOrientation(split.orientation);
+        freshPending_ = true;
+    }
+    if (!freshPending_) return;
+    freshPending_ = false;
+    splitter_->setSizes({split.timeline, split.graph});
 }
 
 bool TimelinePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == splitter_ && event->type() == QEvent::LayoutRequest) holdGraphMinimum();
-    if (watched == splitter_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) halve();
+    if (watched == splitter_) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest: holdGraphMinimum(); [[fallthrough]];
+        case QEvent::Resize:
+        case QEvent::Show: arrange(); break;
+        default: break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -11,14 +11,17 @@ namespace kavren {
 class AppState;
 class WorkspaceStore;
 
-// The "Timeline" panel: the timeline view over the graph editor in a vertical split whose divider
-// the user drags. The graph editor is there only while the workspace says so, and never shorter
-// than kGraphMinHeight nor than the least height its own controls ask for.
+// The "Timeline" panel: the timeline view over the graph editor in a split whose divider the user
+// drags, the graph going beside the rows where the panel is too short for both (`timelineSplit`).
+// The graph editor is there only while the workspace says so, and never shorter than
+// kGraphMinHeight nor than the least height its own controls ask for.
 class TimelinePanel : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kGraphMinHeight = 140;
+    // Beside the rows, still room for the three buttons and a readable curve.
+    static constexpr int kGraphMinWidth = 280;
 
     // Makes one pane's view over the state as a child of `parent`.
     using PaneFactory = std::function<QWidget*(AppState& state, QWidget* parent)>;
@@ -41,14 +44,19 @@ private:
     // The graph pane's least height: the floor, raised to what the pane asks for now (its error
     // line comes and goes).
     void holdGraphMinimum();
-    // Splits the panel in half for a graph pane just shown, as soon as the panel has a height.
-    void halve();
+    // The graph under or beside the rows as the panel's size asks, split afresh for a graph pane
+    // just shown or turned, as soon as the panel has its size.
+    void arrange();
+    // The graph pane's least height at `width`, with a line kept for an expression error: the
+    // graph stays put while one comes and goes.
+    int graphLeastHeight(int width) const;
 
     AppState& state_;
     WorkspaceStore& workspaces_;
     QSplitter* splitter_;
+    QWidget* timeline_;
     QWidget* graph_ = nullptr;
-    bool halvePending_ = false;
+    bool freshPending_ = false;
 };
 
 }  // namespace kavren

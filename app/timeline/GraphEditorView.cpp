@@ -248,12 +248,14 @@ void GraphEditorView::refresh() {
     area_->update();
 }
 
-GraphEditorParts GraphEditorView::parts() const {
+GraphEditorParts GraphEditorView::parts(bool roomForError) const {
     GraphEditorParts p;
     p.title = title_->sizeHint();
     p.buttons = buttonRow_->sizeHint();
     p.fieldHeight = expression_->sizeHint().height();
-    if (!error_->isHidden()) p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
+    // Without text the label still measures one line.
+    if (!error_->isHidden() || roomForError)
+        p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
     return p;
 }
 
@@ -268,13 +270,14 @@ void GraphEditorView::place() {
     error_->setGeometry(p.error);
 }
 
+int GraphEditorView::leastHeight(int width, bool roomForError) const {
+    if (hint_->isHidden()) return graphEditorMinimumHeight(width, parts(roomForError));
+    return hint_->heightForWidth(std::max(1, width - 2 * kGraphEditorPadding)) + 2 * kGraphEditorPadding;
+}
+
 QSize GraphEditorView::minimumSizeHint() const {
-    if (hint_->isHidden()) {
-        const GraphEditorParts p = parts();
-        return {p.buttons.width() + 2 * kGraphEditorPadding, graphEditorMinimumHeight(width(), p)};
-    }
-    const int inner = std::max(1, width() - 2 * kGraphEditorPadding);
-    return {2 * kGraphEditorPadding, hint_->heightForWidth(inner) + 2 * kGraphEditorPadding};
+    const int least = hint_->isHidden() ? buttonRow_->sizeHint().width() : 0;
+    return {least + 2 * kGraphEditorPadding, leastHeight(width())};
 }
 
 QSize GraphEditorView::sizeHint() const {

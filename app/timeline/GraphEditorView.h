@@ -49,7 +49,11 @@ public:
     QLabel* hintLabel() const { return hint_; }
     QWidget* buttonRow() const { return buttonRow_; }
 
-    // Tall enough for every control and the error line over a squeezed graph area.
+    // Tall enough for every control and the error line over a squeezed graph area, at `width`.
+    // With `roomForError`, a line is kept for the error also while there is none, so that what
+    // reads it does not change as the error comes and goes with each keystroke.
+    int leastHeight(int width, bool roomForError = false) const;
+    // The least height at the view's own width.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -58,7 +62,7 @@ protected:
 
 private:
     void refresh();
-    GraphEditorParts parts() const;
+    GraphEditorParts parts(bool roomForError = false) const;
     void place();
     // Shows the track's stored expression; a field being typed in keeps its text unless `force`.
     void showExpression(bool force);

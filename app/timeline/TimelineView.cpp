@@ -63,9 +63,8 @@ TimelineView::TimelineView(AppState& state, QWidget* parent) : QWidget(parent), 
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->setWidgetResizable(true);
-    // The rows may shrink to nothing (they scroll): a short timeline panel keeps the header, the
-    // scroll bar and, under them, every control of the graph editor.
-    scroll_->setMinimumHeight(1);
+    // However short the panel, the ruler and two layer rows stay in view; the rest scrolls.
+    scroll_->setMinimumHeight(kHeadHeight + 2 * kLayerRowHeight);
     auto* rowsArea = new QWidget;
     setWindowColour(rowsArea, Theme::bg());
     auto* rowsLayout = new QHBoxLayout(rowsArea);

@@ -5,6 +5,7 @@
 
 #include "app/panels/GuideGeometry.h"
 #include "app/panels/PanelTexts.h"
+#include "app/panels/TimelineSplit.h"
 #include "app/panels/ViewerLayout.h"
 #include "app/settings/ShortcutStore.h"
 #include "model/project/Composition.h"
@@ -315,6 +316,46 @@ TEST(PanelTexts, InfoFollowsKeysAndTypedText) {
     // Text being typed under the row's key shows as typed.
     h.state->setFieldText({{QStringLiteral("info-o"), QStringLiteral("4")}});
     EXPECT_EQ(panelTexts::infoContent(*h.state).layer[3].value, QStringLiteral("4"));
+}
+
+TEST(TimelineSplit, TheRowsKeepTheirLeastAndTheGraphGoesBesideAShortWidePanel) {
+    // Least sizes as the editor's fonts give them: the timeline's header, ruler, two layer rows and
+    // scroll bar; the graph editor without and with a one-line expression error.
+    const QSize timeline(590, 119);
+    const QSize graph(280, 140), graphWithError(280, 154);
+    struct Case {
+        const char* name;
+        QSize panel;
+        QSize graph;
+        Qt::Orientation orientation;
+        int timeline, graphSpan;
+    };
+    const std::vector<Case> cases{
+        {"Minimal at the least window", {1100, 205}, graph, Qt::Horizontal, 730, 364},
+        {"Minimal at the least window with an error", {1100, 205}, graphWithError, Qt::Horizontal, 730, 364},
+        {"Default at the least window with an error", {1100, 229}, graphWithError, Qt::Horizontal, 730, 364},
+        {"Effects at the least window", {1100, 242}, graph, Qt::Horizontal, 730, 364},
+        {"a divider's travel short of under", {1100, 288}, graph, Qt::Horizontal, 730, 364},
+        {"just tall enough to go under", {1100, 289}, graph, Qt::Vertical, 142, 141},
+        {"the error tips it beside", {1100, 289}, graphWithError, Qt::Horizontal, 730, 364},
+        {"under with the error, the graph at its least", {1100, 303}, graphWithError, Qt::Vertical, 143, 154},
+        {"Animation at the least window", {1100, 340}, graph, Qt::Vertical, 167, 167},
+        {"Animation with an error", {1100, 340}, graphWithError, Qt::Vertical, 167, 167},
+        {"tall", {1900, 606}, graphWithError, Qt::Vertical, 300, 300},
+        {"wide beside: the graph a third", {1900, 250}, graph, Qt::Horizontal, 1263, 631},
+        {"narrow and tall", {700, 400}, graph, Qt::Vertical, 197, 197},
+        {"narrow and short: the graph gives way", {700, 205}, graph, Qt::Vertical, 119, 80},
+        {"shorter than the rows' least", {700, 100}, graphWithError, Qt::Vertical, 94, 0},
+        {"just too narrow to go beside", {899, 205}, graph, Qt::Vertical, 119, 80},
+        {"just wide enough to go beside", {900, 205}, graph, Qt::Horizontal, 596, 298},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const timelineSplit::Split split = timelineSplit::splitTimelinePanel(c.panel, {timeline, c.graph});
+        EXPECT_EQ(split.orientation, c.orientation);
+        EXPECT_EQ(split.timeline, c.timeline);
+        EXPECT_EQ(split.graph, c.graphSpan);
+    }
 }
 
 }  // namespace panel_layout_tests

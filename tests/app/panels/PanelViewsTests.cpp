@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include "app/panels/TransportButtons.h"
 #include "app/panels/ViewerLayout.h"
 #include "app/panels/ViewerPanel.h"
+#include "app/timeline/GraphEditorView.h"
+#include "app/timeline/TimelineView.h"
 #include "app/workspace/WorkspaceStore.h"
 #include "tests/app/state/StateTestSupport.h"
 
@@ -351,6 +354,50 @@ TEST(TimelinePanelView, GraphPaneFollowsTheWorkspace) {
     EXPECT_EQ(panel.graphPane(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(panel.splitter()->count(), 1);
+}
+
+// Typing an expression shows and hides its error line at each keystroke: wherever the panel's
+// height lies, that never moves the graph from under the rows to beside them or back.
+TEST(TimelinePanelView, AnExpressionErrorComingAndGoingLeavesTheGraphWhereItIs) {
+    StateHarness h;
+    TestSettings settings;
+    WorkspaceStore workspaces(settings.open());
+    TimelinePanel::setTimelineFactory(
+        [](AppState& st, QWidget* parent) { return new timeline::TimelineView(st, parent); });
+    TimelinePanel::setGraphFactory(
+        [](AppState& st, QWidget* parent) { return new timeline::GraphEditorView(st, parent); });
+    struct PlainPanes {
+        ~PlainPanes() {
+            TimelinePanel::setTimelineFactory({});
+            TimelinePanel::setGraphFactory({});
+        }
+    } plain;
+    AppState& s = *h.state;
+    const Uuid id = s.activeComposition()->layers.front().id;
+    s.focusTrack(TrackProp::transform(PropID::positionX), id);
+    TimelinePanel panel(s, workspaces);
+    panel.resize(1100, 600);
+    panel.show();
+    workspaces.setShowTimelineGraph(true);
+    QCoreApplication::processEvents();
+    ASSERT_NE(qobject_cast<timeline::GraphEditorView*>(panel.graphPane()), nullptr);
+
+    std::set<Qt::Orientation> seen;
+    for (int height = 240; height <= 360; height += 2) {
+        SCOPED_TRACE(height);
+        panel.resize(1100, height);
+        s.setTrackExpression(TrackProp::transform(PropID::positionX), QString());
+        QCoreApplication::processEvents();
+        const Qt::Orientation shown = panel.splitter()->orientation();
+        seen.insert(shown);
+        for (const char* typed : {"wiggle(2,", "wiggle(2, 20)", "wiggle(2"}) {
+            SCOPED_TRACE(typed);
+            s.setTrackExpression(TrackProp::transform(PropID::positionX), QString::fromUtf8(typed));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel.splitter()->orientation(), shown);
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "the heights reach from beside the rows to under them";
 }
 
 }  // namespace panel_views_tests

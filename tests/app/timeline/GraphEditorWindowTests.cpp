@@ -14,9 +14,15 @@
 #include "app/timeline/GraphEditorGeometry.h"
 #include "app/timeline/GraphEditorLayout.h"
 #include "app/timeline/GraphEditorView.h"
+#include "app/timeline/TimelineMetrics.h"
+#include "app/timeline/TimelineNameColumn.h"
+#include "app/timeline/TimelineRuler.h"
+#include "app/timeline/TimelineTimeColumn.h"
+#include "app/timeline/TimelineView.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
+#include "tests/app/shell/XInput.h"
 
 namespace kavren::testing {
 namespace graph_editor_window_tests {
@@ -123,7 +129,9 @@ TEST(GraphEditorWindow, TheCurveKeysAndErrorLineInTheTimelinePanel) {
     auto* view = e.find<GraphEditorView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(panel->graphPane(), view);
-    // The divider dragged up, as a user does to see the graph with its controls.
+    // The divider dragged up, as a user does to see the graph with its controls, in a window tall
+    // enough for them under the timeline's ruler and two rows.
+    resizeTo(e, QSize(1440, 1060));
     QSplitter* split = panel->splitter();
     const int total = split->sizes().value(0) + split->sizes().value(1);
     split->setSizes({total - 330, 330});
@@ -289,6 +297,83 @@ TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
     expectColour(image, e.inWindow(view, QPointF(view->width() - 30, view->height() - 4)), Theme::panel(), 2,
                  "pane background");
     EXPECT_LE(rect.right(), e.inWindow(view, QPointF(view->width(), 0)).x());
+}
+
+// The ruler and the first two rows, both layer rows, show whole in the window, the rows under the
+// ruler in the name column and the time column alike.
+void expectRulerAndTwoLayerRows(timeline::TimelineView* view, const QWidget* window) {
+    const QRect ruler(view->ruler()->mapTo(window, QPoint(0, 0)), view->ruler()->size());
+    EXPECT_EQ(ruler.height(), timeline::kHeadHeight);
+    EXPECT_EQ(visibleInWindow(view->ruler(), window), ruler) << "the ruler shows whole";
+    ASSERT_GE(view->rows().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const timeline::TimelineRow& row = view->rows()[i];
+        EXPECT_EQ(row.kind, timeline::TimelineRow::Kind::layer);
+        const QWidget* name = view->nameColumn()->rowWidget(i);
+        ASSERT_NE(name, nullptr);
+        const QRect nameRect(name->mapTo(window, QPoint(0, 0)), name->size());
+        EXPECT_EQ(visibleInWindow(name, window), nameRect) << "the layer row shows whole";
+        EXPECT_GT(nameRect.top(), ruler.bottom());
+        const timeline::TimeColumn* times = view->timeColumn();
+        const QRect bar(times->mapTo(window, QPoint(0, row.y)), QSize(times->width(), row.height));
+        EXPECT_EQ(visibleInWindow(times, window) & bar, bar) << "its bar row shows whole";
+    }
+}
+
+// A real X drag of the divider by `by` points along the split, towards the graph when positive.
+void dragDivider(QSplitter* split, int by) {
+    const QPoint from = xinput::centreOf(split->handle(1));
+    const QPoint to = from + (split->orientation() == Qt::Vertical ? QPoint(0, by) : QPoint(by, 0));
+    ASSERT_TRUE(xinput::pointAt(from));
+    ASSERT_TRUE(xinput::xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xinput::pointAt((from + to) / 2));
+    ASSERT_TRUE(xinput::pointAt(to));
+    ASSERT_TRUE(xinput::xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+}
+
+TEST(GraphEditorWindow, AtTheLeastWindowEachWorkspaceKeepsTheRulerTwoLayerRowsAndEveryGraphControl) {
+    GraphEditor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    while (s.activeComposition()->layers.size() < 3) s.addTextLayer();
+    // The failing expression makes the graph pane its tallest; the layer folded, its rows are layer rows.
+    showTheExtremesWithAnError(e);
+    s.setExpandedLayerIDs({});
+    ASSERT_TRUE(s.expressionError().has_value());
+
+    for (const char* workspace : {"Default", "Animation", "Effects", "Minimal"}) {
+        SCOPED_TRACE(workspace);
+        e.workspaces.activateWorkspace(workspace);
+        e.front(PanelID::timeline);
+        e.workspaces.setShowTimelineGraph(true);
+        resizeTo(e, QSize(1100, 700));
+        auto* panel = e.find<TimelinePanel>();
+        auto* rows = e.find<timeline::TimelineView>();
+        auto* graph = e.find<GraphEditorView>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_NE(graph, nullptr);
+        EXPECT_FALSE(
+            saveScreenshot(e.grab(), QStringLiteral("graph_editor_least-") + QString::fromUtf8(workspace)).isEmpty());
+        expectRulerAndTwoLayerRows(rows, &e.window);
+        expectControlsWhole(graph, &e.window);
+
+        // The divider moves either way and everything still shows.
+        QSplitter* split = panel->splitter();
+        const QList<int> before = split->sizes();
+        for (const int by : {-30, 30}) {
+            SCOPED_TRACE(by);
+            const int graphWas = split->sizes().value(1);
+            dragDivider(split, by);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return split->sizes().value(1) == graphWas - by; }, 5000))
+                << "the graph pane " << graphWas << " long is now " << split->sizes().value(1);
+            QApplication::processEvents();
+            expectRulerAndTwoLayerRows(rows, &e.window);
+            expectControlsWhole(graph, &e.window);
+        }
+        EXPECT_EQ(split->sizes(), before);
+    }
 }
 
 }  // namespace graph_editor_window_tests
