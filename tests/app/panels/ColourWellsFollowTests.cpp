@@ -19,6 +19,7 @@
 #include "app/panels/TextSection.h"
 #include "model/project/LayerFactories.h"
 #include "tests/app/ColourDialogFields.h"
+#include "tests/app/panels/RisingRed.h"
 #include "tests/app/state/PrimaryLayer.h"
 
 // Every colour well of the panels, with its dialog open, over the editor state: an undo or a redo
@@ -74,7 +75,8 @@ TEST(ColourWellsFollow, AnUndoWithTheDialogOpenMovesWellAndDialogAndIsNeverPicke
          },
          mapWhiteOf},
         {"Layer panel: Tint's Map White", tinted, layerPanel, mapWhiteOf},
-        {"Layer panel: text Color", text, layerPanel, inLayerPanel(&InspectorPanel::textSection, &TextSection::colorWell)},
+        {"Layer panel: text Color", text, layerPanel,
+         inLayerPanel(&InspectorPanel::textSection, &TextSection::colorWell)},
         {"Character panel: Color", text,
          [](PrimaryLayerFixture& f) -> std::unique_ptr<QWidget> { return std::make_unique<CharacterPanel>(f.s); },
          [](QWidget* panel) { return static_cast<CharacterPanel*>(panel)->colorWell(); }},
@@ -128,6 +130,49 @@ TEST(ColourWellsFollow, AnUndoWithTheDialogOpenMovesWellAndDialogAndIsNeverPicke
         EXPECT_TRUE(f.layer() == undone) << "one pick, one undo";
         well->dialog()->close();
     }
+}
+
+// The text colour shown by two panels at once, keyed over time, on one of two text layers: the
+// Character panel's open dialog follows an edit made in the Layer panel, the playhead and the
+// primary layer, and picks nothing for any of them.
+TEST(ColourWellsFollow, AnOpenDialogFollowsAnotherPanelTheTimeAndTheLayer) {
+    Layer keyed = LayerFactory::text("Keyed", comp(), "Hi", 80);
+    keyed.text->color = risingRed();
+    PrimaryLayerFixture f(keyed);
+    Layer other = LayerFactory::text("Other", comp(), "Yo", 80);
+    other.text->color = AnimColor(RGBA{0, 0, 1, 1});
+    CharacterPanel character(f.s);
+    InspectorPanel layer(f.s, nullptr, f.h.shortcuts.get());
+    character.show();
+    ColorWell* well = character.colorWell();
+    well->openDialog();
+    const auto shows = [&](const RGBA& c) {
+        return well->color() == c && well->dialog()->currentColor().rgba() == ColorWell::toQColor(c).rgba();
+    };
+    const std::size_t undos = f.s.undoStack().size();
+
+    f.s.setCurrentTime(1);
+    EXPECT_TRUE(shows(RGBA{0.5, 0, 0, 1})) << "the playhead moved";
+
+    ColorWell* elsewhere = layer.textSection()->colorWell();
+    elsewhere->openDialog();
+    elsewhere->dialog()->setCurrentColor(QColor(Qt::green));
+    elsewhere->dialog()->close();
+    EXPECT_TRUE(shows(RGBA{0, 1, 0, 1})) << "the Layer panel's pick";
+    const std::size_t afterEdit = f.s.undoStack().size();
+    EXPECT_EQ(afterEdit, undos + 1);
+
+    Project project = f.s.project();
+    project.compositions.front().layers.push_back(other);
+    show(f.s, project);
+    makePrimary(f.s, other.id);
+    well = character.colorWell();
+    ASSERT_TRUE(well->picking());
+    EXPECT_TRUE(shows(RGBA{0, 0, 1, 1})) << "another layer";
+    QApplication::processEvents();
+    EXPECT_TRUE(layerIn(f.s, other.id).text->color == AnimColor(RGBA{0, 0, 1, 1})) << "nothing picked";
+    EXPECT_TRUE(layerIn(f.s, f.id).text->color == AnimColor(RGBA{0, 1, 0, 1})) << "nothing picked";
+    well->dialog()->close();
 }
 
 }  // namespace colour_wells_follow_tests
