@@ -277,9 +277,12 @@ TEST(RefusedEditsWindow, AfterARefusedPickTheColourDialogsNameFieldKeepsTheKeys)
         << "the field shows " << name->text().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), name);
 
-    ASSERT_TRUE(keys({"BackSpace", "BackSpace", "8"}));
+    // A letter and a digit that are bare editor shortcuts (the Camera tool, Add Marker).
+    const EditTool tool = e.s.editTool();
+    ASSERT_TRUE(keys({"BackSpace", "BackSpace", "c", "BackSpace", "8"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("#ffff8"); }, 3000))
         << "the field shows " << name->text().toStdString();
+    EXPECT_EQ(e.s.editTool(), tool);
     EXPECT_TRUE(e.s.project() == project) << "no command ran, no marker was added";
     QTest::qWait(50);  // the field drawn
     EXPECT_FALSE(saveScreenshot(dialog->screen()->grabWindow(0).toImage(), "refused-colour-keys").isEmpty());
