@@ -1,5 +1,7 @@
 #include "app/controls/ColorWell.h"
 
+#include <utility>
+
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,11 +71,11 @@ void ColorWell::picked(const QColor& colour) {
         QWidget::update();
     }
     const QPointer<ColorWell> alive(this);
-    reporting_ = true;
+    const bool outer = std::exchange(reporting_, true);
     // From a copy of the coordinator: the owner's redraw during the call replaces its callback.
     controlrules::handOver(
         this, std::function<void(QColor)>([answer = coordinator_](const QColor& c) { answer.changed(c); }), colour);
-    if (alive) reporting_ = false;
+    if (alive) reporting_ = outer;
 }
 
 void ColorWell::showStored() {
@@ -86,8 +88,8 @@ void ColorWell::follow(RGBA color) {
         QWidget::update();
     }
     if (!picking()) return;
-    // Given a colour from inside its own report, the dialog reports again: it follows once the
-    // report is over.
+    // Inside its own report the dialog sets its pickers to the pick once the signal returns, over
+    // what it was given: it follows once the report is over.
     if (reporting_)
         QMetaObject::invokeMethod(this, &ColorWell::showInDialog, Qt::QueuedConnection);
     else

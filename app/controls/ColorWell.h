@@ -19,7 +19,8 @@ namespace kavren {
 // owner last gave (undo, redo, another panel's edit, a change of layer or time), and showing it is
 // never a pick: only what the user picks in the dialog reaches `onChange`. A well over the store
 // (given `readStored`) shows what the store holds once it has answered each pick: a refused pick (a
-// locked layer) puts the store's colour back on the swatch and in the dialog.
+// locked layer) puts the store's colour back on the swatch and in the dialog, whose field the user
+// was typing in keeps the keys.
 class ColorWell : public QWidget {
 public:
     using OnChange = std::function<void(RGBA)>;
