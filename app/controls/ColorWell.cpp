@@ -1,5 +1,7 @@
 #include "app/controls/ColorWell.h"
 
+#include <utility>
+
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,9 +40,7 @@ ColorWell::ColorWell(RGBA color, const QString& helpText, OnChange onChange, QWi
 void ColorWell::updateFrom(RGBA color, const QString& helpText, OnChange onChange) {
     coordinator_.onChange = std::move(onChange);
     setToolTip(helpText);
-    if (picking()) return;
-    color_ = color;
-    QWidget::update();
+    follow(color);
 }
 
 QColorDialog* ColorWell::dialog() const { return dialog_.data(); }
@@ -70,27 +70,43 @@ void ColorWell::picked(const QColor& colour) {
         color_ = *rgba;
         QWidget::update();
     }
+    const QPointer<ColorWell> alive(this);
+    const bool outer = std::exchange(reporting_, true);
     // From a copy of the coordinator: the owner's redraw during the call replaces its callback.
     controlrules::handOver(
         this, std::function<void(QColor)>([answer = coordinator_](const QColor& c) { answer.changed(c); }), colour);
+    if (alive) reporting_ = outer;
 }
 
 void ColorWell::showStored() {
-    const std::optional<RGBA> held = stored_ ? stored_() : std::nullopt;
-    if (!held || *held == color_) return;
-    color_ = *held;
-    QWidget::update();
-    // The dialog follows once it has finished reporting the pick: given a colour from inside its
-    // own report, it reports again.
-    if (picking())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!picking()) return;
-                const QSignalBlocker quiet(dialog_);  // showing the store is not a pick
-                dialog_->setCurrentColor(toQColor(color_));
-            },
-            Qt::QueuedConnection);
+    if (const std::optional<RGBA> held = stored_ ? stored_() : std::nullopt) follow(*held);
+}
+
+void ColorWell::follow(RGBA color) {
+    if (!(color == color_)) {
+        color_ = color;
+        QWidget::update();
+    }
+    if (!picking()) return;
+    // Inside its own report the dialog sets its pickers to the pick once the signal returns, over
+    // what it was given: it follows once the report is over.
+    if (reporting_)
+        QMetaObject::invokeMethod(this, &ColorWell::showInDialog, Qt::QueuedConnection);
+    else
+        showInDialog();
+}
+
+void ColorWell::showInDialog() {
+    // Compared in the dialog's eight bits a channel: a grey the user picked keeps its hue there.
+    if (!picking() || toQColor(color_).rgba() == dialog_->currentColor().rgba()) return;
+    // Given one of its basic or custom colours, the dialog moves the focus to that grid; the field
+    // the user was typing in keeps the keys.
+    const QPointer<QWidget> focus = dialog_->focusWidget();
+    {
+        const QSignalBlocker quiet(dialog_);  // showing the owner's colour is not a pick
+        dialog_->setCurrentColor(toQColor(color_));
+    }
+    if (focus && dialog_->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
 void ColorWell::paintEvent(QPaintEvent*) {

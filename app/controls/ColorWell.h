@@ -14,11 +14,13 @@ class QColorDialog;
 
 namespace kavren {
 
-// A colour swatch that opens a non-modal colour dialog with alpha. Every colour picked there
-// reaches `onChange` as sRGB components; while the dialog is open, colours coming from the model
-// leave the swatch and the dialog alone, so the colour being picked never jumps. A well over the
-// store (given `readStored`) shows what the store holds once it has answered each pick: a refused
-// pick (a locked layer) puts the store's colour back on the swatch and in the dialog.
+// A colour swatch that opens a non-modal colour dialog with alpha. Every colour the user picks there
+// reaches `onChange` as sRGB components. The swatch and the open dialog both show the colour the
+// owner last gave (undo, redo, another panel's edit, a change of layer or time), and showing it is
+// never a pick: only what the user picks in the dialog reaches `onChange`. A well over the store
+// (given `readStored`) shows what the store holds once it has answered each pick: a refused pick (a
+// locked layer) puts the store's colour back on the swatch and in the dialog, whose field the user
+// was typing in keeps the keys.
 class ColorWell : public QWidget {
 public:
     using OnChange = std::function<void(RGBA)>;
@@ -36,13 +38,13 @@ public:
 
     ColorWell(RGBA color, const QString& helpText, OnChange onChange, QWidget* parent = nullptr);
 
-    // The owner's redraw: takes the current callback and help text always, and the colour only when
-    // the dialog is not open.
+    // The owner's redraw: takes the current callback, the help text and the colour, which the open
+    // dialog shows too.
     void updateFrom(RGBA color, const QString& helpText, OnChange onChange);
     // Where the well reads the store after each pick; called on the GUI thread only.
     void readStored(Stored stored) { stored_ = std::move(stored); }
-    // Shows the stored colour on the swatch and, when it differs from the colour being picked, in
-    // the dialog too, without reporting a pick. The well calls it itself after every pick.
+    // Shows the stored colour on the swatch and in the open dialog, without reporting a pick. The
+    // well calls it itself after every pick.
     void showStored();
 
     // The colour the swatch shows.
@@ -68,11 +70,16 @@ protected:
 
 private:
     void picked(const QColor& colour);
+    // Takes `color` as the swatch's and the open dialog's colour.
+    void follow(RGBA color);
+    void showInDialog();
 
     RGBA color_;
     Coordinator coordinator_;
     Stored stored_;
     QPointer<QColorDialog> dialog_;
+    // True while a pick is being reported: the dialog is told nothing until its report is over.
+    bool reporting_ = false;
 };
 
 }  // namespace kavren

@@ -306,6 +306,7 @@ QWidget* PreferencesView::makeColour(const PrefRow& row) {
     caption->setFixedWidth(80);
     const auto onChange = [this, field](RGBA picked) { report(prefs::setColour(store_, field, picked)); };
     auto* well = new ColorWell(prefs::get(store_, field).toRGBA(), row.help, onChange, widget);
+    well->readStored([this, field]() -> std::optional<RGBA> { return prefs::get(store_, field).toRGBA(); });
     well->setFixedSize(44, 18);
     layout->addWidget(caption);
     layout->addWidget(well, 0, Qt::AlignVCenter);
@@ -357,6 +358,8 @@ QWidget* PreferencesView::makeLabelRow(int index) {
     edit->setToolTip(prefs::labelNameHelp(index));
     const auto onChange = [this, index](RGBA picked) { report(prefs::setLabelColour(store_, index, picked)); };
     auto* well = new ColorWell(store_.labelColor(index), prefs::labelColourHelp(index), onChange, widget);
+    // A pick the store skips (a short list) or refuses leaves the stored colour shown.
+    well->readStored([this, index]() -> std::optional<RGBA> { return store_.labelColor(index); });
     well->setFixedSize(36, 18);
     layout->addWidget(edit, 1);
     layout->addWidget(well, 0, Qt::AlignVCenter);

@@ -51,7 +51,7 @@ TEST(ColorWell, TheCoordinatorReportsThroughItsCallback) {
     expectNear(seen[0], RGBA{1, 1, 1, 1});
 }
 
-TEST(ColorWell, ModelColoursWaitWhileTheDialogIsOpen) {
+TEST(ColorWell, TheSwatchAndTheOpenDialogFollowTheOwner) {
     std::vector<RGBA> first, second;
     ColorWell well(RGBA{1, 0, 0, 1}, QStringLiteral("Fill colour"), [&](RGBA c) { first.push_back(c); });
     well.show();
@@ -66,11 +66,14 @@ TEST(ColorWell, ModelColoursWaitWhileTheDialogIsOpen) {
     EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 0, 0, 1}));
     EXPECT_TRUE(first.empty()) << "opening is not a pick";
 
-    // A model update while picking: new callback and help text, but the colour stays.
+    // The owner's redraw while picking (an undo, another panel's edit): new callback, help text and
+    // colour, shown on the swatch and in the dialog, and no pick.
     well.updateFrom(RGBA{0, 0, 1, 1}, QStringLiteral("Stroke colour"), [&](RGBA c) { second.push_back(c); });
-    EXPECT_EQ(well.color(), (RGBA{1, 0, 0, 1}));
-    EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 0, 0, 1}));
+    EXPECT_EQ(well.color(), (RGBA{0, 0, 1, 1}));
+    EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{0, 0, 1, 1}));
     EXPECT_EQ(well.toolTip(), QStringLiteral("Stroke colour"));
+    EXPECT_TRUE(first.empty());
+    EXPECT_TRUE(second.empty()) << "showing the owner's colour is not a pick";
 
     // The user picks in HSV: the current callback gets sRGB components and the swatch follows.
     // (The dialog reports colour and alpha one after the other.)
@@ -80,7 +83,7 @@ TEST(ColorWell, ModelColoursWaitWhileTheDialogIsOpen) {
     expectNear(second.back(), RGBA{0, 1, 0, 0.5}, 1.0 / 255);
     expectNear(well.color(), RGBA{0, 1, 0, 0.5}, 1.0 / 255);
 
-    // Closed, the well follows the model again.
+    // Closed, the well follows the owner as before.
     well.dialog()->close();
     EXPECT_FALSE(well.picking());
     well.updateFrom(RGBA{0, 0, 1, 1}, QStringLiteral("Stroke colour"), [&](RGBA c) { second.push_back(c); });

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "app/controls/ControlRules.h"
 #include "app/controls/Switch.h"
 #include "app/controls/TextFields.h"
+#include "tests/app/ColourDialogFields.h"
 
 // Switches, colour wells and text fields over a store that applies, refuses or clamps what the user
 // gives it: once the store has answered, each control shows what it holds.
@@ -200,6 +203,96 @@ TEST(StoredControls, AWellRedrawnDuringItsPickStillShowsTheStore) {
     well.dialog()->setCurrentColor(QColor::fromRgbF(0, 1, 0, 1));
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(well.color(), (RGBA{0, 1, 0, 1}));
+    well.dialog()->close();
+}
+
+// A colour store that keeps its history, with an owner that redraws its well on every change, as
+// the panels do.
+struct UndoableColour {
+    RGBA held;
+    std::vector<RGBA> before;
+    int heard = 0;
+    std::function<void()> changed = [] {};
+    void change(const RGBA& c) {
+        ++heard;
+        before.push_back(held);
+        held = c;
+        changed();
+    }
+    void undo() {
+        held = before.back();
+        before.pop_back();
+        changed();
+    }
+};
+
+bool nearIn8Bits(const QColor& shown, const RGBA& held) { return shown.rgba() == ColorWell::toQColor(held).rgba(); }
+
+TEST(StoredControls, AnUndoWhilePickingMovesTheWellAndItsDialogAndIsNeverPickedAgain) {
+    const RGBA start{0.2, 0.4, 0.6, 1};
+    UndoableColour store{start, {}};
+    ColorWell well(start, QStringLiteral("Map White"), {});
+    const auto redraw = [&] {
+        well.updateFrom(store.held, QStringLiteral("Map White"), [&](RGBA c) { store.change(c); });
+    };
+    store.changed = redraw;
+    redraw();
+    well.readStored([&]() -> std::optional<RGBA> { return store.held; });
+    well.show();
+    well.openDialog();
+    well.dialog()->setCurrentColor(Qt::red);
+    ASSERT_EQ(store.held, (RGBA{1, 0, 0, 1}));
+    const int picks = store.heard;
+
+    store.undo();
+    EXPECT_EQ(well.color(), start);
+    EXPECT_TRUE(nearIn8Bits(well.dialog()->currentColor(), start));
+    QApplication::processEvents();
+    EXPECT_EQ(store.held, start);
+    EXPECT_EQ(store.heard, picks) << "showing the undone colour is no pick";
+
+    // Touching the dialog changes the colour it shows, not the one undone.
+    auto* alpha = colourDialogField<QSpinBox>(well.dialog(), kAlphaLabel);
+    ASSERT_NE(alpha, nullptr);
+    QTest::keyClick(alpha, Qt::Key_Down);
+    EXPECT_EQ(store.heard, picks + 1);
+    EXPECT_TRUE(nearIn8Bits(ColorWell::toQColor(store.held), RGBA{start.r, start.g, start.b, 254.0 / 255}))
+        << ColorWell::toQColor(store.held).name(QColor::HexArgb).toStdString();
+
+    // Closed with Escape, the well goes on following.
+    QTest::keyClick(well.dialog(), Qt::Key_Escape);
+    ASSERT_FALSE(well.picking());
+    store.undo();
+    EXPECT_EQ(well.color(), start);
+}
+
+// A pick the store refuses puts the stored colour back in the dialog; the field the user types in
+// keeps the keys, even when that colour is one of the dialog's basic colours.
+TEST(StoredControls, AfterARefusedPickTheDialogsNameFieldKeepsTheKeys) {
+    const RGBA white{1, 1, 1, 1};
+    Store<RGBA> store{white, [](const RGBA& held, const RGBA&) { return held; }};
+    ColorWell well(white, QStringLiteral("Fill color"), [&](RGBA c) { store.change(c); });
+    well.readStored([&]() -> std::optional<RGBA> { return store.held; });
+    well.show();
+    well.openDialog();
+    auto* name = colourDialogField<QLineEdit>(well.dialog(), kColourNameLabel);
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    ASSERT_EQ(well.dialog()->focusWidget(), name);
+    // Typed in the dialog: each key goes to the widget that holds its focus.
+    const auto type = [&](auto key) { QTest::keyClick(well.dialog()->focusWidget(), key); };
+    name->selectAll();
+    for (char key : {'#', 'f', '0', '0'}) type(key);
+    ASSERT_EQ(store.heard, 1) << "the name field's red reached the store";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nearIn8Bits(well.dialog()->currentColor(), white); }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(well.dialog()->focusWidget(), name);
+    EXPECT_EQ(name->text(), QStringLiteral("#ffffff"));
+    type(Qt::Key_Backspace);
+    type(Qt::Key_Backspace);
+    type('8');
+    EXPECT_EQ(name->text(), QStringLiteral("#ffff8")) << "typed letters reach the field";
+    EXPECT_EQ(store.heard, 1);
     well.dialog()->close();
 }
 

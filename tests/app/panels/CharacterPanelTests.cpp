@@ -18,6 +18,7 @@
 #include "app/panels/CharacterPanel.h"
 #include "model/animation/Evaluate.h"
 #include "model/project/LayerFactories.h"
+#include "tests/app/panels/RisingRed.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
@@ -222,10 +223,7 @@ TEST(CharacterPanel, TheWordsGoOutWholeAndComeBackWithoutEcho) {
 
 TEST(CharacterPanel, ColourWellShowsThePlayheadAndAPickReplacesTheKeys) {
     Layer text = LayerFactory::text("Words", comp25(), "Hi", 80);
-    AnimProp1 keyed = AnimProp1::constant(0);
-    keyed.upsertKey(0, 0.0, KeyInterpolation::linear);
-    keyed.upsertKey(2, 1.0, KeyInterpolation::linear);
-    text.text->color = AnimColor(keyed, AnimProp1::constant(0), AnimProp1::constant(0), AnimProp1::constant(1));
+    text.text->color = risingRed();
     CharacterFixture f(text);
     CharacterPanel panel(f.s);
     EXPECT_EQ(panel.colorWell()->size(), QSize(44, 22));

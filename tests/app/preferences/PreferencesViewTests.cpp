@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -247,6 +248,27 @@ TEST(PreferencesView, TheLabelsPageHasSixteenRowsWhateverTheLists) {
     well->dialog()->hide();
 }
 
+// A label's colour changed while its dialog is open (another window, a reset): the well and the
+// dialog show the stored colour, and showing it stores nothing.
+TEST(PreferencesView, AnOpenLabelColourDialogFollowsTheStore) {
+    ViewHarness h(PrefPane::labels);
+    auto* well = find<ColorWell>(h.row(2));
+    well->openDialog();
+    AppPreferences changed = h.data();
+    changed.labelColors[2] = StoredColor::fromRGBA(RGBA{0, 0.5, 1, 1});
+    int published = 0;
+    QObject::connect(h.harness.preferences.get(), &PreferencesStore::dataChanged, [&] { ++published; });
+    h.harness.preferences->setData(changed);
+    EXPECT_EQ(published, 1);
+    const QColor shown = ColorWell::toQColor(h.harness.preferences->labelColor(2));
+    EXPECT_EQ(ColorWell::toQColor(well->color()).rgba(), shown.rgba());
+    EXPECT_EQ(well->dialog()->currentColor().rgba(), shown.rgba());
+    QApplication::processEvents();
+    EXPECT_EQ(published, 1) << "showing the stored colour is no pick";
+    EXPECT_EQ(h.data(), changed);
+    well->dialog()->hide();
+}
+
 TEST(PreferencesView, ShortLabelListsReadEmptyAndIgnoreEditsAndPicks) {
     ViewHarness h(PrefPane::labels);
     AppPreferences shorter = h.data();
@@ -265,6 +287,7 @@ TEST(PreferencesView, ShortLabelListsReadEmptyAndIgnoreEditsAndPicks) {
     well->dialog()->setCurrentColor(Qt::red);
     well->dialog()->hide();
     EXPECT_EQ(published, 0);
+    EXPECT_EQ(well->color(), h.harness.preferences->labelColor(1)) << "the well shows what the store holds";
     EXPECT_EQ(h.data(), shorter);
 }
 

@@ -3,28 +3,36 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "app/controls/ColorWell.h"
 #include "app/controls/Theme.h"
 #include "app/export/ExportHooks.h"
+#include "app/panels/EffectBlockView.h"
+#include "app/panels/EffectControlsPanel.h"
 #include "app/panels/FrameArea.h"
 #include "app/project/CompSettingsSheet.h"
 #include "app/project/DialogLayout.h"
 #include "app/shell/KeyCatcher.h"
+#include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineView.h"
 #include "app/workspace/ExportMeter.h"
 #include "app/workspace/WorkspaceBars.h"
 #include "app/workspace/WorkspaceView.h"
 #include "model/project/LayerFactories.h"
+#include "tests/app/ColourDialogFields.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
@@ -224,6 +232,75 @@ TEST(FollowTheStateWindow, EachChordRunsTheOneCommandItsMenuAndHelpShow) {
     EXPECT_EQ(markers(), markersBefore + 1) << "one press, one marker";
     EXPECT_EQ(queueShown(), queueAfter);
     EXPECT_FALSE(saveScreenshot(e.grab(), "chords-marker-and-render-queue").isEmpty());
+}
+
+// Red picked in Map White's dialog, then undone from the main window: the well and its open dialog
+// show the colour the state holds again, after Escape too, and nothing picks the red back.
+TEST(FollowTheStateWindow, AColourUndoneWhileItsDialogIsOpenLeavesTheWellAndTheDialog) {
+    KeyedEditor e;
+    ASSERT_TRUE(e.active);
+    AppState& s = *e.h.state;
+    Project project = smallProject("Wells", 640, 360);
+    Composition& comp = project.compositions.front();
+    Layer tinted = LayerFactory::solid("Tinted", comp, RGBA::white, 100, 100);
+    tinted.effects = {EffectInstance::make(EffectKind::tint)};
+    comp.layers.push_back(tinted);
+    show(s, project);
+    makePrimary(s, tinted.id);
+    const auto stored = [&] { return layerIn(s, tinted.id).effects.front().color("white", 0, 0, {}); };
+    const RGBA start = stored();
+    e.front(PanelID::effectControls);
+    const auto mapWhite = [&]() -> ColorWell* {
+        auto* controls = e.find<EffectControlsPanel>();
+        return controls && !controls->blocks().empty() ? controls->blocks().front()->colorWells().at(1) : nullptr;
+    };
+    ASSERT_NE(mapWhite(), nullptr);
+    e.reveal(mapWhite());
+
+    ASSERT_TRUE(xinput::clickOn(mapWhite()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mapWhite()->picking(); }, kWaitMs));
+    QColorDialog* dialog = mapWhite()->dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // Aside, as a person would drag it, so the timeline shows beside it.
+    const QRect screen = dialog->screen()->geometry();
+    dialog->move(screen.right() - dialog->frameGeometry().width(), screen.top());
+    auto* name = colourDialogField<QLineEdit>(dialog, kColourNameLabel);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(xinput::clickOn(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus() && xinput::holdsXFocus(dialog); }, kWaitMs));
+    ASSERT_TRUE(xinput::keys({"ctrl+a", "numbersign", "f", "0", "0"}));
+    const RGBA red{1, 0, 0, 1};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == red; }, kWaitMs));
+
+    auto* ruler = e.find<timeline::TimeRuler>();
+    ASSERT_NE(ruler, nullptr);
+    const QPoint onRuler = ruler->mapToGlobal(QPoint(40, ruler->height() / 2));
+    ASSERT_FALSE(dialog->frameGeometry().contains(onRuler));
+    ASSERT_TRUE(xinput::clickAt(onRuler));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xinput::holdsXFocus(&e.window); }, kWaitMs));
+    ASSERT_TRUE(xkey("ctrl+z"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == start; }, kWaitMs));
+
+    const QColor startShown = ColorWell::toQColor(start);
+    const auto wellShows = [&](const QImage& shot, const QColor& colour) {
+        return countNear(shot, e.rectOf(mapWhite()).adjusted(4, 4, -4, -4), colour, 3);
+    };
+    ASSERT_TRUE(mapWhite()->picking()) << "the dialog stays open";
+    EXPECT_EQ(dialog->currentColor().rgb(), startShown.rgb());
+    const QImage shot = e.grab();
+    const int cells = (mapWhite()->width() - 8) * (mapWhite()->height() - 8);
+    EXPECT_GE(wellShows(shot, startShown), cells * 9 / 10) << "the well shows the colour undone to";
+    EXPECT_EQ(wellShows(shot, Qt::red), 0);
+    EXPECT_FALSE(saveScreenshot(shot, "undone-colour-well").isEmpty());
+    EXPECT_FALSE(saveScreenshot(dialog->screen()->grabWindow(0).toImage(), "undone-colour-dialog").isEmpty());
+
+    // Typed in the dialog, Escape closes it and picks nothing; the well stays with the state.
+    ASSERT_TRUE(xinput::clickOn(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xinput::holdsXFocus(dialog); }, kWaitMs));
+    ASSERT_TRUE(xinput::keys({"Escape"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mapWhite()->picking(); }, kWaitMs));
+    EXPECT_EQ(stored(), start);
+    EXPECT_GE(wellShows(e.grab(), startShown), cells * 9 / 10);
 }
 
 }  // namespace follow_the_state_window_tests

@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "app/panels/ShapeSection.h"
 #include "app/panels/TextSection.h"
 #include "app/shell/KeyCatcher.h"
+#include "tests/app/ColourDialogFields.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
 #include "tests/app/shell/XInput.h"
@@ -247,6 +249,44 @@ TEST(RefusedEditsWindow, TheSwitchesAndWellsOfLockedShapesCamerasAndLightsShowTh
         ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
         e.tryEach(l.cases, QStringLiteral("refused-edits-") + l.name);
     }
+}
+
+// A colour typed into the name field of the colour dialog, on a locked layer whose colour is one of
+// the dialog's basic colours: refused, the field shows the stored colour and keeps the keys, so
+// the next typed letters go into it and run no command.
+TEST(RefusedEditsWindow, AfterARefusedPickTheColourDialogsNameFieldKeepsTheKeys) {
+    LockedEditor e([](AppState& s) {
+        const Uuid id = s.addTextLayer();
+        s.updateTextColor(RGBA::white);
+        return id;
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+    e.front(PanelID::character);
+    const auto well = [&e] { return e.find<CharacterPanel>()->colorWell(); };
+    const Project project = e.s.project();
+    ASSERT_TRUE(clickOn(well()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return well()->picking(); }, 3000));
+    QColorDialog* dialog = well()->dialog();
+    auto* name = colourDialogField<QLineEdit>(dialog, kColourNameLabel);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(clickOn(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus() && holdsXFocus(dialog); }, 3000));
+    ASSERT_TRUE(keys({"ctrl+a", "numbersign", "f", "0", "0"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.s.status().startsWith("Unlock "); }, 5000)) << "the state refused red";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("#ffffff"); }, 3000))
+        << "the field shows " << name->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // A letter and a digit that are bare editor shortcuts (the Camera tool, Add Marker).
+    const EditTool tool = e.s.editTool();
+    ASSERT_TRUE(keys({"BackSpace", "BackSpace", "c", "BackSpace", "8"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == QStringLiteral("#ffff8"); }, 3000))
+        << "the field shows " << name->text().toStdString();
+    EXPECT_EQ(e.s.editTool(), tool);
+    EXPECT_TRUE(e.s.project() == project) << "no command ran, no marker was added";
+    QTest::qWait(50);  // the field drawn
+    EXPECT_FALSE(saveScreenshot(dialog->screen()->grabWindow(0).toImage(), "refused-colour-keys").isEmpty());
+    dialog->close();
 }
 
 }  // namespace refused_edits_window_tests

@@ -22,6 +22,14 @@ inline bool pointAt(QPoint global) {
 inline bool clickAt(QPoint global) { return pointAt(global) && xdo({QStringLiteral("click"), QStringLiteral("1")}); }
 inline bool clickOn(const QWidget* w) { return clickAt(centreOf(w)); }
 
+// Whether the X server's keyboard focus is on the top-level widget's window, so that keys typed
+// now reach it (the server may move the focus after Qt has already called the window active).
+inline bool holdsXFocus(const QWidget* window) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    return xdotool.waitForFinished() && xdotool.readAllStandardOutput().trimmed().toULongLong() == window->winId();
+}
+
 // Key names as xdotool reads them ("ctrl+a", "Return", "Z"), pressed one after another.
 inline bool keys(const QStringList& names) {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
