@@ -21,6 +21,8 @@ TrackProp trackOr(const TrackLane& lane) {
 
 }  // namespace
 
+bool laneCopies(Qt::KeyboardModifiers mods) { return mods.testAnyFlags(Qt::ControlModifier | Qt::AltModifier); }
+
 KeyTrackView::KeyTrackView(AppState& state, const Uuid& layerID, const TrackLane& lane, QWidget* parent)
     : QWidget(parent),
       state_(state),
@@ -77,7 +79,7 @@ void KeyTrackView::feed(QMouseEvent* event, LaneInput::Kind kind, int clickCount
     controller_.handle({.kind = kind,
                         .x = axis().spanX(event->position().x()),
                         .shift = mods.testFlag(Qt::ShiftModifier),
-                        .alt = mods.testFlag(Qt::AltModifier),
+                        .copy = laneCopies(mods),
                         .clickCount = clickCount},
                        lane());
 }

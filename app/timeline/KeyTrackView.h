@@ -13,6 +13,11 @@
 
 namespace kavren::timeline {
 
+// Whether a drag that starts with these modifiers held copies the keys: Ctrl or Alt. Window
+// managers take Alt with the pointer to move the window, so Ctrl copies too, as file managers do;
+// Ctrl means nothing else in the lane (Shift is the one that adds to the selection).
+bool laneCopies(Qt::KeyboardModifiers mods);
+
 // The time column's strip beside one lane of an expanded layer: for a property lane, the track's
 // keys as diamonds with the playhead, and the pointer's gestures turned into editor commands
 // through a LaneController; for a header lane, a spacer that only carries the playhead on. Time

@@ -21,7 +21,7 @@ void LaneController::handle(const LaneInput& input, const LaneKeys& lane) {
     case LaneInput::Kind::drag:
         // The copy modifier counts only at the drag's first event: the editor ignores the repeats.
         if (phase_ == Phase::keyPressed) {
-            commands_.beginKeyDrag(dragKey_, input.alt);
+            commands_.beginKeyDrag(dragKey_, input.copy);
             commands_.updateKeyDrag(input.x - downX_, input.shift);
         }
         break;

@@ -49,7 +49,7 @@ struct LaneInput {
     Kind kind = Kind::press;
     double x = 0;
     bool shift = false;
-    bool alt = false;    // the copy modifier
+    bool copy = false;   // a copy modifier held (laneCopies)
     int clickCount = 1;  // 2 for the press of a double-click
 };
 

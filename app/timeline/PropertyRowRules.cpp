@@ -62,7 +62,8 @@ QString valueHelp(const QString& title) {
 
 QString laneHelp(const QString& title) {
     return QStringLiteral("Keyframe track for ") + title +
-           QStringLiteral(". Click a diamond to select it, drag to move it, Alt-drag to copy, Shift-drag to snap.");
+           QStringLiteral(
+               ". Click a diamond to select it, drag to move it, Ctrl-drag or Alt-drag to copy, Shift-drag to snap.");
 }
 
 }  // namespace kavren::timeline

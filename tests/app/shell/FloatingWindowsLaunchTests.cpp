@@ -4,6 +4,7 @@
 // from the X server and a screenshot after each step in <build>/screenshots/floating/<manager>.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project/LayerFactories.h"
+#include "model/project/ProjectFile.h"
 #include "model/workspace/WorkspaceFile.h"
 #include "model/workspace/WorkspaceLibrary.h"
 #include "tests/app/shell/RemoteEditor.h"
@@ -423,6 +427,91 @@ TEST_F(FloatingWindowsAtLaunch, AfterTheLaunchAlertTheFloatingPanelIsInFront) {
         << stacking().toStdString();
     expectToolWindowOfTheMainWindow(QStringLiteral("Timeline"));
     editor_->shot(QStringLiteral("floating-after-the-alert"));
+    EXPECT_TRUE(quit());
+}
+
+// A project of one composition whose solid "Plate" has Position X keys at 1 s and 3 s.
+QString writeKeyedProject(const QString& path) {
+    Composition comp = Composition::make("Keys", 1920, 1080, 30, 8);
+    Layer plate = LayerFactory::solid("Plate", comp, RGBA::gold, std::nullopt, std::nullopt);
+    plate.positionX.upsertKey(1, 500, KeyInterpolation::linear);
+    plate.positionX.upsertKey(3, 900, KeyInterpolation::linear);
+    comp.layers = {std::move(plate)};
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.write(QByteArray::fromStdString(ProjectFile::data(Project("Keys", {}, {std::move(comp)}, {}, {}))));
+    return out.error() == QFileDevice::NoError ? path : QString();
+}
+
+// Window managers take Alt with the left button to move the window, so the keyframe lane copies by
+// Ctrl-drag as well: a key dragged with Ctrl held through the X server is copied to where it is
+// dropped, the original stays, and the main window stays where it was.
+TEST_F(FloatingWindowsAtLaunch, CtrlDragInAKeyframeLaneCopiesTheKey) {
+    const QString path = writeKeyedProject(dir_.filePath(QStringLiteral("keys.kavrenvfx")));
+    ASSERT_FALSE(path.isEmpty());
+    const auto shown = launch({path});
+    ASSERT_TRUE(shown) << "the main window never showed";
+    const auto column = shown->named(QStringLiteral("timeColumn"));
+    const auto row = shown->named(QStringLiteral("layerRow"));
+    const auto panel = shown->named(QStringLiteral("timelinePanel"));
+    ASSERT_TRUE(column && row && panel) << "the timeline shows no layer row";
+    editor_->click({row->rect().left() + 8, row->centre().y()});
+    const auto label = editor_->waitForWidget([&](const Shown& w) {
+        return w.cls() == QStringLiteral("QLabel") && w.text() == QStringLiteral("Position X") &&
+               w.rect().right() < column->rect().left();
+    });
+    ASSERT_TRUE(label) << "the twirled layer shows no Position X row";
+    const int y = label->centre().y();
+    const auto diamonds = [&](const QString& shot) {
+        return diamondCentres(editor_->shot(shot), y, column->rect().left(),
+                              std::min(column->rect().right(), panel->rect().right()));
+    };
+    const std::vector<int> keys = diamonds(QStringLiteral("lane-before-the-copy"));
+    ASSERT_EQ(keys.size(), 2u) << "the Position X lane should show the keys at 1 s and 3 s";
+    const double pixelsPerSecond = (keys[1] - keys[0]) / 2.0;
+    const int step = int(std::lround(pixelsPerSecond));
+
+    // Found by its title: under xfwm4 the stacking list xStacking reads may be missing.
+    QByteArray found;
+    ASSERT_TRUE(RemoteEditor::run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("^Kavren VFX \u2014 Keys")},
+                                  &found));
+    const QString mainID = QString::fromLatin1(found).split(QLatin1Char('\n')).value(0).trimmed();
+    ASSERT_FALSE(mainID.isEmpty()) << "no main window on the X server";
+    const QRect placeBefore = xGeometry(mainID);
+    // The key at 1 s, dragged one second on with Ctrl held from before the press to after the release.
+    const auto xdo = [](const QStringList& arguments) { RemoteEditor::run(QStringLiteral("xdotool"), arguments); };
+    const auto pointAt = [&](int x) {
+        xdo({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+        QThread::msleep(40);
+    };
+    pointAt(keys[0]);
+    xdo({QStringLiteral("keydown"), QStringLiteral("ctrl")});
+    xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 6; ++i) pointAt(keys[0] + step * i / 6);
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    xdo({QStringLiteral("keyup"), QStringLiteral("ctrl")});
+    QThread::msleep(200);
+    const std::vector<int> after = diamonds(QStringLiteral("lane-after-the-copy"));
+    const QRect placeAfter = xGeometry(mainID);
+    EXPECT_EQ(placeAfter, placeBefore) << "the main window moved from " << placeBefore.x() << ", " << placeBefore.y()
+                                       << " to " << placeAfter.x() << ", " << placeAfter.y();
+    EXPECT_EQ(after.size(), 3u) << "the lane should show the original, its copy and the key at 3 s";
+
+    editor_->key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Saved keys.kavrenvfx"))) << "status: " << statusText().toStdString();
+    const Project saved = ProjectFile::read(path.toStdString());
+    ASSERT_EQ(saved.compositions.size(), 1u);
+    ASSERT_EQ(saved.compositions[0].layers.size(), 1u);
+    std::vector<double> times;
+    for (const auto& key : saved.compositions[0].layers[0].positionX.keyframes) times.push_back(key.time);
+    std::sort(times.begin(), times.end());
+    ASSERT_EQ(times.size(), 3u) << "one more key: the copy";
+    EXPECT_DOUBLE_EQ(times[0], 1) << "the original stays";
+    // Dropped one second on, to within the pixel the diamonds were measured to.
+    EXPECT_NEAR(times[1], 2, 1.5 / pixelsPerSecond);
+    EXPECT_DOUBLE_EQ(times[2], 3);
     EXPECT_TRUE(quit());
 }
 

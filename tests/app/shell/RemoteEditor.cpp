@@ -1,5 +1,6 @@
 #include "tests/app/shell/RemoteEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDeadlineTimer>
@@ -255,6 +256,22 @@ bool RemoteEditor::run(const QString& program, const QStringList& arguments, QBy
     }
     if (output) *output = p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+std::vector<int> diamondCentres(const QImage& screen, int y, int from, int to) {
+    std::vector<int> centres;
+    int run = 0;
+    for (int x = from; x <= to + 1; ++x) {
+        const QRgb c = x <= to ? screen.pixel(x, y) : 0;
+        const int spread = std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)});
+        if (x <= to && spread > 80) {
+            ++run;
+            continue;
+        }
+        if (run >= 5) centres.push_back(x - 1 - run / 2);
+        run = 0;
+    }
+    return centres;
 }
 
 double meanDifference(const QImage& a, const QImage& b) {

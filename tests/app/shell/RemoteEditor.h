@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QJsonArray>
@@ -92,6 +93,10 @@ private:
     int shotNumber_ = 0;
     int describeNumber_ = 0;
 };
+
+// The centres of the keyframe diamonds a screenshot shows along the row y from x = from to x = to:
+// runs of strongly coloured pixels, wider than the playhead's line.
+std::vector<int> diamondCentres(const QImage& screen, int y, int from, int to);
 
 // The mean absolute difference of two same-sized images over their RGB channels, in 0…255.
 double meanDifference(const QImage& a, const QImage& b);

@@ -288,22 +288,11 @@ void Walkthrough::timelineShowsTwoKeys() {
     ASSERT_TRUE(lane) << "the twirled text layer shows no Position X row";
     goToFrame(30);  // the playhead between the keys
     const QImage screen = editor_->shot(QStringLiteral("timeline-two-keys"));
-    // Runs of coloured pixels along the lane's middle; the playhead's line is too thin to count.
-    const int y = lane->centre().y();
+    // Along the lane's middle; the playhead's line is too thin to count.
     const int right =
         std::min(column->rect().right(), editor_->describe().named(QStringLiteral("timelinePanel"))->rect().right());
-    int diamonds = 0, run = 0;
-    for (int x = column->rect().left(); x <= right + 1; ++x) {
-        const QRgb c = x <= right ? screen.pixel(x, y) : 0;
-        const int spread = std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)});
-        if (x <= right && spread > 80) {
-            ++run;
-            continue;
-        }
-        diamonds += run >= 5;
-        run = 0;
-    }
-    EXPECT_EQ(diamonds, 2) << "the Position X lane shows " << diamonds << " diamonds";
+    const std::size_t diamonds = diamondCentres(screen, lane->centre().y(), column->rect().left(), right).size();
+    EXPECT_EQ(diamonds, 2u) << "the Position X lane shows " << diamonds << " diamonds";
     editor_->click({top->rect().left() + 8, top->centre().y()});
 }
 

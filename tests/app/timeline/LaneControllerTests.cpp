@@ -78,8 +78,8 @@ struct Fixture {
 };
 
 using K = LaneInput::Kind;
-LaneInput in(K kind, double x, bool shift = false, bool alt = false, int clicks = 1) {
-    return {.kind = kind, .x = x, .shift = shift, .alt = alt, .clickCount = clicks};
+LaneInput in(K kind, double x, bool shift = false, bool copy = false, int clicks = 1) {
+    return {.kind = kind, .x = x, .shift = shift, .copy = copy, .clickCount = clicks};
 }
 
 TEST(LaneHit, NearestWithinTheInclusiveRadiusTiesToTheEarlierStoredKey) {
@@ -123,7 +123,7 @@ TEST(LaneController, GesturesSendTheEditorTheseCalls) {
          {in(K::press, 105), in(K::drag, 120), in(K::drag, 160, true), in(K::drag, 90), in(K::release, 90)},
          {},
          {"click a", "begin a", "update 15", "begin a", "update 55 snap", "begin a", "update -15", "end"}},
-        {"alt is asked at every event; the editor takes only the first",
+        {"copy is asked at every event; the editor takes only the first",
          {in(K::press, 100), in(K::drag, 110, false, true), in(K::drag, 130, false, false), in(K::release, 130)},
          {},
          {"click a", "begin a copy", "update 10", "begin a", "update 30", "end"}},

@@ -57,7 +57,25 @@ TEST(KeyTrackView, DraggingADiamondMovesItFromThePress) {
     EXPECT_EQ(l.view.controller().phase(), LaneController::Phase::idle);
 }
 
-TEST(KeyTrackView, AltAtTheFirstDragEventCopies) {
+// Alt-drag copies where the window manager lets it through; Ctrl-drag copies under every manager.
+TEST(KeyTrackView, CtrlOrAltCopies) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers mods;
+        bool copies;
+    };
+    for (const Case& c :
+         {Case{"none", Qt::NoModifier, false}, Case{"shift snaps, not copies", Qt::ShiftModifier, false},
+          Case{"ctrl", Qt::ControlModifier, true}, Case{"alt", Qt::AltModifier, true},
+          Case{"ctrl and alt", Qt::ControlModifier | Qt::AltModifier, true},
+          Case{"ctrl with shift", Qt::ControlModifier | Qt::ShiftModifier, true},
+          Case{"super is the desktop's", Qt::MetaModifier, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(laneCopies(c.mods), c.copies);
+    }
+}
+
+TEST(KeyTrackView, ACopyModifierAtTheFirstDragEventCopies) {
     struct Case {
         const char* name;
         Qt::KeyboardModifiers first, later;
@@ -65,20 +83,25 @@ TEST(KeyTrackView, AltAtTheFirstDragEventCopies) {
     };
     for (const Case& c : {Case{"alt from the start copies", Qt::AltModifier, Qt::AltModifier, 4},
                           Case{"alt let go later still copies", Qt::AltModifier, Qt::NoModifier, 4},
-                          Case{"alt pressed later moves", Qt::NoModifier, Qt::AltModifier, 3}}) {
+                          Case{"alt pressed later moves", Qt::NoModifier, Qt::AltModifier, 3},
+                          Case{"ctrl from the start copies", Qt::ControlModifier, Qt::ControlModifier, 4},
+                          Case{"ctrl let go later still copies", Qt::ControlModifier, Qt::NoModifier, 4},
+                          Case{"ctrl pressed later moves", Qt::NoModifier, Qt::ControlModifier, 3}}) {
         SCOPED_TRACE(c.name);
         LaneFixture l;
-        QTest::mousePress(&l.view, Qt::LeftButton, {}, l.at(135));
+        // The press carries the modifiers held at the first drag event, as a person's hand does.
+        QTest::mousePress(&l.view, Qt::LeftButton, c.first, l.at(135));
         // QTest's mouseMove carries no modifiers; the event itself does.
         for (auto [x, mods] : {std::pair{150, c.first}, std::pair{180, c.later}}) {
             QMouseEvent move(QEvent::MouseMove, l.at(x), l.view.mapToGlobal(l.at(x)), Qt::NoButton, Qt::LeftButton,
                              mods);
             QApplication::sendEvent(&l.view, &move);
         }
-        QTest::mouseRelease(&l.view, Qt::LeftButton, {}, l.at(180));
+        QTest::mouseRelease(&l.view, Qt::LeftButton, c.later, l.at(180));
         EXPECT_EQ(l.f.prop().keyframes.size(), c.keys);
         const bool copied = c.keys == 4;
         EXPECT_NEAR(l.f.key(l.f.keys[1]).time, copied ? 1.5 : 2.0, 1e-9) << "the original stays when copied";
+        EXPECT_EQ(l.f.state().selectedKeyIDs().size(), 1u) << "the one key pressed, or its copy";
     }
 }
 
@@ -158,8 +181,8 @@ TEST(KeyTrackView, APropertyLaneHelpNamesItsTrackAndGestures) {
         }
         ++properties;
         EXPECT_EQ(view->toolTip(), QStringLiteral("Keyframe track for ") + QString::fromStdString(lane.title) +
-                                       QStringLiteral(". Click a diamond to select it, drag to move it, Alt-drag "
-                                                      "to copy, Shift-drag to snap."));
+                                       QStringLiteral(". Click a diamond to select it, drag to move it, Ctrl-drag "
+                                                      "or Alt-drag to copy, Shift-drag to snap."));
     }
     EXPECT_EQ(properties, 8);
 }

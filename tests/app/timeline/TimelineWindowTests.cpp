@@ -128,8 +128,8 @@ TEST(TimelineWindow, ALaneShowsItsHelpOnHover) {
     e.keyTopPositionX();
     QApplication::processEvents();
     const QString help = QStringLiteral(
-        "Keyframe track for Position X. Click a diamond to select it, drag to move it, Alt-drag to copy, "
-        "Shift-drag to snap.");
+        "Keyframe track for Position X. Click a diamond to select it, drag to move it, Ctrl-drag or Alt-drag "
+        "to copy, Shift-drag to snap.");
     KeyTrackView* lane = nullptr;
     int propertyLanes = 0;
     // KeyTrackView has no meta-object of its own: findChildren<KeyTrackView*> would match any widget.
