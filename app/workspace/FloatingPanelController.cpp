@@ -59,12 +59,14 @@ public:
     }
 
 protected:
-    // Never shorter than its panel needs (a timeline with the graph editor's controls): the panel
-    // asks again whenever its least size changes. The width keeps the floor alone.
+    // Never smaller than its panel needs (a timeline's header buttons, the graph editor's controls):
+    // the panel asks again whenever its least size changes.
     bool event(QEvent* event) override {
         if (event->type() == QEvent::LayoutRequest && layout()) {
-            const int least = std::max(dock::kFloatMinHeight, layout()->totalMinimumSize().height());
-            if (minimumHeight() != least) setMinimumHeight(least);
+            const QSize needed = layout()->totalMinimumSize();
+            const QSize least(std::max(dock::kFloatMinWidth, needed.width()),
+                              std::max(dock::kFloatMinHeight, needed.height()));
+            if (minimumSize() != least) setMinimumSize(least);
         }
         return QWidget::event(event);
     }

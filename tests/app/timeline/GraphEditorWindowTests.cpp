@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,10 +271,21 @@ TEST(GraphEditorWindow, AFloatingTimelineAtItsLeastSizeShowsEveryControl) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return floating->size() == floating->minimumSize(); }));
     QApplication::processEvents();
     EXPECT_GE(floating->minimumHeight(), 180);
-    EXPECT_EQ(floating->minimumWidth(), 280);
+    EXPECT_GE(floating->minimumWidth(), 280);
     const QImage image = floating->grab().toImage();
     EXPECT_FALSE(saveScreenshot(image, QStringLiteral("graph_editor_fit-floating-least")).isEmpty());
     expectControlsWhole(view, floating);
+    // The timeline's header too: every labelled button and switch as wide as its words need.
+    int labelled = 0;
+    for (QAbstractButton* button : floating->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        ++labelled;
+        const QRect whole(button->mapTo(floating, QPoint(0, 0)), button->size());
+        EXPECT_EQ(visibleInWindow(button, floating), whole) << "cut by the window";
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "squeezed below its words";
+    }
+    EXPECT_GE(labelled, 5) << "Shy, Motion Blur, Marker, Work In and Work Out at least";
 }
 
 TEST(GraphEditorWindow, WithoutAPropertyTheHintStandsInTheGraphPane) {
