@@ -45,17 +45,20 @@ TEST(PlayheadInComposition, EveryPathThatShortensTheActiveCompositionHoldsThePla
         double playhead;
     };
     const std::vector<Case> cases{
-        {"the sheet shortens it", [](TwoComps& t) {
+        {"the sheet shortens it",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              t.setDuration("2");
          },
          49.0 / 25},
-        {"the sheet, to a duration between frames", [](TwoComps& t) {
+        {"the sheet, to a duration between frames",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              t.setDuration("2.01");
          },
          2.0},
-        {"the sheet, to a timecode at a new rate", [](TwoComps& t) {
+        {"the sheet, to a timecode at a new rate",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              t.applySettings([](CompSettingsDraft& d) {
                  d.fps = 30;
@@ -63,31 +66,36 @@ TEST(PlayheadInComposition, EveryPathThatShortensTheActiveCompositionHoldsThePla
              });
          },
          44.0 / 30},
-        {"the sheet, to one frame", [](TwoComps& t) {
+        {"the sheet, to one frame",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              t.setDuration("0");
          },
          0.0},
-        {"undo of a lengthening", [](TwoComps& t) {
+        {"undo of a lengthening",
+         [](TwoComps& t) {
              t.setDuration("8");
              t.s.setCurrentTime(6);
              t.s.undo();
          },
          99.0 / 25},
-        {"redo of a shortening", [](TwoComps& t) {
+        {"redo of a shortening",
+         [](TwoComps& t) {
              t.setDuration("2");
              t.s.undo();
              t.s.setCurrentTime(3.5);
              t.s.redo();
          },
          49.0 / 25},
-        {"deleting the active composition makes a shorter one active", [](TwoComps& t) {
+        {"deleting the active composition makes a shorter one active",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              t.s.setSelectedProjectIDs({t.token(t.small)});
              t.s.deleteSelectedProjectItems();
          },
          24.0 / 25},
-        {"opening a file", [](TwoComps& t) {
+        {"opening a file",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              Project other = smallProject("Other");
              other.compositions.front().duration = 1;
@@ -96,17 +104,20 @@ TEST(PlayheadInComposition, EveryPathThatShortensTheActiveCompositionHoldsThePla
              ASSERT_EQ(t.s.activeComposition()->name, "Other");
          },
          0.0},
-        {"a playhead within the shortened composition stays", [](TwoComps& t) {
+        {"a playhead within the shortened composition stays",
+         [](TwoComps& t) {
              t.s.setCurrentTime(1.5);
              t.setDuration("2");
          },
          1.5},
-        {"a playhead at the end stays", [](TwoComps& t) {
+        {"a playhead at the end stays",
+         [](TwoComps& t) {
              t.s.perform(CommandID::goToEnd);
              t.setDuration("4");
          },
          4.0},
-        {"an edit of another composition leaves it", [](TwoComps& t) {
+        {"an edit of another composition leaves it",
+         [](TwoComps& t) {
              t.s.setCurrentTime(3.5);
              Project project = t.s.project();
              project.compositions[1].duration = 0.5;
