@@ -154,6 +154,8 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogKeys::shown(QWidget& dialog) {
     if (openerOf(&dialog)) return;
+    // A dialog deleted while it showed sent no hide.
+    std::erase_if(open_, [](const Open& o) { return !o.dialog; });
     // The window that holds the keys, or is about to: what a closing dialog hands them back to
     // first, then the window Qt has active.
     QWidget* opener = wanted();

@@ -1,7 +1,7 @@
 #include "app/workspace/XRawPresses.h"
 
-#include <cstdlib>
 #include <sys/uio.h>
+#include <cstdlib>
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>

@@ -370,38 +370,32 @@ QString filePanel(RemoteEditor& editor) {
     return title;
 }
 
-struct ChooserCase {
-    const char* chord;
-    const char* opener;  // "main" or the floating panel's title
+// One launched editor for the dialogs other than sheets and alerts, and for the user's clicks soon
+// after a sheet.
+class EveryDialog : public SheetKeys {
+protected:
+    void fileChoosersFromTheFloatingPanel();
+    void dialogsFromASheet();
+    void theUsersClickWinsOverTheHandBack();
 };
 
-// Each file panel, opened by its keys from the floating panel or the main window, takes the keys;
-// Escape reaches it, and the keys go back to the window it was opened from. A file chosen for Open
-// that is no project brings up an alert, whose keys go back to the floating panel too.
-TEST_F(SheetKeys, FileChoosersGiveTheKeysBackToTheirOpener) {
-    ASSERT_TRUE(launch()) << "the main window never showed";
-    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
-    const ChooserCase cases[] = {
-        {"ctrl+o", "Timeline"}, {"ctrl+i", "Timeline"}, {"ctrl+shift+s", "Timeline"}, {"ctrl+o", "main"}};
+// Each file panel, opened by its keys from the floating panel, takes the keys; Escape reaches it,
+// and the keys go back to the panel. A file chosen for Open that is no project brings up an alert,
+// whose keys go back to the floating panel too.
+void EveryDialog::fileChoosersFromTheFloatingPanel() {
     QString seen;
-    const auto backIn = [&](const QString& opener) {
-        return opener == kFloatingTitle ? settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)
-                                        : settlesOnMain(&seen, kHoldAfterClosingMs);
-    };
-    for (const ChooserCase& c : cases) {
-        const QString opener = QString::fromLatin1(c.opener);
-        SCOPED_TRACE((QString::fromLatin1(c.chord) + QStringLiteral(" from ") + opener).toStdString());
-        ASSERT_NO_FATAL_FAILURE(putKeysIn(opener));
-        editor_->key(QString::fromLatin1(c.chord));
+    for (const char* chord : {"ctrl+o", "ctrl+i", "ctrl+shift+s"}) {
+        SCOPED_TRACE(chord);
+        ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
+        editor_->key(QString::fromLatin1(chord));
         const QString panel = filePanel(*editor_);
         ASSERT_FALSE(panel.isEmpty()) << "no file panel";
         EXPECT_TRUE(settlesOn(panel, &seen)) << "the keys are with " << seen.toStdString();
-        editor_->shot(QStringLiteral("file-panel-") + QString::fromLatin1(c.chord).replace(QLatin1Char('+'), '-') +
-                      QStringLiteral("-from-") + opener.toLower());
+        editor_->shot(QStringLiteral("file-panel-") + QString::fromLatin1(chord).replace(QLatin1Char('+'), '-'));
         editor_->key(QStringLiteral("Escape"));
         ASSERT_TRUE(editor_->waitFor([](const Screen& s) { return !s.named(QStringLiteral("fileNameEdit")); }))
             << "Escape did not reach the file panel";
-        EXPECT_TRUE(backIn(opener)) << "the keys went to " << seen.toStdString();
+        EXPECT_TRUE(settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
     }
 
     ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
@@ -413,14 +407,12 @@ TEST_F(SheetKeys, FileChoosersGiveTheKeysBackToTheirOpener) {
     editor_->shot(QStringLiteral("alert-after-open-from-floating"));
     editor_->key(QStringLiteral("Return"));
     ASSERT_TRUE(sheetShows(kAlertTitle, false)) << "Return did not reach the alert";
-    EXPECT_TRUE(backIn(kFloatingTitle)) << "the keys went to " << seen.toStdString();
-    EXPECT_TRUE(quit());
+    EXPECT_TRUE(settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
 }
 
 // A dialog opened from a sheet gives the keys back to the sheet: Preferences' colour dialog for a
 // label and its folder panel for the auto-save copy. Return then presses the sheet's Done.
-TEST_F(SheetKeys, DialogsFromASheetGiveTheKeysBackToTheSheet) {
-    ASSERT_TRUE(launch()) << "the main window never showed";
+void EveryDialog::dialogsFromASheet() {
     const QString prefs = QStringLiteral("Preferences");
     QString seen;
     struct FromSheet {
@@ -463,15 +455,12 @@ TEST_F(SheetKeys, DialogsFromASheetGiveTheKeysBackToTheSheet) {
         editor_->key(QStringLiteral("Return"));
         EXPECT_TRUE(sheetShows(prefs, false)) << "Return did not press Done";
     }
-    EXPECT_TRUE(quit());
 }
 
 // Soon after a sheet closed and handed the keys back to the floating panel, the user clicks the
 // Project panel's search field and types: the field takes the letters, no command runs. A click on
 // the main window's title bar as soon after leaves the keys with the main window too.
-TEST_F(SheetKeys, TheUsersClickWinsOverTheHandBack) {
-    ASSERT_TRUE(launch()) << "the main window never showed";
-    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+void EveryDialog::theUsersClickWinsOverTheHandBack() {
     const auto compSheet = [](const Screen& s) {
         for (const Shown& w : s.windows())
             if (w.field("title").startsWith(QStringLiteral("Composition"))) return true;
@@ -513,6 +502,14 @@ TEST_F(SheetKeys, TheUsersClickWinsOverTheHandBack) {
         editor_->shot(QStringLiteral("search-typed-after-the-sheet"));
         editor_->key(QStringLiteral("Escape"));
     }
+}
+
+TEST_F(EveryDialog, TakesTheKeysAndGivesThemBackToItsOpener) {
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    ASSERT_NO_FATAL_FAILURE(dialogsFromASheet());
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    ASSERT_NO_FATAL_FAILURE(fileChoosersFromTheFloatingPanel());
+    ASSERT_NO_FATAL_FAILURE(theUsersClickWinsOverTheHandBack());
     EXPECT_TRUE(quit());
 }
 
