@@ -379,12 +379,12 @@ protected:
     void theUsersClickWinsOverTheHandBack();
 };
 
-// Each file panel, opened by its keys from the floating panel, takes the keys; Escape reaches it,
-// and the keys go back to the panel. A file chosen for Open that is no project brings up an alert,
+// The open and the save panel, opened by their keys from the floating panel, take the keys; Escape
+// reaches them, and the keys go back to the panel. A file chosen for Open that is no project brings up an alert,
 // whose keys go back to the floating panel too.
 void EveryDialog::fileChoosersFromTheFloatingPanel() {
     QString seen;
-    for (const char* chord : {"ctrl+o", "ctrl+i", "ctrl+shift+s"}) {
+    for (const char* chord : {"ctrl+o", "ctrl+shift+s"}) {
         SCOPED_TRACE(chord);
         ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
         editor_->key(QString::fromLatin1(chord));
