@@ -1,23 +1,16 @@
 #pragma once
 
-#include <memory>
-
 #include "app/state/SavePrompt.h"
 
 class QWidget;
 
 namespace kavren {
 
-class SheetKeys;
-
 // The toolkit's modal question with Save, Don't Save and Cancel, parented to the main window when
-// there is one. Save is the default button; Escape and closing the question cancel. Like the
-// sheets, the question holds the keys while it is up and gives them back to the window it was
-// asked from.
+// there is one. Save is the default button; Escape and closing the question cancel.
 class DesktopSavePrompt final : public SavePrompt {
 public:
-    explicit DesktopSavePrompt(QWidget* parent = nullptr);
-    ~DesktopSavePrompt() override;
+    explicit DesktopSavePrompt(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
     SaveChoice ask(const QString& question) override;
@@ -27,7 +20,6 @@ public:
 
 private:
     QWidget* parent_;
-    std::unique_ptr<SheetKeys> keys_;
 };
 
 }  // namespace kavren

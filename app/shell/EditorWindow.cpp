@@ -4,6 +4,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MenuBar.h"
 #include "app/state/AppState.h"
+#include "app/workspace/DialogKeys.h"
 #include "app/workspace/DockContainer.h"
 #include "app/workspace/EditorSheets.h"
 #include "app/workspace/FloatingPanelController.h"
@@ -23,6 +24,7 @@ void furnishMainWindow(MainWindow& window, AppState& state, WorkspaceStore& work
     // editor, not one by one as a person closes a panel.
     window.setWhenClosed([&workspaces] { workspaces.floats().closeAllForQuit(); });
     installMenuBar(window, state, workspaces, state.shortcutStore());
+    new DialogKeys(window, &window);
 }
 
 }  // namespace kavren

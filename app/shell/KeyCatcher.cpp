@@ -1,8 +1,10 @@
 #include "app/shell/KeyCatcher.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,7 +49,36 @@ bool KeyCatcher::catchesKeysIn(const QWidget* window, const QWidget* main) {
     return role == WindowRole::main || role == WindowRole::owned;
 }
 
+bool KeyCatcher::keepsMenuKeys(const QWidget* window) {
+    const auto* dialog = qobject_cast<const QDialog*>(window);
+    return dialog && dialog->isWindow() && dialog->windowModality() == Qt::NonModal;
+}
+
+namespace {
+
+// Whether an action of the main window's menus with an application-wide shortcut is bound to the
+// key: Qt would run it from any window not blocked by a modal one.
+bool isMenuKey(const QWidget& main, const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : main.findChildren<QAction*>())
+        if (action->shortcutContext() == Qt::ApplicationShortcut && action->isEnabled() &&
+            action->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool KeyCatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() && main_) {
+        // Accepted, the override keeps the shortcut from running and the key goes to the widget.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (keepsMenuKeys(static_cast<QWidget*>(watched)->window()) && isMenuKey(*main_, *key)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     // A key press reaches the platform window first, then the focused widget: only the first counts.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !state_ || !main_) return false;
     QWidget* top = nullptr;

@@ -15,7 +15,8 @@ class AppState;
 // and it is consumed only when the state used it. A lone modifier, a key no chord can hold and a
 // key the state does not use reach the focused widget as usual; dialogs and menus keep their keys.
 // A key that ends the edit in a field (`endsEdit`) goes to the field first, then the field gives up
-// the focus, so the next key reaches the editor's shortcuts at once.
+// the focus, so the next key reaches the editor's shortcuts at once. No editor shortcut runs from a
+// dialog (`keepsMenuKeys`).
 class KeyCatcher final : public QObject {
 public:
     // Watches the windows of `window` (the main window) for as long as both it and the catcher live.
@@ -33,6 +34,11 @@ public:
     // and those of a plain window it owns (a floating panel); not a dialog's, a menu's or a window
     // of no concern to the main window.
     static bool catchesKeysIn(const QWidget* window, const QWidget* main);
+    // Whether a key that an editor menu item is bound to stays in the top-level widget `window`
+    // when typed there: a dialog that blocks nothing (the colour dialog) keeps it for its own
+    // controls, where the menus' application-wide keys would otherwise run the editor's command.
+    // A modal dialog blocks the menus itself.
+    static bool keepsMenuKeys(const QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

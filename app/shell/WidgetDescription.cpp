@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app/controls/ColorWell.h"
 #include "app/project/ProjectRowsView.h"
 
 namespace kavren {
@@ -97,9 +98,13 @@ void describe(const QWidget* w, const QString& window, QJsonArray& out) {
     // Fields and buttons are listed even when empty and unnamed: a person sees and uses them.
     const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
                          qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-                         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+                         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                         dynamic_cast<const ColorWell*>(w);
     if (control || !w->objectName().isEmpty() || !text.isEmpty()) {
-        QJsonObject o = item(QString::fromLatin1(w->metaObject()->className()), text, globalRect(w, w->rect()));
+        // A colour well has no meta-object of its own.
+        const QString kind = dynamic_cast<const ColorWell*>(w) ? QStringLiteral("ColorWell")
+                                                               : QString::fromLatin1(w->metaObject()->className());
+        QJsonObject o = item(kind, text, globalRect(w, w->rect()));
         o.insert(QStringLiteral("name"), w->objectName());
         o.insert(QStringLiteral("window"), window);
         o.insert(QStringLiteral("enabled"), w->isEnabled());

@@ -1,10 +1,7 @@
 #include "app/workspace/Presentation.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QWidget>
-
-#include "app/workspace/SheetKeys.h"
 
 namespace kavren {
 
@@ -14,8 +11,7 @@ Presentation::Presentation(QString name, PresentationBinding binding, Maker make
       binding_(std::move(binding)),
       make_(std::move(make)),
       host_(host),
-      refresh_(std::move(refresh)),
-      keys_(new SheetKeys(this)) {}
+      refresh_(std::move(refresh)) {}
 
 Presentation::~Presentation() {
     // A dialog still open goes with its presentation and writes nothing on the way.
@@ -30,15 +26,12 @@ Presentation::~Presentation() {
 void Presentation::sync() {
     const bool wanted = binding_.get();
     if (wanted && !dialog_) {
-        // The window the keys were in: they go back there when the dialog closes.
-        QWidget* opener = QApplication::activeWindow();
         QDialog* dialog = make_(host_);
         if (!dialog) return;
         dialog_ = dialog;
         dialog->setWindowModality(Qt::WindowModal);
         connect(dialog, &QDialog::finished, this, [this, dialog] { finished(dialog); });
         dialog->open();
-        if (host_) keys_->opened(*dialog, host_->window(), opener);
     } else if (wanted && dialog_) {
         if (refresh_) refresh_(dialog_);
     } else if (!wanted && dialog_) {
@@ -54,7 +47,6 @@ void Presentation::finished(QDialog* dialog) {
     if (dialog != dialog_) return;
     dialog_ = nullptr;
     dialog->deleteLater();
-    keys_->closed();
     if (!closingFromField_) binding_.set(false);
 }
 

@@ -11,8 +11,6 @@ class QWidget;
 
 namespace kavren {
 
-class SheetKeys;
-
 // A presentation's two-way binding to one field of a store: `get` says whether it shows, `set`
 // is what the presentation writes. Closing writes false; for a field that is an optional value
 // (an error text, a prompt) writing false clears it and writing true does nothing.
@@ -25,9 +23,8 @@ struct PresentationBinding {
 // change signal: the field says show and nothing shows, so the dialog is made by `make` and opened
 // window-modal over `host`; it says hide while one shows, so the dialog is closed. However the
 // dialog closes (its buttons, Escape, the window's close), closing writes false through the
-// binding, once. A dialog closed because the field went false writes nothing back. The open dialog
-// holds the keys, whichever editor window it was opened from, and they go back to that window when
-// it closes.
+// binding, once. A dialog closed because the field went false writes nothing back. Where the keys go
+// while it is up and after it closed is the application's keeper's business (`DialogKeys`).
 class Presentation final : public QObject {
 public:
     using Maker = std::function<QDialog*(QWidget* parent)>;
@@ -54,8 +51,6 @@ private:
     QPointer<QWidget> host_;
     Refresh refresh_;
     QPointer<QDialog> dialog_;
-    // Keeps the keys with the open dialog and gives them back to the window it came from.
-    SheetKeys* keys_;
     // Set while `sync()` closes the dialog, so the close writes nothing back.
     bool closingFromField_ = false;
 };

@@ -194,7 +194,8 @@ protected:
 
 // Undock the Timeline from its panel menu: it floats at its group's size, on the screen, in front
 // of the main window. Keys typed into it reach the editor. Ctrl+Q there ends the program, and the
-// next launch shows the Timeline floating where it was.
+// next launch shows the Timeline floating where it was. Docked back, it leaves the keys to the main
+// window.
 TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
     const auto shown = launch();
     ASSERT_TRUE(shown) << "the main window never showed";
@@ -272,8 +273,28 @@ TEST_F(FloatingWindowsAtLaunch, UndockTypeQuitAndRelaunch) {
     ASSERT_TRUE(editor_->menu({QStringLiteral("Kavren VFX"), QStringLiteral("Quit")}));
     ASSERT_TRUE(editor_->waitForExit(20000)) << "Quit did not end the program";
     ASSERT_TRUE(launch()) << "the main window never showed a third time";
+    const auto third = editor_->waitFor(
+        [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000);
+    ASSERT_TRUE(third) << "the Timeline did not come back floating";
+
+    // Docked back by its header dragged onto a tab bar of the main window, from which it takes the
+    // keys: the main window holds them then, and its menu keys answer without a click.
+    const auto dragged = third->find([](const Shown& w) {
+        return w.name() == QStringLiteral("floatingHeader") && w.window() == QStringLiteral("Timeline");
+    });
+    const auto tabBar =
+        third->find([](const Shown& w) { return w.name() == QStringLiteral("tabBar") && isMainTitle(w.window()); });
+    ASSERT_TRUE(dragged && tabBar);
+    editor_->click(dragged->centre());
+    editor_->drag(dragged->centre(), tabBar->centre());
+    ASSERT_TRUE(editor_->waitFor([](const Screen& s) { return !windowTitled(s, QStringLiteral("Timeline")); }, 10000))
+        << "the Timeline did not dock";
+    editor_->key(QStringLiteral("ctrl+comma"));
     EXPECT_TRUE(editor_->waitFor(
-        [](const Screen& s) { return windowTitled(s, QStringLiteral("Timeline")).has_value(); }, 10000));
+        [](const Screen& s) { return windowTitled(s, QStringLiteral("Preferences")).has_value(); }, 5000))
+        << "Ctrl+, after docking back did not reach the main window";
+    editor_->shot(QStringLiteral("preferences-after-docking-back"));
+    editor_->key(QStringLiteral("Escape"));
     editor_->key(QStringLiteral("ctrl+q"));
     EXPECT_TRUE(editor_->waitForExit(20000));
 }

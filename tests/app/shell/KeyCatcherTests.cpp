@@ -1,6 +1,8 @@
 #include <functional>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -245,6 +247,52 @@ TEST(KeyCatcher, KeysInAFloatingPanelWindowReachTheState) {
     QTest::keyPress(dialog.windowHandle(), Qt::Key_V);
     EXPECT_EQ(h.state->editTool(), EditTool::hand);
     EXPECT_FALSE(dialogSink->keys.empty());
+}
+
+// A key bound to an item of the main window's menus (application-wide, so floating panels have it
+// too) runs it from the editor's windows, but not from a dialog that blocks nothing, such as the
+// colour dialog: there the key goes to the dialog's focused control.
+TEST(KeyCatcher, NoMenuKeyRunsFromADialog) {
+    StateHarness h;
+    h.enterWorkspace();
+    QWidget main;
+    int ran = 0;
+    auto* marker = new QAction(QStringLiteral("Add Marker"), &main);
+    marker->setShortcut(QKeySequence(Qt::Key_8));
+    marker->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(marker, &QAction::triggered, [&ran] { ++ran; });
+    main.addAction(marker);
+    main.show();
+    KeyCatcher catcher(main, *h.state);
+    QWidget floating(&main, Qt::Tool);
+    QDialog colours(&main);
+    struct Case {
+        const char* name;
+        QWidget* window;
+        bool runs;
+    };
+    const std::vector<Case> cases{
+        {"the main window", &main, true},
+        {"a floating panel", &floating, true},
+        {"a dialog that blocks nothing", &colours, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sink = new KeySink;
+        (new QVBoxLayout(c.window))->addWidget(sink);
+        c.window->show();
+        c.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.window; }));
+        sink->setFocus();
+        ran = 0;
+        QTest::keyPress(c.window->windowHandle(), Qt::Key_8);
+        EXPECT_EQ(ran, c.runs ? 1 : 0);
+        EXPECT_EQ(sink->keys, c.runs ? std::vector<int>{} : std::vector<int>{Qt::Key_8});
+    }
+    EXPECT_FALSE(KeyCatcher::keepsMenuKeys(&main));
+    QDialog sheet(&main);
+    sheet.setWindowModality(Qt::WindowModal);
+    EXPECT_FALSE(KeyCatcher::keepsMenuKeys(&sheet)) << "a modal dialog blocks the menus itself";
 }
 
 }  // namespace key_catcher_tests

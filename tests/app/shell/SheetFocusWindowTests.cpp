@@ -4,6 +4,7 @@
 // panel, the window that holds the keys is read back from the X server, and Escape or Return must
 // reach the sheet. Screenshots go to <build>/screenshots/sheet-keys[-<manager>].
 
+#include <functional>
 #include <memory>
 
 #include <QDeadlineTimer>
@@ -81,6 +82,12 @@ bool settlesOnMain(QString* seen, int holdMs = 500) { return settlesOn(isMainTit
 // to the window the sheet was transient for does so some time after the sheet went.
 constexpr int kHoldAfterClosingMs = 1200;
 
+std::optional<XWindow> xMainWindow() {
+    for (const XWindow& w : xStacking())
+        if (isMainTitle(w.title)) return w;
+    return std::nullopt;
+}
+
 std::optional<Shown> windowTitled(const Screen& s, const QString& title) {
     for (const Shown& w : s.windows())
         if (w.field("title") == title) return w;
@@ -135,10 +142,10 @@ protected:
             .has_value();
     }
 
-    // Clicks once into `window` (the main window or the floating panel) where no control and no
-    // other window of the editor is: the main window's timecode, or a corner of the floating panel
-    // outside the main window.
-    void clickInto(const QString& window) {
+    // Clicks `count` times into `window` (the main window or the floating panel) where no control
+    // and no other window of the editor is: the main window's timecode, or a corner of the floating
+    // panel outside the main window.
+    void clickInto(const QString& window, int count = 1) {
         const Screen s = editor_->describe();
         std::optional<QPoint> spot;
         if (window == kFloatingTitle) {
@@ -154,16 +161,28 @@ protected:
             spot = timecode->centre();
         }
         ASSERT_TRUE(spot) << "nowhere to click in " << window.toStdString();
-        editor_->click(*spot);
+        if (count == 1) {
+            editor_->click(*spot);
+            return;
+        }
+        // As quickly as a person clicks again and again.
+        RemoteEditor::run(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(spot->x()), QString::number(spot->y())});
+        RemoteEditor::run(QStringLiteral("xdotool"),
+                          {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                           QStringLiteral("--delay"), QStringLiteral("90"), QStringLiteral("1")});
     }
 
     // Gives the keys to `window` as a desktop's task list does, and waits until it holds them.
     void putKeysIn(const QString& window) {
         const bool main = window != kFloatingTitle;
         QString id;
-        for (const XWindow& w : xStacking())
-            if (id.isEmpty() && (main ? isMainTitle(w.title) : w.title == kFloatingTitle)) id = w.id;
-        ASSERT_FALSE(id.isEmpty()) << "no X window for " << window.toStdString();
+        // A manager lists a window some time after it maps.
+        for (QDeadlineTimer listed(10000); id.isEmpty() && !listed.hasExpired(); QThread::msleep(50))
+            for (const XWindow& w : xStacking())
+                if (id.isEmpty() && (main ? isMainTitle(w.title) : w.title == kFloatingTitle)) id = w.id;
+        ASSERT_FALSE(id.isEmpty()) << "no X window for " << window.toStdString() << " among "
+                                   << xStackingTitles().join(QStringLiteral(", ")).toStdString();
         // Without a window manager nothing activates a window: the X focus itself is set.
         RemoteEditor::run(
             QStringLiteral("xdotool"),
@@ -256,21 +275,27 @@ TEST_F(SheetKeys, SheetsTakeTheKeysFromEitherWindowAndGiveThemBack) {
 }
 
 // A sheet opened from the main window keeps the keys when the user clicks once on the main
-// window or on a floating panel while it is up.
+// window or on a floating panel while it is up, and when the user clicks the main window again and
+// again.
 TEST_F(SheetKeys, AClickElsewhereLeavesTheKeysWithTheSheet) {
     ASSERT_TRUE(launch()) << "the main window never showed";
     ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
     QString seen;
-    for (const QString& elsewhere : {QStringLiteral("main"), kFloatingTitle}) {
-        SCOPED_TRACE(elsewhere.toStdString());
+    struct Clicks {
+        QString window;
+        int count;
+    };
+    for (const Clicks& elsewhere :
+         {Clicks{QStringLiteral("main"), 1}, Clicks{kFloatingTitle, 1}, Clicks{QStringLiteral("main"), 16}}) {
+        SCOPED_TRACE((elsewhere.window + QLatin1Char(' ') + QString::number(elsewhere.count)).toStdString());
         ASSERT_NO_FATAL_FAILURE(putKeysIn(QStringLiteral("main")));
         editor_->key(QStringLiteral("ctrl+comma"));
         ASSERT_TRUE(sheetShows(QStringLiteral("Preferences"), true));
         ASSERT_TRUE(settlesOn(QStringLiteral("Preferences"), &seen)) << seen.toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickInto(elsewhere));
+        ASSERT_NO_FATAL_FAILURE(clickInto(elsewhere.window, elsewhere.count));
         EXPECT_TRUE(settlesOn(QStringLiteral("Preferences"), &seen)) << "the keys are with " << seen.toStdString();
-        editor_->shot(QStringLiteral("preferences-after-a-click-on-") +
-                      (elsewhere == kFloatingTitle ? QStringLiteral("floating") : QStringLiteral("main")));
+        editor_->shot(QStringLiteral("preferences-after-%1-clicks-on-").arg(elsewhere.count) +
+                      (elsewhere.window == kFloatingTitle ? QStringLiteral("floating") : QStringLiteral("main")));
         editor_->key(QStringLiteral("Escape"));
         ASSERT_TRUE(sheetShows(QStringLiteral("Preferences"), false)) << "Escape did not reach the sheet";
         EXPECT_TRUE(settlesOnMain(&seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
@@ -332,6 +357,160 @@ TEST_F(SheetKeys, TheSaveQuestionAtQuitTakesTheKeys) {
     ASSERT_TRUE(dontSave);
     editor_->click(dontSave->centre());
     EXPECT_TRUE(editor_->waitForExit(20000)) << "Don't Save did not end the program";
+}
+
+// The title of the file panel, once one shows; empty when none does.
+QString filePanel(RemoteEditor& editor) {
+    QString title;
+    editor.waitFor([&](const Screen& s) {
+        for (const Shown& w : s.windows())
+            if (w.cls() == QStringLiteral("QFileDialog")) title = w.field("title");
+        return !title.isEmpty();
+    });
+    return title;
+}
+
+// One launched editor for the dialogs other than sheets and alerts, and for the user's clicks soon
+// after a sheet.
+class EveryDialog : public SheetKeys {
+protected:
+    void fileChoosersFromTheFloatingPanel();
+    void dialogsFromASheet();
+    void theUsersClickWinsOverTheHandBack();
+};
+
+// The open and the save panel, opened by their keys from the floating panel, take the keys; Escape
+// reaches them, and the keys go back to the panel. A file chosen for Open that is no project brings up an alert,
+// whose keys go back to the floating panel too.
+void EveryDialog::fileChoosersFromTheFloatingPanel() {
+    QString seen;
+    for (const char* chord : {"ctrl+o", "ctrl+shift+s"}) {
+        SCOPED_TRACE(chord);
+        ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
+        editor_->key(QString::fromLatin1(chord));
+        const QString panel = filePanel(*editor_);
+        ASSERT_FALSE(panel.isEmpty()) << "no file panel";
+        EXPECT_TRUE(settlesOn(panel, &seen)) << "the keys are with " << seen.toStdString();
+        editor_->shot(QStringLiteral("file-panel-") + QString::fromLatin1(chord).replace(QLatin1Char('+'), '-'));
+        editor_->key(QStringLiteral("Escape"));
+        ASSERT_TRUE(editor_->waitFor([](const Screen& s) { return !s.named(QStringLiteral("fileNameEdit")); }))
+            << "Escape did not reach the file panel";
+        EXPECT_TRUE(settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
+    editor_->key(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(editor_->chooseFile(writeNotes())) << "no file panel";
+    ASSERT_TRUE(editor_->waitFor([](const Screen& s) { return windowTitled(s, kAlertTitle).has_value(); }))
+        << "no alert for a file that is not a project";
+    EXPECT_TRUE(settlesOn(kAlertTitle, &seen)) << "the keys are with " << seen.toStdString();
+    editor_->shot(QStringLiteral("alert-after-open-from-floating"));
+    editor_->key(QStringLiteral("Return"));
+    ASSERT_TRUE(sheetShows(kAlertTitle, false)) << "Return did not reach the alert";
+    EXPECT_TRUE(settlesOn(kFloatingTitle, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+}
+
+// A dialog opened from a sheet gives the keys back to the sheet: Preferences' colour dialog for a
+// label and its folder panel for the auto-save copy. Return then presses the sheet's Done.
+void EveryDialog::dialogsFromASheet() {
+    const QString prefs = QStringLiteral("Preferences");
+    QString seen;
+    struct FromSheet {
+        const char* pane;
+        std::function<bool(const Shown&)> opens;  // the control that opens the dialog
+    };
+    const FromSheet cases[] = {
+        {"Labels", [](const Shown& w) { return w.cls() == QStringLiteral("ColorWell"); }},
+        {"Auto-Save",
+         [](const Shown& w) {
+             return w.cls() == QStringLiteral("QPushButton") && w.text() == QStringLiteral("Choose");
+         }},
+    };
+    for (const FromSheet& c : cases) {
+        SCOPED_TRACE(c.pane);
+        // After the launch, and after Done, the main window holds the keys.
+        ASSERT_TRUE(settlesOnMain(&seen)) << "the keys are with " << seen.toStdString();
+        editor_->key(QStringLiteral("ctrl+comma"));
+        ASSERT_TRUE(sheetShows(prefs, true));
+        const auto pane = editor_->waitForWidget([&](const Shown& w) {
+            return w.cls() == QStringLiteral("itemRow") && w.text() == QString::fromUtf8(c.pane);
+        });
+        ASSERT_TRUE(pane);
+        editor_->click(pane->centre());
+        const auto opener = editor_->waitForWidget([&](const Shown& w) { return w.window() == prefs && c.opens(w); });
+        ASSERT_TRUE(opener) << "nothing in the pane opens a dialog";
+        const QStringList before = xStackingTitles();
+        editor_->click(opener->centre());
+        QString dialog;
+        ASSERT_TRUE(editor_->waitFor([&](const Screen& s) {
+            for (const Shown& w : s.windows())
+                if (!before.contains(w.field("title"))) dialog = w.field("title");
+            return !dialog.isEmpty();
+        })) << "no dialog opened";
+        EXPECT_TRUE(settlesOn(dialog, &seen)) << "the keys are with " << seen.toStdString();
+        editor_->shot(QStringLiteral("dialog-from-preferences-") + QString::fromUtf8(c.pane).toLower());
+        editor_->key(QStringLiteral("Escape"));
+        ASSERT_TRUE(sheetShows(dialog, false)) << "Escape did not reach " << dialog.toStdString();
+        EXPECT_TRUE(settlesOn(prefs, &seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+        editor_->key(QStringLiteral("Return"));
+        EXPECT_TRUE(sheetShows(prefs, false)) << "Return did not press Done";
+    }
+}
+
+// Soon after a sheet closed and handed the keys back to the floating panel, the user clicks the
+// Project panel's search field and types: the field takes the letters, no command runs. A click on
+// the main window's title bar as soon after leaves the keys with the main window too.
+void EveryDialog::theUsersClickWinsOverTheHandBack() {
+    const auto compSheet = [](const Screen& s) {
+        for (const Shown& w : s.windows())
+            if (w.field("title").startsWith(QStringLiteral("Composition"))) return true;
+        return false;
+    };
+    const auto search = editor_->describe().find([](const Shown& w) {
+        return w.cls() == QStringLiteral("QLineEdit") &&
+               w.tip() == QStringLiteral("Search compositions, footage, and folders");
+    });
+    ASSERT_TRUE(search) << "no search field in the Project panel";
+    QString seen;
+    const bool managed = !windowManager().isEmpty();
+    for (const bool titleBar : {false, true}) {
+        if (titleBar && !managed) continue;  // only a manager draws title bars
+        SCOPED_TRACE(titleBar ? "title bar" : "search field");
+        ASSERT_NO_FATAL_FAILURE(putKeysIn(kFloatingTitle));
+        editor_->key(QStringLiteral("ctrl+k"));
+        ASSERT_TRUE(editor_->waitFor(compSheet)) << "no Composition Settings";
+        ASSERT_TRUE(settlesOn([](const QString& t) { return t.startsWith(QStringLiteral("Composition")); }, &seen))
+            << seen.toStdString();
+        editor_->key(QStringLiteral("Escape"));
+        ASSERT_TRUE(editor_->waitFor([&](const Screen& s) { return !compSheet(s); })) << "Escape did not close it";
+        if (titleBar) {
+            const auto main = xMainWindow();
+            ASSERT_TRUE(main);
+            const QRect content = xGeometry(main->id);
+            editor_->click({content.center().x(), content.top() - xFrameExtents(main->id).top() / 2});
+            EXPECT_TRUE(settlesOnMain(&seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+            continue;
+        }
+        editor_->click(search->centre());
+        editor_->type(QStringLiteral("bn"));
+        EXPECT_TRUE(editor_->waitFor([&](const Screen& s) {
+            const auto field =
+                s.find([&](const Shown& w) { return w.rect() == search->rect() && w.cls() == search->cls(); });
+            return field && field->text() == QStringLiteral("bn");
+        })) << "the search field did not take the letters";
+        EXPECT_TRUE(settlesOnMain(&seen, kHoldAfterClosingMs)) << "the keys went to " << seen.toStdString();
+        editor_->shot(QStringLiteral("search-typed-after-the-sheet"));
+        editor_->key(QStringLiteral("Escape"));
+    }
+}
+
+TEST_F(EveryDialog, TakesTheKeysAndGivesThemBackToItsOpener) {
+    ASSERT_TRUE(launch()) << "the main window never showed";
+    ASSERT_NO_FATAL_FAILURE(dialogsFromASheet());
+    ASSERT_TRUE(undockTimeline()) << "the Timeline did not float";
+    ASSERT_NO_FATAL_FAILURE(fileChoosersFromTheFloatingPanel());
+    ASSERT_NO_FATAL_FAILURE(theUsersClickWinsOverTheHandBack());
+    EXPECT_TRUE(quit());
 }
 
 }  // namespace sheet_focus_window_tests
