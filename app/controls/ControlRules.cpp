@@ -6,9 +6,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -68,6 +71,19 @@ namespace control_rules {
 QComboBox* pickerOfPopup(QWidget* widget) {
     if (widget->windowType() != Qt::Popup) return nullptr;
     return qobject_cast<QComboBox*>(widget->parentWidget());
+}
+
+// The dialog that takes a Return pressed on `widget` in place of it: a push button that is neither
+// the dialog's default button nor made one by focus (a sheet's "Choose", a pane's buttons) leaves
+// Return to its dialog, which presses its default button. GTK's desktop theme has Qt press the
+// focused button with Return too; the editor's dialogs keep one meaning for the key whatever the
+// desktop's theme. Null where the widget keeps the key.
+QDialog* dialogTakingReturn(QWidget* widget, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return nullptr;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return nullptr;
+    const auto* button = qobject_cast<QPushButton*>(widget);
+    if (!button || button->autoDefault() || button->isDefault()) return nullptr;
+    return qobject_cast<QDialog*>(button->window());
 }
 
 // Puts the widget at the start of the room its layout gives it, at its own preferred width: the
@@ -151,6 +167,12 @@ bool ControlRules::eventFilter(QObject* watched, QEvent* event) {
             control_rules::passWheelUp(*control, *static_cast<QWheelEvent*>(event));
             // Taken here, so that Qt does not offer it to the holders a second time.
             event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (QDialog* dialog = control_rules::dialogTakingReturn(widget, *static_cast<QKeyEvent*>(event))) {
+            QCoreApplication::sendEvent(dialog, event);
             return true;
         }
         break;
