@@ -14,6 +14,9 @@ packages=(
   fonts-liberation fonts-urw-base35 fonts-beteckna fonts-adf-gillius
   python3 clang-format
   xvfb xauth xdotool x11-utils dbus-daemon openbox xfwm4
+  # Qt's GTK desktop theme, which Debian installs with Qt on a desktop, and the settings it reads:
+  # the dialog keys tests run the editor under it.
+  qt6-gtk-platformtheme gsettings-desktop-schemas
   libxcb-cursor0 libxkbcommon-x11-0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1 libxcb-randr0
   libxcb-render-util0 libxcb-shape0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1
 )

@@ -374,9 +374,26 @@ QString filePanel(RemoteEditor& editor) {
 // after a sheet.
 class EveryDialog : public SheetKeys {
 protected:
+    // The editor runs as on a Debian desktop, where the toolkit's GTK platform theme is installed
+    // with it and offers that toolkit's own file panels; GTK reads its settings' schemas from the
+    // system's data folders.
+    void SetUp() override {
+        SheetKeys::SetUp();
+        dataDirs_ = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+        qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+    }
+    void TearDown() override {
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+        qputenv("XDG_DATA_DIRS", dataDirs_);
+    }
+
     void fileChoosersFromTheFloatingPanel();
     void dialogsFromASheet();
     void theUsersClickWinsOverTheHandBack();
+
+private:
+    QByteArray dataDirs_;
 };
 
 // The open and the save panel, opened by their keys from the floating panel, take the keys; Escape
