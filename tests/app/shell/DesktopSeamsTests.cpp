@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/DesktopFileDialogs.h"
 #include "app/shell/DesktopUrlOpener.h"
 #include "app/shell/MainWindowShell.h"
 #include "app/shell/SteadyClock.h"
@@ -58,6 +59,25 @@ TEST(DesktopUrlOpener, FindsASchemeHandlerWhereverTheDesktopListsIt) {
         SCOPED_TRACE(c.name);
         AssociationFile file(c.variable, QString::fromLatin1(c.file), c.contents);
         EXPECT_EQ(DesktopUrlOpener::hasSchemeHandler(QStringLiteral("kavrentest")), c.found);
+    }
+}
+
+TEST(DesktopFileDialogs, ThePanelIsRoomyWithinTheScreen) {
+    struct Case {
+        const char* name;
+        QSize available;
+        QSize panel;
+    };
+    const std::vector<Case> cases{
+        {"a large screen", {1920, 1050}, {880, 540}},
+        {"the least main window's screen", {1100, 700}, {880, 540}},
+        {"a short screen", {1280, 560}, {880, 504}},
+        {"a small screen", {800, 480}, {720, 432}},
+        {"unknown", {}, {880, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filePanelSize(c.available), c.panel);
     }
 }
 
