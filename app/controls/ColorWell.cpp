@@ -3,7 +3,6 @@
 #include <utility>
 
 #include <QColorDialog>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,10 +140,8 @@ void ColorWell::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ColorWell::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // In a dialog the well is one of its buttons that is not the default: Return goes on to the
-    // default button, as it does from the dialog's other buttons.
-    if (event->key() == Qt::Key_Space || (enter && !qobject_cast<const QDialog*>(window())))
+    // In a dialog the controls' rules give Return to the dialog's default button first.
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         openDialog();
     else
         QWidget::keyPressEvent(event);

@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "app/controls/ColorWell.h"
+
 namespace kavren {
 
 namespace controlrules {
@@ -74,16 +76,20 @@ QComboBox* pickerOfPopup(QWidget* widget) {
 }
 
 // The dialog that takes a Return pressed on `widget` in place of it: a push button that is neither
-// the dialog's default button nor made one by focus (a sheet's "Choose", a pane's buttons) leaves
-// Return to its dialog, which presses its default button. GTK's desktop theme has Qt press the
-// focused button with Return too; the editor's dialogs keep one meaning for the key whatever the
-// desktop's theme. Null where the widget keeps the key.
+// the dialog's default button nor made one by focus (a sheet's "Choose", a pane's buttons), and a
+// colour well, which opens its dialog on Return elsewhere, leave Return to their dialog, which
+// presses its default button. GTK's desktop theme has Qt press the focused button with Return too;
+// the editor's dialogs keep one meaning for the key whatever the desktop's theme. Null where the
+// widget keeps the key.
 QDialog* dialogTakingReturn(QWidget* widget, const QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return nullptr;
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return nullptr;
-    const auto* button = qobject_cast<QPushButton*>(widget);
-    if (!button || button->autoDefault() || button->isDefault()) return nullptr;
-    return qobject_cast<QDialog*>(button->window());
+    if (const auto* button = qobject_cast<QPushButton*>(widget)) {
+        if (button->autoDefault() || button->isDefault()) return nullptr;
+    } else if (!dynamic_cast<ColorWell*>(widget)) {
+        return nullptr;
+    }
+    return qobject_cast<QDialog*>(widget->window());
 }
 
 // Puts the widget at the start of the room its layout gives it, at its own preferred width: the
