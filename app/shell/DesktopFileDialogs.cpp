@@ -65,13 +65,17 @@ QList<QUrl> runPanel(QWidget* parent, const QString& caption, const QString& sta
     return panel.selectedUrls();
 }
 
+// The one file a panel that chooses one gave, none when it was cancelled.
+std::optional<QUrl> onlyChoice(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || urls.front().isEmpty()) return std::nullopt;
+    return urls.front();
+}
+
 }  // namespace
 
 std::optional<QUrl> DesktopFileDialogs::openFile(const QString& caption, const QStringList& filters) {
-    const QList<QUrl> urls =
-        runPanel(parent_, caption, QString(), filters, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
-    if (urls.isEmpty() || urls.front().isEmpty()) return std::nullopt;
-    return urls.front();
+    return onlyChoice(
+        runPanel(parent_, caption, QString(), filters, QFileDialog::ExistingFile, QFileDialog::AcceptOpen));
 }
 
 QList<QUrl> DesktopFileDialogs::openFiles(const QString& caption, const QStringList& filters) {
@@ -83,17 +87,16 @@ std::optional<QUrl> DesktopFileDialogs::saveFile(const QString& caption, const Q
     // A name with a slash would be taken as a folder path; the proposal is a name only.
     QString name = proposedName;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QList<QUrl> urls =
-        runPanel(parent_, caption, QDir::home().filePath(name), filters, QFileDialog::AnyFile, QFileDialog::AcceptSave);
-    if (urls.isEmpty() || urls.front().isEmpty()) return std::nullopt;
-    return urls.front();
+    return onlyChoice(runPanel(parent_, caption, QDir::home().filePath(name), filters, QFileDialog::AnyFile,
+                               QFileDialog::AcceptSave));
 }
 
 std::optional<QString> DesktopFileDialogs::openFolder(const QString& caption) {
     // The panel's own "create folder" button stays available.
-    const QList<QUrl> urls = runPanel(parent_, caption, QString(), {}, QFileDialog::Directory, QFileDialog::AcceptOpen);
-    if (urls.isEmpty() || urls.front().toLocalFile().isEmpty()) return std::nullopt;
-    return urls.front().toLocalFile();
+    const std::optional<QUrl> folder =
+        onlyChoice(runPanel(parent_, caption, QString(), {}, QFileDialog::Directory, QFileDialog::AcceptOpen));
+    if (!folder || folder->toLocalFile().isEmpty()) return std::nullopt;
+    return folder->toLocalFile();
 }
 
 }  // namespace kavren
