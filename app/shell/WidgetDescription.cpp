@@ -96,14 +96,13 @@ void describe(const QWidget* w, const QString& window, QJsonArray& out) {
     if (!w->isVisible()) return;
     const QString text = shownText(w);
     // Fields and buttons are listed even when empty and unnamed: a person sees and uses them.
+    // A colour well has no meta-object of its own.
+    const bool well = dynamic_cast<const ColorWell*>(w) != nullptr;
     const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
                          qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-                         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-                         dynamic_cast<const ColorWell*>(w);
+                         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || well;
     if (control || !w->objectName().isEmpty() || !text.isEmpty()) {
-        // A colour well has no meta-object of its own.
-        const QString kind = dynamic_cast<const ColorWell*>(w) ? QStringLiteral("ColorWell")
-                                                               : QString::fromLatin1(w->metaObject()->className());
+        const QString kind = well ? QStringLiteral("ColorWell") : QString::fromLatin1(w->metaObject()->className());
         QJsonObject o = item(kind, text, globalRect(w, w->rect()));
         o.insert(QStringLiteral("name"), w->objectName());
         o.insert(QStringLiteral("window"), window);
