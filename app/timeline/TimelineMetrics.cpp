@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/scene/Lens.h"
+
 namespace kavren::timeline {
 
 namespace {
 
-constexpr double kSpanTail = 40;       // room after the composition's end
-constexpr double kMinSpanWidth = 400;  // a short composition still gets a usable strip
+constexpr double kSpanTail = 40;         // room after the composition's end
+constexpr double kMinSpanWidth = 400;    // a short composition still gets a usable strip
+constexpr double kMinFrameRate = 0.001;  // as snapToFrame counts a lower rate
+// Four times the most by which a duration of whole frames, times its rate, falls short of its
+// frame count (under 2^-11 frames up to the longest composition).
+constexpr double kFrameSlack = 1.0 / 512;
 
 // Whether the span runs to the duration plus its tail rather than to the fixed minimum. Also true
 // when the product is too large for a double: the span then only exists in time, never in pixels.
@@ -32,6 +38,17 @@ double TimeAxis::time(double x) const {
 double TimeAxis::pointerTime(double x) const {
     const double t = time(x);
     return std::isfinite(t) && t > 0 ? t : 0;
+}
+
+double TimeAxis::playheadTime(double x, double fps, double duration) const {
+    if (!(duration > 0)) return 0;
+    const double t = pointerTime(x);
+    if (!std::isfinite(fps)) return std::min(t, duration);
+    const double rate = std::max(fps, kMinFrameRate);
+    // A duration of whole frames ends on its last frame even where its product with the rate falls
+    // a hair short of the count; the playhead stops at the frame before an end between frames.
+    const double last = std::floor(duration * rate + kFrameSlack);
+    return std::min({duration, snapToFrame(t, rate), last / rate});
 }
 
 double TimeAxis::spanX(double x) const { return x - kTimeMargin + start * pixelsPerSecond; }

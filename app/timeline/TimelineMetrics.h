@@ -30,8 +30,15 @@ struct TimeAxis {
     double x(double seconds) const;
     // The time under x, unclamped; `start` for a zoom that is not above 0.
     double time(double x) const;
-    // The time under a pointer for the playhead: 0 when negative or not finite.
+    // The time under a pointer: 0 when negative or not finite.
     double pointerTime(double x) const;
+    // Where a pointer at x puts the playhead of a composition `fps` frames a second and `duration`
+    // long: the whole frame nearest to pointerTime(x) (halves away from zero), held to 0 … the last
+    // whole frame within the duration, so that the timecode, which rounds, and a movie's picture,
+    // the frame shown at that time, name the same frame. Rates below 0.001 count as 0.001, as the
+    // snapped playhead takes them; a rate that is not finite leaves the time unsnapped, and a
+    // duration that is not above 0 gives 0.
+    double playheadTime(double x, double fps, double duration) const;
     // x on the span as if unscrolled and without the margin (a key at t lies at t × pixels per
     // second), which is what the keyframe hit test and the marquee measure in.
     double spanX(double x) const;

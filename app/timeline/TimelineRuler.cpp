@@ -60,7 +60,10 @@ void TimeRuler::paintEvent(QPaintEvent*) {
         p.fillRect(QRectF(x, 0, 1, kHeadHeight), Theme::playhead());
 }
 
-void TimeRuler::moveTo(double x) { state_.setCurrentTime(column_.timeAxis().pointerTime(x)); }
+void TimeRuler::moveTo(double x) {
+    if (const Composition* comp = state_.activeComposition())
+        state_.setCurrentTime(column_.timeAxis().playheadTime(x, comp->fps, comp->duration));
+}
 
 void TimeRuler::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);

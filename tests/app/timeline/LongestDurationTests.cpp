@@ -1,6 +1,6 @@
 // The time column at the longest duration a composition holds, at every rate of the frame-rate
-// menu and a few typed ones: the ruler's seconds, their labels, the frames under the pointer and
-// the timecode at the end all stay exact.
+// menu and a few typed ones: the ruler's seconds, their labels, the frames under the pointer, the
+// playhead a pointer puts there and the timecode at the end all stay exact.
 
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +78,9 @@ TEST(LongestDuration, TheTimeColumnStaysExactAtEveryRate) {
                 ASSERT_EQ(timecodeString(t, fps, false, 0), rate.timecode(k)) << "frame " << k;
                 const double under = snapToFrame(axis.pointerTime(axis.x(t)), fps);
                 ASSERT_EQ(timecodeString(under, fps, false, 0), rate.timecode(k)) << "pointer at frame " << k;
+                ASSERT_EQ(axis.playheadTime(axis.x(t), fps, held), t) << "the playhead at frame " << k;
             }
+            EXPECT_EQ(axis.playheadTime(axis.x(held) + 500, fps, held), held) << "past the end, the last frame";
             // The end itself: the playhead draws at its x in the strip, the timecode names the last frame.
             EXPECT_NEAR(axis.x(held), kTimeMargin + kWidth - 100, 0.01);
             EXPECT_EQ(timecodeString(held, fps, false, 0), rate.timecode(last));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "tests/support/NonFinite.h"
@@ -57,6 +58,64 @@ TEST(TimelineMetrics, PointerXMapsBackToTimeNeverBelowZero) {
                           Case{90, {-1, 0}, 0}, Case{kInf, {90, 0}, 0}}) {
         SCOPED_TRACE(c.x);
         EXPECT_DOUBLE_EQ(c.axis.pointerTime(c.x), c.t);
+    }
+}
+
+// A pointer puts the playhead on the whole frame nearest to it, never before 0 nor after the last
+// whole frame within the duration.
+TEST(TimelineMetrics, APointerPutsThePlayheadOnTheNearestWholeFrame) {
+    constexpr double kNtsc = 30000.0 / 1001;
+    const TimeAxis at90{90, 0};
+    // x of a time on the unscrolled axis at 90 pixels a second.
+    const auto x = [&](double t) { return at90.x(t); };
+    struct Case {
+        const char* name;
+        TimeAxis axis;
+        double x, fps, duration, t;
+    };
+    for (const Case& c : {
+             Case{"between frames, nearer the next", at90, x(1.494), 30, 8, 1.5},
+             Case{"between frames, nearer the last", at90, x(1.48), 30, 8, 44.0 / 30},
+             Case{"on a frame", at90, x(1), 30, 8, 1},
+             Case{"half a frame goes up", at90, x(0.5), 1, 8, 1},
+             Case{"29.97: a second is frame 30", at90, x(1), 29.97, 8, 30 / 29.97},
+             Case{"29.97: past an end between frames, the frame before it", at90, x(20), 29.97, 8, 239 / 29.97},
+             Case{"29.97: nearer the end than the frame before", at90, x(7.995), 29.97, 8, 239 / 29.97},
+             Case{"29.97: an end of whole frames", at90, x(20), kNtsc, 240 / kNtsc, 240 / kNtsc},
+             Case{"past the end", at90, x(20), 30, 10, 10},
+             Case{"left of the edge", at90, -30, 30, 8, 0},
+             Case{"in the margin before 0", at90, 0, 30, 8, 0},
+             Case{"a pointer that is not a number", at90, kNaN, 30, 8, 0},
+             Case{"a pointer at infinity", at90, kInf, 30, 8, 0},
+             Case{"a year scrolled", {280, 31536000}, 288 + 280 * 0.015, 25, 4e7, 31536001},
+             Case{"a rate below 0.001", at90, x(600), 0, 5000, 1000},
+             Case{"a rate that is not a number leaves the time", at90, x(1.494), kNaN, 8, 1.494},
+             Case{"a duration under a frame", at90, x(1), 30, 0.01, 0},
+             Case{"a duration that is not a number", at90, x(1), 30, kNaN, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.axis.playheadTime(c.x, c.fps, c.duration), c.t, 1e-9);
+    }
+}
+
+// Every pixel of the ruler, at the rates of the frame-rate menu, lands on a whole frame within the
+// composition: the frame the timecode rounds to is the frame a movie shows from that time on.
+TEST(TimelineMetrics, EveryPointerXLandsOnAWholeFrame) {
+    for (const double fps : {24000.0 / 1001, 24.0, 25.0, 30000.0 / 1001, 29.97, 30.0, 60000.0 / 1001, 60.0}) {
+        SCOPED_TRACE(fps);
+        const double duration = 7.7;
+        for (const TimeAxis axis : {TimeAxis{90, 0}, TimeAxis{280, 2.5}, TimeAxis{20, 0}}) {
+            for (int x = -20; x < 1200; ++x) {
+                const double t = axis.playheadTime(x, fps, duration);
+                ASSERT_GE(t, 0) << x;
+                ASSERT_LE(t, duration) << x;
+                const double frames = t * fps;
+                ASSERT_NEAR(frames, std::round(frames), 1e-6) << "x " << x << " gives " << t;
+                if (axis.pointerTime(x) < duration - 1 / fps) {
+                    ASSERT_LE(std::abs(t - axis.pointerTime(x)), 0.5 / fps + 1e-9) << "the nearest frame, at " << x;
+                }
+            }
+        }
     }
 }
 

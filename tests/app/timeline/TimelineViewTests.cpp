@@ -162,9 +162,11 @@ TEST(TimelineView, RulerClickAndDragMoveThePlayhead) {
         std::vector<int> xs;  // press, then moves
         double time;
     };
-    // Time 0 lies 8 in from the ruler's left edge.
-    for (const Case& c : {Case{"click", {98}, 1.0}, Case{"drag left past the edge", {98, 48, -5}, 0.0},
-                          Case{"past the end", {908, 2008}, 10.0}}) {
+    // Time 0 lies 8 in from the ruler's left edge; a frame of the 25 fps composition is 3.6 wide.
+    for (const Case& c :
+         {Case{"click", {98}, 1.0}, Case{"drag left past the edge", {98, 48, -5}, 0.0},
+          Case{"past the end", {908, 2008}, 10.0}, Case{"a click between frames: the nearest frame", {142}, 37.0 / 25},
+          Case{"a drag that ends between frames", {98, 48, 201}, 54.0 / 25}}) {
         SCOPED_TRACE(c.name);
         std::vector<QPoint> moves;
         for (std::size_t i = 1; i < c.xs.size(); ++i) moves.push_back({c.xs[i], 10});

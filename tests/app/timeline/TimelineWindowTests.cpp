@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -31,6 +32,7 @@
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/shell/EditorHarness.h"
+#include "tests/support/MediaTestSupport.h"
 
 namespace kavren::testing {
 namespace timeline_window_tests {
@@ -532,6 +534,80 @@ TEST(TimelineWindow, AHugeTypedDurationIsHeldToTheLongestTheColumnShows) {
     QTest::mouseClick(e.view->ruler(), Qt::LeftButton, {}, QPoint(e.xOf(second), 12));
     EXPECT_NEAR(s.currentTime(), second, 0.5 / fps);
     EXPECT_EQ(e.find<WorkspaceTopBar>()->timecode()->text(), timecodeOf(std::llround(second * fps)));
+}
+
+// A marker movie of 30 frames a second in the 30 fps composition, on top: clicks and a drag on
+// the ruler, through the pointer, put the playhead on whole frames, so that the top bar's timecode,
+// the status bar's and the movie frame the viewer shows name the same frame; a step goes on from
+// there to the next frame.
+TEST(TimelineWindow, TheRulerPutsThePlayheadOnAWholeFrame) {
+    TimelineEditor e;
+    ASSERT_NE(e.view, nullptr);
+    AppState& s = e.s;
+    const double fps = s.activeComposition()->fps;
+    ASSERT_EQ(fps, 30);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString movie = folder.filePath(QStringLiteral("frames.mov"));
+    media::test::makeMarkerMovie(movie.toStdString(), 64, 64, 120, 30, {"-c:v", "mjpeg", "-q:v", "2", "-f", "mov"});
+    s.importURLs({QUrl::fromLocalFile(movie)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.importRunning(); }, 60000));
+    ASSERT_EQ(e.layer(0).kind, LayerKind::footage);
+    QLabel* topTimecode = e.find<WorkspaceTopBar>()->timecode();
+    QLabel* status = e.find<WorkspaceStatusBar>()->status();
+
+    // What shows for the playhead: the top bar's timecode, the status line's, and the movie frame
+    // under the viewer's centre.
+    struct Shown {
+        QString top, status;
+        int frame;
+    };
+    const auto shown = [&] {
+        EXPECT_TRUE(waitForViewer(s));
+        QApplication::processEvents();
+        const QImage picture = s.viewerImage();
+        const int frame =
+            picture.isNull() ? -1 : media::test::markerIndex(picture.pixel(picture.width() / 2, picture.height() / 2));
+        return Shown{topTimecode->text(), status->text().section(QStringLiteral("  "), -1), frame};
+    };
+    const auto timecodeOf = [](long long k) { return QString::asprintf("00:00:%02lld:%02lld", k / 30, k % 30); };
+    // The playhead lies on frame k, and every readout names it.
+    const auto expectFrame = [&](long long k, const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_DOUBLE_EQ(s.currentTime(), double(k) / fps);
+        const Shown now = shown();
+        EXPECT_EQ(now.top, timecodeOf(k));
+        EXPECT_EQ(now.status, timecodeOf(k));
+        EXPECT_EQ(now.frame, k) << "the viewer's movie frame";
+    };
+
+    // 1.494 s lies between frames 44 and 45, nearer 45.
+    TimeRuler* ruler = e.view->ruler();
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(e.xOf(1.494), 12));
+    expectFrame(45, "a click between frames");
+    s.step(1);
+    expectFrame(46, "a step on from there");
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(e.xOf(2.0) + 1, 12));
+    expectFrame(60, "a click a pixel past a second");
+
+    // A drag through points between frames, from 0.5 s to 2.71 s (frame 81.3).
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(e.xOf(0.5), 12));
+    for (const double t : {0.61, 1.23, 1.9, 2.47}) {
+        e.moveWithButton(ruler, QPoint(e.xOf(t), 12));
+        const double frames = s.currentTime() * fps;
+        EXPECT_NEAR(frames, std::round(frames), 1e-9) << "dragged to " << t;
+        EXPECT_EQ(topTimecode->text(), timecodeOf(std::llround(frames))) << "dragged to " << t;
+    }
+    e.moveWithButton(ruler, QPoint(e.xOf(2.71), 12));
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(e.xOf(2.71), 12));
+    expectFrame(81, "the end of a drag");
+    // The whole window: the top bar's timecode and the viewer's frame with the ruler.
+    const QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "timeline-playhead-on-a-whole-frame").isEmpty());
+    // The playhead line stands where frame 81 lies, in the ruler.
+    const QRect rulerRect = e.rectOf(ruler);
+    expectColour(shot, QPoint(rulerRect.left() + e.xOf(81 / fps), rulerRect.top() + 24), Theme::playhead(), 6,
+                 "the playhead in the ruler");
 }
 
 }  // namespace timeline_window_tests
