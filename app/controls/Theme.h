@@ -18,6 +18,7 @@ struct Theme {
     static const QColor& key();       // keyframe diamond at the playhead
     static const QColor& playhead();  // the timeline's playhead
     static const QColor& solo();      // a lit solo switch
+    static const QColor& error();     // text saying something did not work
 };
 
 }  // namespace kavren

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "app/engine/Utf8.h"
 
@@ -22,22 +24,24 @@ std::size_t breakAt(std::string_view text, std::size_t i) {
     return 0;
 }
 
-// Calls visit(line) for every non-empty line in order, without keeping the lines; stops early when
-// visit returns false. Returns false when stopped.
+// Calls visit(line, number) for every non-empty line in order, without keeping the lines; stops
+// early when visit returns false. Returns false when stopped. Lines count from 1, one per break,
+// the empty ones too, as a text editor shows them.
 template <class Visit>
 bool forEachLine(std::string_view text, Visit&& visit) {
-    std::size_t start = 0, i = 0;
+    std::size_t start = 0, i = 0, number = 1;
     while (i < text.size()) {
         const std::size_t length = breakAt(text, i);
         if (!length) {
             ++i;
             continue;
         }
-        if (i > start && !visit(text.substr(start, i - start))) return false;
+        if (i > start && !visit(text.substr(start, i - start), number)) return false;
         i += length;
         start = i;
+        ++number;
     }
-    return start >= text.size() || visit(text.substr(start));
+    return start >= text.size() || visit(text.substr(start), number);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -137,6 +141,23 @@ std::optional<float> parseFloat(std::string_view s) {
     return v;
 }
 
+// Whether a piece is written as a number (what the float reader accepts, in full) though no finite
+// float holds it: "nan", "inf", 1e39.
+bool notFinite(std::string_view s) {
+    s = withoutPlus(s);
+    double d = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), d);
+    return end == s.data() + s.size() && !s.empty() &&
+           (error == std::errc::result_out_of_range || error == std::errc());
+}
+
+// Whether a piece begins as a number would: the float reader takes something from its start.
+bool beginsLikeNumber(std::string_view s) {
+    s = withoutPlus(s);
+    double d = 0;
+    return std::from_chars(s.data(), s.data() + s.size(), d).ptr != s.data();
+}
+
 // Three numbers from the pieces of a line after the first `skip` (0 or 1), or nothing when there are
 // fewer or one does not convert.
 std::optional<std::array<float, 3>> threeNumbers(std::string_view line, std::size_t skip) {
@@ -203,52 +224,138 @@ bool CubeDomain::isUsable() const {
     return true;
 }
 
-std::optional<LUTCube> parseCUBE(std::string_view text) {
+std::string CubeError::text() const { return line ? reason + " (line " + std::to_string(line) + ")" : reason; }
+
+namespace {
+
+// A piece as the user wrote it, quoted, or nothing when it is too long to show.
+std::string quoted(std::string_view piece) {
+    return piece.size() <= 24 ? "\u201c" + std::string(piece) + "\u201d" : std::string();
+}
+
+// Why a line that is neither a keyword nor a comment gave no entry; nothing when it holds nothing
+// but white space. `dataLike` tells whether it began as a data line would.
+std::optional<CubeError> whyNotData(std::string_view line, std::size_t number, bool& dataLike) {
+    std::string_view pieces[3];
+    const std::size_t count = firstPieces(line, pieces, 3);
+    dataLike = count && beginsLikeNumber(pieces[0]);
+    if (!count) return std::nullopt;
+    if (!dataLike) return CubeError{"the text is neither a .cube keyword nor three numbers", number};
+    if (count < 3) return CubeError{"a data line needs three numbers", number};
+    for (const std::string_view piece : pieces) {
+        if (parseFloat(piece)) continue;
+        const std::string shown = quoted(piece);
+        if (notFinite(piece))
+            return CubeError{shown.empty() ? "a value is not a finite number" : shown + " is not a finite number",
+                             number};
+        return CubeError{shown.empty() ? "a value is not a number" : shown + " is not a number", number};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CubeRead readCUBE(std::string_view text) {
+    const auto refuse = [](std::string reason, std::size_t line = 0) {
+        return CubeRead{std::nullopt, CubeError{std::move(reason), line}};
+    };
     // First pass: the size and the number of data lines, so that nothing is allocated for a table
     // the file does not hold.
     std::int64_t n = 0;
+    std::size_t sizeLine = 0;  // the size line that counts, the last
+    bool sizeRead = false;     // whether its piece was a whole number
+    std::size_t domainLine = 0;
     std::uint64_t entries = 0;
+    bool anyText = false;
+    std::optional<CubeError> stop;         // a line that refuses the file at once
+    std::optional<CubeError> firstStray;   // the first line that is neither keyword nor data
+    std::optional<CubeError> firstBroken;  // the first line begun as data that gave no entry
     CubeDomain domain;
-    const bool whole = forEachLine(text, [&](std::string_view raw) {
+    forEachLine(text, [&](std::string_view raw, std::size_t number) {
         const auto line = trim(raw);
-        if (!encodingAccepted(line)) return false;
+        anyText = anyText || !line.empty();
+        if (!encodingAccepted(line)) {
+            stop = CubeError{"the text is not UTF-8", number};
+            return false;
+        }
         const LineKind kind = classify(line);
         switch (kind) {
         case LineKind::skip: return true;
-        case LineKind::size: n = parseInteger(lastSpacePiece(line)).value_or(0); return true;
-        case LineKind::oneD: return false;
+        case LineKind::size: {
+            const auto size = parseInteger(lastSpacePiece(line));
+            n = size.value_or(0);
+            sizeRead = size.has_value();
+            sizeLine = number;
+            return true;
+        }
+        case LineKind::oneD:
+            stop = CubeError{"it is a 1D table (LUT_1D_SIZE), and only 3D tables are read", number};
+            return false;
         case LineKind::domainMin:
         case LineKind::domainMax: {
             const auto values = domainValues(line);
-            if (!values) return false;
+            if (!values) {
+                stop = CubeError{
+                    kind == LineKind::domainMin ? "DOMAIN_MIN needs three numbers" : "DOMAIN_MAX needs three numbers",
+                    number};
+                return false;
+            }
             (kind == LineKind::domainMin ? domain.min : domain.max) = *values;
+            domainLine = number;
             return true;
         }
         case LineKind::inputRange: {
             const auto range = rangeValues(line);
-            if (!range) return false;
+            if (!range) {
+                stop = CubeError{"LUT_3D_INPUT_RANGE needs two numbers", number};
+                return false;
+            }
             domain.min.fill((*range)[0]);
             domain.max.fill((*range)[1]);
+            domainLine = number;
             return true;
         }
-        case LineKind::data: entries += dataEntry(line) ? 1 : 0; return true;
+        case LineKind::data:
+            if (dataEntry(line)) {
+                ++entries;
+            } else if (!firstStray || !firstBroken) {
+                bool dataLike = false;
+                if (auto why = whyNotData(line, number, dataLike)) {
+                    auto& first = dataLike ? firstBroken : firstStray;
+                    if (!first) first = std::move(why);
+                }
+            }
+            return true;
         }
         return true;
     });
-    if (!whole || n < 2 || !domain.isUsable()) return std::nullopt;
+    if (stop) return {std::nullopt, std::move(*stop)};
+    if (!anyText) return refuse("the file is empty");
+    if (!sizeLine) return firstStray ? CubeRead{std::nullopt, *firstStray} : refuse("there is no LUT_3D_SIZE line");
+    const std::string size = "LUT_3D_SIZE " + std::to_string(n);
+    if (!sizeRead) return refuse("LUT_3D_SIZE needs a whole number", sizeLine);
+    if (n < 2) return refuse("LUT_3D_SIZE must be at least 2, not " + std::to_string(n), sizeLine);
+    if (!domain.isUsable()) return refuse("the domain is empty, reversed or too wide", domainLine);
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    if (n > kMax / n || n * n > kMax / n || n * n * n > kMax / 4) return std::nullopt;
-    if (entries != static_cast<std::uint64_t>(n * n * n)) return std::nullopt;
+    if (n > kMax / n || n * n > kMax / n || n * n * n > kMax / 4) return refuse(size + " is too large", sizeLine);
+    if (entries != static_cast<std::uint64_t>(n * n * n)) {
+        if (firstBroken) return {std::nullopt, *firstBroken};
+        return refuse(size + " calls for " + std::to_string(n * n * n) + " data lines and the file has " +
+                          std::to_string(entries),
+                      sizeLine);
+    }
 
     LUTCube cube{n, {}, domain};
     cube.data.reserve(static_cast<std::size_t>(entries) * 4);
-    forEachLine(text, [&](std::string_view raw) {
+    forEachLine(text, [&](std::string_view raw, std::size_t) {
         const auto line = trim(raw);
         if (classify(line) == LineKind::data)
             if (const auto e = dataEntry(line)) cube.data.insert(cube.data.end(), {(*e)[0], (*e)[1], (*e)[2], 1.0f});
         return true;
     });
-    return cube;
+    return {std::move(cube), {}};
 }
+
+std::optional<LUTCube> parseCUBE(std::string_view text) { return readCUBE(text).table; }
 
 }  // namespace kavren

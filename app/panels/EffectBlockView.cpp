@@ -12,6 +12,7 @@
 #include "app/controls/NumberRow.h"
 #include "app/controls/Switch.h"
 #include "app/controls/Theme.h"
+#include "app/panels/PanelColumn.h"
 #include "app/state/AppState.h"
 
 namespace kavren {
@@ -58,6 +59,10 @@ EffectBlockView::EffectBlockView(AppState& state, ShortcutStore* shortcuts, QWid
     lut_->setToolTip(QStringLiteral("Choose a .cube LUT. You can pick a different file later."));
     connect(lut_, &QPushButton::clicked, this, [this] { state_.chooseLUT(block_.id); });
     column->addWidget(lut_, 0, Qt::AlignLeft);
+    lutNote_ = panelLabel({}, 11, Theme::error());
+    lutNote_->setObjectName(QStringLiteral("lutNote"));
+    lutNote_->hide();
+    column->addWidget(lutNote_);
 
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -132,6 +137,8 @@ void EffectBlockView::display(const EffectBlock& block) {
     remove_->setToolTip(QStringLiteral("Remove ") + block.name + QStringLiteral(" from this layer"));
     lut_->setVisible(block.isLUT);
     lut_->setText(block.lutTitle);
+    lutNote_->setText(block.lutNote);
+    lutNote_->setVisible(block.isLUT && !block.lutNote.isEmpty());
 
     const Uuid id = block.id;
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -19,7 +19,7 @@ class ColorWell;
 class NumberRow;
 class ShortcutStore;
 
-// One effect's block: switch, name and Remove; the LUT button; a number row per parameter and a
+// One effect's block: switch, name and Remove; the LUT button with its note; a number row per parameter and a
 // colour well per slot, each telling the state with the effect's id.
 class EffectBlockView : public QWidget {
 public:
@@ -33,6 +33,7 @@ public:
     QLabel* nameLabel() const { return name_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* lutButton() const { return lut_; }
+    QLabel* lutNoteLabel() const { return lutNote_; }
     const std::vector<NumberRow*>& paramRows() const { return rows_; }
     const std::vector<ColorWell*>& colorWells() const { return wells_; }
 
@@ -52,6 +53,7 @@ private:
     QLabel* name_;
     QPushButton* remove_;
     QPushButton* lut_;
+    QLabel* lutNote_;
     QVBoxLayout* rowsLayout_;
     std::vector<NumberRow*> rows_;
     std::vector<ColorWell*> wells_;

@@ -14,7 +14,12 @@ QString lutButtonTitle(const std::optional<std::string>& path) {
     return QFileInfo(qs(*path)).fileName();
 }
 
-std::vector<EffectBlock> effectBlocks(const Layer& layer, double time) {
+QString lutNote(const std::optional<CubeError>& problem) {
+    if (!problem) return {};
+    return QStringLiteral("Not applied: ") + qs(problem->text()) + QLatin1Char('.');
+}
+
+std::vector<EffectBlock> effectBlocks(const Layer& layer, double time, const LutCheck& lutCheck) {
     std::vector<EffectBlock> blocks;
     for (const EffectInstance& effect : layer.effects) {
         const EffectSpec spec = effectSpec(effect.kind);
@@ -24,6 +29,7 @@ std::vector<EffectBlock> effectBlocks(const Layer& layer, double time) {
         block.enabled = effect.enabled;
         block.isLUT = effect.kind == EffectKind::lut;
         block.lutTitle = lutButtonTitle(effect.lutPath);
+        if (block.isLUT && effect.lutPath && lutCheck) block.lutNote = lutNote(lutCheck(*effect.lutPath));
         const double seed = effectSeed(layerSeed(layer), effect);
         const QString prefix = qs(effect.id.text()) + QLatin1Char('.');
         for (const EffectParam& param : spec.params) {

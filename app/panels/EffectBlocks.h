@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include "app/controls/NumberRowRules.h"
+#include "app/engine/CubeReader.h"
 #include "model/core/Uuid.h"
 #include "model/core/Values.h"
 #include "model/project/Layer.h"
@@ -41,6 +43,7 @@ struct EffectBlock {
     bool enabled = true;
     bool isLUT = false;
     QString lutTitle;
+    QString lutNote;  // under the button while the chosen file's table is not applied, else empty
     std::vector<EffectParamRow> params;
     std::vector<EffectColorRow> colors;
     bool operator==(const EffectBlock&) const = default;
@@ -49,11 +52,17 @@ struct EffectBlock {
 // A key counts as at the playhead when it is strictly closer than this.
 inline constexpr double kEffectKeyTolerance = 0.02;
 
+// Why the table of a LUT effect's file is not applied, or nothing when it is (AppState::lutProblem).
+using LutCheck = std::function<std::optional<CubeError>(const std::string& path)>;
+
 // The blocks of the layer's effects in stack order at `time`. Parameters and colours are read as the
 // effect engine reads them: EffectInstance::number and ::color with the effect's seed (effectSeed).
-std::vector<EffectBlock> effectBlocks(const Layer& layer, double time);
+// A LUT effect's note comes from `lutCheck`; without one no note is shown.
+std::vector<EffectBlock> effectBlocks(const Layer& layer, double time, const LutCheck& lutCheck = {});
 
 // The file name of a stored .cube path, or "Choose .cube LUT" without one.
 QString lutButtonTitle(const std::optional<std::string>& path);
+// "Not applied: <why> (line N)." while a table is not applied; empty while it is.
+QString lutNote(const std::optional<CubeError>& problem);
 
 }  // namespace kavren

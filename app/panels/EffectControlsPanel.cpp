@@ -75,7 +75,8 @@ void EffectControlsPanel::refresh() {
         layerName_->setText(QString::fromStdString(layer->name));
         hint_->setVisible(layer->effects.empty());
         int index = 0;
-        for (const EffectBlock& block : effectBlocks(*layer, state_.currentTime())) {
+        const LutCheck lutCheck = [this](const std::string& path) { return state_.lutProblem(path); };
+        for (const EffectBlock& block : effectBlocks(*layer, state_.currentTime(), lutCheck)) {
             EffectBlockView* view;
             if (auto it = views_.find(block.id); it != views_.end()) {
                 view = it->second;

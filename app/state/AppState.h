@@ -508,8 +508,13 @@ public:
     // components are ignored.
     void setEffectColor(const Uuid& effectID, const QString& key, const RGBA& color);
     // Asks for a .cube file, loads its table into the renderer and stores its path on the effect,
-    // even when the table did not load.
+    // even when the table did not load (a file fixed or put back later then applies). When it did
+    // not and the path was stored, `status` says "Couldn’t read <name> as a .cube LUT: <why>."
+    // with the reader's line.
     void chooseLUT(const Uuid& effectID);
+    // Why a LUT effect naming `path` applies no table, or nothing when it applies one: what the
+    // renderer's table cache says, reading the file when it was not tried yet or changed since.
+    std::optional<CubeError> lutProblem(const std::string& path);
     // ---- Viewer tools (body in ToolChoice.cpp)
     // Makes `tool` the active one with its side effect: a hint in `status`, mask pressed while mask
     // is active turns into the ellipse, zoom steps `viewerScale` 0.25 → 0.5 → 1 → 0.25, rotate

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QFileInfo>
+
 #include "app/state/AppState.h"
 #include "app/state/FileDialogs.h"
 #include "model/effects/EffectCatalog.h"
@@ -109,9 +111,17 @@ void AppState::chooseLUT(const Uuid& effectID) {
     if (!url || !url->isLocalFile()) return;
     const QString path = url->toLocalFile();
     // The table is cached whatever becomes of the edit, and the path is stored even when the file
-    // did not parse: the renderer then draws the layer without the table.
-    onEveryRenderer([file = path.toStdString()](FrameRenderer& renderer) { renderer.rememberLUT(file); });
-    updateEffect(effectID, QStringLiteral("lut"), [&](EffectInstance& fx) { fx.lutPath = path.toStdString(); });
+    // did not parse: the renderer then draws the layer without the table, and the effect's row
+    // says so for as long as it does.
+    const std::string file = path.toStdString();
+    onEveryRenderer([file](FrameRenderer& renderer) { renderer.rememberLUT(file); });
+    if (!updateEffect(effectID, QStringLiteral("lut"), [&](EffectInstance& fx) { fx.lutPath = file; })) return;
+    // After the edit, whose viewer refresh writes the frame readout.
+    if (const std::optional<CubeError> problem = lutProblem(file))
+        setStatus(QStringLiteral("Couldn\u2019t read %1 as a .cube LUT: %2.")
+                      .arg(QFileInfo(path).fileName(), QString::fromStdString(problem->text())));
 }
+
+std::optional<CubeError> AppState::lutProblem(const std::string& path) { return renderer_->lutProblem(path); }
 
 }  // namespace kavren

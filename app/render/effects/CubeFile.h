@@ -16,9 +16,12 @@ namespace kavren {
 // about 70 MB of text.
 inline constexpr std::uintmax_t kMaxCubeFileBytes = std::uintmax_t{128} << 20;
 
-// The table in the .cube file at `path`, or nothing when the path is not a readable regular file,
-// is larger than kMaxCubeFileBytes, or does not parse (parseCUBE, after a leading UTF-8 byte-order
-// mark). Never throws; reads the file once.
+// The table in the .cube file at `path`, or why there is none: the path is not a readable regular
+// file (missing, a folder, a device, no permission), the file is larger than kMaxCubeFileBytes, or
+// its text does not parse (readCUBE, after a leading UTF-8 byte-order mark, with its line). Never
+// throws; reads the file once.
+CubeRead readCubeFile(const std::string& path);
+// The table alone.
 std::optional<LUTCube> loadCubeFile(const std::string& path);
 
 }  // namespace kavren

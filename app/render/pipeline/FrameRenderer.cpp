@@ -134,29 +134,32 @@ void FrameRenderer::forgetAllFootage() {
 
 void FrameRenderer::rememberLUT(const std::string& path) {
     if (luts_.contains(path)) return;
-    if (auto table = loadCubeFile(path)) {
-        luts_.emplace(path, std::move(*table));
+    readLut(path, media::fileStamp(path));
+}
+
+std::optional<CubeError> FrameRenderer::lutProblem(const std::string& path) {
+    if (luts_.contains(path)) return std::nullopt;
+    const media::FileStamp stamp = media::fileStamp(path);
+    const auto failed = failedLuts_.find(path);
+    if (failed == failedLuts_.end() || failed->second.stamp != stamp) readLut(path, stamp);
+    if (luts_.contains(path)) return std::nullopt;
+    return failedLuts_.at(path).why;
+}
+
+void FrameRenderer::readLut(const std::string& path, const media::FileStamp& stamp) {
+    // The stamp is taken before the read: a file changed meanwhile is read again next time.
+    CubeRead read = readCubeFile(path);
+    if (read.table) {
+        luts_.emplace(path, std::move(*read.table));
         failedLuts_.erase(path);
+    } else {
+        failedLuts_.insert_or_assign(path, FailedLut{stamp, std::move(read.error)});
     }
 }
 
 void FrameRenderer::loadLuts(const Layer& layer) {
-    for (const EffectInstance& effect : layer.effects) {
-        if (!effect.enabled || effect.kind != EffectKind::lut || !effect.lutPath) continue;
-        const std::string& path = *effect.lutPath;
-        if (luts_.contains(path)) continue;
-        const media::FileStamp stamp = media::fileStamp(path);
-        if (!stamp.exists) continue;  // nothing there to read
-        const auto failed = failedLuts_.find(path);
-        if (failed != failedLuts_.end() && failed->second == stamp) continue;
-        // The stamp is taken before the read: a file changed meanwhile is read again next time.
-        if (auto table = loadCubeFile(path)) {
-            luts_.emplace(path, std::move(*table));
-            if (failed != failedLuts_.end()) failedLuts_.erase(failed);
-        } else {
-            failedLuts_.insert_or_assign(path, stamp);
-        }
-    }
+    for (const EffectInstance& effect : layer.effects)
+        if (effect.enabled && effect.kind == EffectKind::lut && effect.lutPath) lutProblem(*effect.lutPath);
 }
 
 }  // namespace kavren

@@ -76,12 +76,18 @@ public:
     const LayerRasterCache<Raster::ShapeFrame>& shapeRasters() const { return shapeRasters_; }
     const LayerRasterCache<Raster::TextFrame>& textRasters() const { return textRasters_; }
 
-    // Loads the .cube file at `path` into the colour tables unless the path is already there. A
-    // file that cannot be read or parsed leaves no entry. Tables are never reloaded or dropped.
-    // Rendering a LUT effect loads its file the same way when it is first drawn, so a project
-    // opened from a file needs no call.
+    // Loads the .cube file at `path` into the colour tables unless the path is already there; a
+    // file that failed before is read again, the user having chosen it anew. A file that cannot be
+    // read or parsed leaves no table, and its reason is kept for `lutProblem`. Tables are never
+    // reloaded or dropped. Rendering a LUT effect loads its file the same way when it is first
+    // drawn, so a project opened from a file needs no call.
     void rememberLUT(const std::string& path);
     const LutTable& luts() const { return luts_; }
+    // Nothing when the table of `path` is in the colour tables, so a LUT effect naming it applies
+    // it; else why it is not. Reads the file when it was not tried yet or has changed since it
+    // failed (a file fixed or put back), so the answer is the one the next frame draws by; else it
+    // costs one look at the file.
+    std::optional<CubeError> lutProblem(const std::string& path);
 
 private:
     // What every layer of one composition walk shares, worked out at most once per walk.
@@ -111,6 +117,8 @@ private:
     // again only once its size or time of change differs, so a broken table is not parsed anew for
     // every frame, and a missing one costs a look at the folder.
     void loadLuts(const Layer& layer);
+    // Reads the file into the tables, or keeps why not under the stamp taken before the read.
+    void readLut(const std::string& path, const media::FileStamp& stamp);
 
     // A composition shown by several precomp layers at one moment is rendered once per frame.
     // Kept only while an outermost call runs, so an edited project never gets an old picture.
@@ -142,7 +150,11 @@ private:
     LutTable luts_;
     LayerRasterCache<Raster::ShapeFrame> shapeRasters_;
     LayerRasterCache<Raster::TextFrame> textRasters_;
-    std::map<std::string, media::FileStamp, std::less<>> failedLuts_;  // the version that failed
+    struct FailedLut {
+        media::FileStamp stamp;  // the version that failed
+        CubeError why;
+    };
+    std::map<std::string, FailedLut, std::less<>> failedLuts_;
 };
 
 }  // namespace kavren

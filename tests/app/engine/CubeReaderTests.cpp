@@ -101,7 +101,68 @@ TEST(CubeReader, AcceptsAndRejects) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parseCUBE(c.text).has_value(), c.ok);
+        EXPECT_EQ(readCUBE(c.text).error.reason.empty(), c.ok) << "every refusal says why, and a table nothing";
     }
+}
+
+TEST(CubeReader, ARefusalSaysWhyWithItsLine) {
+    const std::string seven = std::string(kEight).substr(6);  // the eight entries but the first
+    struct Case {
+        const char* name;
+        std::string text;
+        CubeError error;
+    };
+    const Case cases[] = {
+        {"a missing data line",
+         cube("LUT_3D_SIZE 2", seven),
+         {"LUT_3D_SIZE 2 calls for 8 data lines and the file has 7", 1}},
+        {"a size far beyond the data",
+         "# big\n" + cube("LUT_3D_SIZE 100000"),
+         {"LUT_3D_SIZE 100000 calls for 1000000000000000 data lines and the file has 8", 2}},
+        {"an unknown keyword is not blamed for a missing line",
+         cube("LUT_3D_SIZE 2", "LUT_IN_VIDEO_RANGE\n" + seven),
+         {"LUT_3D_SIZE 2 calls for 8 data lines and the file has 7", 1}},
+        {"a 1D table",
+         "TITLE \"ramp\"\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
+         {"it is a 1D table (LUT_1D_SIZE), and only 3D tables are read", 2}},
+        {"garbage text",
+         "\nDear reader,\nthis is a letter, not a table.\n",
+         {"the text is neither a .cube keyword nor three numbers", 2}},
+        {"a NaN value",
+         cube("LUT_3D_SIZE 2", "0 0 0\n1 NaN 0\n" + std::string(kEight).substr(12)),
+         {"\u201cNaN\u201d is not a finite number", 3}},
+        {"an infinite value, lines counted across CR LF",
+         "LUT_3D_SIZE 2\r\n\r\n0 0 inf\r\n" + seven,
+         {"\u201cinf\u201d is not a finite number", 3}},
+        {"a word among the numbers",
+         cube("LUT_3D_SIZE 2", "0 zero 0\n" + seven),
+         {"\u201czero\u201d is not a number", 2}},
+        {"two numbers", cube("LUT_3D_SIZE 2", "0 0\n" + seven), {"a data line needs three numbers", 2}},
+        {"size 1", cube("LUT_3D_SIZE 1", "0 0 0\n"), {"LUT_3D_SIZE must be at least 2, not 1", 1}},
+        {"a size that is no whole number", cube("LUT_3D_SIZE 2.5"), {"LUT_3D_SIZE needs a whole number", 1}},
+        {"a size too large to count", cube("LUT_3D_SIZE 3000000"), {"LUT_3D_SIZE 3000000 is too large", 1}},
+        {"no size line", std::string(kEight), {"there is no LUT_3D_SIZE line", 0}},
+        {"an empty file", "", {"the file is empty", 0}},
+        {"only blank lines", " \n\t\n\n", {"the file is empty", 0}},
+        {"a reversed domain",
+         "DOMAIN_MIN 1 1 1\nDOMAIN_MAX 0 0 0\n" + cube("LUT_3D_SIZE 2"),
+         {"the domain is empty, reversed or too wide", 2}},
+        {"a short domain line", "DOMAIN_MIN 0 0\n" + cube("LUT_3D_SIZE 2"), {"DOMAIN_MIN needs three numbers", 1}},
+        {"a short input range",
+         "LUT_3D_INPUT_RANGE 1\n" + cube("LUT_3D_SIZE 2"),
+         {"LUT_3D_INPUT_RANGE needs two numbers", 1}},
+        {"bytes that are not UTF-8", cube("LUT_3D_SIZE 2", "0 0 0\n1 0 \xE9\n"), {"the text is not UTF-8", 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CubeRead read = readCUBE(c.text);
+        EXPECT_FALSE(read.table);
+        EXPECT_EQ(read.error.reason, c.error.reason);
+        EXPECT_EQ(read.error.line, c.error.line);
+    }
+    EXPECT_EQ((CubeError{"LUT_3D_SIZE must be at least 2, not 1", 4}).text(),
+              "LUT_3D_SIZE must be at least 2, not 1 (line 4)");
+    EXPECT_EQ((CubeError{"the file is empty", 0}).text(), "the file is empty");
 }
 
 TEST(CubeReader, ReadsValuesAsWritten) {

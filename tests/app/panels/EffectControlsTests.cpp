@@ -98,6 +98,28 @@ TEST(EffectBlocks, ColoursAndTheLutButton) {
     EXPECT_EQ(blocks[2].lutTitle, "Warm Film.cube");
 }
 
+TEST(EffectBlocks, TheLutRowSaysWhileItsTableIsNotApplied) {
+    EffectInstance none = EffectInstance::make(EffectKind::lut);
+    EffectInstance good = none, bad = none, gone = none;
+    good.lutPath = "/looks/good.cube";
+    bad.lutPath = "/looks/bad.cube";
+    gone.lutPath = "/looks/gone.cube";
+    std::vector<std::string> asked;
+    const LutCheck check = [&](const std::string& path) -> std::optional<CubeError> {
+        asked.push_back(path);
+        if (path == "/looks/bad.cube") return CubeError{"LUT_3D_SIZE must be at least 2, not 1", 3};
+        if (path == "/looks/gone.cube") return CubeError{"the file is missing", 0};
+        return std::nullopt;
+    };
+    const auto blocks = effectBlocks(layerWith({none, good, bad, gone}), 0, check);
+    EXPECT_EQ(blocks[0].lutNote, "") << "no file chosen: nothing to say";
+    EXPECT_EQ(blocks[1].lutNote, "");
+    EXPECT_EQ(blocks[2].lutNote, "Not applied: LUT_3D_SIZE must be at least 2, not 1 (line 3).");
+    EXPECT_EQ(blocks[3].lutNote, "Not applied: the file is missing.");
+    EXPECT_EQ(blocks[3].lutTitle, "gone.cube") << "the chosen file is still named";
+    EXPECT_EQ(asked, (std::vector<std::string>{"/looks/good.cube", "/looks/bad.cube", "/looks/gone.cube"}));
+}
+
 // A white solid "Glowing" carrying the effects, on the small project's composition.
 struct PanelFixture : PrimaryLayerFixture {
     explicit PanelFixture(std::vector<EffectInstance> effects)

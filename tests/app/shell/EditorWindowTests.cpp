@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -7,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,7 +32,9 @@
 #include "app/preferences/ShortcutEditorView.h"
 #include "app/shell/EditorWindow.h"
 #include "app/shell/MainWindow.h"
+#include "app/workspace/WorkspaceBars.h"
 #include "app/workspace/WorkspaceStore.h"
+#include "app/workspace/WorkspaceView.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
 #include "tests/app/settings/TestSettings.h"
@@ -68,6 +73,91 @@ TEST(EditorWindow, EffectsBrowserAndControlsInTheRealWindow) {
     QLabel* name = controls->blocks()[0]->nameLabel();
     const QRect nameRect(name->mapTo(&e.window, QPoint(0, 0)), name->size());
     EXPECT_GT(countNear(shot, nameRect, Theme::text(), 40), 10);
+}
+
+// The note under a LUT effect's button: whole within its panel's view (not cut at the side or
+// below), read in the error colour.
+void expectNoteShown(Editor& e, QLabel* note, const QImage& shot) {
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->wordWrap());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "every wrapped line has its room";
+    QWidget* view = nullptr;
+    for (QWidget* p = note->parentWidget(); p && !view; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) view = area->viewport();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(e.rectOf(view).contains(e.rectOf(note))) << "the note is inside the panel's view";
+    EXPECT_GT(countNear(shot, e.rectOf(note), Theme::error(), 60), 20);
+}
+
+TEST(EditorWindow, ALutThatCannotBeReadSaysWhyInItsRowAndTheStatusLine) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+    AppState& s = *e.h.state;
+    const Uuid id = s.activeComposition()->layers.front().id;
+    makePrimary(s, id);
+    s.applyEffect(EffectKind::lut);
+    e.front(PanelID::effectControls);
+    EffectControlsPanel* controls = e.find<EffectControlsPanel>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->blocks().size(), 1u);
+    EffectBlockView* block = controls->blocks()[0];
+    QLabel* note = block->findChild<QLabel*>(QStringLiteral("lutNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible()) << "no file chosen yet";
+
+    // A table one data line short, chosen through the button and the file panel.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Warm Film.cube"));
+    const QByteArray table = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+    const auto put = [&](const QByteArray& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    put(table.left(table.size() - 6));
+    e.h.dialogs.answers.push_back(QUrl::fromLocalFile(path));
+    e.reveal(block->lutButton());
+    QTest::mouseClick(block->lutButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(controls->blocks().size(), 1u);
+    EXPECT_EQ(block->lutButton()->text(), QStringLiteral("Warm Film.cube"));
+    const QString why = QStringLiteral("LUT_3D_SIZE 2 calls for 8 data lines and the file has 7 (line 1)");
+    EXPECT_EQ(note->text(), QStringLiteral("Not applied: ") + why + '.');
+    WorkspaceStatusBar* bar = e.find<WorkspaceView>()->statusBar();
+    EXPECT_EQ(bar->status()->text(), QStringLiteral("Couldn\u2019t read Warm Film.cube as a .cube LUT: ") + why + '.');
+    EXPECT_GE(bar->status()->width(), bar->status()->sizeHint().width()) << "the status line is whole";
+    e.reveal(note);
+    QImage shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-lut-not-applied").isEmpty());
+    expectNoteShown(e, note, shot);
+
+    // Fixed in place: the row stops saying so once it is drawn again (here, the playhead moves).
+    put(table);
+    s.step(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(block->lutButton()->text(), QStringLiteral("Warm Film.cube"));
+
+    // A project whose LUT path is a folder says so as soon as it is open.
+    Project project = s.project();
+    Layer& layer = project.compositions.front().layers.front();
+    layer.effects.front().lutPath = dir.filePath(QStringLiteral("Looks")).toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Looks")));
+    ProjectFolder files;
+    e.h.dialogs.answers.push_back(files.putProject(QStringLiteral("graded.kavrenvfx"), project));
+    s.openPanel();
+    ASSERT_TRUE(waitForDocuments(s));
+    makePrimary(s, layer.id);
+    QApplication::processEvents();
+    ASSERT_EQ(controls->blocks().size(), 1u);
+    block = controls->blocks()[0];
+    note = block->findChild<QLabel*>(QStringLiteral("lutNote"));
+    EXPECT_EQ(block->lutButton()->text(), QStringLiteral("Looks"));
+    EXPECT_EQ(note->text(), QStringLiteral("Not applied: it is a folder."));
+    e.reveal(note);
+    shot = e.grab();
+    EXPECT_FALSE(saveScreenshot(shot, "editor-lut-folder-after-open").isEmpty());
+    expectNoteShown(e, note, shot);
 }
 
 TEST(EditorWindow, LayerPanelForTextCameraAndLight) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -347,12 +349,65 @@ TEST_F(ChooseLUT, ConfirmedCachesTheTableAndStoresThePath) {
     }
 }
 
+// Every file a person may pick, each with what the status line and the effect's row are told.
+TEST_F(ChooseLUT, AFileThatCannotBeReadSaysWhyAndKeepsItsPath) {
+    QByteArray seven = kTable;
+    seven.chop(6);  // the last data line
+    QByteArray nan = kTable;
+    nan.replace("1 1 0\n", "1 nan 0\n");
+    QDir(dir.path()).mkdir(QStringLiteral("folder.cube"));
+    struct Case {
+        const char* name;
+        QString path;
+        QString why;  // empty: the table applies
+    };
+    const std::vector<Case> cases{
+        {"a table", file(QStringLiteral("good.cube"), kTable), {}},
+        {"a missing data line", file(QStringLiteral("short.cube"), seven),
+         QStringLiteral("LUT_3D_SIZE 2 calls for 8 data lines and the file has 7 (line 1)")},
+        {"a 1D table", file(QStringLiteral("ramp.cube"), "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n"),
+         QStringLiteral("it is a 1D table (LUT_1D_SIZE), and only 3D tables are read (line 1)")},
+        {"garbage text", file(QStringLiteral("notes.cube"), "shopping list\n"),
+         QStringLiteral("the text is neither a .cube keyword nor three numbers (line 1)")},
+        {"a NaN value", file(QStringLiteral("nan.cube"), nan),
+         QStringLiteral("\u201cnan\u201d is not a finite number (line 5)")},
+        {"size 1", file(QStringLiteral("one.cube"), "LUT_3D_SIZE 1\n0 0 0\n"),
+         QStringLiteral("LUT_3D_SIZE must be at least 2, not 1 (line 1)")},
+        {"a size of 100000", file(QStringLiteral("huge.cube"), "LUT_3D_SIZE 100000\n0 0 0\n"),
+         QStringLiteral("LUT_3D_SIZE 100000 calls for 1000000000000000 data lines and the file has 1 (line 1)")},
+        {"an empty file", file(QStringLiteral("empty.cube"), ""), QStringLiteral("the file is empty")},
+        {"a missing file", dir.filePath(QStringLiteral("gone.cube")), QStringLiteral("the file is missing")},
+        {"a folder", dir.filePath(QStringLiteral("folder.cube")), QStringLiteral("it is a folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.h.dialogs.answers.push_back(QUrl::fromLocalFile(c.path));
+        f.state().chooseLUT(f.effectID);
+        EXPECT_EQ(f.effect().lutPath, c.path.toStdString()) << "the path is kept, to work once the file does";
+        const QString name = QFileInfo(c.path).fileName();
+        if (c.why.isEmpty()) {
+            EXPECT_FALSE(f.state().status().contains(QStringLiteral(".cube LUT")));
+        } else {
+            EXPECT_EQ(f.state().status(),
+                      QStringLiteral("Couldn\u2019t read ") + name + QStringLiteral(" as a .cube LUT: ") + c.why + '.');
+        }
+        const std::optional<CubeError> problem = f.state().lutProblem(c.path.toStdString());
+        EXPECT_EQ(problem ? QString::fromStdString(problem->text()) : QString(), c.why);
+    }
+}
+
 TEST_F(ChooseLUT, LockedLayerCachesTheTableButKeepsThePath) {
     f.edit([](Layer& layer) { layer.locked = true; });
     const QString path = file(QStringLiteral("a.cube"), kTable);
     f.h.dialogs.answers.push_back(QUrl::fromLocalFile(path));
     f.state().chooseLUT(f.effectID);
     EXPECT_TRUE(f.state().renderer().luts().contains(path.toStdString()));
+    EXPECT_FALSE(f.effect().lutPath);
+    EXPECT_EQ(f.state().status(), kLayerLocked);
+
+    // A file that cannot be read still gets the refusal, not the reader's reason.
+    f.h.dialogs.answers.push_back(QUrl::fromLocalFile(file(QStringLiteral("bad.cube"), "LUT_3D_SIZE 1\n")));
+    f.state().chooseLUT(f.effectID);
     EXPECT_FALSE(f.effect().lutPath);
     EXPECT_EQ(f.state().status(), kLayerLocked);
 }

@@ -48,6 +48,34 @@ TEST_F(CubeFileTest, RefusesAFileOverTheLimitUnread) {
     const std::string path = write("big.cube", kTable);
     fs::resize_file(path, kMaxCubeFileBytes + 1);  // sparse: costs no disk
     EXPECT_FALSE(loadCubeFile(path));
+    EXPECT_EQ(readCubeFile(path).error.reason, "the file is larger than 128 MB");
+}
+
+TEST_F(CubeFileTest, ARefusalSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string path;
+        CubeError error;
+    };
+    const Case cases[] = {
+        {"a table", write("a.cube", kTable), {}},
+        {"missing file", (dir_ / "none.cube").string(), {"the file is missing", 0}},
+        {"empty path", "", {"the file is missing", 0}},
+        {"a folder", dir_.string(), {"it is a folder", 0}},
+        {"a device", "/dev/zero", {"it is not a regular file", 0}},
+        {"an empty file", write("empty.cube", ""), {"the file is empty", 0}},
+        // The line is the file's, the byte-order mark on the first.
+        {"the reader's reason",
+         write("size1.cube", "\xEF\xBB\xBF# one\nLUT_3D_SIZE 1\n0 0 0\n"),
+         {"LUT_3D_SIZE must be at least 2, not 1", 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CubeRead read = readCubeFile(c.path);
+        EXPECT_EQ(read.table.has_value(), c.error.reason.empty());
+        EXPECT_EQ(read.error.reason, c.error.reason);
+        EXPECT_EQ(read.error.line, c.error.line);
+    }
 }
 
 }  // namespace cube_file_tests
