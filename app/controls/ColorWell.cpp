@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QColorDialog>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,15 @@ ColorWell::ColorWell(RGBA color, const QString& helpText, OnChange onChange, QWi
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+ColorWell::~ColorWell() {
+    // Closed rather than only deleted with the swatch: it leaves as every closed dialog does, and
+    // the keys go back to the window it was opened from.
+    if (dialog_) {
+        dialog_->disconnect(this);
+        dialog_->close();
+    }
+}
+
 void ColorWell::updateFrom(RGBA color, const QString& helpText, OnChange onChange) {
     coordinator_.onChange = std::move(onChange);
     setToolTip(helpText);
@@ -48,6 +58,7 @@ QColorDialog* ColorWell::dialog() const { return dialog_.data(); }
 bool ColorWell::picking() const { return dialog_ && dialog_->isVisible(); }
 
 void ColorWell::openDialog() {
+    if (!isVisible()) return;
     if (!dialog_) {
         dialog_ = new QColorDialog(this);
         // Qt's own dialog: it reports every change while picking, on every desktop.
@@ -66,6 +77,11 @@ void ColorWell::openDialog() {
 }
 
 void ColorWell::picked(const QColor& colour) {
+    // The swatch went between the hide and the dialog's close: the pick would apply nowhere.
+    if (!isVisible()) {
+        closeUnlessShown();
+        return;
+    }
     if (const auto rgba = srgbComponents(colour)) {
         color_ = *rgba;
         QWidget::update();
@@ -107,6 +123,18 @@ void ColorWell::showInDialog() {
         dialog_->setCurrentColor(toQColor(color_));
     }
     if (focus && dialog_->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void ColorWell::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A window the manager minimised keeps its dialogs, as the manager decides. A panel moved in the
+    // dock is hidden and shown again in one turn of the event loop: the dialog stays with it.
+    if (!event->spontaneous() && picking())
+        QMetaObject::invokeMethod(this, &ColorWell::closeUnlessShown, Qt::QueuedConnection);
+}
+
+void ColorWell::closeUnlessShown() {
+    if (picking() && !isVisible()) dialog_->close();
 }
 
 void ColorWell::paintEvent(QPaintEvent*) {

@@ -21,6 +21,11 @@ namespace kavren {
 // (given `readStored`) shows what the store holds once it has answered each pick: a refused pick (a
 // locked layer) puts the store's colour back on the swatch and in the dialog, whose field the user
 // was typing in keeps the keys.
+//
+// The dialog lives only while its swatch is shown: it opens from a shown swatch, and it closes when
+// the swatch is hidden (its panel shows another layer's controls or its empty state, or is closed)
+// or destroyed, so no panel needs a rule of its own. A pick never reaches the owner while the
+// swatch is not shown: it would apply nowhere.
 class ColorWell : public QWidget {
 public:
     using OnChange = std::function<void(RGBA)>;
@@ -37,6 +42,7 @@ public:
     };
 
     ColorWell(RGBA color, const QString& helpText, OnChange onChange, QWidget* parent = nullptr);
+    ~ColorWell() override;
 
     // The owner's redraw: takes the current callback, the help text and the colour, which the open
     // dialog shows too.
@@ -53,7 +59,8 @@ public:
     bool picking() const;
     // Null until the swatch is first clicked.
     QColorDialog* dialog() const;
-    // Opens (or brings forward) the colour dialog on the swatch's colour.
+    // Opens (or brings forward) the colour dialog on the swatch's colour; does nothing while the
+    // swatch is not shown.
     void openDialog();
 
     // The colour's red, green, blue and alpha in sRGB, whatever model it was picked in; none for an
@@ -67,12 +74,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void picked(const QColor& colour);
     // Takes `color` as the swatch's and the open dialog's colour.
     void follow(RGBA color);
     void showInDialog();
+    // Closes the open dialog unless the swatch is shown (again) by now.
+    void closeUnlessShown();
 
     RGBA color_;
     Coordinator coordinator_;

@@ -1,7 +1,11 @@
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,11 +96,72 @@ TEST(ColorWell, TheSwatchAndTheOpenDialogFollowTheOwner) {
 
 TEST(ColorWell, ReopeningStartsFromTheSwatch) {
     ColorWell well(RGBA{0.5, 0.5, 0.5, 1}, QString(), [](RGBA) {});
+    well.show();
     well.openDialog();
     well.dialog()->close();
     well.updateFrom(RGBA{1, 1, 0, 1}, QString(), [](RGBA) {});
     well.openDialog();
     EXPECT_EQ(well.dialog()->currentColor(), ColorWell::toQColor(RGBA{1, 1, 0, 1}));
+}
+
+// The dialog lives while its swatch is shown: it closes when the swatch is hidden, however that
+// happens, and a pick made after the swatch went and before the dialog closed reaches nobody.
+TEST(ColorWell, TheDialogClosesWhenItsSwatchGoesAndTakesNoPickAfter) {
+    struct Case {
+        const char* name;
+        // The panel's window, the controls that hold the swatch, and the swatch.
+        std::function<void(QWidget& panel, QWidget& controls, ColorWell& well)> go;
+    };
+    const std::vector<Case> cases{
+        {"the swatch hidden", [](QWidget&, QWidget&, ColorWell& well) { well.hide(); }},
+        {"its panel showing its empty state", [](QWidget&, QWidget& controls, ColorWell&) { controls.hide(); }},
+        {"its window closed", [](QWidget& panel, QWidget&, ColorWell&) { panel.close(); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool pickFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pickFirst ? ", a pick before the close" : ""));
+            std::vector<RGBA> heard;
+            QWidget panel;
+            auto* controls = new QWidget(&panel);
+            auto* well = new ColorWell(
+                RGBA{1, 0, 0, 1}, QString(), [&](RGBA c) { heard.push_back(c); }, controls);
+            panel.show();
+            well->openDialog();
+            ASSERT_TRUE(well->picking());
+            c.go(panel, *controls, *well);
+            if (pickFirst) well->dialog()->setCurrentColor(Qt::green);
+            QApplication::processEvents();
+            EXPECT_FALSE(well->picking());
+            EXPECT_TRUE(heard.empty()) << "a pick for a swatch not shown";
+            EXPECT_EQ(well->color(), (RGBA{1, 0, 0, 1}));
+        }
+    }
+}
+
+// Hidden and shown again in one turn of the event loop (its panel moved in the dock), the swatch
+// keeps its dialog; destroyed, it takes the dialog with it; hidden, it opens none.
+TEST(ColorWell, TheDialogStaysWithASwatchShownAgainAndNeverOpensForAHiddenOne) {
+    int heard = 0;
+    QWidget panel;
+    auto* well = new ColorWell(
+        RGBA{1, 0, 0, 1}, QString(), [&](RGBA) { ++heard; }, &panel);
+    panel.show();
+    well->openDialog();
+    panel.hide();
+    panel.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(well->picking());
+    well->dialog()->setCurrentColor(Qt::green);
+    EXPECT_EQ(heard, 1);
+
+    const QPointer<QColorDialog> dialog = well->dialog();
+    delete well;
+    EXPECT_TRUE(dialog.isNull());
+
+    ColorWell hidden(RGBA{1, 0, 0, 1}, QString(), [](RGBA) {});
+    hidden.openDialog();
+    EXPECT_FALSE(hidden.picking());
+    EXPECT_EQ(hidden.dialog(), nullptr);
 }
 
 }  // namespace color_well_tests

@@ -226,6 +226,7 @@ TEST(CharacterPanel, ColourWellShowsThePlayheadAndAPickReplacesTheKeys) {
     text.text->color = risingRed();
     CharacterFixture f(text);
     CharacterPanel panel(f.s);
+    panel.show();  // the dialog opens only from a shown well
     EXPECT_EQ(panel.colorWell()->size(), QSize(44, 22));
     EXPECT_EQ(panel.colorWell()->toolTip(), QStringLiteral("Text color"));
     f.s.setCurrentTime(1);

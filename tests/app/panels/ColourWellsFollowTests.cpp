@@ -1,9 +1,11 @@
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTest>
 
@@ -24,7 +26,7 @@
 
 // Every colour well of the panels, with its dialog open, over the editor state: an undo or a redo
 // moves the well and the dialog to the colour the state holds, and the dialog hands the state only
-// what the user picks in it, never the colour it was shown.
+// what the user picks in it, never the colour it was shown; when the well goes, its dialog goes too.
 
 namespace kavren::testing {
 namespace colour_wells_follow_tests {
@@ -62,13 +64,14 @@ std::function<ColorWell*(QWidget*)> inLayerPanel(Section* (InspectorPanel::*sect
     return [=](QWidget* panel) { return (((static_cast<InspectorPanel*>(panel)->*section)())->*well)(); };
 }
 
-TEST(ColourWellsFollow, AnUndoWithTheDialogOpenMovesWellAndDialogAndIsNeverPickedBack) {
+// Every colour well of the panels, on a layer that has it.
+std::vector<Case> wells() {
     const auto text = [] { return LayerFactory::text("Words", comp(), "Hi", 80); };
     const auto shape = [] {
         return LayerFactory::shape("Box", comp(), ShapeItem::box(ShapeItemKind::rectangle, 200, 100, 0),
                                    RGBA{0.2, 0.4, 0.6, 1}, RGBA::black);
     };
-    const std::vector<Case> cases{
+    return {
         {"Effect Controls: Tint's Map White", tinted,
          [](PrimaryLayerFixture& f) -> std::unique_ptr<QWidget> {
              return std::make_unique<EffectControlsPanel>(f.s, nullptr, true, f.h.shortcuts.get());
@@ -87,6 +90,10 @@ TEST(ColourWellsFollow, AnUndoWithTheDialogOpenMovesWellAndDialogAndIsNeverPicke
         {"Layer panel: light Color", [] { return LayerFactory::light("Light", comp(), LightType::spot); }, layerPanel,
          inLayerPanel(&InspectorPanel::lightSection, &LightSection::colorWell)},
     };
+}
+
+TEST(ColourWellsFollow, AnUndoWithTheDialogOpenMovesWellAndDialogAndIsNeverPickedBack) {
+    const std::vector<Case> cases = wells();
     const RGBA red{1, 0, 0, 1};
     const auto inDialog = [](ColorWell* well) { return well->dialog()->currentColor().rgba(); };
     const auto qrgba = [](const RGBA& c) { return ColorWell::toQColor(c).rgba(); };
@@ -144,6 +151,7 @@ TEST(ColourWellsFollow, AnOpenDialogFollowsAnotherPanelTheTimeAndTheLayer) {
     CharacterPanel character(f.s);
     InspectorPanel layer(f.s, nullptr, f.h.shortcuts.get());
     character.show();
+    layer.show();
     ColorWell* well = character.colorWell();
     well->openDialog();
     const auto shows = [&](const RGBA& c) {
@@ -173,6 +181,82 @@ TEST(ColourWellsFollow, AnOpenDialogFollowsAnotherPanelTheTimeAndTheLayer) {
     EXPECT_TRUE(layerIn(f.s, other.id).text->color == AnimColor(RGBA{0, 0, 1, 1})) << "nothing picked";
     EXPECT_TRUE(layerIn(f.s, f.id).text->color == AnimColor(RGBA{0, 1, 0, 1})) << "nothing picked";
     well->dialog()->close();
+}
+
+// How a well goes while its dialog is open; the panel is the one that holds the well.
+struct Going {
+    const char* name;
+    std::function<void(PrimaryLayerFixture&, std::unique_ptr<QWidget>& panel)> go;
+};
+
+std::vector<Going> goings() {
+    const auto primaryOf = [](PrimaryLayerFixture& f, const Layer& layer) {
+        Project project = f.s.project();
+        auto& layers = project.compositions.front().layers;
+        layers.insert(layers.begin(), layer);
+        show(f.s, project);
+        makePrimary(f.s, layer.id);
+    };
+    return {
+        {"another layer without the well: a solid without effects",
+         [=](PrimaryLayerFixture& f, auto&) {
+             primaryOf(f, LayerFactory::solid("Plain", comp(), RGBA::white, 10, 10));
+         }},
+        {"no layer selected",
+         [](PrimaryLayerFixture& f, auto&) {
+             f.s.setPrimaryLayerID(std::nullopt);
+             f.s.setSelectedLayerIDs({});
+         }},
+        {"the layer deleted", [](PrimaryLayerFixture& f, auto&) { f.s.deleteSelectedLayers(); }},
+        {"another composition opened",
+         [](PrimaryLayerFixture& f, auto&) {
+             Project project = f.s.project();
+             project.compositions.push_back(Composition::make("Other", 640, 360, 25, 4));
+             show(f.s, project);
+             f.s.openComp(project.compositions.back().id);
+         }},
+        {"the composition deleted",
+         [](PrimaryLayerFixture& f, auto&) {
+             f.s.setSelectedProjectIDs(
+                 ProjectSelection{ProjectToken{ProjectToken::Kind::comp, *f.s.activeCompID()}.text()});
+             f.s.deleteSelectedProjectItems();
+         }},
+        {"the project closed by File > New", [](PrimaryLayerFixture& f, auto&) { f.s.newProject(); }},
+        {"the panel closed", [](PrimaryLayerFixture&, std::unique_ptr<QWidget>& panel) { panel->hide(); }},
+        {"the panel deleted", [](PrimaryLayerFixture&, std::unique_ptr<QWidget>& panel) { panel.reset(); }},
+    };
+}
+
+// A well's open dialog closes when the well goes, whatever takes it away, and a pick made in the
+// dialog after that reaches nothing and says nothing.
+TEST(ColourWellsFollow, AnOpenDialogClosesWhenItsWellGoes) {
+    for (const Case& c : wells()) {
+        for (const Going& going : goings()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + going.name);
+            PrimaryLayerFixture f(c.make());
+            std::unique_ptr<QWidget> panel = c.panel(f);
+            panel->resize(360, 1400);
+            panel->show();
+            ColorWell* well = c.well(panel.get());
+            ASSERT_NE(well, nullptr);
+            well->openDialog();
+            const QPointer<QColorDialog> dialog = well->dialog();
+            ASSERT_TRUE(dialog && dialog->isVisible());
+
+            going.go(f, panel);
+            QApplication::processEvents();
+            EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog outlived its well";
+
+            const Project project = f.s.project();
+            const QString status = f.s.status();
+            const std::size_t undos = f.s.undoStack().size();
+            if (dialog) dialog->setCurrentColor(QColor(Qt::green));
+            QApplication::processEvents();
+            EXPECT_TRUE(f.s.project() == project) << "a pick applied";
+            EXPECT_EQ(f.s.status(), status);
+            EXPECT_EQ(f.s.undoStack().size(), undos);
+        }
+    }
 }
 
 }  // namespace colour_wells_follow_tests

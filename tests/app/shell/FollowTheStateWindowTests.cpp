@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -20,12 +22,14 @@
 #include "app/controls/ColorWell.h"
 #include "app/controls/Theme.h"
 #include "app/export/ExportHooks.h"
+#include "app/panels/CharacterPanel.h"
 #include "app/panels/EffectBlockView.h"
 #include "app/panels/EffectControlsPanel.h"
 #include "app/panels/FrameArea.h"
 #include "app/project/CompSettingsSheet.h"
 #include "app/project/DialogLayout.h"
 #include "app/shell/KeyCatcher.h"
+#include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRuler.h"
 #include "app/timeline/TimelineView.h"
 #include "app/workspace/ExportMeter.h"
@@ -301,6 +305,74 @@ TEST(FollowTheStateWindow, AColourUndoneWhileItsDialogIsOpenLeavesTheWellAndTheD
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mapWhite()->picking(); }, kWaitMs));
     EXPECT_EQ(stored(), start);
     EXPECT_GE(wellShows(e.grab(), startShown), cells * 9 / 10);
+}
+
+// The steps, as a person takes them: "Title" clicked in the Timeline, Window > Character,
+// a click on the colour well, then a click on the Ellipse layer's row. The panel shows its empty
+// state and the dialog has gone with the well, leaving the keys with the main window; nothing was
+// picked.
+TEST(FollowTheStateWindow, TheCharacterPanelsColourDialogLeavesWithItsWell) {
+    KeyedEditor e;
+    ASSERT_TRUE(e.active);
+    AppState& s = *e.h.state;
+    const auto layerNamed = [&](const char* name) {
+        const auto& layers = s.activeComposition()->layers;
+        return std::ranges::find_if(layers, [&](const Layer& l) { return l.name == name; })->id;
+    };
+    const Uuid title = layerNamed("Title");
+    const Uuid ellipse = layerNamed("Ellipse");
+    e.front(PanelID::timeline);
+    const auto clickRow = [&](const Uuid& id) {
+        timeline::LayerRow* row = e.find<timeline::TimelineView>()->nameColumn()->layerRow(id);
+        ASSERT_NE(row, nullptr);
+        e.reveal(row);
+        ASSERT_TRUE(xinput::clickAt(row->mapToGlobal(row->itemRect({timeline::RowItem::name}).center())));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.primaryLayerID() == id; }, kWaitMs));
+    };
+    ASSERT_NO_FATAL_FAILURE(clickRow(title));
+
+    QMenuBar* bar = e.window.menuBar();
+    QAction* windowMenu = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("Window")) windowMenu = a;
+    ASSERT_NE(windowMenu, nullptr);
+    ASSERT_TRUE(xinput::clickAt(bar->mapToGlobal(bar->actionGeometry(windowMenu).center())));
+    QMenu* menu = windowMenu->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kWaitMs));
+    QAction* character = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Character")) character = a;
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(xinput::clickAt(menu->mapToGlobal(menu->actionGeometry(character).center())));
+    CharacterPanel* panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (panel = e.find<CharacterPanel>()) != nullptr; }, kWaitMs));
+    ColorWell* well = panel->colorWell();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return well->isVisible(); }, kWaitMs));
+    e.reveal(well);
+
+    ASSERT_TRUE(xinput::clickOn(well));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return well->picking(); }, kWaitMs));
+    const QPointer<QColorDialog> dialog = well->dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // Aside, as a person would drag it, so the Timeline's rows show beside it.
+    const QRect screen = dialog->screen()->geometry();
+    dialog->move(screen.right() - dialog->frameGeometry().width(), screen.top());
+    const Project before = s.project();
+    QApplication::processEvents();
+    EXPECT_FALSE(saveScreenshot(dialog->screen()->grabWindow(0).toImage(), "character-dialog-open").isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(clickRow(ellipse));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->emptyLabel()->isVisible(); }, kWaitMs));
+    EXPECT_EQ(panel->emptyLabel()->text(), QStringLiteral("Select a text layer to edit its type."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, kWaitMs)) << "the dialog stays";
+    // The keys stay where the click put them: the main window, whose chords answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return xinput::holdsXFocus(&e.window); }, kWaitMs));
+    EXPECT_EQ(QApplication::activeWindow(), &e.window);
+    EXPECT_FALSE(saveScreenshot(e.window.screen()->grabWindow(0).toImage(), "character-dialog-gone").isEmpty());
+    EXPECT_TRUE(s.project() == before) << "nothing was picked";
+    const std::size_t markers = s.activeComposition()->markers.size();
+    ASSERT_TRUE(xkey("8"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.activeComposition()->markers.size() == markers + 1; }, kWaitMs));
 }
 
 }  // namespace follow_the_state_window_tests
