@@ -88,8 +88,7 @@ void TimelinePanel::holdGraphMinimum() {
 }
 
 int TimelinePanel::graphLeastHeight(int width) const {
-    if (const auto* view = qobject_cast<const timeline::GraphEditorView*>(graph_))
-        return view->leastHeight(width, true);
+    if (const auto* view = qobject_cast<const timeline::GraphEditorView*>(graph_)) return view->leastHeight(width);
     return graph_->minimumSizeHint().height();
 }
 

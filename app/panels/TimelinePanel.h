@@ -41,14 +41,13 @@ protected:
 
 private:
     void refresh();
-    // The graph pane's least height: the floor, raised to what the pane asks for now (its error
-    // line comes and goes).
+    // The graph pane's least height: the floor, raised to what the pane asks for at its width.
     void holdGraphMinimum();
-    // The graph under or beside the rows as the panel's size asks, split afresh for a graph pane
-    // just shown or turned, as soon as the panel has its size.
+    // The graph under or beside the rows as the panel's size asks, and nothing else: the panes'
+    // needs hold still while the user picks a property and types an expression. Split afresh for a
+    // graph pane just shown or turned, as soon as the panel has its size.
     void arrange();
-    // The graph pane's least height at `width`, with a line kept for an expression error: the
-    // graph stays put while one comes and goes.
+    // The graph pane's least height at `width`, the same with or without an expression error.
     int graphLeastHeight(int width) const;
 
     AppState& state_;

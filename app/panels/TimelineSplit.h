@@ -13,8 +13,9 @@ inline constexpr int kHandle = 6;
 inline constexpr int kDividerTravel = 24;
 
 // Each pane's least size: the timeline's keeps its header, the ruler, two layer rows and the scroll
-// bar; the graph editor's keeps every control and the error line, its height taken at the panel's
-// whole width (what it needs under the rows).
+// bar; the graph editor's keeps every control and the error line's room, its height taken at the
+// panel's whole width (what it needs under the rows). Neither changes as the user types, so the
+// split is a matter of the panel's size alone.
 struct PaneNeeds {
     QSize timeline;
     QSize graph;

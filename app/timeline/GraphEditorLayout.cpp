@@ -14,11 +14,11 @@ constexpr int kGap = kGraphEditorSpacing;
 int innerWidth(int width) { return std::max(0, width - 2 * kPad); }
 
 // Everything but the graph area.
-int fixedHeight(int width, const GraphEditorParts& parts, bool buttonsBesideTitle) {
+int fixedHeight(const GraphEditorParts& parts, bool buttonsBesideTitle) {
     const int head = buttonsBesideTitle ? std::max(parts.title.height(), parts.buttons.height())
                                         : parts.title.height() + kGap + parts.buttons.height();
-    const int error = parts.errorHeight ? kGap + parts.errorHeight(innerWidth(width)) : 0;
-    return kPad + head + kGap + kGap + parts.fieldHeight + error + kPad;  // the two gaps around the area
+    // The two gaps around the area, and the one over the error line.
+    return kPad + head + kGap + kGap + parts.fieldHeight + kGap + parts.errorHeight + kPad;
 }
 
 bool rowFits(int width, const GraphEditorParts& parts) {
@@ -31,10 +31,8 @@ GraphEditorPlacement placeGraphEditor(QSize pane, const GraphEditorParts& parts)
     GraphEditorPlacement p;
     const int inner = innerWidth(pane.width());
     // The plain column while it leaves the area its full height.
-    p.buttonsBesideTitle =
-        pane.height() - fixedHeight(pane.width(), parts, false) < kGraphAreaHeight && rowFits(pane.width(), parts);
-    const int areaHeight =
-        std::clamp(pane.height() - fixedHeight(pane.width(), parts, p.buttonsBesideTitle), 0, kGraphAreaHeight);
+    p.buttonsBesideTitle = pane.height() - fixedHeight(parts, false) < kGraphAreaHeight && rowFits(pane.width(), parts);
+    const int areaHeight = std::clamp(pane.height() - fixedHeight(parts, p.buttonsBesideTitle), 0, kGraphAreaHeight);
 
     int y = kPad;
     if (p.buttonsBesideTitle) {
@@ -55,12 +53,12 @@ GraphEditorPlacement placeGraphEditor(QSize pane, const GraphEditorParts& parts)
     }
     p.field = QRect(kPad, y, inner, parts.fieldHeight);
     y += parts.fieldHeight + kGap;
-    if (parts.errorHeight) p.error = QRect(kPad, y, inner, parts.errorHeight(inner));
+    p.error = QRect(kPad, y, inner, parts.errorHeight);
     return p;
 }
 
 int graphEditorMinimumHeight(int width, const GraphEditorParts& parts) {
-    return fixedHeight(width, parts, rowFits(width, parts)) + kGraphAreaMinHeight;
+    return fixedHeight(parts, rowFits(width, parts)) + kGraphAreaMinHeight;
 }
 
 }  // namespace kavren::timeline

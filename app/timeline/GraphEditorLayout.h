@@ -2,9 +2,8 @@
 
 // Where the graph editor's parts go in its pane, worked out from the parts' own sizes so that the
 // widget only places them. Every control and the error line stay inside the pane at every height
-// from the pane's minimum up: the graph area gives up height first.
-
-#include <functional>
+// from the pane's minimum up: the graph area gives up height first. Nothing here depends on whether
+// an expression error shows, so typing moves nothing.
 
 #include <QRect>
 #include <QSize>
@@ -23,19 +22,21 @@ struct GraphEditorParts {
     QSize title;
     QSize buttons;        // the three buttons side by side
     int fieldHeight = 0;  // the expression field
-    // The error line's height at a width (it wraps); none without an error.
-    std::function<int(int width)> errorHeight;
+    // The error line: one line, kept under the field whether an error shows or not, since one
+    // comes and goes with each keystroke; a longer message is elided within it.
+    int errorHeight = 0;
 };
 
 struct GraphEditorPlacement {
-    QRect title, area, buttons, field, error;  // `error` is empty without an error
+    QRect title, area, buttons, field, error;
     bool buttonsBesideTitle = false;
 };
 
 // The column 10 in from every edge with 8 between items: the title, the graph area (140 high), the
-// buttons, the expression field and the error line, with the room left over at the bottom. A pane too
-// short for that shortens the area, and first, where the width allows, puts the buttons on the title's
-// row at its right end. Below the pane's minimum the area shrinks to nothing and the rest overflows.
+// buttons, the expression field and the error line's room, with the room left over at the bottom. A
+// pane too short for that shortens the area, and first, where the width allows, puts the buttons on
+// the title's row at its right end. Below the pane's minimum the area shrinks to nothing and the rest
+// overflows.
 GraphEditorPlacement placeGraphEditor(QSize pane, const GraphEditorParts& parts);
 
 // The least pane height at `width` that shows every part with the area kGraphAreaMinHeight high.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "app/controls/ElidedLabel.h"
 #include "app/controls/Theme.h"
 #include "app/controls/Tips.h"
 #include "app/project/DialogLayout.h"
@@ -134,7 +135,7 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
       area_(new GraphArea(state, this)),
       buttonRow_(new QWidget(this)),
       expression_(new QLineEdit(this)),
-      error_(new QLabel(this)),
+      error_(new ElidedLabel(this)),
       hint_(new QLabel(hintText(), this)) {
     setObjectName(QStringLiteral("graphEditor"));
     setAutoFillBackground(true);
@@ -181,7 +182,6 @@ GraphEditorView::GraphEditorView(AppState& state, QWidget* parent)
     error_->setObjectName(QStringLiteral("graphExpressionError"));
     error_->setFont(systemFont(11));
     error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
     QPalette errorPalette = error_->palette();
     errorPalette.setColor(QPalette::WindowText, errorColour());
     error_->setPalette(errorPalette);
@@ -239,6 +239,8 @@ void GraphEditorView::refresh() {
     const std::optional<QString>& error = state_.expressionError();
     error_->setVisible(showing && error.has_value());
     error_->setText(error.value_or(QString()));
+    // The line elides a message too long for it; the whole one is at hand here.
+    error_->setToolTip(error.value_or(QString()));
     if (showing) {
         title_->setText(graphTitle(s->track, s->layer->is3D));
         showExpression(false);
@@ -248,14 +250,13 @@ void GraphEditorView::refresh() {
     area_->update();
 }
 
-GraphEditorParts GraphEditorView::parts(bool roomForError) const {
+GraphEditorParts GraphEditorView::parts() const {
     GraphEditorParts p;
     p.title = title_->sizeHint();
     p.buttons = buttonRow_->sizeHint();
     p.fieldHeight = expression_->sizeHint().height();
-    // Without text the label still measures one line.
-    if (!error_->isHidden() || roomForError)
-        p.errorHeight = [this](int w) { return error_->heightForWidth(std::max(1, w)); };
+    // One line of its font, whatever it says or whether it shows.
+    p.errorHeight = error_->fontMetrics().height();
     return p;
 }
 
@@ -270,14 +271,13 @@ void GraphEditorView::place() {
     error_->setGeometry(p.error);
 }
 
-int GraphEditorView::leastHeight(int width, bool roomForError) const {
-    if (hint_->isHidden()) return graphEditorMinimumHeight(width, parts(roomForError));
-    return hint_->heightForWidth(std::max(1, width - 2 * kGraphEditorPadding)) + 2 * kGraphEditorPadding;
+int GraphEditorView::leastHeight(int width) const {
+    const int hint = hint_->heightForWidth(std::max(1, width - 2 * kGraphEditorPadding)) + 2 * kGraphEditorPadding;
+    return std::max(graphEditorMinimumHeight(width, parts()), hint);
 }
 
 QSize GraphEditorView::minimumSizeHint() const {
-    const int least = hint_->isHidden() ? buttonRow_->sizeHint().width() : 0;
-    return {least + 2 * kGraphEditorPadding, leastHeight(width())};
+    return {buttonRow_->sizeHint().width() + 2 * kGraphEditorPadding, leastHeight(width())};
 }
 
 QSize GraphEditorView::sizeHint() const {
@@ -288,7 +288,7 @@ QSize GraphEditorView::sizeHint() const {
 void GraphEditorView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     place();
-    // The error line's wrapped height, and so the least height, follows the width.
+    // The least height follows the width (the buttons beside the title or under it, the hint's lines).
     if (event->oldSize().width() != event->size().width()) updateGeometry();
 }
 

@@ -49,11 +49,11 @@ public:
     QLabel* hintLabel() const { return hint_; }
     QWidget* buttonRow() const { return buttonRow_; }
 
-    // Tall enough for every control and the error line over a squeezed graph area, at `width`.
-    // With `roomForError`, a line is kept for the error also while there is none, so that what
-    // reads it does not change as the error comes and goes with each keystroke.
-    int leastHeight(int width, bool roomForError = false) const;
-    // The least height at the view's own width.
+    // Tall enough for every control and the error line's room over a squeezed graph area, and for
+    // the hint, at `width`: the same whichever of them shows and whether an error does, so that
+    // what reads it holds still as the user picks a property and types.
+    int leastHeight(int width) const;
+    // The least height at the view's own width, and room for the buttons side by side.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -62,7 +62,7 @@ protected:
 
 private:
     void refresh();
-    GraphEditorParts parts(bool roomForError = false) const;
+    GraphEditorParts parts() const;
     void place();
     // Shows the track's stored expression; a field being typed in keeps its text unless `force`.
     void showExpression(bool force);

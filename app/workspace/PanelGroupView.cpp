@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/ElidedLabel.h"
 #include "app/controls/Theme.h"
 #include "app/workspace/DockGeometry.h"
 #include "app/workspace/PanelBody.h"
@@ -56,24 +57,6 @@ QFont tabFont(bool front) {
     font.setWeight(front ? QFont::DemiBold : QFont::Normal);
     return font;
 }
-
-// A tab title that gives way to its neighbours by eliding rather than by being cut off.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("M…")), QLabel::minimumSizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,6 +27,7 @@
 #include "app/timeline/GraphEditorView.h"
 #include "app/timeline/TimelineView.h"
 #include "app/workspace/WorkspaceStore.h"
+#include "tests/app/panels/TimelinePanelLook.h"
 #include "tests/app/state/StateTestSupport.h"
 
 namespace kavren::testing {
@@ -356,22 +358,28 @@ TEST(TimelinePanelView, GraphPaneFollowsTheWorkspace) {
     EXPECT_EQ(panel.splitter()->count(), 1);
 }
 
+// The timeline panel made with the editor's own panes, as the panel host makes it; plain panes again
+// at the end.
+struct RealPanes {
+    RealPanes() {
+        TimelinePanel::setTimelineFactory(
+            [](AppState& st, QWidget* parent) { return new timeline::TimelineView(st, parent); });
+        TimelinePanel::setGraphFactory(
+            [](AppState& st, QWidget* parent) { return new timeline::GraphEditorView(st, parent); });
+    }
+    ~RealPanes() {
+        TimelinePanel::setTimelineFactory({});
+        TimelinePanel::setGraphFactory({});
+    }
+};
+
 // Typing an expression shows and hides its error line at each keystroke: wherever the panel's
 // height lies, that never moves the graph from under the rows to beside them or back.
 TEST(TimelinePanelView, AnExpressionErrorComingAndGoingLeavesTheGraphWhereItIs) {
     StateHarness h;
     TestSettings settings;
     WorkspaceStore workspaces(settings.open());
-    TimelinePanel::setTimelineFactory(
-        [](AppState& st, QWidget* parent) { return new timeline::TimelineView(st, parent); });
-    TimelinePanel::setGraphFactory(
-        [](AppState& st, QWidget* parent) { return new timeline::GraphEditorView(st, parent); });
-    struct PlainPanes {
-        ~PlainPanes() {
-            TimelinePanel::setTimelineFactory({});
-            TimelinePanel::setGraphFactory({});
-        }
-    } plain;
+    RealPanes real;
     AppState& s = *h.state;
     const Uuid id = s.activeComposition()->layers.front().id;
     s.focusTrack(TrackProp::transform(PropID::positionX), id);
@@ -398,6 +406,74 @@ TEST(TimelinePanelView, AnExpressionErrorComingAndGoingLeavesTheGraphWhereItIs) 
         }
     }
     EXPECT_EQ(seen.size(), 2u) << "the heights reach from beside the rows to under them";
+}
+
+// The split is a matter of the panel's size alone and the field holds still while the user types:
+// at the sizes the built-in workspaces give the panel in the editor's window (measured there) and
+// at every height between, the panel made afresh lays out as it does before a property is chosen,
+// and "w", a longer error, a valid text and a cleared field move nothing.
+TEST(TimelinePanelView, TheSplitAndTheFieldDependOnThePanelsSizeAloneWhileTheUserTypes) {
+    struct Case {
+        std::string name;
+        QSize panel;
+    };
+    std::vector<Case> cases{
+        {"Default at 1100x700", {1100, 229}},   {"Default at 1100x850", {1100, 292}},
+        {"Default at 1100x860", {1100, 297}},   {"Default at 1100x870", {1100, 301}},
+        {"Default at 1440x900", {1440, 313}},   {"Default at 1920x1080", {1920, 389}},
+        {"Animation at 1100x700", {1100, 340}}, {"Animation at 1440x900", {1440, 460}},
+        {"Effects at 1100x700", {1100, 242}},   {"Effects at 1100x810", {1100, 290}},
+        {"Effects at 1100x820", {1100, 294}},   {"Effects at 1100x830", {1100, 299}},
+        {"Effects at 1440x900", {1440, 330}},   {"Minimal at 1100x700", {1100, 205}},
+        {"Minimal at 1100x930", {1100, 292}},   {"Minimal at 1440x900", {1440, 281}},
+    };
+    for (int height = 200; height <= 340; height += 5) cases.push_back({"1100 wide", {1100, height}});
+    StateHarness h;
+    TestSettings settings;
+    WorkspaceStore workspaces(settings.open());
+    workspaces.setShowTimelineGraph(true);
+    RealPanes real;
+    AppState& s = *h.state;
+    const Uuid id = s.activeComposition()->layers.front().id;
+    const TrackProp positionX = TrackProp::transform(PropID::positionX);
+    std::set<Qt::Orientation> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.panel.width()) + "x" + std::to_string(c.panel.height()));
+        s.select(id, false);
+        s.setExpandedLayerIDs({id});
+        s.setTrackFocus(std::nullopt);
+        s.setSelectedProp(std::nullopt);
+        s.setTrackExpression(positionX, QString());
+        // Placed as the dock places it: at its size, whatever its panes' least sizes.
+        QWidget dock;
+        dock.resize(c.panel);
+        TimelinePanel panel(s, workspaces, &dock);
+        panel.setGeometry(QRect(QPoint(0, 0), c.panel));
+        dock.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panel.size(), c.panel);
+        const auto* graph = qobject_cast<timeline::GraphEditorView*>(panel.graphPane());
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(graph->hintLabel()->isVisible());
+        const TimelinePanelLook hinted = lookOf(panel, &panel);
+        seen.insert(hinted.orientation);
+
+        s.focusTrack(positionX, id);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(graph->expressionField()->isVisible());
+        const TimelinePanelLook shown = lookOf(panel, &panel);
+        EXPECT_EQ(shown.orientation, hinted.orientation);
+        EXPECT_EQ(shown.sizes, hinted.sizes);
+        for (const QString& typed : {QStringLiteral("w"), QString(60, QLatin1Char('w')), QStringLiteral("time"),
+                                     QStringLiteral("wiggle(2,"), QString()}) {
+            SCOPED_TRACE(typed.toStdString());
+            s.setTrackExpression(positionX, typed);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(graph->errorLine()->isVisible(), s.expressionError().has_value());
+            EXPECT_EQ(lookOf(panel, &panel), shown);
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "the sizes reach from beside the rows to under them";
 }
 
 }  // namespace panel_views_tests

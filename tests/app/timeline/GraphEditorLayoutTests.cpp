@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,24 +10,16 @@
 namespace kavren::timeline {
 namespace graph_editor_layout_tests {
 
-// Sizes near what the editor's fonts give: a title, the three buttons, the field, and an error of
-// `errorLines` lines of 16 at 250 wide, wrapping to more lines where it is narrower.
-GraphEditorParts parts(int errorLines) {
-    GraphEditorParts p{QSize(72, 17), QSize(196, 26), 24, {}};
-    if (errorLines > 0)
-        p.errorHeight = [errorLines](int width) { return 16 * ((errorLines * 250 + width - 1) / std::max(1, width)); };
-    return p;
-}
+// Sizes near what the editor's fonts give: a title, the three buttons, the field and the error's
+// line of 16.
+GraphEditorParts parts() { return {QSize(72, 17), QSize(196, 26), 24, 16}; }
 
-std::string named(QSize pane, int errorHeight) {
-    return std::to_string(pane.width()) + "x" + std::to_string(pane.height()) + " error " + std::to_string(errorHeight);
-}
+std::string named(QSize pane) { return std::to_string(pane.width()) + "x" + std::to_string(pane.height()); }
 
 // Each part inside the pane, none over another, in the column's order.
 void expectPlacedWhole(QSize pane, const GraphEditorParts& given, const GraphEditorPlacement& p) {
     const QRect whole(QPoint(0, 0), pane);
-    std::vector<QRect> shown{p.title, p.area, p.buttons, p.field};
-    if (given.errorHeight) shown.push_back(p.error);
+    const std::vector<QRect> shown{p.title, p.area, p.buttons, p.field, p.error};
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(whole.contains(shown[i])) << "inside the pane";
@@ -43,35 +34,30 @@ void expectPlacedWhole(QSize pane, const GraphEditorParts& given, const GraphEdi
     EXPECT_EQ(p.area.width(), pane.width() - 2 * kGraphEditorPadding);
     EXPECT_LT(p.title.bottom(), p.area.top());
     EXPECT_LT(p.area.bottom(), p.field.top());
-    if (given.errorHeight) {
-        // Its whole wrapped text, under the field.
-        EXPECT_EQ(p.error.height(), given.errorHeight(p.error.width()));
-        EXPECT_LT(p.field.bottom(), p.error.top());
-    } else {
-        EXPECT_TRUE(p.error.isEmpty());
-    }
+    // The error's line under the field, as wide as it.
+    EXPECT_EQ(p.error,
+              QRect(p.field.left(), p.field.bottom() + 1 + kGraphEditorSpacing, p.field.width(), given.errorHeight));
 }
 
 TEST(GraphEditorLayout, EveryPartShowsWholeAtEveryHeightFromTheMinimumUp) {
-    for (const int width : {280, 320, 700, 1100, 1900})
-        for (const int errorLines : {0, 1, 3}) {
-            const GraphEditorParts given = parts(errorLines);
-            const int least = graphEditorMinimumHeight(width, given);
-            for (int height = least; height <= least + 260; height += 7) {
-                const QSize pane(width, height);
-                SCOPED_TRACE(named(pane, errorLines));
-                expectPlacedWhole(pane, given, placeGraphEditor(pane, given));
-            }
+    const GraphEditorParts given = parts();
+    for (const int width : {280, 320, 700, 1100, 1900}) {
+        const int least = graphEditorMinimumHeight(width, given);
+        for (int height = least; height <= least + 260; height += 7) {
+            const QSize pane(width, height);
+            SCOPED_TRACE(named(pane));
+            expectPlacedWhole(pane, given, placeGraphEditor(pane, given));
         }
+    }
 }
 
 TEST(GraphEditorLayout, TheAreaIs140HighWithTheButtonsUnderItWhileThePaneHasTheRoom) {
-    const GraphEditorParts given = parts(1);
+    const GraphEditorParts given = parts();
     // 10 + 17 + 8 + 140 + 8 + 26 + 8 + 24 + 8 + 16 + 10
     const int full = 275;
     for (const int height : {full, full + 1, 600}) {
         const QSize pane(700, height);
-        SCOPED_TRACE(named(pane, 1));
+        SCOPED_TRACE(named(pane));
         const GraphEditorPlacement p = placeGraphEditor(pane, given);
         EXPECT_FALSE(p.buttonsBesideTitle);
         EXPECT_EQ(p.title.topLeft(), QPoint(10, 10));
@@ -85,7 +71,7 @@ TEST(GraphEditorLayout, TheAreaIs140HighWithTheButtonsUnderItWhileThePaneHasTheR
 }
 
 TEST(GraphEditorLayout, AShortPaneTakesTheButtonsUpBesideTheTitleAndShortensTheArea) {
-    const GraphEditorParts given = parts(1);
+    const GraphEditorParts given = parts();
     struct Case {
         int width, height, area;
     };
@@ -93,7 +79,7 @@ TEST(GraphEditorLayout, AShortPaneTakesTheButtonsUpBesideTheTitleAndShortensTheA
     const std::vector<Case> cases{{700, 274, 140}, {700, 250, 140}, {700, 200, 90}, {700, 150, 40}, {320, 150, 40}};
     for (const Case& c : cases) {
         const QSize pane(c.width, c.height);
-        SCOPED_TRACE(named(pane, 1));
+        SCOPED_TRACE(named(pane));
         const GraphEditorPlacement p = placeGraphEditor(pane, given);
         EXPECT_TRUE(p.buttonsBesideTitle);
         EXPECT_EQ(p.area.height(), c.area);
@@ -108,7 +94,7 @@ TEST(GraphEditorLayout, AShortPaneTakesTheButtonsUpBesideTheTitleAndShortensTheA
 
 TEST(GraphEditorLayout, TooNarrowForSharedRowsTheColumnStaysStacked) {
     // A title wider than the room beside the buttons.
-    GraphEditorParts given = parts(1);
+    GraphEditorParts given = parts();
     given.title = QSize(120, 17);
     const QSize pane(300, 200);
     const GraphEditorPlacement p = placeGraphEditor(pane, given);
@@ -116,9 +102,6 @@ TEST(GraphEditorLayout, TooNarrowForSharedRowsTheColumnStaysStacked) {
     EXPECT_EQ(p.buttons.left(), 10);
     EXPECT_GT(p.buttons.top(), p.area.bottom());
     EXPECT_EQ(graphEditorMinimumHeight(300, given), 275 - 140 + kGraphAreaMinHeight);
-    // Without its error the column is shorter by the line and its gap; a longer error wraps.
-    EXPECT_EQ(graphEditorMinimumHeight(300, parts(0)) + 24, graphEditorMinimumHeight(300, given));
-    EXPECT_EQ(graphEditorMinimumHeight(300, parts(3)), graphEditorMinimumHeight(300, given) + 2 * 16);
 }
 
 }  // namespace graph_editor_layout_tests

@@ -265,6 +265,56 @@ TEST(GraphEditorView, EveryControlAndTheErrorLineShowInsideThePaneAtEveryHeightF
     }
 }
 
+// The error line comes and goes with each keystroke: its room stays under the field all along, so
+// nothing in the pane moves and its least height holds, with the hint shown too; a message longer
+// than the line is elided within it and whole in its help text.
+TEST(GraphEditorView, NothingMovesAsTheErrorComesAndGoesAndALongOneKeepsToItsLine) {
+    Graph g;
+    g.state().setSelectedProp(PropID::positionX);
+    g.focusField();
+    QLineEdit* field = g.view.expressionField();
+    QLabel* error = g.view.errorLine();
+    const QString longName(70, QLatin1Char('w'));
+    for (const int width : {280, 420, 1100}) {
+        g.view.resize(width, 400);
+        QApplication::processEvents();
+        const int least = g.view.minimumSizeHint().height();
+        g.state().setSelectedProp(std::nullopt);
+        ASSERT_TRUE(g.view.hintLabel()->isVisible());
+        EXPECT_EQ(g.view.minimumSizeHint().height(), least) << "the hint in the pane asks the same at " << width;
+        g.state().setSelectedProp(PropID::positionX);
+        g.focusField();
+        for (const int height : {least, least + 13, 400}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            g.view.resize(width, height);
+            QApplication::processEvents();
+            const QRect fieldWas = field->geometry(), areaWas = g.area()->geometry(), errorWas = error->geometry();
+            EXPECT_EQ(errorWas.height(), error->fontMetrics().height()) << "one line";
+            for (const QString& typed :
+                 {QStringLiteral("w"), QStringLiteral("wiggle(2,"), longName, QStringLiteral("time"), QString()}) {
+                SCOPED_TRACE(typed.toStdString());
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Backspace);
+                QTest::keyClicks(field, typed);
+                QApplication::processEvents();
+                const std::optional<QString> message = g.state().expressionError();
+                EXPECT_EQ(error->isVisible(), message.has_value());
+                EXPECT_EQ(field->geometry(), fieldWas);
+                EXPECT_EQ(g.area()->geometry(), areaWas);
+                EXPECT_EQ(error->geometry(), errorWas);
+                EXPECT_EQ(g.view.minimumSizeHint().height(), least);
+                if (message) {
+                    EXPECT_EQ(error->text(), *message);
+                    EXPECT_EQ(error->toolTip(), *message);
+                }
+                if (typed == longName && width <= 420) {
+                    EXPECT_GT(error->fontMetrics().horizontalAdvance(*message), error->width()) << "elided in its line";
+                }
+            }
+        }
+    }
+}
+
 TEST(GraphEditorView, AnInvalidExpressionIsStoredAndItsErrorShownInRed) {
     Graph g;
     g.state().setSelectedProp(PropID::positionX);

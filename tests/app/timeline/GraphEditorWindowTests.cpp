@@ -15,6 +15,7 @@
 #include "app/timeline/GraphEditorGeometry.h"
 #include "app/timeline/GraphEditorLayout.h"
 #include "app/timeline/GraphEditorView.h"
+#include "app/timeline/PropertyRow.h"
 #include "app/timeline/TimelineMetrics.h"
 #include "app/timeline/TimelineNameColumn.h"
 #include "app/timeline/TimelineRuler.h"
@@ -22,6 +23,7 @@
 #include "app/timeline/TimelineView.h"
 #include "tests/app/PixelChecks.h"
 #include "tests/app/Screenshots.h"
+#include "tests/app/panels/TimelinePanelLook.h"
 #include "tests/app/shell/EditorHarness.h"
 #include "tests/app/shell/XInput.h"
 
@@ -385,6 +387,91 @@ TEST(GraphEditorWindow, AtTheLeastWindowEachWorkspaceKeepsTheRulerTwoLayerRowsAn
             expectControlsWhole(graph, &e.window);
         }
         EXPECT_EQ(split->sizes(), before);
+    }
+}
+
+// The timeline's name-column row of a layer's lane.
+timeline::PropertyRow* propertyRow(timeline::TimelineView* view, const Uuid& layer, const char* lane) {
+    for (std::size_t i = 0; i < view->rows().size(); ++i) {
+        const timeline::TimelineRow& row = view->rows()[i];
+        if (row.layerID == layer && row.lane && row.lane->id == lane)
+            return dynamic_cast<timeline::PropertyRow*>(view->nameColumn()->rowWidget(i));
+    }
+    return nullptr;
+}
+
+// As a person does it, on fresh settings: the workspace, the graph editor on, "Title" unfolded, Position
+// X's stopwatch clicked, then in the expression field "w" typed (an error) and the text made valid
+// again. At the window sizes where the graph used to turn beside the rows, and at the editor's
+// size and its least, nothing in the panel moves: the split, the panes, the field and the error's line.
+TEST(GraphEditorWindow, TypingAnExpressionMovesNothingInTheTimelinePanel) {
+    struct Case {
+        const char* workspace;
+        QSize window;
+    };
+    const std::vector<Case> cases{
+        {"Effects", {1100, 810}}, {"Effects", {1100, 820}}, {"Effects", {1100, 830}},
+        {"Default", {1100, 850}}, {"Default", {1100, 860}}, {"Default", {1100, 870}},
+        {"Minimal", {1100, 930}}, {"Default", {1440, 900}}, {"Default", {1100, 700}},
+    };
+    for (const Case& c : cases) {
+        const QString name =
+            QStringLiteral("%1-%2x%3").arg(QString::fromUtf8(c.workspace)).arg(c.window.width()).arg(c.window.height());
+        SCOPED_TRACE(name.toStdString());
+        GraphEditor e;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.window));
+        AppState& s = *e.h.state;
+        e.workspaces.activateWorkspace(c.workspace);
+        e.front(PanelID::timeline);
+        e.workspaces.setShowTimelineGraph(true);
+        resizeTo(e, c.window);
+        e.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xinput::holdsXFocus(&e.window); }, 5000));
+
+        const Uuid title = s.activeComposition()->layers.front().id;
+        ASSERT_EQ(e.layer(title).name, "Title");
+        s.select(title, false);
+        s.setExpandedLayerIDs({title});
+        QApplication::processEvents();
+        auto* panel = e.find<TimelinePanel>();
+        auto* rows = e.find<timeline::TimelineView>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(rows, nullptr);
+        timeline::PropertyRow* positionX = propertyRow(rows, title, "xf-positionX");
+        ASSERT_NE(positionX, nullptr);
+        e.reveal(positionX);
+        ASSERT_TRUE(xinput::clickOn(positionX->stopwatchButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.layer(title).positionX.keyframes.empty(); }, 5000));
+        auto* view = e.find<GraphEditorView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->expressionField()->isVisible(); }, 5000));
+        QLineEdit* field = view->expressionField();
+        const auto look = [&] {
+            QApplication::processEvents();
+            return lookOf(*panel, &e.window);
+        };
+        ASSERT_TRUE(xinput::clickOn(field));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+        const TimelinePanelLook before = look();
+
+        ASSERT_TRUE(xinput::keys({QStringLiteral("w")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.expressionError().has_value(); }, 5000));
+        EXPECT_EQ(e.layer(title).positionX.expression, "w");
+        EXPECT_EQ(look(), before) << "with the error";
+        ASSERT_TRUE(view->errorLine()->isVisible());
+        const QImage typed = e.grab();
+        EXPECT_FALSE(saveScreenshot(typed, QStringLiteral("graph_editor_typing-") + name).isEmpty());
+        const QRect error = e.rectOf(view->errorLine());
+        EXPECT_GE(countNear(typed, error, GraphEditorView::errorColour(), 30), 10) << "the red message shows";
+        EXPECT_GT(error.top(), e.rectOf(field).bottom());
+        expectControlsWhole(view, &e.window);
+
+        ASSERT_TRUE(xinput::keys({QStringLiteral("BackSpace"), QStringLiteral("t"), QStringLiteral("i"),
+                                  QStringLiteral("m"), QStringLiteral("e")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.layer(title).positionX.expression == "time"; }, 5000));
+        EXPECT_FALSE(s.expressionError().has_value());
+        EXPECT_FALSE(view->errorLine()->isVisible());
+        EXPECT_EQ(look(), before) << "the text made valid again";
     }
 }
 
