@@ -1,4 +1,4 @@
-#include "app/shell/WindowStacking.h"
+#include "app/workspace/WindowStacking.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/WindowStacking.h"
+#include "app/workspace/WindowStacking.h"
 
 namespace kavren::testing {
 namespace window_stacking_tests {
