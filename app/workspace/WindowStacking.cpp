@@ -18,6 +18,13 @@ StackingPlan stackOverMain(const std::vector<WindowRole>& windows) {
     return plan;
 }
 
+bool bringBackFromMinimised(MainShown main, bool minimised) { return minimised && main == MainShown::shown; }
+
+MainShown mainShown(const QWidget* main) {
+    if (!main || !main->isVisible()) return MainShown::hidden;
+    return main->isMinimized() ? MainShown::minimised : MainShown::shown;
+}
+
 std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main) {
     if (!window || !main) return std::nullopt;
     if (window == main) return WindowRole::main;

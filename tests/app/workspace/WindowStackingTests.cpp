@@ -29,5 +29,27 @@ TEST(WindowStacking, ThePlanOverTheMainWindow) {
     }
 }
 
+// A floating panel is minimised only with the main window; one the manager minimised on its own, or
+// left minimised once the main window is back, comes back.
+TEST(WindowStacking, AMinimisedWindowOfTheMainWindowComesBackOnlyWhileItShows) {
+    struct Case {
+        const char* name;
+        MainShown main;
+        bool minimised;
+        bool bringBack;
+    };
+    const std::vector<Case> cases = {
+        {"minimised on its own while the main window shows", MainShown::shown, true, true},
+        {"gone with the main window", MainShown::minimised, true, false},
+        {"the main window hidden behind the splash or ending", MainShown::hidden, true, false},
+        {"shown with the main window", MainShown::shown, false, false},
+        {"shown while the main window is minimised", MainShown::minimised, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bringBackFromMinimised(c.main, c.minimised), c.bringBack);
+    }
+}
+
 }  // namespace window_stacking_tests
 }  // namespace kavren::testing
