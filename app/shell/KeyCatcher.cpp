@@ -13,8 +13,8 @@
 #include <QWindow>
 
 #include "app/settings/KeyEventTranslation.h"
-#include "app/shell/WindowStacking.h"
 #include "app/state/AppState.h"
+#include "app/workspace/WindowStacking.h"
 
 namespace kavren {
 

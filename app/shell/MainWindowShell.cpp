@@ -9,8 +9,8 @@
 #include <QWindow>
 
 #include "app/shell/SplashView.h"
-#include "app/shell/WindowStacking.h"
 #include "app/state/AppState.h"
+#include "app/workspace/WindowStacking.h"
 
 namespace kavren {
 

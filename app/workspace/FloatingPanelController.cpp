@@ -17,7 +17,9 @@
 #include "app/workspace/FloatingPanelRoot.h"
 #include "app/workspace/PanelDrag.h"
 #include "app/workspace/PanelGroupActions.h"
+#include "app/workspace/WindowStacking.h"
 #include "app/workspace/WorkspaceStore.h"
+#include "app/workspace/XWindowType.h"
 
 namespace kavren {
 
@@ -35,13 +37,18 @@ QRect onScreen(const QRect& wanted, const QMargins& frame) {
     return dock::placeFloating(QRectF(wanted), QRectF(screen->availableGeometry()), QMarginsF(frame)).toRect();
 }
 
+// A titled, closable tool window that asks for no minimise or maximise button (the Motif hints Qt
+// writes from these flags).
+constexpr Qt::WindowFlags kPanelWindowFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // A floating panel's own window: a tool window of the main window, so the desktop keeps it in front
 // of the main window and hides and shows it with it. Closing it hides it and tells the controller;
 // the controller decides what that means and when the window goes.
 class FloatingPanelWindow : public QWidget {
 public:
     FloatingPanelWindow(FloatingPanelController& controller, WorkspaceStore& store, const FloatingFrame& frame)
-        : QWidget(store.mainWindow(), Qt::Tool), controller_(controller) {
+        : QWidget(store.mainWindow(), kPanelWindowFlags), controller_(controller) {
         setObjectName(QString::fromStdString(frame.id.text()));
         setWindowTitle(panelGroup::panelTitle(frame.panel));
         setMinimumSize(dock::kFloatMinWidth, dock::kFloatMinHeight);
@@ -56,6 +63,7 @@ public:
         column->addWidget(new FloatingPanelRoot(store, frame.panel, this));
         frameWatch_.setInterval(kFrameLookMs);
         connect(&frameWatch_, &QTimer::timeout, this, [this] { lookAtFrame(); });
+        xwindow::markTornOffPanel(*this);
     }
 
 protected:
@@ -69,6 +77,11 @@ protected:
             if (minimumSize() != least) setMinimumSize(least);
         }
         return QWidget::event(event);
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange) controller_.minimisedChanged();
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -115,7 +128,11 @@ private:
 }  // namespace
 
 FloatingPanelController::FloatingPanelController(WorkspaceStore& store, QObject* parent)
-    : QObject(parent), store_(store) {}
+    : QObject(parent), store_(store) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] { bringBackMinimised(); });
+}
 
 FloatingPanelController::~FloatingPanelController() {
     closingFromSync_ = true;
@@ -124,6 +141,7 @@ FloatingPanelController::~FloatingPanelController() {
 
 void FloatingPanelController::sync() {
     if (ended_) return;
+    watchMainWindow();
     const std::vector<FloatingFrame>& frames = store_.current().floating;
     std::set<Uuid> ids;
     for (const FloatingFrame& frame : frames) ids.insert(frame.id);
@@ -163,6 +181,7 @@ void FloatingPanelController::sync() {
 
 void FloatingPanelController::closeAllForQuit() {
     ended_ = true;
+    settle_.stop();
     closingFromSync_ = true;
     std::map<Uuid, QPointer<QWidget>> windows;
     windows.swap(windows_);
@@ -190,6 +209,36 @@ void FloatingPanelController::windowClosed(const QString& identifier) {
             return;
         }
     }
+}
+
+void FloatingPanelController::minimisedChanged() {
+    if (!ended_) settle_.start();
+}
+
+bool FloatingPanelController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedMain_ && event->type() == QEvent::WindowStateChange) minimisedChanged();
+    return QObject::eventFilter(watched, event);
+}
+
+void FloatingPanelController::watchMainWindow() {
+    QWidget* main = store_.mainWindow();
+    if (main == watchedMain_) return;
+    if (watchedMain_) watchedMain_->removeEventFilter(this);
+    watchedMain_ = main;
+    if (main) main->installEventFilter(this);
+}
+
+void FloatingPanelController::bringBackMinimised() {
+    if (ended_) return;
+    QWidget* main = store_.mainWindow();
+    const MainShown shown = mainShown(main);
+    bool broughtBack = false;
+    for (auto& [id, window] : windows_) {
+        if (!window || !window->isVisible() || !bringBackFromMinimised(shown, window->isMinimized())) continue;
+        window->showNormal();
+        broughtBack = true;
+    }
+    if (broughtBack) bringMainForward(main);
 }
 
 QWidget* FloatingPanelController::window(const Uuid& frameID) const {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "model/core/Uuid.h"
@@ -17,7 +18,9 @@ class WorkspaceStore;
 // frames and closes those whose frames left the layout; a window the user closes closes its panel.
 // A window is placed only when made: moving or resizing it later changes nothing stored, and sync
 // never moves it. The windows belong to the store's main window: the desktop keeps them in front of
-// it, and they go when it goes.
+// it, and they go when it goes. They offer the window manager no minimising of their own, and one
+// it minimises anyway without the main window comes back (see bringBackFromMinimised): the editor
+// never ends with its panels out of reach while its main window shows.
 class FloatingPanelController : public QObject {
     Q_OBJECT
 
@@ -41,15 +44,32 @@ public:
     // that name no frame change nothing.
     void windowClosed(const QString& identifier);
 
+    // A window's or the main window's minimised state changed: the windows are looked at once the
+    // manager is done, since it minimises and restores a window and its transients one by one.
+    void minimisedChanged();
+
     // The window of a frame, or null.
     QWidget* window(const Uuid& frameID) const;
     std::size_t windowCount() const { return windows_.size(); }
 
+protected:
+    // The main window's state changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static constexpr int kSettleMs = 250;
+
+    void watchMainWindow();
+    // Brings back every window minimised while the main window shows, then puts the main window
+    // forward with its windows in front and the keys with it (or the alert waiting on it).
+    void bringBackMinimised();
+
     WorkspaceStore& store_;
     std::map<Uuid, QPointer<QWidget>> windows_;
     bool closingFromSync_ = false;
     bool ended_ = false;
+    QPointer<QWidget> watchedMain_;
+    QTimer settle_;
 };
 
 }  // namespace kavren

@@ -34,6 +34,7 @@ const QString kShots = QStringLiteral(KAVREN_SCREENSHOT_DIR "/floating/") +
                        (windowManager().isEmpty() ? QStringLiteral("bare") : windowManager());
 const QRect kScreen(0, 0, 1920, 1080);
 constexpr const char* kUtility = "_NET_WM_WINDOW_TYPE_UTILITY";
+constexpr const char* kToolbar = "_NET_WM_WINDOW_TYPE_TOOLBAR";
 
 bool isMainWindow(const Shown& w) {
     return w.field("title").startsWith(QStringLiteral("Kavren VFX \u2014")) && w.rect().width() > 1000;
@@ -176,7 +177,9 @@ protected:
             .current.floating;
     }
 
-    // The floating window titled `title` as X holds it: a tool window (utility) of the main window.
+    // The floating window titled `title` as X holds it: a tool window of the main window, a panel
+    // torn off it (a toolbar, which no manager minimises) and a utility window to a manager that
+    // knows no toolbars.
     static void expectToolWindowOfTheMainWindow(const QString& title) {
         SCOPED_TRACE(title.toStdString());
         const auto window = xWindowTitled(title);
@@ -185,7 +188,8 @@ protected:
         EXPECT_EQ(xTransientFor(window->id).toStdString(), main->id.toStdString())
             << "WM_TRANSIENT_FOR names the main window";
         const QStringList types = xWindowTypes(window->id);
-        EXPECT_EQ(types.value(0).toStdString(), kUtility) << types.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(types.mid(0, 2), QStringList({QString::fromLatin1(kToolbar), QString::fromLatin1(kUtility)}))
+            << types.join(QStringLiteral(", ")).toStdString();
     }
 
     QTemporaryDir dir_;
@@ -419,6 +423,83 @@ TEST_F(FloatingWindowsAtLaunch, StoredFloatingPanelsAreToolWindowsInFrontOfTheMa
 
     ASSERT_TRUE(quit()) << "Quit did not end the program";
     EXPECT_EQ(storedFloating(), stored) << "quitting keeps the stored frames too";
+}
+
+// A floating panel offers no minimising of its own: it asks for none and the manager offers none,
+// while it stays titled, closable and resizable. Asked to minimise it anyway (the request its title
+// bar's button would send), the editor keeps it shown in front of the main window and keeps the
+// keys, a manager that would take the main window along included. The main window minimised with
+// the panel holding the keys still takes the panel along and brings it back.
+TEST_F(FloatingWindowsAtLaunch, AFloatingPanelIsNeverMinimisedOnItsOwn) {
+    storeFloating({{{}, PanelID::timeline, 300, 200, 700, 300}});
+    const auto shown = launch();
+    ASSERT_TRUE(shown) << "the main window never showed";
+    const QString timeline = QStringLiteral("Timeline");
+    ASSERT_TRUE(eventually([&] { return inFrontOfTheMainWindow(timeline); }, 15000)) << stacking().toStdString();
+    const auto panel = xWindowTitled(timeline);
+    const auto main = xMainWindow();
+    ASSERT_TRUE(panel && main) << stacking().toStdString();
+
+    const std::optional<MotifHints> hints = xMotifHints(panel->id);
+    ASSERT_TRUE(hints) << "no _MOTIF_WM_HINTS";
+    EXPECT_TRUE(hints->flags & MotifHints::kFunctionsGiven);
+    EXPECT_FALSE(hints->functions & (MotifHints::kAll | MotifHints::kMinimise)) << "functions " << hints->functions;
+    EXPECT_TRUE(hints->functions & MotifHints::kClose);
+    EXPECT_TRUE(hints->functions & MotifHints::kResize);
+    EXPECT_TRUE(hints->flags & MotifHints::kDecorationsGiven);
+    EXPECT_FALSE(hints->decorations & MotifHints::kMinimiseButton) << "decorations " << hints->decorations;
+    EXPECT_TRUE(hints->decorations & MotifHints::kTitle);
+    if (windowManager().isEmpty()) {
+        editor_->shot(QStringLiteral("floating-asks-for-no-minimise"));
+        EXPECT_TRUE(quit());
+        return;  // only a manager minimises
+    }
+    QStringList actions;
+    EXPECT_TRUE(eventually([&] { return !(actions = xAllowedActions(panel->id)).isEmpty(); }))
+        << "the manager names no allowed actions";
+    const auto allowed = [&](const char* action) { return actions.contains(QString::fromLatin1(action)); };
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_MINIMIZE")) << actions.join(QStringLiteral(", ")).toStdString();
+    for (const char* action : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"})
+        EXPECT_TRUE(allowed(action)) << action << " in " << actions.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(xFrameExtents(panel->id).top(), 0) << "titled";
+    editor_->shot(QStringLiteral("floating-offers-no-minimise"));
+
+    // Clicked, then asked to minimise as its title bar's button or a pager would: once the manager
+    // has acted, both windows show, the panel in front, and a key typed reaches the editor.
+    const auto header = editor_->waitForWidget(
+        [&](const Shown& w) { return w.name() == QStringLiteral("floatingHeader") && w.window() == timeline; });
+    ASSERT_TRUE(header) << "the floating Timeline shows no header";
+    editor_->click(header->centre());
+    ASSERT_TRUE(eventually([&] { return xActiveWindow() == panel->id; })) << "the panel did not take the keys";
+    RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), panel->id});
+    QThread::msleep(1000);
+    const auto bothShown = [&] { return xShown(main->id) && xShown(panel->id) && inFrontOfTheMainWindow(timeline); };
+    EXPECT_TRUE(eventually(bothShown)) << "after a minimise of the panel: " << stacking().toStdString();
+    const auto ours = [&] {
+        const QString active = xActiveWindow();
+        return active == main->id || active == panel->id;
+    };
+    EXPECT_TRUE(eventually(ours)) << "the active window is " << xActiveWindow().toStdString();
+    editor_->shot(QStringLiteral("floating-asked-to-minimise"));
+    editor_->key(QStringLiteral("h"));
+    EXPECT_TRUE(waitForStatus(QStringLiteral("Hand Tool"))) << "status: " << statusText().toStdString();
+
+    // The main window minimised while the panel holds the keys: both go and stay gone until the
+    // main window is brought back, then the panel is in front of it again.
+    editor_->click(header->centre());
+    ASSERT_TRUE(eventually([&] { return xActiveWindow() == panel->id; })) << "the panel did not take the keys";
+    RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), main->id});
+    EXPECT_TRUE(eventually([&] { return !xShown(main->id) && !xShown(panel->id); }))
+        << "left on screen: " << stacking().toStdString();
+    QThread::msleep(1000);
+    EXPECT_FALSE(xShown(main->id) || xShown(panel->id)) << "came back by itself: " << stacking().toStdString();
+    editor_->shot(QStringLiteral("main-window-minimised-with-the-panel"));
+    RemoteEditor::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), main->id});
+    EXPECT_TRUE(eventually(bothShown)) << "after the main window came back: " << stacking().toStdString();
+    EXPECT_TRUE(eventually(ours)) << "the active window is " << xActiveWindow().toStdString();
+    editor_->key(QStringLiteral("v"));
+    EXPECT_TRUE(waitForStatus(QStringLiteral("Selection Tool"))) << "status: " << statusText().toStdString();
+    EXPECT_TRUE(quit());
 }
 
 // Started with a file that is not a project while a panel is stored floating: once the alert is

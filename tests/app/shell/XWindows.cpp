@@ -122,6 +122,17 @@ QString xTransientFor(const QString& id) {
 
 QStringList xWindowTypes(const QString& id) { return values(xprop(id, QStringLiteral("_NET_WM_WINDOW_TYPE"))); }
 
+QStringList xAllowedActions(const QString& id) { return values(xprop(id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"))); }
+
+std::optional<MotifHints> xMotifHints(const QString& id) {
+    const QStringList v = values(xprop(id, QStringLiteral("_MOTIF_WM_HINTS")));
+    if (v.size() < 3) return std::nullopt;
+    bool ok[3] = {};
+    MotifHints hints{v[0].toUInt(&ok[0], 0), v[1].toUInt(&ok[1], 0), v[2].toUInt(&ok[2], 0)};
+    if (!ok[0] || !ok[1] || !ok[2]) return std::nullopt;
+    return hints;
+}
+
 QMargins xFrameExtents(const QString& id) {
     // Left, right, top, bottom.
     const QStringList v = values(xprop(id, QStringLiteral("_NET_FRAME_EXTENTS")));

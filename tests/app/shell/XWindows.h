@@ -37,6 +37,19 @@ QString xTitle(const QString& id);
 QString xTransientFor(const QString& id);
 // _NET_WM_WINDOW_TYPE's atoms, the preferred first.
 QStringList xWindowTypes(const QString& id);
+// The manager's account of what may be done to the window (_NET_WM_ALLOWED_ACTIONS), none before
+// it has taken the window on or without a manager.
+QStringList xAllowedActions(const QString& id);
+// The window's _MOTIF_WM_HINTS: what it asks a manager to draw and offer.
+struct MotifHints {
+    static constexpr quint32 kFunctionsGiven = 1, kDecorationsGiven = 2;
+    static constexpr quint32 kAll = 1, kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32;
+    static constexpr quint32 kBorder = 2, kTitle = 8, kMinimiseButton = 32, kMaximiseButton = 64;
+    quint32 flags = 0;
+    quint32 functions = 0;
+    quint32 decorations = 0;
+};
+std::optional<MotifHints> xMotifHints(const QString& id);
 // The manager's frame around the window (_NET_FRAME_EXTENTS), none without a manager.
 QMargins xFrameExtents(const QString& id);
 // The window's content rectangle on the screen.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/WindowStacking.h"
+#include "app/workspace/WindowStacking.h"
 
 namespace kavren::testing {
 namespace window_stacking_tests {
@@ -26,6 +26,28 @@ TEST(WindowStacking, ThePlanOverTheMainWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stackOverMain(c.windows), c.plan);
+    }
+}
+
+// A floating panel is minimised only with the main window; one the manager minimised on its own, or
+// left minimised once the main window is back, comes back.
+TEST(WindowStacking, AMinimisedWindowOfTheMainWindowComesBackOnlyWhileItShows) {
+    struct Case {
+        const char* name;
+        MainShown main;
+        bool minimised;
+        bool bringBack;
+    };
+    const std::vector<Case> cases = {
+        {"minimised on its own while the main window shows", MainShown::shown, true, true},
+        {"gone with the main window", MainShown::minimised, true, false},
+        {"the main window hidden behind the splash or ending", MainShown::hidden, true, false},
+        {"shown with the main window", MainShown::shown, false, false},
+        {"shown while the main window is minimised", MainShown::minimised, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bringBackFromMinimised(c.main, c.minimised), c.bringBack);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/shell/WindowStacking.h"
+#include "app/workspace/WindowStacking.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +16,13 @@ StackingPlan stackOverMain(const std::vector<WindowRole>& windows) {
         if (windows[i] == WindowRole::main && !plan.activate) plan.activate = i;
     }
     return plan;
+}
+
+bool bringBackFromMinimised(MainShown main, bool minimised) { return minimised && main == MainShown::shown; }
+
+MainShown mainShown(const QWidget* main) {
+    if (!main || !main->isVisible()) return MainShown::hidden;
+    return main->isMinimized() ? MainShown::minimised : MainShown::shown;
 }
 
 std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main) {

@@ -28,6 +28,21 @@ struct StackingPlan {
 };
 StackingPlan stackOverMain(const std::vector<WindowRole>& windows);
 
+// Where the main window is, for the windows it owns.
+enum class MainShown {
+    hidden,     // not shown at all: behind the launch splash, or the editor ending
+    minimised,  // minimised by the user or the window manager
+    shown,
+};
+
+// Whether a window the main window owns (a floating panel), found minimised, is brought back. It
+// may be minimised only with the main window: managers minimise and restore a transient window
+// with the window it belongs to, and the main window is in the taskbar to bring them back. One
+// minimised on its own (it skips the taskbar, so nothing would show it again) or left minimised
+// once the main window is back comes back at once; nothing is done while the main window is hidden.
+bool bringBackFromMinimised(MainShown main, bool minimised);
+MainShown mainShown(const QWidget* main);
+
 // The role of a top-level widget towards `main`; nothing for one that is not its concern (a menu, a
 // tooltip, a window of its own) or for no window.
 std::optional<WindowRole> roleOf(const QWidget* window, const QWidget* main);

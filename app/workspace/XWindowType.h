@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace kavren::xwindow {
+
+// Names `window` to the X window manager as a panel torn off the main window
+// (_NET_WM_WINDOW_TYPE_TOOLBAR, then _NET_WM_WINDOW_TYPE_UTILITY for a manager that knows no
+// toolbars) in place of the utility type alone that Qt gives a tool window. openbox offers to
+// minimise a utility window from its title bar and window menu, and then minimises the main window
+// with it; it heeds no Motif hint about minimising, only the type. A toolbar it neither offers to
+// minimise nor minimises on request, and xfwm4 offers it no minimising either; both keep it titled,
+// closable and resizable, in front of its main window. Call before the window first shows, since
+// managers read the type when they take a window on; Qt writes it only when it makes the window or
+// its flags change. Does nothing off X.
+void markTornOffPanel(QWidget& window);
+
+}  // namespace kavren::xwindow
