@@ -178,8 +178,9 @@ int pickerIndex(const QStringList& choices, const std::string& stored) {
 }
 
 PrefWrite chooseFolder(PreferencesStore& store, std::string AppPreferences::*field, FileDialogs& dialogs) {
-    // The panel has no title of its own: the row beside it says what the folder is for.
-    const std::optional<QString> path = dialogs.openFolder(QString());
+    // The panel has no title of its own: the row beside it says what the folder is for. It starts in
+    // the folder the field names, when there is one.
+    const std::optional<QString> path = dialogs.openFolder(QString(), QString::fromStdString(store.data().*field));
     if (!path || path->isEmpty()) return PrefWrite::skipped;
     return set(store, field, path->toStdString());
 }

@@ -83,7 +83,8 @@ double sliderValue(int position, double lower, double upper);
 // The choice showing the stored text, or -1 when the text is not one of them (nothing selected).
 int pickerIndex(const QStringList& choices, const std::string& stored);
 
-// Asks for a folder and writes its full path into the field; nothing (skipped) on cancel.
+// Asks for a folder, offering the one the field names as the start, and writes its full path into
+// the field; nothing (skipped) on cancel.
 PrefWrite chooseFolder(PreferencesStore& store, std::string AppPreferences::*field, FileDialogs& dialogs);
 
 // A colour row's pick, written with the same four channels.

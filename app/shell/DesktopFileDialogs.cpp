@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
+
+#include "app/settings/UserSettings.h"
 
 namespace kavren {
 
@@ -14,6 +18,13 @@ QSize filePanelSize(const QSize& available) {
     const QSize roomy(880, 540);
     if (available.isEmpty()) return roomy;
     return roomy.boundedTo(available * 9 / 10);
+}
+
+QString filePanelStart(const QString& suggested, const QString& remembered, const QString& home,
+                       const std::function<bool(const QString&)>& isFolder) {
+    for (const QString& folder : {suggested, remembered, home})
+        if (QDir::isAbsolutePath(folder) && isFolder(folder)) return QDir::cleanPath(folder);
+    return QDir::rootPath();
 }
 
 namespace {
@@ -48,7 +59,8 @@ void giveRoom(QFileDialog& panel) {
 // Runs the toolkit's own panel, never a desktop theme's (GTK's, which Debian installs beside Qt): that
 // one is a window of another toolkit, which the keeper of the keys cannot see to give them back to
 // the window the panel was opened from. `start` is a folder, or a file whose folder opens with its
-// name proposed. Returns the chosen files, none when the panel is cancelled.
+// name proposed; never empty, since an empty start is the working directory. Returns the chosen files,
+// none when the panel is cancelled.
 QList<QUrl> runPanel(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
                      QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
     QFileDialog panel(parent, caption, start, filters.join(QStringLiteral(";;")));
@@ -71,15 +83,46 @@ std::optional<QUrl> onlyChoice(const QList<QUrl>& urls) {
     return urls.front();
 }
 
+// The folder that holds a chosen file; empty for a file that is not local.
+QString folderOf(const QUrl& file) {
+    const QString path = file.toLocalFile();
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
 }  // namespace
 
+DesktopFileDialogs::DesktopFileDialogs(QWidget* parent, std::unique_ptr<QSettings> settings)
+    : parent_(parent), settings_(std::move(settings)) {}
+
+DesktopFileDialogs::~DesktopFileDialogs() = default;
+
+QString DesktopFileDialogs::startFolder(const QString& suggested) const {
+    QString remembered;
+    if (settings_)
+        if (const auto text = readSettingsText(*settings_, rememberedFolderKey))
+            remembered = QString::fromStdString(*text);
+    return filePanelStart(suggested, remembered, QDir::homePath(),
+                          [](const QString& path) { return QFileInfo(path).isDir(); });
+}
+
+void DesktopFileDialogs::remember(const QString& folder) {
+    // A folder that could not be stored is only not remembered: the choice itself stands.
+    if (settings_ && !folder.isEmpty()) writeSettingsText(*settings_, rememberedFolderKey, folder.toStdString());
+}
+
 std::optional<QUrl> DesktopFileDialogs::openFile(const QString& caption, const QStringList& filters) {
-    return onlyChoice(
-        runPanel(parent_, caption, QString(), filters, QFileDialog::ExistingFile, QFileDialog::AcceptOpen));
+    const std::optional<QUrl> file = onlyChoice(
+        runPanel(parent_, caption, startFolder({}), filters, QFileDialog::ExistingFile, QFileDialog::AcceptOpen));
+    if (file) remember(folderOf(*file));
+    return file;
 }
 
 QList<QUrl> DesktopFileDialogs::openFiles(const QString& caption, const QStringList& filters) {
-    return runPanel(parent_, caption, QString(), filters, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
+    const QList<QUrl> files =
+        runPanel(parent_, caption, startFolder({}), filters, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
+    // The panel shows one folder at a time, so every file chosen lies in the first one's.
+    if (const auto first = onlyChoice(files)) remember(folderOf(*first));
+    return files;
 }
 
 std::optional<QUrl> DesktopFileDialogs::saveFile(const QString& caption, const QStringList& filters,
@@ -87,15 +130,20 @@ std::optional<QUrl> DesktopFileDialogs::saveFile(const QString& caption, const Q
     // A name with a slash would be taken as a folder path; the proposal is a name only.
     QString name = proposedName;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return onlyChoice(runPanel(parent_, caption, QDir::home().filePath(name), filters, QFileDialog::AnyFile,
-                               QFileDialog::AcceptSave));
+    const std::optional<QUrl> file = onlyChoice(runPanel(parent_, caption, QDir(startFolder({})).filePath(name),
+                                                         filters, QFileDialog::AnyFile, QFileDialog::AcceptSave));
+    if (file) remember(folderOf(*file));
+    return file;
 }
 
-std::optional<QString> DesktopFileDialogs::openFolder(const QString& caption) {
+std::optional<QString> DesktopFileDialogs::openFolder(const QString& caption, const QString& suggested) {
     // The panel's own "create folder" button stays available.
-    const std::optional<QUrl> folder =
-        onlyChoice(runPanel(parent_, caption, QString(), {}, QFileDialog::Directory, QFileDialog::AcceptOpen));
+    const std::optional<QUrl> folder = onlyChoice(
+        runPanel(parent_, caption, startFolder(suggested), {}, QFileDialog::Directory, QFileDialog::AcceptOpen));
     if (!folder || folder->toLocalFile().isEmpty()) return std::nullopt;
+    // The chosen folder itself, not the one it was chosen in: it is where the user means to keep
+    // files, so the next panel opens among them.
+    remember(folder->toLocalFile());
     return folder->toLocalFile();
 }
 

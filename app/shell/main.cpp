@@ -8,6 +8,7 @@
 #include "app/render/raster/FontFamilies.h"
 #include "app/settings/PreferencesStore.h"
 #include "app/settings/ShortcutStore.h"
+#include "app/settings/UserSettings.h"
 #include "app/shell/DesktopFileDialogs.h"
 #include "app/shell/DesktopSavePrompt.h"
 #include "app/shell/DesktopUrlOpener.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     kavren::MainWindow window;
     window.resize(1440, 900);
 
-    kavren::DesktopFileDialogs dialogs(&window);
+    kavren::DesktopFileDialogs dialogs(&window, kavren::openUserSettings());
     kavren::DesktopSavePrompt savePrompt(&window);
     kavren::DesktopUrlOpener urls;
     kavren::MainWindowShell shell;

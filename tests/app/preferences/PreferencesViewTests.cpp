@@ -216,6 +216,11 @@ TEST(PreferencesView, ChoosingAFolderWritesItsPathAndCancellingChangesNothing) {
     EXPECT_EQ(edit->text(), chosen);
     ASSERT_EQ(h.harness.dialogs.requests.size(), 3u);
     EXPECT_EQ(h.harness.dialogs.requests.back().kind, QStringLiteral("folder"));
+    // Each panel is offered the folder the field names as its start.
+    for (const auto& request : h.harness.dialogs.requests)
+        EXPECT_EQ(request.suggestedFolder, QString::fromStdString(before));
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_EQ(h.harness.dialogs.requests.back().suggestedFolder, chosen);
 }
 
 TEST(PreferencesView, TheLabelsPageHasSixteenRowsWhateverTheLists) {

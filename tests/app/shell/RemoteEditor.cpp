@@ -86,10 +86,11 @@ RemoteEditor::~RemoteEditor() {
     }
 }
 
-bool RemoteEditor::start(const QStringList& arguments) {
+bool RemoteEditor::start(const QStringList& arguments, const QString& workingFolder) {
     QFile::remove(folder_ + QStringLiteral("/describe.json"));
     QStringList all{QStringLiteral("--describe-widgets=") + folder_ + QStringLiteral("/describe.json")};
     all << arguments;
+    process_.setWorkingDirectory(workingFolder);
     process_.start(QString::fromUtf8(kAppPath), all);
     return process_.waitForStarted(10000);
 }

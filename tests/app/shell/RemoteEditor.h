@@ -53,7 +53,8 @@ public:
     RemoteEditor(QString folder, QString shots);
     ~RemoteEditor();
 
-    bool start(const QStringList& arguments = {});
+    // Starts the program in `workingFolder`, or in the test's own working directory given none.
+    bool start(const QStringList& arguments = {}, const QString& workingFolder = {});
     // Waits for the process to end by itself; kills it after `ms`.
     bool waitForExit(int ms);
     bool running() const { return process_.state() != QProcess::NotRunning; }

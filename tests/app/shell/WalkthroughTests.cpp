@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +23,9 @@
 #include "model/project/ProjectFile.h"
 #include "model/project/PropID.h"
 #include "tests/app/shell/RemoteEditor.h"
+
+// Failures print texts as text rather than as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace kavren::testing {
 namespace walkthrough_tests {
@@ -577,6 +582,141 @@ TEST_F(Walkthrough, aPersonMakesRendersSavesAndReopensAComposition) {
     if (!step("render a movie", [this] { renderMovie(); })) return;
     if (!step("save, quit and reopen", [this] { saveQuitAndReopen(); })) return;
     step("wrong input", [this] { wrongInput(); });
+    editor_->key(QStringLiteral("ctrl+q"));
+    editor_->waitForExit(10000);
+}
+
+// File panels as a person meets them: the editor started from a folder that is not home, with
+// settings of its own. Each panel's folder is read from its "Look in" box; screenshots go to
+// <build>/screenshots/file-panels.
+class FilePanels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        config_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+        const QString shots = QStringLiteral(KAVREN_SCREENSHOT_DIR "/file-panels");
+        QDir(shots).removeRecursively();
+        editor_ = std::make_unique<RemoteEditor>(dir_.path(), shots);
+        for (const QString& folder : {startedFrom(), clips(), saves()}) QDir().mkpath(folder);
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", config_); }
+
+    QString startedFrom() const { return dir_.filePath(QStringLiteral("started from")); }
+    QString clips() const { return dir_.filePath(QStringLiteral("Clips")); }
+    QString saves() const { return dir_.filePath(QStringLiteral("Saves")); }
+
+    void launch() {
+        ASSERT_TRUE(editor_->start({}, startedFrom()));
+        ASSERT_TRUE(editor_->waitFor(
+            [](const Screen& s) { return mainWindow(s).has_value() && !s.named(QStringLiteral("splash")); }, 30000))
+            << "the main window never showed";
+    }
+
+    // Opens a panel by `open`, notes the folder it shows and its proposed name, grabs it and closes
+    // it with Escape.
+    struct Panel {
+        QString folder;
+        QString name;
+    };
+    Panel look(const QString& shot, const std::function<void()>& open) {
+        open();
+        const auto shown = editor_->waitFor(
+            [](const Screen& s) {
+                const auto box = s.named(QStringLiteral("lookInCombo"));
+                return box && !box->text().isEmpty();
+            },
+            10000);
+        if (!shown) return {};
+        editor_->shot(shot);
+        const auto name = shown->named(QStringLiteral("fileNameEdit"));
+        Panel panel{QDir::cleanPath(shown->named(QStringLiteral("lookInCombo"))->text()),
+                    name ? name->text() : QString()};
+        editor_->key(QStringLiteral("Escape"));
+        EXPECT_TRUE(editor_->waitFor([](const Screen& s) { return !s.named(QStringLiteral("lookInCombo")); }))
+            << "Escape did not close the panel";
+        return panel;
+    }
+
+    // Preferences ▸ Auto-Save with the folder field holding `folder`; the folder panel of its
+    // Choose button.
+    Panel autoSaveChooser(const QString& folder, const QString& shot) {
+        const QString prefs = QStringLiteral("Preferences");
+        editor_->key(QStringLiteral("ctrl+comma"));
+        const auto pane = editor_->waitForWidget([](const Shown& w) {
+            return w.cls() == QStringLiteral("itemRow") && w.text() == QStringLiteral("Auto-Save");
+        });
+        if (!pane) return {};
+        editor_->click(pane->centre());
+        const auto choose = editor_->waitForWidget([&](const Shown& w) {
+            return w.window() == prefs && w.cls() == QStringLiteral("QPushButton") &&
+                   w.text() == QStringLiteral("Choose");
+        });
+        if (!choose) return {};
+        // The folder field is the one on the Choose button's line.
+        const auto field = editor_->describe().find([&](const Shown& w) {
+            return w.window() == prefs && w.cls() == QStringLiteral("QLineEdit") &&
+                   std::abs(w.centre().y() - choose->centre().y()) < 8;
+        });
+        if (!field) return {};
+        if (!folder.isEmpty()) editor_->fill(*field, folder, false);
+        const Panel panel = look(shot, [&] { editor_->click(choose->centre()); });
+        editor_->key(QStringLiteral("Return"));  // Done
+        editor_->waitFor([&](const Screen& s) {
+            for (const Shown& w : s.windows())
+                if (w.field("title") == prefs) return false;
+            return true;
+        });
+        return panel;
+    }
+
+    QTemporaryDir dir_;
+    QByteArray config_;
+    std::unique_ptr<RemoteEditor> editor_;
+};
+
+// Every panel opens in the folder of the last choice made in one of them, across a restart, else
+// in the home folder; a folder panel in the folder its field names; none in the folder the editor
+// was started from. The proposed names stay.
+TEST_F(FilePanels, OpenWhereThePersonLastChoseNeverWhereTheEditorStarted) {
+    const QString home = QDir::cleanPath(QDir::homePath());
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    // The field names the default auto-save folder, which exists.
+    const Panel first = autoSaveChooser({}, QStringLiteral("auto-save-folder-panel"));
+    EXPECT_TRUE(first.folder.endsWith(QStringLiteral("/Kavren VFX/Autosave"))) << first.folder.toStdString();
+    EXPECT_EQ(autoSaveChooser(saves(), QStringLiteral("auto-save-panel-in-saves")).folder, saves());
+    EXPECT_EQ(
+        autoSaveChooser(dir_.filePath(QStringLiteral("Nowhere")), QStringLiteral("auto-save-panel-nowhere")).folder,
+        home);
+
+    const auto keys = [&](const char* chord) { return [this, chord] { editor_->key(QString::fromLatin1(chord)); }; };
+    EXPECT_EQ(look(QStringLiteral("open-panel-at-home"), keys("ctrl+o")).folder, home);
+    // A file chosen in Clips that is no project: the alert says so, and Clips is remembered.
+    const QString notes = clips() + QStringLiteral("/notes.txt");
+    {
+        QFile out(notes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Not a project.\n");
+    }
+    editor_->key(QStringLiteral("ctrl+o"));
+    ASSERT_TRUE(editor_->chooseFile(notes));
+    ASSERT_TRUE(editor_->waitFor([](const Screen& s) {
+        return s.showsText(QStringLiteral("That file couldn\u2019t be opened as a Kavren VFX project."));
+    })) << "no alert for a file that is no project";
+    editor_->key(QStringLiteral("Return"));
+
+    EXPECT_EQ(look(QStringLiteral("import-panel-in-clips"), keys("ctrl+i")).folder, clips());
+    const Panel render = look(QStringLiteral("render-panel-in-clips"), keys("ctrl+m"));
+    EXPECT_EQ(render.folder, clips());
+    EXPECT_EQ(render.name, QStringLiteral("Comp1.mov"));
+
+    editor_->key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(editor_->waitForExit(20000)) << "Ctrl+Q did not quit";
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const Panel saveAs = look(QStringLiteral("save-as-panel-after-restart"), keys("ctrl+shift+s"));
+    EXPECT_EQ(saveAs.folder, clips());
+    EXPECT_EQ(saveAs.name, QStringLiteral("Untitled Project.kavrenvfx"));
     editor_->key(QStringLiteral("ctrl+q"));
     editor_->waitForExit(10000);
 }

@@ -47,25 +47,26 @@ public:
         QString caption;
         QStringList filters;
         QString proposedName;
+        QString suggestedFolder;  // a folder panel's
     };
 
     std::optional<QUrl> openFile(const QString& caption, const QStringList& filters) override {
-        requests.push_back({QStringLiteral("open"), caption, filters, {}});
+        requests.push_back({QStringLiteral("open"), caption, filters, {}, {}});
         return next();
     }
     QList<QUrl> openFiles(const QString& caption, const QStringList& filters) override {
-        requests.push_back({QStringLiteral("openMany"), caption, filters, {}});
+        requests.push_back({QStringLiteral("openMany"), caption, filters, {}, {}});
         auto url = next();
         return url ? QList<QUrl>{*url} : QList<QUrl>{};
     }
     std::optional<QUrl> saveFile(const QString& caption, const QStringList& filters,
                                  const QString& proposedName) override {
-        requests.push_back({QStringLiteral("save"), caption, filters, proposedName});
+        requests.push_back({QStringLiteral("save"), caption, filters, proposedName, {}});
         return next();
     }
     // The queued answer's local path; an empty path, like no answer, is a cancel.
-    std::optional<QString> openFolder(const QString& caption) override {
-        requests.push_back({QStringLiteral("folder"), caption, {}, {}});
+    std::optional<QString> openFolder(const QString& caption, const QString& suggested) override {
+        requests.push_back({QStringLiteral("folder"), caption, {}, {}, suggested});
         const auto url = next();
         if (!url || url->toLocalFile().isEmpty()) return std::nullopt;
         return url->toLocalFile();
