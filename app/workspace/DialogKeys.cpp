@@ -15,6 +15,7 @@
 #include <xcb/xproto.h>
 
 #include "app/workspace/XRawPresses.h"
+#include "app/workspace/XWindowType.h"
 
 namespace kavren {
 
@@ -69,12 +70,7 @@ DialogKeys::DialogKeys(QWidget& main, QObject* parent) : QObject(parent), main_(
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
     xcb_connection_t* connection = x11->connection();
-    static constexpr char name[] = "_NET_ACTIVE_WINDOW";
-    if (xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name), nullptr)) {
-        activeAtom_ = reply->atom;
-        free(reply);
-    }
+    activeAtom_ = xwindow::atomNamed(connection, "_NET_ACTIVE_WINDOW");
     if (const xcb_screen_t* screen = firstScreen(connection))
         inputExtension_ = xraw::selectRawPresses(connection, screen->root);
     qApp->installNativeEventFilter(this);

@@ -12,9 +12,7 @@
 
 namespace kavren::xwindow {
 
-namespace {
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+std::uint32_t atomNamed(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
     if (!reply) return XCB_ATOM_NONE;
@@ -22,8 +20,6 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     std::free(reply);
     return atom;
 }
-
-}  // namespace
 
 void markTornOffPanel(QWidget& window) {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -33,8 +29,8 @@ void markTornOffPanel(QWidget& window) {
                                              atomNamed(connection, "_NET_WM_WINDOW_TYPE_UTILITY")};
     const xcb_atom_t property = atomNamed(connection, "_NET_WM_WINDOW_TYPE");
     if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), property, XCB_ATOM_ATOM,
-                        32, std::uint32_t(types.size()), types.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), property, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(types.size()), types.data());
     xcb_flush(connection);
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
+struct xcb_connection_t;
 
 namespace kavren::xwindow {
+
+// The X atom of `name`, made when the server has none yet; 0 (XCB_ATOM_NONE) when the server does
+// not answer.
+std::uint32_t atomNamed(xcb_connection_t* connection, const char* name);
 
 // Names `window` to the X window manager as a panel torn off the main window
 // (_NET_WM_WINDOW_TYPE_TOOLBAR, then _NET_WM_WINDOW_TYPE_UTILITY for a manager that knows no
