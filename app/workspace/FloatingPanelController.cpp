@@ -230,6 +230,12 @@ void FloatingPanelController::watchMainWindow() {
 
 void FloatingPanelController::bringBackMinimised() {
     if (ended_) return;
+    // A menu open in the editor already holds the keys, and raising the windows now would close it
+    // under the user's pointer: look again once it has closed.
+    if (QApplication::activePopupWidget()) {
+        settle_.start();
+        return;
+    }
     QWidget* main = store_.mainWindow();
     const MainShown shown = mainShown(main);
     bool broughtBack = false;

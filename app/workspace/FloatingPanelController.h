@@ -47,6 +47,8 @@ public:
     // A window's or the main window's minimised state changed: the windows are looked at once the
     // manager is done, since it minimises and restores a window and its transients one by one.
     void minimisedChanged();
+    // How long after the last such change the windows are looked at.
+    static constexpr int kSettleMs = 250;
 
     // The window of a frame, or null.
     QWidget* window(const Uuid& frameID) const;
@@ -57,11 +59,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static constexpr int kSettleMs = 250;
-
     void watchMainWindow();
     // Brings back every window minimised while the main window shows, then puts the main window
-    // forward with its windows in front and the keys with it (or the alert waiting on it).
+    // forward with its windows in front and the keys with it (or the alert waiting on it); while a
+    // menu of the editor is open, it looks again later.
     void bringBackMinimised();
 
     WorkspaceStore& store_;

@@ -348,6 +348,36 @@ TEST(FloatingPanelTest, TheWindowsBelongToTheMainWindowAndQuittingKeepsThemStore
     EXPECT_EQ(h.stored(), stored);
 }
 
+// A panel minimised on its own comes back, but not while a menu of the editor is open: bringing the
+// windows forward then would close the menu under the user's pointer. It comes back once the menu
+// has closed.
+TEST(FloatingPanelTest, AMinimisedPanelComesBackOnceNoMenuIsOpen) {
+    StoreHarness h;
+    WorkspaceStore& s = *h.store;
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    s.setMainWindow(&main);
+    s.applyLayout(s.current().floatingPanel(PanelID::timeline, 100, 100));
+    s.floats().sync();
+    QWidget* panel = s.floats().window(s.current().floating[0].id);
+    ASSERT_NE(panel, nullptr);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Quit"));
+    menu.popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    panel->showMinimized();
+    QTest::qWait(3 * FloatingPanelController::kSettleMs);
+    EXPECT_TRUE(menu.isVisible()) << "the open menu stays open";
+    EXPECT_TRUE(panel->isMinimized()) << "nothing is raised while the menu is open";
+
+    menu.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isMinimized(); })) << "the panel came back";
+    EXPECT_TRUE(panel->isVisible());
+    s.floats().closeAllForQuit();
+}
+
 TEST(FloatingPanelTest, AStoredFrameOffEveryScreenOpensOnOne) {
     StoreHarness h;
     WorkspaceStore& s = *h.store;
