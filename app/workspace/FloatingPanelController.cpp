@@ -241,7 +241,11 @@ void FloatingPanelController::bringBackMinimised() {
     bool broughtBack = false;
     for (auto& [id, window] : windows_) {
         if (!window || !window->isVisible() || !bringBackFromMinimised(shown, window->isMinimized())) continue;
+        // Mapped again, the window may be placed anew by the manager (openbox puts it in the top
+        // left corner, over the main window's menus): it goes back where it was.
+        const QRect place = window->geometry();
         window->showNormal();
+        window->setGeometry(place);
         broughtBack = true;
     }
     if (broughtBack) bringMainForward(main);
