@@ -315,13 +315,20 @@ TEST(FloatingPanelTest, UndockFromThePanelMenuKeepsTheGroupsSize) {
     EXPECT_EQ(h.storedLibrary(), h.store->library());
 }
 
-TEST(FloatingPanelTest, TheWindowsBelongToTheMainWindowAndQuittingKeepsThemStored) {
-    StoreHarness h;
-    WorkspaceStore& s = *h.store;
+// A store whose floating windows belong to a shown main window.
+struct MainWindowHarness : StoreHarness {
     QWidget main;
-    main.resize(600, 400);
-    main.show();
-    s.setMainWindow(&main);
+    MainWindowHarness() {
+        main.resize(600, 400);
+        main.show();
+        store->setMainWindow(&main);
+    }
+};
+
+TEST(FloatingPanelTest, TheWindowsBelongToTheMainWindowAndQuittingKeepsThemStored) {
+    MainWindowHarness h;
+    WorkspaceStore& s = *h.store;
+    QWidget& main = h.main;
     s.applyLayout(s.current().floatingPanel(PanelID::timeline, 100, 100).floatingPanel(PanelID::info, 300, 200));
     s.floats().sync();
     ASSERT_EQ(s.floats().windowCount(), 2u);
@@ -352,12 +359,8 @@ TEST(FloatingPanelTest, TheWindowsBelongToTheMainWindowAndQuittingKeepsThemStore
 // windows forward then would close the menu under the user's pointer. It comes back once the menu
 // has closed.
 TEST(FloatingPanelTest, AMinimisedPanelComesBackOnceNoMenuIsOpen) {
-    StoreHarness h;
+    MainWindowHarness h;
     WorkspaceStore& s = *h.store;
-    QWidget main;
-    main.resize(600, 400);
-    main.show();
-    s.setMainWindow(&main);
     s.applyLayout(s.current().floatingPanel(PanelID::timeline, 100, 100));
     s.floats().sync();
     QWidget* panel = s.floats().window(s.current().floating[0].id);
